@@ -1,0 +1,64 @@
+# vt_library(<name> [DEPS libs...] [TEST_DEPS libs...] [TESTING_SOURCES files...])
+#
+# One static library per source folder, built from the folder's *.cpp files (found again whenever a
+# file is added). The folder's tests are tests/<folder>/*.cpp, one GoogleTest executable per folder.
+# Files named *_bench.cpp under tests/<folder> become a separate Google Benchmark executable.
+# TESTING_SOURCES (files of the folder's testing/ subfolder) form <name>_testing, test support that
+# other folders' tests may link.
+function(vt_library name)
+  cmake_parse_arguments(VT "" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "_main\\.cpp$")
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${VT_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${VT_DEPS})
+  endif()
+
+  file(GLOB tsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testing/*.cpp)
+  if(tsrcs)
+    add_library(${name}_testing STATIC ${tsrcs})
+    target_link_libraries(${name}_testing PUBLIC ${name} GTest::gtest)
+  endif()
+
+  # Test support of other folders may not exist yet; link it only where it does.
+  set(tdeps "")
+  foreach(d IN LISTS VT_TEST_DEPS)
+    list(APPEND tdeps "$<TARGET_NAME_IF_EXISTS:${d}>")
+  endforeach()
+  set(tdir ${PROJECT_SOURCE_DIR}/tests/${rel})
+  file(GLOB tests CONFIGURE_DEPENDS ${tdir}/*_test.cpp ${tdir}/test_*.cpp)
+  if(tests)
+    string(REPLACE "/" "_" tname "test_${rel}")
+    add_executable(${tname} ${tests})
+    set_target_properties(${tname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${tname} PRIVATE ${name} ${tdeps} GTest::gtest GTest::gmock GTest::gtest_main)
+    if(TARGET ${name}_testing)
+      target_link_libraries(${tname} PRIVATE ${name}_testing)
+    endif()
+    target_compile_definitions(${tname} PRIVATE
+      VT_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VT_BIN_DIR="${VT_BIN_DIR}"
+      VT_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
+    gtest_discover_tests(${tname} DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+
+  file(GLOB benches CONFIGURE_DEPENDS ${tdir}/*_bench.cpp)
+  if(benches AND VT_BENCHMARKS AND TARGET benchmark::benchmark)
+    string(REPLACE "/" "_" bname "bench_${rel}")
+    add_executable(${bname} ${benches})
+    set_target_properties(${bname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+    target_link_libraries(${bname} PRIVATE ${name} ${tdeps} benchmark::benchmark_main)
+    if(TARGET ${name}_testing)
+      target_link_libraries(${bname} PRIVATE ${name}_testing)
+    endif()
+    target_compile_definitions(${bname} PRIVATE
+      VT_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VT_BIN_DIR="${VT_BIN_DIR}")
+  endif()
+endfunction()
