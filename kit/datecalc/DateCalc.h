@@ -52,8 +52,8 @@ enum HolidayKind {
 // 0 for an ordinary day (weekends included), otherwise the HolidayKind of the date.
 int HolidayCode(int year, int month, int day);
 
-// Seconds since midnight, and back (seconds beyond a day carry into the hours; negative seconds
-// count back from midnight).
+// Seconds since midnight, and back (the split wraps around midnight: 86400 seconds is 00:00:00 and
+// -1 is 23:59:59).
 int HMSToSec(int hours, int minutes, int seconds);
 void SecToHMS(int seconds, int* hours, int* minutes, int* secondsOut);
 
