@@ -1,0 +1,296 @@
+#include "kit/archive/Archive.h"
+#include "kit/archive/Storable.h"
+#include "kit/archive/StorableList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+using kit::Archive;
+
+namespace {
+
+std::string bytesOf(std::initializer_list<int> values)
+{
+    std::string s;
+    for (int v : values)
+        s.push_back(static_cast<char>(v));
+    return s;
+}
+
+class ArchiveFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/archive_test_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const char* leaf) const { return (dir_ / leaf).string(); }
+    static std::string contents(const std::string& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::size_t entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {})); }
+
+    fs::path dir_;
+};
+
+// A small storable with one number and an optional link to another object.
+class Item : public zStorable {
+public:
+    std::int32_t value = 0;
+    zStorable* link = nullptr;
+
+    const kit::StorableClass* classDescriptor() const override
+    {
+        static const kit::StorableClass& entry = kit::registerStorable<Item>("Item");
+        return &entry;
+    }
+    void persist(kit::Archive& ar) override
+    {
+        ar.persist(value);
+        if (ar.isStoring())
+            kit::writeStorablePointer(ar, link);
+        else
+            link = kit::readStorablePointer(ar);
+    }
+};
+const kit::StorableClass* const itemEntry = Item().classDescriptor();
+
+} // namespace
+
+TEST(Archive, PrimitivesHaveTheirLittleEndianBytes)
+{
+    Archive ar = Archive::memoryWriter();
+    ar.writeInt(20074);
+    ar.writeInt(-2);
+    ar.writeDouble(1.0);
+    ar.writeText("veltoran");
+    ar.writeText("");
+    ar.writeByte(0xBF);
+    EXPECT_EQ(ar.bytes(), bytesOf({0x6A, 0x4E, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 8, 0, 0, 0})
+                              + "veltoran" + bytesOf({0, 0, 0, 0, 0xBF}));
+
+    Archive in = Archive::memoryReader(ar.bytes());
+    std::int32_t a = 0, b = 0;
+    double d = 0;
+    RWCString t, keep("kvar");
+    std::uint8_t c = 0;
+    EXPECT_TRUE(in.readInt(a) && in.readInt(b) && in.readDouble(d) && in.readText(t) && in.readText(keep)
+                && in.readByte(c));
+    EXPECT_EQ(a, 20074);
+    EXPECT_EQ(b, -2);
+    EXPECT_EQ(d, 1.0);
+    EXPECT_EQ(t, "veltoran");
+    EXPECT_EQ(keep, "kvar"); // a stored length 0 leaves the text as it was
+    EXPECT_EQ(c, 0xBF);
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_TRUE(in.isGood());
+}
+
+TEST(Archive, ErrorStateIsStickyAndReadsLeaveTargetsUnchanged)
+{
+    // Six bytes: one whole int, then two bytes of the next.
+    Archive in = Archive::memoryReader(bytesOf({1, 0, 0, 0, 7, 7}));
+    std::int32_t v = 0;
+    EXPECT_TRUE(in.readInt(v));
+    EXPECT_EQ(v, 1);
+    v = 99;
+    EXPECT_FALSE(in.readInt(v));
+    EXPECT_EQ(v, 99);
+    EXPECT_EQ(in.errorState(), Archive::failed);
+    std::uint8_t b = 5;
+    EXPECT_FALSE(in.readByte(b)); // the two bytes are still there, but nothing is read any more
+    EXPECT_EQ(b, 5);
+    EXPECT_EQ(in.remaining(), 0u);
+    in.setErrorState(Archive::unknownClass); // the first error stays
+    EXPECT_EQ(in.errorState(), Archive::failed);
+
+    Archive out = Archive::memoryWriter();
+    out.writeInt(1);
+    out.setErrorState(Archive::failed);
+    out.writeInt(2);
+    out.writeText("x");
+    EXPECT_EQ(out.bytes().size(), 4u);
+}
+
+TEST(Archive, StoredLengthsAndCountsAreCheckedAgainstWhatRemains)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"fits", bytesOf({3, 0, 0, 0}) + "abc", true},
+        {"negative", bytesOf({0xFF, 0xFF, 0xFF, 0xFF}) + "abc", false},
+        {"beyond the end", bytesOf({4, 0, 0, 0}) + "abc", false},
+        {"huge", bytesOf({0xFF, 0xFF, 0xFF, 0x7F}) + "abc", false},
+    };
+    for (const Case& c : cases) {
+        Archive in = Archive::memoryReader(c.bytes);
+        RWCString t("före");
+        EXPECT_EQ(in.readText(t), c.ok) << c.what;
+        EXPECT_EQ(in.isGood(), c.ok) << c.what;
+        EXPECT_EQ(t, c.ok ? RWCString("abc") : RWCString("före")) << c.what;
+    }
+
+    struct CountCase {
+        std::int32_t count;
+        std::size_t itemBytes;
+        std::int32_t expected;
+        bool good;
+    };
+    const CountCase counts[] = {{0, 4, 0, true}, {-5, 4, 0, true}, {2, 4, 2, true}, {3, 4, 0, false},
+                                {0x7FFFFFFF, 1, 0, false}};
+    for (const CountCase& c : counts) {
+        Archive ar = Archive::memoryWriter();
+        ar.writeInt(c.count);
+        ar.writeBytes("12345678", 8);
+        Archive in = Archive::memoryReader(ar.bytes());
+        EXPECT_EQ(in.readCount(c.itemBytes), c.expected) << c.count;
+        EXPECT_EQ(in.isGood(), c.good) << c.count;
+    }
+}
+
+TEST_F(ArchiveFiles, WritingReplacesTheFileOnlyWhenGood)
+{
+    const std::string target = path("retur.dk7");
+    {
+        Archive ar(RWCString(target.c_str()), "wb");
+        ar.writeText("första");
+        EXPECT_TRUE(ar.close());
+    }
+    EXPECT_EQ(contents(target), bytesOf({6, 0, 0, 0}) + "första");
+
+    {
+        Archive ar(RWCString(target.c_str()), "wb");
+        ar.writeText("andra");
+        ar.setErrorState(Archive::failed);
+        EXPECT_FALSE(ar.close());
+    }
+    EXPECT_EQ(contents(target), bytesOf({6, 0, 0, 0}) + "första"); // the failed save kept the old file
+    EXPECT_EQ(entries(), 1u);                                    // and left no new file behind
+
+    {
+        Archive ar(RWCString(target.c_str()), "wb"); // the destructor commits as close() does
+        ar.writeInt(7);
+    }
+    EXPECT_EQ(contents(target), bytesOf({7, 0, 0, 0}));
+
+    Archive in(RWCString(target.c_str()), "rb");
+    EXPECT_EQ(in.remaining(), 4u);
+    std::int32_t v = 0;
+    EXPECT_TRUE(in.readInt(v));
+    EXPECT_EQ(v, 7);
+}
+
+TEST_F(ArchiveFiles, FilesThatCannotBeOpenedGiveState2)
+{
+    EXPECT_EQ(Archive(RWCString(path("saknas.dk7").c_str()), "rb").errorState(), Archive::failed);
+    EXPECT_EQ(Archive(RWCString(dir_.string().c_str()), "rb").errorState(), Archive::failed);
+    EXPECT_EQ(Archive(RWCString(path("ingen/mapp.dk7").c_str()), "wb").errorState(), Archive::failed);
+    EXPECT_EQ(Archive(RWCString(path("x").c_str()), "ab").errorState(), Archive::failed);
+}
+
+TEST(StorablePointers, NewObjectsReferencesAndNone)
+{
+    auto* first = new Item;
+    first->value = 5;
+    auto* second = new Item;
+    second->value = 6;
+    second->link = first; // a back-reference
+    zPlist<Item> list;
+    list.append(first);
+    list.append(second);
+
+    Archive ar = Archive::memoryWriter();
+    kit::persistStorableList(ar, list);
+    const std::string itemName = bytesOf({5, 0, 0, 0}) + std::string("Item", 5);
+    EXPECT_EQ(ar.bytes(), bytesOf({2, 0, 0, 0})                                                   // count
+                              + bytesOf({1, 0, 0, 0, 0}) + itemName + bytesOf({5, 0, 0, 0})         // first
+                              + bytesOf({2, 0xFF, 0xFF, 0xFF, 0xFF})                                // its link: none
+                              + bytesOf({1, 1, 0, 0, 0}) + itemName + bytesOf({6, 0, 0, 0})         // second
+                              + bytesOf({0, 0, 0, 0, 0}));                                          // its link: object 0
+
+    Archive in = Archive::memoryReader(ar.bytes());
+    zPlist<Item> read;
+    kit::persistStorableList(in, read);
+    ASSERT_TRUE(in.isGood());
+    ASSERT_EQ(read.count(), 2u);
+    EXPECT_EQ(read.getAt(0)->value, 5);
+    EXPECT_EQ(read.getAt(1)->value, 6);
+    EXPECT_EQ(read.getAt(1)->link, read.getAt(0));
+    EXPECT_EQ(read.getAt(0)->link, nullptr);
+    read.clearAndDestroy();
+    list.clearAndDestroy();
+}
+
+TEST(StorablePointers, BadPointersSetTheirStates)
+{
+    const std::string unknownName = bytesOf({1, 0, 0, 0, 0, 6, 0, 0, 0}) + std::string("Okänd", 6);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int state;
+    };
+    const Case cases[] = {
+        {"unknown class", unknownName + bytesOf({1, 0, 0, 0}), Archive::unknownClass},
+        {"reference never read", bytesOf({0, 3, 0, 0, 0}), Archive::failed},
+        {"bad tag", bytesOf({9, 0, 0, 0, 0}), Archive::failed},
+        {"name beyond the end", bytesOf({1, 0, 0, 0, 0, 0x40, 0, 0, 0}) + "Item", Archive::failed},
+        {"object cut short", bytesOf({1, 0, 0, 0, 0, 5, 0, 0, 0}) + std::string("Item", 5) + bytesOf({1, 0}),
+         Archive::failed},
+    };
+    for (const Case& c : cases) {
+        Archive in = Archive::memoryReader(c.bytes);
+        bool isNew = true;
+        EXPECT_EQ(kit::readStorablePointer(in, &isNew), nullptr) << c.what;
+        EXPECT_FALSE(isNew) << c.what;
+        EXPECT_EQ(in.errorState(), c.state) << c.what;
+    }
+
+    // A list count beyond the file is refused before any item is read.
+    Archive in = Archive::memoryReader(bytesOf({0x00, 0x00, 0x00, 0x10}) + bytesOf({2, 0xFF, 0xFF, 0xFF, 0xFF}));
+    zPlist<Item> list;
+    kit::persistStorableList(in, list);
+    EXPECT_EQ(list.count(), 0u);
+    EXPECT_EQ(in.errorState(), Archive::failed);
+}
+
+TEST(StorableRegistry, FindsEntriesByName)
+{
+    const kit::StorableClass* item = kit::StorableRegistry::find("Item");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->size, sizeof(Item));
+    std::unique_ptr<zStorable> made(item->factory());
+    EXPECT_NE(dynamic_cast<Item*>(made.get()), nullptr);
+    EXPECT_EQ(&kit::registerStorable<Item>("Item"), item); // entering a name twice keeps the first entry
+    EXPECT_NE(kit::StorableRegistry::find("zString"), nullptr);
+    EXPECT_EQ(kit::StorableRegistry::find("item"), nullptr);
+}
+
+TEST(ZString, PersistsOneText)
+{
+    Archive ar = Archive::memoryWriter();
+    zString s("Gävle");
+    persistStorable(ar, s);
+    zString empty;
+    persistStorable(ar, empty);
+    EXPECT_EQ(ar.bytes(), bytesOf({5, 0, 0, 0}) + "Gävle" + bytesOf({0, 0, 0, 0}));
+
+    Archive in = Archive::memoryReader(ar.bytes());
+    zString a, b("kvar");
+    persistStorable(persistStorable(in, a), b);
+    EXPECT_EQ(a.text(), "Gävle");
+    EXPECT_EQ(b.text(), "kvar");
+}
