@@ -1,0 +1,85 @@
+#include "forms/model/Identifiers.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
+// The smallest integer stays itself, as in two's complement.
+int absInt(int x) { return x < 0 ? static_cast<int>(0u - static_cast<unsigned>(x)) : x; }
+double absValue(double x) { return std::fabs(x); }
+double minValue(double a, double b) { return a < b ? a : b; }
+double maxValue(double a, double b) { return a > b ? a : b; }
+double positivePart(double x) { return x >= 0 ? x : 0.0; }
+double negativePart(double x) { return x < 0 ? -x : 0.0; }
+double minZero(double x) { return x < 0 ? x : 0.0; }
+
+double floorTolerant(double x)
+{
+    const volatile double sum = x + 0.0005; // rounded to a double before flooring
+    return std::floor(sum);
+}
+
+double ceilTolerant(double x)
+{
+    const volatile double sum = x + 0.0005;
+    return std::ceil(sum);
+}
+
+double roundHalfUp(double x)
+{
+    const volatile double sum = x + 0.5;
+    return floorTolerant(sum);
+}
+
+double floorToMultiple(int step, double x)
+{
+    if (step == 0)
+        return std::floor(x);
+    return std::floor(x / step) * step;
+}
+
+double ceilToMultiple(int step, double x)
+{
+    if (step == 0)
+        return std::ceil(x);
+    return std::ceil(x / step) * step;
+}
+
+namespace {
+// 10 to the power |n| by repeated squaring.
+double powerOfTen(int n)
+{
+    unsigned e = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+    double result = 1.0, base = 10.0;
+    while (e) {
+        if (e & 1u)
+            result *= base;
+        base *= base;
+        e >>= 1;
+    }
+    return result;
+}
+} // namespace
+
+double roundToDecimals(int n, double x)
+{
+    double intPart = 0;
+    const double frac = std::modf(x, &intPart);
+    const double p = powerOfTen(n);
+    const double scaled = n >= 0 ? frac * p : frac / p;
+    const double rounded = roundHalfUp(scaled);
+    return (n >= 0 ? rounded / p : rounded * p) + intPart;
+}
+
+double mulDiv(double a, double b, double c)
+{
+    if (c == 0)
+        return a;
+    return a * b / c;
+}
+
+double power(double a, double b) { return std::pow(a, b); }
+int intMax() { return INT_MAX; }
+int intMin() { return INT_MIN; }
+double doubleMax() { return DBL_MAX; }
+double doubleMinPositive() { return DBL_MIN; }
