@@ -1,0 +1,90 @@
+#include "document/PublicPart.h"
+
+#include "document/PGString.h"
+
+#include <string>
+
+namespace {
+
+// Byte-by-byte lower case of Windows-1252: A-Z and the accented capitals 0xC0-0xDE (not 0xD7).
+RWCString lowerCopy(const RWCString& text)
+{
+    RWCString r(text);
+    for (char& c : r.str()) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+            c = static_cast<char>(u + 0x20);
+    }
+    return r;
+}
+
+const kit::StorableClass& entry()
+{
+    static const kit::StorableClass& e = kit::registerStorable<CPublicPart>("CPublicPart");
+    return e;
+}
+
+[[maybe_unused]] const kit::StorableClass& registered = entry();
+
+} // namespace
+
+CPublicPart::CPublicPart(const RWCString& programName, std::int32_t version, std::int32_t version2)
+    : programName_(programName), version_(version), version2_(version2)
+{
+}
+
+CPublicPart::CPublicPart(const CPublicPart& other) : zStorable() { copyFrom(other); }
+
+CPublicPart& CPublicPart::operator=(const CPublicPart& other)
+{
+    copyFrom(other);
+    return *this;
+}
+
+void CPublicPart::copyFrom(const CPublicPart& other)
+{
+    programName_ = other.programName_;
+    version_ = other.version_;
+    version2_ = other.version2_;
+    nameMatches_ = other.nameMatches_;
+    notNewer_ = other.notNewer_;
+    notNewer2_ = other.notNewer2_;
+    ok_ = other.ok_;
+    needsConversion_ = other.needsConversion_;
+}
+
+const kit::StorableClass* CPublicPart::classDescriptor() const { return &entry(); }
+
+void CPublicPart::persist(kit::Archive& archive)
+{
+    zStorable::persist(archive);
+    if (archive.isStoring()) {
+        zString name(programName_);
+        persistStorable(archive, name);
+    } else {
+        CPGString name;
+        persistStorable(archive, name);
+        programName_ = name.text();
+    }
+    archive.persist(version_);
+    archive.persist(version2_);
+}
+
+void CPublicPart::checkCompatibility(const CPublicPart& program)
+{
+    nameMatches_ = lowerCopy(programName_) == lowerCopy(program.programName_);
+    notNewer_ = version_ <= program.version_;
+    notNewer2_ = version2_ <= program.version2_;
+    ok_ = nameMatches_ && notNewer_ && notNewer2_;
+    needsConversion_ = version_ < program.version_ || version2_ < program.version2_;
+
+    static const char* const newer = "Dokumentet är sparat i en senare version. Installera senare version och läs in igen";
+    if (!nameMatches_)
+        checkMessage_ = RWCString("Dokumentet är inte sparat i detta program. Sparat i: ") + programName_;
+    else if (!notNewer_)
+        checkMessage_ = RWCString("Kan inte konvertera från versionnummer: ") + std::to_string(version_).c_str() + "\n" + newer;
+    else if (!notNewer2_)
+        checkMessage_ = RWCString("Kan inte konvertera från versionnummer: ") + std::to_string(version2_).c_str() + "\n" + newer;
+    else
+        checkMessage_ = RWCString();
+}
