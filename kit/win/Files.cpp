@@ -1,0 +1,828 @@
+#include "kit/win/Files.h"
+
+#include "kit/tools/CodePage.h"
+#include "kit/win/Folders.h"
+#include "kit/win/Internal.h"
+#include "kit/win/Log.h"
+#include "kit/win/Paths.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#include <utime.h>
+
+namespace fs = std::filesystem;
+
+namespace kit {
+
+namespace detail {
+
+namespace {
+thread_local int lastError = 0;
+}
+
+void setError(int errnoValue) { lastError = errnoValue; }
+void setError() { lastError = errno; }
+
+bool refuseWrite(const fs::path& path)
+{
+    if (!isInProgramFolder(path))
+        return false;
+    log(RWCString("Skrivning i programmappen nekad: ") + pathText(path));
+    setError(EACCES);
+    return true;
+}
+
+int getLastError() { return lastError; }
+
+} // namespace detail
+
+namespace {
+
+bool statOf(const RWCString& text, struct stat& st)
+{
+    const fs::path p = resolve(text);
+    if (p.empty()) {
+        detail::setError(ENOENT);
+        return false;
+    }
+    if (::stat(p.c_str(), &st) != 0) {
+        detail::setError();
+        return false;
+    }
+    return true;
+}
+
+// A path for writing: resolved and outside the program folder.
+fs::path writablePath(const RWCString& text)
+{
+    fs::path p = resolve(text);
+    if (p.empty()) {
+        detail::setError(ENOENT);
+        return {};
+    }
+    if (detail::refuseWrite(p))
+        return {};
+    return p;
+}
+
+bool copyBytes(int in, int out)
+{
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        for (ssize_t off = 0; off < n;) {
+            const ssize_t w = ::write(out, buf + off, static_cast<std::size_t>(n - off));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            off += w;
+        }
+    }
+}
+
+std::string randomPart(std::size_t n)
+{
+    static std::mutex m;
+    static std::mt19937_64 gen(std::random_device{}());
+    static const char chars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::lock_guard lock(m);
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i)
+        s += chars[gen() % (sizeof chars - 1)];
+    return s;
+}
+
+// What this process made in the temp folder, removed at exit.
+std::mutex tempMutex;
+std::vector<fs::path>* ownTemps = nullptr;
+
+void removeOwnTemps()
+{
+    std::lock_guard lock(tempMutex);
+    if (!ownTemps)
+        return;
+    for (const fs::path& p : *ownTemps) {
+        std::error_code ec;
+        fs::remove_all(p, ec);
+    }
+    ownTemps->clear();
+}
+
+void rememberTemp(const fs::path& p)
+{
+    std::lock_guard lock(tempMutex);
+    if (!ownTemps) {
+        ownTemps = new std::vector<fs::path>;
+        std::atexit(removeOwnTemps);
+    }
+    ownTemps->push_back(p);
+}
+
+// A new name in the temp folder, made by the given exclusive creation.
+template <typename Make>
+RWCString makeTemp(const RWCString& prefix, Make make)
+{
+    // The prefix names a kind of file, never a folder.
+    if (prefix.first("\\/:") != RW_NPOS || prefix.contains(".."))
+        return {};
+    const fs::path dir = folders().tempFolder();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path p = dir / (toUtf8(prefix) + std::to_string(::getpid()) + "_" + randomPart(6));
+        if (make(p)) {
+            rememberTemp(p);
+            return pathText(p);
+        }
+        if (errno != EEXIST) {
+            detail::setError();
+            return {};
+        }
+    }
+    detail::setError(EEXIST);
+    return {};
+}
+
+const char* swedishError(int e)
+{
+    switch (e) {
+    case 0: return "Åtgärden har slutförts.";
+    case ENOENT: return "Det går inte att hitta filen.";
+    case ENOTDIR: return "Det går inte att hitta sökvägen.";
+    case EACCES:
+    case EPERM: return "Åtkomst nekad.";
+    case EEXIST: return "Filen finns redan.";
+    case ENOSPC: return "Det finns inte tillräckligt med utrymme på disken.";
+    case EROFS: return "Mediet är skrivskyddat.";
+    case ENOTEMPTY: return "Mappen är inte tom.";
+    case EBUSY: return "Filen används av en annan process.";
+    case ENAMETOOLONG: return "Filnamnet är för långt.";
+    case EINVAL: return "Parametern är felaktig.";
+    case EIO: return "Det gick inte att läsa från eller skriva till enheten.";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+bool isInProgramFolder(const fs::path& path)
+{
+    const fs::path& prog = folders().programFolder();
+    if (prog.empty())
+        return false;
+    std::error_code ec;
+    fs::path target = fs::weakly_canonical(path, ec);
+    if (ec)
+        target = path.lexically_normal();
+    fs::path root = fs::weakly_canonical(prog, ec);
+    if (ec)
+        root = prog;
+    const fs::path rel = target.lexically_relative(root);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+bool exists(const RWCString& path)
+{
+    struct stat st {};
+    return statOf(path, st);
+}
+
+bool isDirectory(const RWCString& path)
+{
+    struct stat st {};
+    return statOf(path, st) && S_ISDIR(st.st_mode);
+}
+
+std::int64_t fileSize(const RWCString& path)
+{
+    struct stat st {};
+    return statOf(path, st) ? static_cast<std::int64_t>(st.st_size) : 0;
+}
+
+std::int64_t modificationTime(const RWCString& path)
+{
+    struct stat st {};
+    return statOf(path, st) ? static_cast<std::int64_t>(st.st_mtime) : 0;
+}
+
+bool setModificationTime(const RWCString& path, std::int64_t seconds)
+{
+    const fs::path p = writablePath(path);
+    if (p.empty())
+        return false;
+    utimbuf t{static_cast<time_t>(seconds), static_cast<time_t>(seconds)};
+    if (::utime(p.c_str(), &t) != 0) {
+        detail::setError();
+        return false;
+    }
+    return true;
+}
+
+bool isWriteProtected(const RWCString& path)
+{
+    struct stat st {};
+    return !statOf(path, st) || (st.st_mode & S_IWUSR) == 0;
+}
+
+bool setReadOnly(const RWCString& path)
+{
+    struct stat st {};
+    if (!statOf(path, st))
+        return false;
+    const fs::path p = writablePath(path);
+    if (p.empty())
+        return false;
+    if (::chmod(p.c_str(), st.st_mode & 07555) != 0) {
+        detail::setError();
+        return false;
+    }
+    return true;
+}
+
+bool clearReadOnly(const RWCString& path)
+{
+    struct stat st {};
+    if (!statOf(path, st))
+        return false;
+    const fs::path p = writablePath(path);
+    if (p.empty())
+        return false;
+    if (::chmod(p.c_str(), (st.st_mode & 07777) | S_IWUSR) != 0) {
+        detail::setError();
+        return false;
+    }
+    return true;
+}
+
+bool createFolder(const RWCString& path)
+{
+    const fs::path p = writablePath(path);
+    if (p.empty())
+        return false;
+    if (::mkdir(p.c_str(), 0777) != 0) {
+        detail::setError();
+        return false;
+    }
+    return true;
+}
+
+bool createFolderPath(const RWCString& path)
+{
+    const fs::path p = writablePath(path);
+    if (p.empty())
+        return false;
+    std::error_code ec;
+    fs::create_directories(p, ec);
+    if (ec)
+        detail::setError(ec.value());
+    return fs::is_directory(p, ec);
+}
+
+bool removeFolder(const RWCString& path)
+{
+    const fs::path p = writablePath(path);
+    if (p.empty())
+        return false;
+    if (::rmdir(p.c_str()) != 0) {
+        detail::setError();
+        return false;
+    }
+    return true;
+}
+
+bool removeFile(const RWCString& path)
+{
+    const fs::path p = writablePath(path);
+    if (p.empty())
+        return false;
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        detail::setError(EISDIR);
+        return false;
+    }
+    if (::unlink(p.c_str()) != 0) {
+        detail::setError();
+        return false;
+    }
+    return true;
+}
+
+bool copyFile(const RWCString& from, const RWCString& to)
+{
+    const fs::path src = resolve(from);
+    const fs::path dst = writablePath(to);
+    if (src.empty() || dst.empty()) {
+        if (src.empty())
+            detail::setError(ENOENT);
+        return false;
+    }
+    const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        detail::setError();
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+        detail::setError(S_ISDIR(st.st_mode) ? EISDIR : errno);
+        ::close(in);
+        return false;
+    }
+    std::error_code ec;
+    if (fs::exists(dst, ec) && fs::equivalent(src, dst, ec)) {
+        ::close(in);
+        detail::setError(EINVAL);
+        return false;
+    }
+    const int out = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) {
+        detail::setError();
+        ::close(in);
+        return false;
+    }
+    const bool ok = copyBytes(in, out);
+    if (!ok)
+        detail::setError();
+    ::close(in);
+    if (::close(out) != 0 && ok) {
+        detail::setError();
+        return false;
+    }
+    return ok;
+}
+
+bool moveToTrash(const RWCString& path)
+{
+    const fs::path p = writablePath(path);
+    std::error_code ec;
+    if (p.empty() || !fs::exists(fs::symlink_status(p, ec))) {
+        detail::setError(ENOENT);
+        return false;
+    }
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const fs::path trash = (xdg && *xdg ? fs::path(xdg) : folders().homeFolder() / ".local" / "share") / "Trash";
+    fs::create_directories(trash / "files", ec);
+    fs::create_directories(trash / "info", ec);
+    std::string name = p.filename().string();
+    for (int i = 1; fs::exists(fs::symlink_status(trash / "files" / name, ec)) || fs::exists(trash / "info" / (name + ".trashinfo"), ec); ++i)
+        name = p.stem().string() + "." + std::to_string(i) + p.extension().string();
+    {
+        const time_t now = ::time(nullptr);
+        tm lt {};
+        localtime_r(&now, &lt);
+        char when[32];
+        std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%S", &lt);
+        std::ofstream info(trash / "info" / (name + ".trashinfo"));
+        info << "[Trash Info]\nPath=" << p.string() << "\nDeletionDate=" << when << "\n";
+        if (!info) {
+            detail::setError(EIO);
+            return false;
+        }
+    }
+    fs::rename(p, trash / "files" / name, ec);
+    if (ec) { // another file system: copy, then remove
+        ec.clear();
+        fs::copy(p, trash / "files" / name, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+        if (!ec)
+            fs::remove_all(p, ec);
+    }
+    if (ec) {
+        detail::setError(ec.value());
+        fs::remove(trash / "info" / (name + ".trashinfo"), ec);
+        return false;
+    }
+    return true;
+}
+
+std::uint64_t freeSpace(const RWCString& path)
+{
+    const fs::path p = resolve(path);
+    struct statvfs v {};
+    if (p.empty() || ::statvfs(p.c_str(), &v) != 0) {
+        detail::setError(p.empty() ? ENOENT : errno);
+        return 0;
+    }
+    return static_cast<std::uint64_t>(v.f_bavail) * v.f_frsize;
+}
+
+std::uint64_t totalSpace(const RWCString& path)
+{
+    const fs::path p = resolve(path);
+    struct statvfs v {};
+    if (p.empty() || ::statvfs(p.c_str(), &v) != 0) {
+        detail::setError(p.empty() ? ENOENT : errno);
+        return 0;
+    }
+    return static_cast<std::uint64_t>(v.f_blocks) * v.f_frsize;
+}
+
+VolumeKind volumeKind(const RWCString& path)
+{
+    const fs::path p = resolve(path);
+    if (p.empty())
+        return VolumeKind::unknown;
+    auto under = [&](const fs::path& root) {
+        const fs::path rel = p.lexically_normal().lexically_relative(root);
+        return !root.empty() && !rel.empty() && *rel.begin() != "..";
+    };
+    if (under(driveFolder('a')) || under("/media") || under("/run/media"))
+        return VolumeKind::removable;
+    return VolumeKind::fixed;
+}
+
+RWCString lastErrorText()
+{
+    const int e = detail::getLastError();
+    if (const char* s = swedishError(e))
+        return s;
+    return fromUtf8(std::strerror(e));
+}
+
+// ---- FindFile ----
+
+bool FindFile::first(const RWCString& pattern, FindData& out)
+{
+    close();
+    const std::string& s = pattern.str();
+    const std::size_t cut = s.find_last_of("\\/");
+    RWCString folderText, namePattern;
+    if (cut == std::string::npos) {
+        if (s.size() >= 2 && s[1] == ':') {
+            folderText = pattern(0, 2);
+            namePattern = pattern(2);
+        } else {
+            folderText = ".";
+            namePattern = pattern;
+        }
+    } else {
+        folderText = cut == 0 ? RWCString("\\") : pattern(0, cut + 1);
+        namePattern = pattern(cut + 1);
+    }
+    if (namePattern.isNull()) {
+        detail::setError(ENOENT);
+        return false;
+    }
+    const fs::path folder = resolve(folderText);
+    std::error_code ec;
+    if (folder.empty()) {
+        detail::setError(ENOENT);
+        return false;
+    }
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        bool lossless = true;
+        const RWCString text = fromUtf8(name, &lossless);
+        if (!lossless || !wildcardMatch(namePattern, text))
+            continue;
+        struct stat st {};
+        if (::stat(it->path().c_str(), &st) != 0)
+            continue;
+        FindData d;
+        d.name = text;
+        d.attributes = S_ISDIR(st.st_mode) ? attrDirectory : attrArchive;
+        if ((st.st_mode & S_IWUSR) == 0)
+            d.attributes |= attrReadOnly;
+        if (name.size() > 1 && name[0] == '.')
+            d.attributes |= attrHidden;
+        d.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::int64_t>(st.st_size);
+        d.createTime = st.st_ctime;
+        d.accessTime = st.st_atime;
+        d.writeTime = st.st_mtime;
+        found_.push_back(std::move(d));
+    }
+    std::sort(found_.begin(), found_.end(), [](const FindData& a, const FindData& b) { return a.name < b.name; });
+    if (found_.empty()) {
+        detail::setError(ENOENT);
+        return false;
+    }
+    open_ = true;
+    pos_ = 0;
+    return next(out);
+}
+
+bool FindFile::next(FindData& out)
+{
+    if (!open_)
+        return false;
+    if (pos_ >= found_.size()) {
+        close();
+        return false;
+    }
+    out = found_[pos_++];
+    return true;
+}
+
+void FindFile::close()
+{
+    found_.clear();
+    pos_ = 0;
+    open_ = false;
+}
+
+// ---- TextFile ----
+
+bool TextFile::open(const RWCString& path, Mode mode)
+{
+    close();
+    bad_ = false;
+    const fs::path p = mode == readMode ? resolve(path) : writablePath(path);
+    if (p.empty()) {
+        bad_ = true;
+        return false;
+    }
+    f_ = std::fopen(p.c_str(), mode == readMode ? "rb" : mode == writeMode ? "wb" : "ab");
+    if (!f_) {
+        detail::setError();
+        bad_ = true;
+    }
+    return f_ != nullptr;
+}
+
+void TextFile::close()
+{
+    if (f_) {
+        if (std::fclose(f_) != 0)
+            bad_ = true;
+        f_ = nullptr;
+    }
+}
+
+int TextFile::get()
+{
+    return f_ ? std::getc(f_) : -1;
+}
+
+int TextFile::peek()
+{
+    if (!f_)
+        return -1;
+    const int c = std::getc(f_);
+    if (c != EOF)
+        std::ungetc(c, f_);
+    return c;
+}
+
+bool TextFile::atEnd()
+{
+    return peek() == -1;
+}
+
+bool TextFile::readLine(RWCString& line)
+{
+    line = RWCString();
+    if (!f_)
+        return false;
+    std::string s;
+    int c;
+    bool any = false;
+    while ((c = std::getc(f_)) != EOF) {
+        any = true;
+        if (c == '\n')
+            break;
+        s += static_cast<char>(c);
+    }
+    if (c == '\n' && !s.empty() && s.back() == '\r')
+        s.pop_back();
+    line = RWCString(std::move(s));
+    return any;
+}
+
+bool TextFile::write(const RWCString& text)
+{
+    if (!f_) {
+        bad_ = true;
+        return false;
+    }
+    std::string s;
+    s.reserve(text.length() + 8);
+    for (char c : text.str()) {
+        if (c == '\n')
+            s += '\r';
+        s += c;
+    }
+    if (std::fwrite(s.data(), 1, s.size(), f_) != s.size()) {
+        detail::setError();
+        bad_ = true;
+        return false;
+    }
+    return true;
+}
+
+// ---- AtomicFile ----
+
+AtomicFile::AtomicFile(const RWCString& target)
+{
+    target_ = writablePath(target);
+    if (target_.empty()) {
+        failed_ = true;
+        return;
+    }
+    std::string tmpl = (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX")).string();
+    fd_ = ::mkstemp(tmpl.data()); // O_EXCL, mode 0600
+    if (fd_ < 0) {
+        detail::setError();
+        failed_ = true;
+        return;
+    }
+    temp_ = tmpl;
+}
+
+AtomicFile::~AtomicFile()
+{
+    discard();
+}
+
+bool AtomicFile::write(const void* bytes, std::size_t count)
+{
+    if (fd_ < 0 || failed_)
+        return false;
+    const char* b = static_cast<const char*>(bytes);
+    while (count > 0) {
+        const ssize_t w = ::write(fd_, b, count);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            detail::setError();
+            failed_ = true;
+            return false;
+        }
+        b += w;
+        count -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+bool AtomicFile::commit()
+{
+    if (fd_ < 0 || failed_) {
+        discard();
+        return false;
+    }
+    // An existing target keeps its permissions; a new one gets the usual ones.
+    struct stat st {};
+    mode_t mode;
+    if (mode_ >= 0) {
+        mode = static_cast<mode_t>(mode_);
+    } else if (::stat(target_.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd_, mode);
+    bool ok = ::fsync(fd_) == 0;
+    ok = (::close(fd_) == 0) && ok;
+    fd_ = -1;
+    if (ok && ::rename(temp_.c_str(), target_.c_str()) == 0) {
+        const int dir = ::open(target_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        temp_.clear();
+        return true;
+    }
+    detail::setError();
+    discard();
+    return false;
+}
+
+void AtomicFile::discard()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+    }
+}
+
+// ---- temporary files ----
+
+RWCString createTempFile(const RWCString& prefix)
+{
+    return makeTemp(prefix, [](const fs::path& p) {
+        const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        return true;
+    });
+}
+
+RWCString createTempFolder(const RWCString& prefix)
+{
+    return makeTemp(prefix, [](const fs::path& p) { return ::mkdir(p.c_str(), 0700) == 0; });
+}
+
+// ---- FileLock ----
+
+namespace {
+
+std::string hostName()
+{
+    char h[256] = {};
+    ::gethostname(h, sizeof h - 1);
+    return h;
+}
+
+struct LockInfo {
+    std::string user, host;
+    long pid = 0;
+    bool valid = false;
+};
+
+LockInfo readLock(const fs::path& p)
+{
+    LockInfo info;
+    std::ifstream in(p);
+    std::string pid;
+    if (std::getline(in, info.user) && std::getline(in, info.host) && std::getline(in, pid)) {
+        info.pid = std::strtol(pid.c_str(), nullptr, 10);
+        info.valid = true;
+    }
+    return info;
+}
+
+} // namespace
+
+FileLock::FileLock(const RWCString& file)
+{
+    const fs::path p = resolve(file);
+    if (!p.empty())
+        lockPath_ = p.string() + ".lck";
+}
+
+bool FileLock::acquire()
+{
+    if (held_)
+        return true;
+    if (lockPath_.empty() || detail::refuseWrite(lockPath_))
+        return false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(lockPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            const std::string body = toUtf8(userName()) + "\n" + hostName() + "\n" + std::to_string(::getpid()) + "\n";
+            const bool ok = ::write(fd, body.data(), body.size()) == static_cast<ssize_t>(body.size());
+            ::close(fd);
+            if (!ok) {
+                ::unlink(lockPath_.c_str());
+                return false;
+            }
+            held_ = true;
+            return true;
+        }
+        if (errno != EEXIST) {
+            detail::setError();
+            return false;
+        }
+        const LockInfo info = readLock(lockPath_);
+        const bool stale = info.valid && info.host == hostName() && info.pid > 0
+            && ::kill(static_cast<pid_t>(info.pid), 0) != 0 && errno == ESRCH;
+        if (!stale) {
+            detail::setError(EBUSY);
+            return false;
+        }
+        ::unlink(lockPath_.c_str());
+    }
+    return false;
+}
+
+void FileLock::release()
+{
+    if (held_) {
+        ::unlink(lockPath_.c_str());
+        held_ = false;
+    }
+}
+
+RWCString FileLock::holder() const
+{
+    if (lockPath_.empty())
+        return {};
+    const LockInfo info = readLock(lockPath_);
+    if (!info.valid)
+        return {};
+    return fromUtf8(info.user + "@" + info.host + " " + std::to_string(info.pid));
+}
+
+} // namespace kit

@@ -1,0 +1,165 @@
+#pragma once
+// File operations on Windows-shaped path texts (see Paths.h). Every failure is a result (false, 0, an
+// empty text) and leaves its reason for lastErrorText(). Nothing is ever written into the program
+// folder: opening for writing there fails and leaves a log line.
+
+#include "kit/tools/RWCString.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+bool exists(const RWCString& path);
+bool isDirectory(const RWCString& path);
+// Bytes; 0 when missing.
+std::int64_t fileSize(const RWCString& path);
+// Seconds since 1970; 0 when missing.
+std::int64_t modificationTime(const RWCString& path);
+// Sets access and modification time.
+bool setModificationTime(const RWCString& path, std::int64_t seconds);
+// From the owner's write bit, never from access(); true for a missing file.
+bool isWriteProtected(const RWCString& path);
+bool setReadOnly(const RWCString& path);
+bool clearReadOnly(const RWCString& path);
+// One folder (its parent must exist); false when it exists already or cannot be made.
+bool createFolder(const RWCString& path);
+// Every missing folder along the path; true when the whole path is a folder afterwards.
+bool createFolderPath(const RWCString& path);
+// An empty folder.
+bool removeFolder(const RWCString& path);
+bool removeFile(const RWCString& path);
+// Copies the bytes, replacing the destination.
+bool copyFile(const RWCString& from, const RWCString& to);
+// A file or a folder tree into the desktop's trash.
+bool moveToTrash(const RWCString& path);
+// Of the file system holding the path; 0 when it cannot be read.
+std::uint64_t freeSpace(const RWCString& path);
+std::uint64_t totalSpace(const RWCString& path);
+enum class VolumeKind { unknown, fixed, removable };
+VolumeKind volumeKind(const RWCString& path);
+// The reason of the last failed kit operation of this thread, in Swedish where known.
+RWCString lastErrorText();
+
+// Whether an OS path lies in the program folder (writes there are refused).
+bool isInProgramFolder(const std::filesystem::path& path);
+
+// Attribute bits of a found file, as the Windows search records them.
+enum : unsigned { attrReadOnly = 0x01, attrHidden = 0x02, attrDirectory = 0x10, attrArchive = 0x20 };
+
+struct FindData {
+    RWCString name;
+    unsigned attributes = 0;
+    std::int64_t size = 0;
+    std::int64_t createTime = 0;
+    std::int64_t accessTime = 0;
+    std::int64_t writeTime = 0;
+};
+
+// Wildcard search in one folder: the pattern's last component may hold "*" and "?"
+// (case-insensitive). Results come in byte order of the names; "." and ".." and names outside
+// Windows-1252 are not listed. The search closes itself when exhausted or destroyed.
+class FindFile {
+public:
+    FindFile() = default;
+    FindFile(const FindFile&) = delete;
+    FindFile& operator=(const FindFile&) = delete;
+    ~FindFile() = default;
+
+    bool first(const RWCString& pattern, FindData& out);
+    bool next(FindData& out);
+    void close();
+    bool isOpen() const { return open_; }
+
+private:
+    std::vector<FindData> found_;
+    std::size_t pos_ = 0;
+    bool open_ = false;
+};
+
+// A text file: lines are read with a CR before LF dropped (a last line without LF counts) and
+// written with CR LF (every LF of a written text becomes CR LF).
+class TextFile {
+public:
+    enum Mode { readMode, writeMode, appendMode };
+    TextFile() = default;
+    TextFile(const RWCString& path, Mode mode) { open(path, mode); }
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    ~TextFile() { close(); }
+
+    bool open(const RWCString& path, Mode mode);
+    bool isOpen() const { return f_ != nullptr; }
+    void close();
+    // False at the end of the file with nothing read.
+    bool readLine(RWCString& line);
+    // One byte, or -1 at the end.
+    int get();
+    int peek();
+    bool atEnd();
+    bool write(const RWCString& text);
+    bool writeLine(const RWCString& text) { return write(text) && write("\n"); }
+    bool bad() const { return bad_; }
+
+private:
+    std::FILE* f_ = nullptr;
+    bool bad_ = false;
+};
+
+// A new file beside the target (created exclusively, 0600); commit() flushes, syncs, renames it over
+// the target and syncs the folder. Destruction without commit removes it, so the target stays whole.
+class AtomicFile {
+public:
+    explicit AtomicFile(const RWCString& target);
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    ~AtomicFile();
+
+    bool isOpen() const { return fd_ >= 0; }
+    bool write(const void* bytes, std::size_t count);
+    bool write(const RWCString& text) { return write(text.data(), text.length()); }
+    // Permission bits the file gets at commit; by default an existing target's, else 0666 less umask.
+    void setPermissions(unsigned mode) { mode_ = static_cast<int>(mode); }
+    bool commit();
+    void discard();
+    const std::filesystem::path& tempPath() const { return temp_; }
+
+private:
+    std::filesystem::path target_, temp_;
+    int fd_ = -1;
+    int mode_ = -1;
+    bool failed_ = false;
+};
+
+// A new empty file, created exclusively (0600) in the temp folder as prefix + pid + "_" + random;
+// its path text, or the empty text on failure. The process removes its own temp files at exit;
+// those of dead processes are removed when the temp folder is first used.
+RWCString createTempFile(const RWCString& prefix);
+// The same for a folder (0700), removed with its content at exit.
+RWCString createTempFolder(const RWCString& prefix);
+
+// "<file>.lck", created exclusively and holding user, host and pid. A lock is stale only when it
+// names this host and its process is gone; a lock of another host is never stale by itself.
+class FileLock {
+public:
+    explicit FileLock(const RWCString& file);
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock() { release(); }
+
+    bool acquire();
+    void release();
+    bool held() const { return held_; }
+    // Who holds the lock now, as "user@host pid"; empty when there is no lock file.
+    RWCString holder() const;
+
+private:
+    std::filesystem::path lockPath_;
+    bool held_ = false;
+};
+
+} // namespace kit

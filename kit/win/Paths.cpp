@@ -1,0 +1,274 @@
+#include "kit/win/Paths.h"
+
+#include "kit/tools/CodePage.h"
+#include "kit/win/Folders.h"
+#include "kit/win/Log.h"
+#include "kit/win/Registry.h"
+
+#include <algorithm>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace kit {
+
+char foldChar(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 'A' && u <= 'Z')
+        return static_cast<char>(u + 32);
+    if (u >= 0xC0 && u <= 0xDE && u != 0xD7)
+        return static_cast<char>(u + 32);
+    switch (u) {
+    case 0x8A: return static_cast<char>(0x9A);
+    case 0x8C: return static_cast<char>(0x9C);
+    case 0x8E: return static_cast<char>(0x9E);
+    case 0x9F: return static_cast<char>(0xFF);
+    default: return c;
+    }
+}
+
+RWCString foldCase(const RWCString& text)
+{
+    std::string s = text.str();
+    for (char& c : s)
+        c = foldChar(c);
+    return RWCString(std::move(s));
+}
+
+namespace {
+
+bool wildMatch(const char* p, const char* pe, const char* n, const char* ne)
+{
+    // Iterative match with one backtrack point for the last "*".
+    const char* starP = nullptr;
+    const char* starN = nullptr;
+    while (n < ne) {
+        if (p < pe && (*p == '?' || foldChar(*p) == foldChar(*n))) {
+            ++p;
+            ++n;
+        } else if (p < pe && *p == '*') {
+            starP = ++p;
+            starN = n;
+        } else if (starP) {
+            p = starP;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pe && *p == '*')
+        ++p;
+    return p == pe;
+}
+
+bool isSep(char c) { return c == '\\' || c == '/'; }
+
+std::vector<RWCString> splitComponents(const std::string& s, std::size_t from)
+{
+    std::vector<RWCString> parts;
+    std::size_t i = from;
+    while (i < s.size()) {
+        while (i < s.size() && isSep(s[i]))
+            ++i;
+        std::size_t j = i;
+        while (j < s.size() && !isSep(s[j]))
+            ++j;
+        if (j > i)
+            parts.emplace_back(std::string_view(s).substr(i, j - i));
+        i = j;
+    }
+    return parts;
+}
+
+// The existing entry of the folder whose name folds equal to the wanted one.
+bool findFolded(const fs::path& folder, const RWCString& wanted, std::string& found)
+{
+    std::error_code ec;
+    const RWCString key = foldCase(wanted);
+    std::vector<std::pair<RWCString, std::string>> matches;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        bool lossless = true;
+        const RWCString text = fromUtf8(name, &lossless);
+        if (lossless && foldCase(text) == key)
+            matches.emplace_back(text, name);
+    }
+    if (matches.empty())
+        return false;
+    std::sort(matches.begin(), matches.end());
+    if (matches.size() > 1)
+        log(RWCString("Flera namn passar ") + pathText(folder / toUtf8(wanted)) + ", valde "
+            + matches.front().first);
+    found = matches.front().second;
+    return true;
+}
+
+struct Mapping {
+    char letter;
+    fs::path folder;
+};
+
+std::vector<Mapping> driveMappings()
+{
+    std::vector<Mapping> maps;
+    bool haveA = false, haveC = false;
+    for (const RWCString& name : Registry::subKeys(RegRoot::currentUser, "kit\\drives")) {
+        if (name.length() != 1)
+            continue;
+        const char l = foldChar(name[0]);
+        if (l < 'a' || l > 'z')
+            continue;
+        const fs::path f = driveFolder(l);
+        if (!f.empty())
+            maps.push_back({l, f});
+        haveA = haveA || l == 'a';
+        haveC = haveC || l == 'c';
+    }
+    if (!haveA)
+        maps.push_back({'a', driveFolder('a')});
+    if (!haveC)
+        maps.push_back({'c', driveFolder('c')});
+    return maps;
+}
+
+} // namespace
+
+bool wildcardMatch(const RWCString& pattern, const RWCString& name)
+{
+    const std::string& p = pattern.str();
+    const std::string& n = name.str();
+    if (p == "*.*")
+        return true;
+    if (p.size() >= 2 && p.compare(p.size() - 2, 2, ".*") == 0 && n.find('.') == std::string::npos
+        && wildMatch(p.data(), p.data() + p.size() - 2, n.data(), n.data() + n.size()))
+        return true;
+    return wildMatch(p.data(), p.data() + p.size(), n.data(), n.data() + n.size());
+}
+
+fs::path driveFolder(char letter)
+{
+    const char l = foldChar(letter);
+    if (l < 'a' || l > 'z')
+        return {};
+    if (auto v = Registry::getValue(RegRoot::currentUser, RWCString("kit\\drives\\") + l); v && !v->isNull())
+        return fs::path(toUtf8(*v)).lexically_normal();
+    if (l == 'a')
+        return folders().dataFolder() / "diskett";
+    if (l == 'c')
+        return folders().homeFolder();
+    return {};
+}
+
+fs::path resolve(const RWCString& text)
+{
+    const std::string& s = text.str();
+    if (s.empty() || s.find('\0') != std::string::npos)
+        return {};
+    if (s.size() >= 2 && isSep(s[0]) && isSep(s[1]))
+        return {}; // "\\server\share"
+    fs::path base;
+    std::size_t from = 0;
+    if (s.size() >= 2 && s[1] == ':') {
+        base = driveFolder(s[0]);
+        if (base.empty())
+            return {};
+        from = 2;
+    } else if (isSep(s[0])) {
+        base = "/";
+    } else {
+        std::error_code ec;
+        base = fs::current_path(ec);
+        if (ec)
+            return {};
+    }
+
+    std::vector<RWCString> comps;
+    for (RWCString& c : splitComponents(s, from)) {
+        if (c == ".")
+            continue;
+        if (c == "..") {
+            if (!comps.empty())
+                comps.pop_back();
+            else if (from == 0 && !isSep(s[0]))
+                base = base.parent_path(); // relative text climbing above the current folder
+            continue;
+        }
+        comps.push_back(std::move(c));
+    }
+
+    fs::path cur = base;
+    bool missing = false;
+    for (const RWCString& c : comps) {
+        const std::string exact = toUtf8(c);
+        std::error_code ec;
+        if (!missing) {
+            if (fs::exists(fs::symlink_status(cur / exact, ec))) {
+                cur /= exact;
+                continue;
+            }
+            std::string found;
+            if (findFolded(cur, c, found)) {
+                cur /= found;
+                continue;
+            }
+            missing = true;
+        }
+        cur /= exact;
+    }
+    return cur;
+}
+
+RWCString pathText(const fs::path& path, bool* usable)
+{
+    if (usable)
+        *usable = true;
+    fs::path p = path;
+    if (p.empty())
+        return {};
+    if (p.is_relative()) {
+        std::error_code ec;
+        p = fs::current_path(ec) / p;
+    }
+    p = p.lexically_normal();
+
+    // The deepest drive folder holding the path names it.
+    const Mapping* best = nullptr;
+    std::size_t bestDepth = 0;
+    const std::vector<Mapping> maps = driveMappings();
+    for (const Mapping& m : maps) {
+        const fs::path rel = p.lexically_relative(m.folder);
+        if (rel.empty() || *rel.begin() == "..")
+            continue;
+        const auto depth = static_cast<std::size_t>(std::distance(m.folder.begin(), m.folder.end()));
+        if (!best || depth > bestDepth) {
+            best = &m;
+            bestDepth = depth;
+        }
+    }
+
+    RWCString out;
+    fs::path rest = p.relative_path();
+    if (best) {
+        out = RWCString(1, best->letter) + ":";
+        rest = p.lexically_relative(best->folder);
+    }
+    bool any = false;
+    for (const auto& part : rest) {
+        const std::string name = part.string();
+        if (name.empty() || name == ".")
+            continue;
+        bool lossless = true;
+        out += "\\";
+        out += fromUtf8(name, &lossless);
+        if (!lossless && usable)
+            *usable = false;
+        any = true;
+    }
+    if (!any && !best)
+        out = "\\";
+    return out;
+}
+
+} // namespace kit

@@ -1,0 +1,388 @@
+#include "kit/win/Registry.h"
+
+#include "kit/win/Folders.h"
+#include "kit/win/Log.h"
+#include "kit/win/Paths.h"
+#include "kit/win/SecretStore.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <sqlite3.h>
+#include <string>
+#include <thread>
+#include <chrono>
+#include <sys/stat.h>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace kit {
+
+namespace {
+
+// Keys: one row each, addressed by the folded full path; the spelling of the last name is kept for
+// listing, the row number gives creation order.
+const char* const schema =
+    "CREATE TABLE IF NOT EXISTS reg_key("
+    " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " root INTEGER NOT NULL,"
+    " path BLOB NOT NULL,"
+    " parent BLOB NOT NULL,"
+    " name BLOB NOT NULL,"
+    " value BLOB,"
+    " UNIQUE(root, path));"
+    "CREATE INDEX IF NOT EXISTS reg_key_parent ON reg_key(root, parent, seq);";
+
+std::recursive_mutex dbMutex;
+sqlite3* db = nullptr;
+std::string dbPath;
+
+std::string storePath()
+{
+    if (const char* v = std::getenv("VELTORAN_REGISTRY"); v && *v)
+        return v;
+    return (folders().configFolder() / "veltoran" / "registry.sqlite").string();
+}
+
+void closeDb()
+{
+    if (db) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
+    dbPath.clear();
+}
+
+bool exec(const char* sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// The open connection for the store the environment names now; null when it cannot be opened.
+sqlite3* connection()
+{
+    const std::string path = storePath();
+    if (db && path == dbPath)
+        return db;
+    closeDb();
+    std::error_code ec;
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty() && !fs::exists(parent, ec)) {
+        fs::create_directories(parent, ec);
+        ::chmod(parent.c_str(), 0700);
+    }
+    const mode_t old = ::umask(077);
+    const int rc = sqlite3_open_v2(path.c_str(), &db,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    ::umask(old);
+    if (rc != SQLITE_OK) {
+        closeDb();
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    // Two programs creating the store at once may meet here; switching to WAL does not wait by itself.
+    bool ready = false;
+    for (int attempt = 0; attempt < 500 && !ready; ++attempt) {
+        ready = exec("PRAGMA journal_mode=WAL") && exec(schema);
+        if (!ready) {
+            const int rc2 = sqlite3_errcode(db);
+            if (rc2 != SQLITE_BUSY && rc2 != SQLITE_LOCKED)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    if (!ready) {
+        closeDb();
+        return nullptr;
+    }
+    dbPath = path;
+    return db;
+}
+
+// A statement with blob and integer parameters bound in order.
+class Stmt {
+public:
+    Stmt(sqlite3* d, const char* sql)
+    {
+        if (sqlite3_prepare_v2(d, sql, -1, &s_, nullptr) != SQLITE_OK)
+            s_ = nullptr;
+    }
+    ~Stmt() { sqlite3_finalize(s_); }
+    bool ok() const { return s_ != nullptr; }
+    Stmt& bind(int v) { if (s_) sqlite3_bind_int(s_, ++n_, v); return *this; }
+    Stmt& bind(const std::string& v)
+    {
+        if (s_)
+            sqlite3_bind_blob(s_, ++n_, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Stmt& bindNull() { if (s_) sqlite3_bind_null(s_, ++n_); return *this; }
+    // SQLITE_ROW, SQLITE_DONE or an error.
+    int step() { return s_ ? sqlite3_step(s_) : SQLITE_ERROR; }
+    bool isNull(int col) const { return sqlite3_column_type(s_, col) == SQLITE_NULL; }
+    RWCString text(int col) const
+    {
+        const void* b = sqlite3_column_blob(s_, col);
+        const int n = sqlite3_column_bytes(s_, col);
+        return b ? RWCString(static_cast<const char*>(b), static_cast<std::size_t>(n)) : RWCString();
+    }
+
+private:
+    sqlite3_stmt* s_ = nullptr;
+    int n_ = 0;
+};
+
+struct KeyPath {
+    std::vector<RWCString> names; // as written
+    std::vector<std::string> folded; // folded prefixes: folded[i] = path of names[0..i]
+    std::string path() const { return folded.empty() ? std::string() : folded.back(); }
+    std::string parent() const { return folded.size() < 2 ? std::string() : folded[folded.size() - 2]; }
+};
+
+KeyPath parse(const RWCString& text)
+{
+    KeyPath k;
+    const std::string& s = text.str();
+    std::size_t i = 0;
+    std::string acc;
+    while (i <= s.size()) {
+        std::size_t j = s.find('\\', i);
+        if (j == std::string::npos)
+            j = s.size();
+        if (j > i) {
+            const RWCString name(std::string_view(s).substr(i, j - i));
+            k.names.push_back(name);
+            if (!acc.empty())
+                acc += '\\';
+            acc += foldCase(name).str();
+            k.folded.push_back(acc);
+        }
+        i = j + 1;
+    }
+    return k;
+}
+
+RWCString joinPath(const RWCString& base, const RWCString& name)
+{
+    return base.isNull() ? name : base + "\\" + name;
+}
+
+// Without its trailing backslash, as the caller wrote it.
+RWCString trimmedText(const RWCString& text)
+{
+    if (text.length() > 0 && text[text.length() - 1] == '\\')
+        return text(0, text.length() - 1);
+    return text;
+}
+
+class Transaction {
+public:
+    Transaction(sqlite3* d, bool write) : d_(d)
+    {
+        ok_ = sqlite3_exec(d_, write ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~Transaction()
+    {
+        if (ok_)
+            sqlite3_exec(d_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    bool ok() const { return ok_; }
+    bool commit()
+    {
+        if (!ok_)
+            return false;
+        ok_ = false;
+        if (sqlite3_exec(d_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+            return true;
+        sqlite3_exec(d_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+
+private:
+    sqlite3* d_;
+    bool ok_ = false;
+};
+
+std::optional<RWCString> readValue(sqlite3* d, int root, const std::string& path, bool* found = nullptr)
+{
+    Stmt q(d, "SELECT value FROM reg_key WHERE root = ? AND path = ?");
+    q.bind(root).bind(path);
+    if (found)
+        *found = false;
+    if (q.step() != SQLITE_ROW)
+        return std::nullopt;
+    if (found)
+        *found = true;
+    if (q.isNull(0))
+        return std::nullopt;
+    return q.text(0);
+}
+
+bool ensureKeys(sqlite3* d, int root, const KeyPath& k)
+{
+    for (std::size_t i = 0; i < k.names.size(); ++i) {
+        Stmt ins(d, "INSERT OR IGNORE INTO reg_key(root, path, parent, name) VALUES(?, ?, ?, ?)");
+        ins.bind(root).bind(k.folded[i]).bind(i == 0 ? std::string() : k.folded[i - 1]).bind(k.names[i].str());
+        if (ins.step() != SQLITE_DONE)
+            return false;
+    }
+    return true;
+}
+
+std::vector<RWCString> childNames(sqlite3* d, int root, const std::string& path)
+{
+    std::vector<RWCString> out;
+    Stmt q(d, "SELECT name FROM reg_key WHERE root = ? AND parent = ? ORDER BY seq");
+    q.bind(root).bind(path);
+    while (q.step() == SQLITE_ROW)
+        out.push_back(q.text(0));
+    return out;
+}
+
+bool keyRow(sqlite3* d, int root, const std::string& path)
+{
+    if (path.empty())
+        return true;
+    Stmt q(d, "SELECT 1 FROM reg_key WHERE root = ? AND path = ?");
+    q.bind(root).bind(path);
+    return q.step() == SQLITE_ROW;
+}
+
+void collectLeaves(sqlite3* d, int root, const RWCString& text, const std::string& folded, std::vector<RWCString>& out)
+{
+    const std::vector<RWCString> names = childNames(d, root, folded);
+    if (names.empty()) {
+        out.push_back(text);
+        return;
+    }
+    for (const RWCString& n : names)
+        collectLeaves(d, root, joinPath(text, n), folded.empty() ? foldCase(n).str() : folded + "\\" + foldCase(n).str(), out);
+}
+
+RWCString secretName(const KeyPath& k)
+{
+    return RWCString(k.path());
+}
+
+} // namespace
+
+std::optional<RWCString> Registry::getValue(RegRoot root, const RWCString& keyPath)
+{
+    const KeyPath k = parse(keyPath);
+    if (k.names.empty())
+        return std::nullopt;
+    std::lock_guard lock(dbMutex);
+    sqlite3* d = connection();
+    if (isSecretKey(keyPath)) {
+        // A plain value left in the table by an old installation moves to the secret store.
+        if (d) {
+            if (auto plain = readValue(d, static_cast<int>(root), k.path())) {
+                if (!SecretStore::get(secretName(k)) && SecretStore::set(secretName(k), *plain)) {
+                    Stmt clear(d, "UPDATE reg_key SET value = NULL WHERE root = ? AND path = ?");
+                    clear.bind(static_cast<int>(root)).bind(k.path());
+                    clear.step();
+                }
+            }
+        }
+        return SecretStore::get(secretName(k));
+    }
+    if (!d)
+        return std::nullopt;
+    return readValue(d, static_cast<int>(root), k.path());
+}
+
+bool Registry::setValue(RegRoot root, const RWCString& keyPath, const RWCString& value)
+{
+    const KeyPath k = parse(keyPath);
+    if (k.names.empty())
+        return false;
+    if (isSecretKey(keyPath))
+        return SecretStore::set(secretName(k), value);
+    std::lock_guard lock(dbMutex);
+    sqlite3* d = connection();
+    if (!d)
+        return false;
+    Transaction t(d, true);
+    if (!t.ok() || !ensureKeys(d, static_cast<int>(root), k))
+        return false;
+    Stmt upd(d, "UPDATE reg_key SET value = ? WHERE root = ? AND path = ?");
+    upd.bind(value.str()).bind(static_cast<int>(root)).bind(k.path());
+    if (upd.step() != SQLITE_DONE)
+        return false;
+    return t.commit();
+}
+
+bool Registry::createKey(RegRoot root, const RWCString& keyPath)
+{
+    const KeyPath k = parse(keyPath);
+    if (k.names.empty())
+        return true;
+    std::lock_guard lock(dbMutex);
+    sqlite3* d = connection();
+    if (!d)
+        return false;
+    Transaction t(d, true);
+    return t.ok() && ensureKeys(d, static_cast<int>(root), k) && t.commit();
+}
+
+bool Registry::keyExists(RegRoot root, const RWCString& keyPath)
+{
+    const KeyPath k = parse(keyPath);
+    if (k.names.empty())
+        return true;
+    std::lock_guard lock(dbMutex);
+    sqlite3* d = connection();
+    return d && keyRow(d, static_cast<int>(root), k.path());
+}
+
+std::vector<RWCString> Registry::subKeys(RegRoot root, const RWCString& keyPath)
+{
+    const KeyPath k = parse(keyPath);
+    std::lock_guard lock(dbMutex);
+    sqlite3* d = connection();
+    if (!d)
+        return {};
+    return childNames(d, static_cast<int>(root), k.path());
+}
+
+std::vector<RWCString> Registry::leafKeys(RegRoot root, const RWCString& keyPath)
+{
+    const KeyPath k = parse(keyPath);
+    std::lock_guard lock(dbMutex);
+    sqlite3* d = connection();
+    std::vector<RWCString> out;
+    if (!d)
+        return out;
+    Transaction t(d, false);
+    if (!keyRow(d, static_cast<int>(root), k.path()))
+        return out;
+    collectLeaves(d, static_cast<int>(root), trimmedText(keyPath), k.path(), out);
+    t.commit();
+    return out;
+}
+
+bool Registry::deleteKey(RegRoot root, const RWCString& keyPath)
+{
+    const KeyPath k = parse(keyPath);
+    if (k.names.empty())
+        return false;
+    std::lock_guard lock(dbMutex);
+    sqlite3* d = connection();
+    if (!d)
+        return false;
+    Transaction t(d, true);
+    if (!t.ok() || !keyRow(d, static_cast<int>(root), k.path()))
+        return false;
+    // The key and every path below it ("\" is 0x5C, "]" the next byte).
+    Stmt del(d, "DELETE FROM reg_key WHERE root = ? AND (path = ? OR (path >= ? AND path < ?))");
+    del.bind(static_cast<int>(root)).bind(k.path()).bind(k.path() + "\\").bind(k.path() + "]");
+    return del.step() == SQLITE_DONE && t.commit();
+}
+
+void Registry::close()
+{
+    std::lock_guard lock(dbMutex);
+    closeDb();
+}
+
+} // namespace kit

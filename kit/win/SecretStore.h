@@ -1,0 +1,23 @@
+#pragma once
+// Passwords of the settings. They never live in the registry table, exports, return files or logs.
+// Backend: the file <data folder>/secrets (mode 0600, written atomically, refused when its mode or
+// owner is wrong).
+
+#include "kit/tools/RWCString.h"
+
+#include <optional>
+
+namespace kit {
+
+class SecretStore {
+public:
+    static std::optional<RWCString> get(const RWCString& name);
+    static bool set(const RWCString& name, const RWCString& value);
+    static bool remove(const RWCString& name);
+};
+
+// The one list of secret settings: true when a registry key path names one of them (its last
+// components are a secret setting's "section\key", compared case-insensitively).
+bool isSecretKey(const RWCString& keyPath);
+
+} // namespace kit

@@ -1,0 +1,105 @@
+#include "kit/win/testing/TempEnvironment.h"
+
+#include "kit/win/Folders.h"
+#include "kit/win/Paths.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace kit::testing {
+
+namespace {
+
+fs::path makeRoot()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string tmpl = (fs::path(tmp && *tmp ? tmp : "/tmp") / "vt-test-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data()))
+        throw std::runtime_error("cannot create a temporary folder");
+    return fs::path(tmpl);
+}
+
+} // namespace
+
+TempEnvironment::TempEnvironment() { setUp(nullptr); }
+
+TempEnvironment::TempEnvironment(const fs::path& programFolder) { setUp(&programFolder); }
+
+void TempEnvironment::setUp(const fs::path* programFolder)
+{
+    root_ = makeRoot();
+    for (const char* d : {"home", "home/Documents", "config", "data", "run", "cache"})
+        fs::create_directories(root_ / d);
+    fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
+
+    std::vector<std::pair<std::string, std::string>> vars = {
+        {"VELTORAN_REGISTRY", registryFile().string()},
+        {"VELTORAN_DATA_DIR", dataFolder().string()},
+        {"XDG_CONFIG_HOME", (root_ / "config").string()},
+        {"XDG_DATA_HOME", (root_ / "data").string()},
+        {"XDG_RUNTIME_DIR", runtimeParent().string()},
+        {"XDG_CACHE_HOME", (root_ / "cache").string()},
+        {"HOME", home().string()},
+        {"VELTORAN_SECRET_STORE", "file"},
+    };
+    if (programFolder)
+        vars.emplace_back("VELTORAN_PROGRAM_DIR", programFolder->string());
+    for (const char* unset : {"XDG_DOCUMENTS_DIR", "VELTORAN_PROGRAM_DIR"}) {
+        bool listed = false;
+        for (const auto& v : vars)
+            listed = listed || v.first == unset;
+        if (!listed)
+            vars.emplace_back(unset, std::string());
+    }
+    for (const auto& [name, value] : vars) {
+        const char* old = std::getenv(name.c_str());
+        saved_.push_back({name, {old != nullptr, old ? old : ""}});
+        if (value.empty())
+            ::unsetenv(name.c_str());
+        else
+            ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    kit::resetCaches();
+}
+
+TempEnvironment::~TempEnvironment()
+{
+    kit::resetCaches();
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+        if (it->second.first)
+            ::setenv(it->first.c_str(), it->second.second.c_str(), 1);
+        else
+            ::unsetenv(it->first.c_str());
+    }
+    std::error_code ec;
+    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(root_, ec);
+}
+
+fs::path TempEnvironment::writeFile(const std::string& relative, std::string_view bytes) const
+{
+    const fs::path p = root_ / relative;
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return p;
+}
+
+std::string TempEnvironment::readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+RWCString TempEnvironment::text(const fs::path& path)
+{
+    return kit::pathText(path);
+}
+
+} // namespace kit::testing

@@ -1,0 +1,58 @@
+#pragma once
+// Test support: every kit folder and store pointed at a fresh temporary folder.
+//
+//   TEST_F(MyTest, ...) with `class MyTest : public kit::testing::KitTest {};`, or
+//   kit::testing::TempEnvironment env;  in any scope.
+//
+// The environment gets VELTORAN_REGISTRY, VELTORAN_DATA_DIR, XDG_CONFIG_HOME, XDG_DATA_HOME,
+// XDG_RUNTIME_DIR, XDG_CACHE_HOME, HOME (so drive "c:" is inside the folder too),
+// VELTORAN_SECRET_STORE=file and, when asked, VELTORAN_PROGRAM_DIR; the kit's caches are reset on entry
+// and exit and the previous environment is restored. The folder is removed at the end.
+
+#include "kit/tools/RWCString.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kit::testing {
+
+class TempEnvironment {
+public:
+    TempEnvironment();
+    // With a program folder of its own (for fixture folders of definition files and tables).
+    explicit TempEnvironment(const std::filesystem::path& programFolder);
+    TempEnvironment(const TempEnvironment&) = delete;
+    TempEnvironment& operator=(const TempEnvironment&) = delete;
+    ~TempEnvironment();
+
+    const std::filesystem::path& root() const { return root_; }
+    std::filesystem::path home() const { return root_ / "home"; }
+    std::filesystem::path dataFolder() const { return root_ / "data" / "veltoran"; }
+    std::filesystem::path registryFile() const { return root_ / "config" / "veltoran" / "registry.sqlite"; }
+    std::filesystem::path runtimeParent() const { return root_ / "run"; }
+
+    // Writes a file below the root (folders made as needed) and gives its OS path. Bypasses the kit, so
+    // it may also fill a program folder given to the constructor.
+    std::filesystem::path writeFile(const std::string& relative, std::string_view bytes) const;
+    static std::string readFile(const std::filesystem::path& path);
+    // The Windows-shaped text of an OS path (kit::pathText).
+    static RWCString text(const std::filesystem::path& path);
+
+private:
+    void setUp(const std::filesystem::path* programFolder);
+    std::filesystem::path root_;
+    std::vector<std::pair<std::string, std::pair<bool, std::string>>> saved_;
+};
+
+// A gtest fixture holding a TempEnvironment for the test's lifetime.
+class KitTest : public ::testing::Test {
+protected:
+    TempEnvironment env;
+};
+
+} // namespace kit::testing

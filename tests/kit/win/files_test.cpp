@@ -1,0 +1,208 @@
+#include "kit/win/Files.h"
+#include "kit/win/Folders.h"
+#include "kit/win/Paths.h"
+#include "kit/win/testing/TempEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <set>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using kit::testing::TempEnvironment;
+
+class Files : public kit::testing::KitTest {};
+
+TEST_F(Files, TempFilesArePrivateAndUniqueUnderConcurrency)
+{
+    std::set<std::string> names;
+    std::mutex m;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 50; ++i) {
+                const RWCString name = kit::createTempFile("fm");
+                std::lock_guard lock(m);
+                names.insert(name.str());
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(names.size(), 400u);
+    EXPECT_EQ(names.count(""), 0u);
+
+    const fs::path one = kit::resolve(RWCString(*names.begin()));
+    struct stat st {};
+    ASSERT_EQ(::stat(one.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(one.parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(one.parent_path(), kit::folders().tempFolder());
+    EXPECT_EQ(one.filename().string().rfind("fm" + std::to_string(::getpid()) + "_", 0), 0u);
+    EXPECT_TRUE(kit::createTempFile("..\\x").isNull());
+}
+
+TEST_F(Files, TempFilesGoAwayWithTheirProcess)
+{
+    // One made by a process that has exited normally.
+    const fs::path marker = env.root() / "child-temp";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const RWCString t = kit::createTempFile("tx");
+        FILE* f = std::fopen(marker.c_str(), "w");
+        std::fputs(kit::resolve(t).c_str(), f);
+        std::fclose(f);
+        std::exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const fs::path made = TempEnvironment::readFile(marker);
+    ASSERT_FALSE(made.empty());
+    EXPECT_FALSE(fs::exists(made));
+
+    // One left by a process that died: removed when the temp folder is next taken into use.
+    const fs::path orphan = kit::folders().tempFolder() / ("vt" + std::to_string(child) + "_abc123");
+    env.writeFile(fs::relative(orphan, env.root()).string(), "old");
+    const fs::path mine = kit::resolve(kit::createTempFile("vt"));
+    kit::resetCaches();
+    kit::folders();
+    EXPECT_FALSE(fs::exists(orphan));
+    EXPECT_TRUE(fs::exists(mine));
+}
+
+TEST_F(Files, WritesIntoTheProgramFolderFail)
+{
+    const fs::path prog = env.root() / "prog";
+    fs::create_directories(prog);
+    TempEnvironment inner(prog);
+    fs::create_directories(prog);
+    const RWCString target = kit::pathText(prog / "x.log");
+    kit::TextFile f(target, kit::TextFile::writeMode);
+    EXPECT_FALSE(f.isOpen());
+    EXPECT_FALSE(kit::AtomicFile(target).isOpen());
+    EXPECT_FALSE(kit::createFolderPath(kit::pathText(prog / "sub")));
+    EXPECT_FALSE(fs::exists(prog / "x.log"));
+    EXPECT_EQ(kit::lastErrorText(), RWCString("Åtkomst nekad."));
+}
+
+TEST_F(Files, ReadOnlyIsJudgedFromTheModeBits)
+{
+    // Root may write anyway; the mark must still read as protected.
+    const RWCString f = kit::pathText(env.writeFile("r.dk7", "x"));
+    EXPECT_FALSE(kit::isWriteProtected(f));
+    ASSERT_TRUE(kit::setReadOnly(f));
+    EXPECT_TRUE(kit::isWriteProtected(f));
+    ASSERT_TRUE(kit::clearReadOnly(f));
+    EXPECT_FALSE(kit::isWriteProtected(f));
+    EXPECT_TRUE(kit::isWriteProtected(f + "-missing"));
+}
+
+TEST_F(Files, FindFileListsMatchesInByteOrderAndResumes)
+{
+    for (const char* n : {"b.CTL", "A.ctl", "c.gra", "\xC3\x85.ctl", "\xE4\xB8\xAD.ctl"})
+        env.writeFile(std::string("forms/") + n, "12345");
+    fs::create_directories(env.root() / "forms" / "sub.ctl");
+    const RWCString folder = kit::pathText(env.root() / "forms");
+
+    kit::FindFile search;
+    kit::FindData d;
+    std::vector<std::string> seen;
+    for (bool ok = search.first(folder + "\\*.ctl", d); ok; ok = search.next(d)) {
+        seen.push_back(d.name.str());
+        if (d.name == "A.ctl") {
+            EXPECT_EQ(d.size, 5);
+            EXPECT_EQ(d.attributes & kit::attrDirectory, 0u);
+        }
+        if (d.name == "sub.ctl") {
+            EXPECT_NE(d.attributes & kit::attrDirectory, 0u);
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"A.ctl", "b.CTL", "sub.ctl", "\xC5.ctl"}));
+    EXPECT_FALSE(search.isOpen()); // closed itself when exhausted
+    EXPECT_FALSE(search.first(folder + "\\*.none", d));
+    EXPECT_FALSE(search.first(kit::pathText(env.root() / "missing") + "\\*", d));
+}
+
+TEST_F(Files, TextFileLinesAndLineEnds)
+{
+    const fs::path p = env.writeFile("t.txt", "one\r\ntwo\rx\nlast");
+    kit::TextFile in(kit::pathText(p), kit::TextFile::readMode);
+    RWCString line;
+    std::vector<std::string> lines;
+    while (in.readLine(line))
+        lines.push_back(line.str());
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two\rx", "last"}));
+
+    kit::TextFile out(kit::pathText(env.root() / "o.txt"), kit::TextFile::writeMode);
+    EXPECT_TRUE(out.writeLine("a\nb"));
+    out.close();
+    EXPECT_EQ(TempEnvironment::readFile(env.root() / "o.txt"), "a\r\nb\r\n");
+}
+
+TEST_F(Files, AtomicFileReplacesOnlyOnCommit)
+{
+    const fs::path target = env.writeFile("ret.dk7", "old");
+    {
+        kit::AtomicFile f(kit::pathText(target));
+        ASSERT_TRUE(f.isOpen());
+        f.write("new, half written");
+        struct stat st {};
+        ASSERT_EQ(::stat(f.tempPath().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    } // a save interrupted before the rename
+    EXPECT_EQ(TempEnvironment::readFile(target), "old");
+    for (const auto& e : fs::directory_iterator(env.root()))
+        EXPECT_EQ(e.path().filename().string().find(".ret.dk7."), std::string::npos);
+
+    kit::AtomicFile f(kit::pathText(target));
+    f.write("new");
+    EXPECT_TRUE(f.commit());
+    EXPECT_EQ(TempEnvironment::readFile(target), "new");
+}
+
+TEST_F(Files, FolderPathAndCopy)
+{
+    const RWCString deep = kit::pathText(env.root() / "a" / "b" / "c");
+    EXPECT_TRUE(kit::createFolderPath(deep));
+    EXPECT_TRUE(kit::createFolderPath(deep)); // exists afterwards: true again
+    EXPECT_FALSE(kit::createFolder(deep));
+    const RWCString src = kit::pathText(env.writeFile("a/src.bin", std::string("\0\1\2", 3)));
+    EXPECT_TRUE(kit::copyFile(src, deep + "\\dst.bin"));
+    EXPECT_EQ(TempEnvironment::readFile(env.root() / "a/b/c/dst.bin"), std::string("\0\1\2", 3));
+    EXPECT_FALSE(kit::copyFile(src, src));
+    EXPECT_FALSE(kit::copyFile(src + "x", deep + "\\y"));
+    EXPECT_FALSE(kit::removeFolder(deep)); // not empty
+    EXPECT_TRUE(kit::moveToTrash(deep));
+    EXPECT_FALSE(fs::exists(env.root() / "a/b/c"));
+    EXPECT_TRUE(fs::exists(env.root() / "data/Trash/files/c/dst.bin"));
+    EXPECT_GT(kit::freeSpace(kit::pathText(env.root())), 0u);
+    EXPECT_EQ(kit::freeSpace("q:\\"), 0u);
+}
+
+TEST_F(Files, LockIsExclusiveAndStaleOnlyForDeadLocalProcesses)
+{
+    const RWCString file = kit::pathText(env.writeFile("r.dk7", "x"));
+    kit::FileLock a(file), b(file);
+    ASSERT_TRUE(a.acquire());
+    EXPECT_FALSE(b.acquire());
+    EXPECT_NE(a.holder().index(RWCString(" " + std::to_string(::getpid()))), RW_NPOS);
+    a.release();
+    EXPECT_TRUE(b.acquire());
+    b.release();
+
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    env.writeFile("r.dk7.lck", "u\n" + std::string(host) + "\n" + std::to_string(child) + "\n");
+    EXPECT_TRUE(a.acquire()); // its process is gone
+    a.release();
+    env.writeFile("r.dk7.lck", "u\nanother-host\n" + std::to_string(child) + "\n");
+    EXPECT_FALSE(a.acquire());
+}

@@ -1,0 +1,120 @@
+#include "kit/win/Folders.h"
+#include "kit/win/Registry.h"
+#include "kit/win/SecretStore.h"
+#include "kit/win/testing/TempEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using kit::Registry;
+using kit::RegRoot;
+using kit::testing::TempEnvironment;
+
+namespace {
+constexpr RegRoot hkcu = RegRoot::currentUser;
+}
+
+class RegistryStore : public kit::testing::KitTest {};
+
+TEST_F(RegistryStore, KeysMatchWithoutCaseAndKeepTheirSpelling)
+{
+    ASSERT_TRUE(Registry::setValue(hkcu, "Software\\Maker\\Prog2007\\Utskrift\\TextNamn", "Anna"));
+    EXPECT_EQ(Registry::getValue(hkcu, "software\\maker\\prog2007\\utskrift\\textnamn\\"), RWCString("Anna"));
+    EXPECT_TRUE(Registry::keyExists(hkcu, "SOFTWARE\\MAKER"));
+    EXPECT_EQ(Registry::subKeys(hkcu, "software\\maker"), std::vector<RWCString>{"Prog2007"});
+    // Parents exist but hold no value; missing keys hold none either.
+    EXPECT_FALSE(Registry::getValue(hkcu, "software\\maker").has_value());
+    EXPECT_FALSE(Registry::getValue(hkcu, "software\\nothing").has_value());
+    EXPECT_FALSE(Registry::getValue(RegRoot::classes, "software\\maker\\prog2007\\utskrift\\textnamn").has_value());
+    // Swedish letters fold too.
+    ASSERT_TRUE(Registry::setValue(hkcu, "x\\ÅÄÖ", "1"));
+    EXPECT_EQ(Registry::getValue(hkcu, "X\\åäö"), RWCString("1"));
+}
+
+TEST_F(RegistryStore, ValuesOfAnyLengthAndBytesReadBackWhole)
+{
+    for (std::size_t n : {0u, 255u, 256u, 300u, 100000u}) {
+        RWCString v(n, 'v');
+        if (n > 2)
+            v[1] = '\0';
+        ASSERT_TRUE(Registry::setValue(hkcu, "long\\value", v));
+        EXPECT_EQ(Registry::getValue(hkcu, "long\\value"), v) << n;
+    }
+}
+
+TEST_F(RegistryStore, ListsSubKeysInCreationOrderAndLeavesDepthFirst)
+{
+    for (const char* k : {"r\\b\\y", "r\\a", "r\\b\\x", "r\\c\\deep\\er"})
+        ASSERT_TRUE(Registry::setValue(hkcu, k, "1"));
+    EXPECT_EQ(Registry::subKeys(hkcu, "R"), (std::vector<RWCString>{"b", "a", "c"}));
+    EXPECT_EQ(Registry::leafKeys(hkcu, "R\\"),
+              (std::vector<RWCString>{"R\\b\\y", "R\\b\\x", "R\\a", "R\\c\\deep\\er"}));
+    EXPECT_EQ(Registry::leafKeys(hkcu, "r\\a"), std::vector<RWCString>{"r\\a"});
+    EXPECT_TRUE(Registry::leafKeys(hkcu, "r\\none").empty());
+
+    const RWCString longName(120, 'n');
+    ASSERT_TRUE(Registry::setValue(hkcu, "r\\" + longName, "1"));
+    EXPECT_EQ(Registry::subKeys(hkcu, "r").back(), longName);
+
+    EXPECT_TRUE(Registry::deleteKey(hkcu, "r\\B"));
+    EXPECT_FALSE(Registry::keyExists(hkcu, "r\\b\\x"));
+    EXPECT_TRUE(Registry::keyExists(hkcu, "r\\c\\deep")); // a sibling with a longer name survives
+    EXPECT_FALSE(Registry::deleteKey(hkcu, "r\\b"));
+}
+
+TEST_F(RegistryStore, TwoProcessesWritingAtOnceLoseNothing)
+{
+    constexpr int perChild = 150;
+    pid_t kids[2];
+    for (int c = 0; c < 2; ++c) {
+        kids[c] = ::fork();
+        if (kids[c] == 0) {
+            kit::resetCaches(); // a connection of its own
+            bool ok = true;
+            for (int i = 0; i < perChild; ++i)
+                ok = Registry::setValue(hkcu, "p\\k" + RWCString(std::to_string(c * 1000 + i)), "v") && ok;
+            ::_exit(ok ? 0 : 1);
+        }
+    }
+    for (pid_t k : kids) {
+        int status = -1;
+        ::waitpid(k, &status, 0);
+        EXPECT_EQ(status, 0);
+    }
+    EXPECT_EQ(Registry::subKeys(hkcu, "p").size(), 2u * perChild);
+    // A write of this process is seen by a fresh connection at once.
+    ASSERT_TRUE(Registry::setValue(hkcu, "p\\mine", "7"));
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+        kit::resetCaches();
+        ::_exit(Registry::getValue(hkcu, "P\\MINE") == RWCString("7") ? 0 : 1);
+    }
+    int status = -1;
+    ::waitpid(reader, &status, 0);
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(RegistryStore, PasswordsNeverReachTheTable)
+{
+    const RWCString key = "software\\maker\\ramsystem\\internet\\ftpPassword";
+    ASSERT_TRUE(Registry::setValue(hkcu, key, "hemligt-ord-42"));
+    EXPECT_EQ(Registry::getValue(hkcu, key), RWCString("hemligt-ord-42"));
+    ASSERT_TRUE(Registry::setValue(hkcu, "software\\maker\\ramsystem\\internet\\ftpUsername", "anna"));
+    Registry::close();
+    std::string bytes = TempEnvironment::readFile(env.registryFile());
+    bytes += TempEnvironment::readFile(env.registryFile().string() + "-wal");
+    EXPECT_EQ(bytes.find("hemligt-ord-42"), std::string::npos);
+    EXPECT_NE(bytes.find("anna"), std::string::npos);
+
+    const std::string secrets = TempEnvironment::readFile(env.dataFolder() / "secrets");
+    EXPECT_FALSE(secrets.empty());
+    EXPECT_EQ(secrets.find("hemligt"), std::string::npos);
+    std::filesystem::permissions(env.dataFolder() / "secrets", std::filesystem::perms::group_read,
+                                 std::filesystem::perm_options::add);
+    EXPECT_FALSE(Registry::getValue(hkcu, key).has_value()); // a file others may read is refused
+
+    EXPECT_TRUE(kit::isSecretKey("x\\DATABAS\\losenord\\"));
+    EXPECT_FALSE(kit::isSecretKey("x\\databas\\losenordsregel"));
+}
