@@ -102,6 +102,10 @@ public:
 };
 
 struct MenuItem {
+    MenuItem() = default;
+    MenuItem(int id, const RWCString& text, bool enabled = true, bool checked = false)
+        : id(id), text(text), enabled(enabled), checked(checked) {}
+
     int id = 0;               // 0 with an empty text: a separator
     RWCString text;           // "&" marks the mnemonic
     bool enabled = true;
