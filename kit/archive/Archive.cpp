@@ -1,102 +1,17 @@
 #include "kit/archive/Archive.h"
 
-#include "kit/tools/CodePage.h"
+#include "kit/win/Files.h"
+#include "kit/win/Paths.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace kit {
 
 namespace {
-
-// A new file beside the target, put in its place only by commit().
-class PendingFile {
-public:
-    bool open(const std::string& target)
-    {
-        target_ = target;
-        const auto slash = target.rfind('/');
-        folder_ = slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : target.substr(0, slash));
-        const std::string leaf = slash == std::string::npos ? target : target.substr(slash + 1);
-        if (leaf.empty())
-            return false;
-        std::string pattern = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." + leaf
-            + ".XXXXXX";
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0)
-            return false;
-        temp_ = pattern;
-        file_ = ::fdopen(fd, "wb");
-        if (!file_) {
-            ::close(fd);
-            ::unlink(temp_.c_str());
-            temp_.clear();
-            return false;
-        }
-        return true;
-    }
-
-    bool write(const char* bytes, std::size_t count)
-    {
-        return file_ && std::fwrite(bytes, 1, count, file_) == count;
-    }
-
-    bool commit()
-    {
-        if (!file_)
-            return false;
-        bool ok = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
-        ok = (std::fclose(file_) == 0) && ok;
-        file_ = nullptr;
-        if (ok)
-            ok = std::rename(temp_.c_str(), target_.c_str()) == 0;
-        if (!ok) {
-            ::unlink(temp_.c_str());
-            temp_.clear();
-            return false;
-        }
-        temp_.clear();
-        const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-        return true;
-    }
-
-    void discard()
-    {
-        if (file_) {
-            std::fclose(file_);
-            file_ = nullptr;
-        }
-        if (!temp_.empty()) {
-            ::unlink(temp_.c_str());
-            temp_.clear();
-        }
-    }
-
-    ~PendingFile() { discard(); }
-
-private:
-    std::string target_, folder_, temp_;
-    std::FILE* file_ = nullptr;
-};
-
-std::string osPath(const RWCString& fileName)
-{
-    std::string p = toUtf8(fileName);
-    for (char& c : p)
-        if (c == '\\')
-            c = '/';
-    return p;
-}
 
 void putLittleEndian(char* out, std::uint64_t v, int n)
 {
@@ -114,6 +29,8 @@ std::uint64_t getLittleEndian(const char* in, int n)
 
 } // namespace
 
+constexpr std::size_t writeBufferSize = 64 * 1024;
+
 struct Archive::Impl {
     bool storing = false;
     bool memory = false;
@@ -126,7 +43,8 @@ struct Archive::Impl {
     std::size_t position = 0;
 
     // File archives.
-    PendingFile pending;        // writer
+    std::unique_ptr<AtomicFile> output; // writer, with its buffer
+    std::string pendingBytes;
     std::FILE* input = nullptr; // reader
     std::uint64_t size = 0;
     std::uint64_t offset = 0;
@@ -154,10 +72,23 @@ struct Archive::Impl {
     {
         if (!canWrite())
             return;
-        if (memory)
+        if (memory) {
             buffer.append(bytes, count);
-        else if (!pending.write(bytes, count))
+            return;
+        }
+        pendingBytes.append(bytes, count);
+        if (pendingBytes.size() >= writeBufferSize)
+            flush();
+    }
+
+    bool flush()
+    {
+        if (state != good || !output)
+            return false;
+        if (!pendingBytes.empty() && !output->write(pendingBytes.data(), pendingBytes.size()))
             state = failed;
+        pendingBytes.clear();
+        return state == good;
     }
 
     bool get(char* bytes, std::size_t count)
@@ -187,13 +118,15 @@ Archive::Archive(std::unique_ptr<Impl> impl) : d_(std::move(impl)) {}
 Archive::Archive(const RWCString& fileName, const char* mode) : d_(std::make_unique<Impl>())
 {
     const std::string m = mode ? mode : "";
-    const std::string path = osPath(fileName);
     if (m == "wb") {
         d_->storing = true;
-        if (!d_->pending.open(path))
+        d_->output = std::make_unique<AtomicFile>(fileName);
+        if (!d_->output->isOpen())
             d_->state = failed;
     } else if (m == "rb") {
-        d_->input = std::fopen(path.c_str(), "rb");
+        const std::filesystem::path path = resolve(fileName);
+        if (!path.empty())
+            d_->input = std::fopen(path.c_str(), "rb");
         struct stat st {};
         if (!d_->input || ::fstat(::fileno(d_->input), &st) != 0 || !S_ISREG(st.st_mode))
             d_->state = failed;
@@ -251,13 +184,10 @@ bool Archive::close()
 {
     if (d_->closed)
         return d_->closeResult;
-    if (d_->storing && !d_->memory) {
-        if (d_->state == good) {
-            if (!d_->pending.commit())
-                d_->state = failed;
-        } else {
-            d_->pending.discard();
-        }
+    if (d_->output) {
+        if (d_->flush() && !d_->output->commit())
+            d_->state = failed;
+        d_->output.reset(); // removes the new file unless it was committed
     }
     if (d_->input) {
         std::fclose(d_->input);

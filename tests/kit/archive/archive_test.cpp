@@ -1,12 +1,11 @@
 #include "kit/archive/Archive.h"
 #include "kit/archive/Storable.h"
 #include "kit/archive/StorableList.h"
+#include "kit/win/testing/TempEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -23,22 +22,16 @@ std::string bytesOf(std::initializer_list<int> values)
     return s;
 }
 
-class ArchiveFiles : public ::testing::Test {
+class ArchiveFiles : public kit::testing::KitTest {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/archive_test_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = env.root() / "returer";
+        fs::create_directories(dir_);
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     std::string path(const char* leaf) const { return (dir_ / leaf).string(); }
-    static std::string contents(const std::string& p)
-    {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string contents(const std::string& p) { return kit::testing::TempEnvironment::readFile(p); }
     std::size_t entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {})); }
 
     fs::path dir_;
@@ -187,7 +180,10 @@ TEST_F(ArchiveFiles, WritingReplacesTheFileOnlyWhenGood)
     }
     EXPECT_EQ(contents(target), bytesOf({7, 0, 0, 0}));
 
-    Archive in(RWCString(target.c_str()), "rb");
+    // Windows-shaped names reach the same file.
+    RWCString windowsName = kit::testing::TempEnvironment::text(target);
+    windowsName.toUpper();
+    Archive in(windowsName, "rb");
     EXPECT_EQ(in.remaining(), 4u);
     std::int32_t v = 0;
     EXPECT_TRUE(in.readInt(v));
