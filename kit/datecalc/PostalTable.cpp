@@ -35,10 +35,11 @@ RWCString upperCaseAnsi(const RWCString& text)
     return r;
 }
 
-int PostalTable::load(const RWCString& path)
+int PostalTable::load(const RWCString& path) { return load(std::filesystem::path(toUtf8(path))); }
+
+int PostalTable::load(const std::filesystem::path& file)
 {
     rows_.clear();
-    const std::filesystem::path file(toUtf8(path));
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         return NotFound;

@@ -4,6 +4,7 @@
 
 #include "kit/tools/RWCString.h"
 
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@ public:
     // system). NotFound when the file is missing or cannot be read; the previous rows are dropped
     // either way.
     int load(const RWCString& path);
+    int load(const std::filesystem::path& path);
     // The place of a five-digit code in upper case, or the empty text.
     RWCString lookup(const RWCString& code) const;
     void release();
