@@ -40,7 +40,8 @@ BinFile::BinFile(const RWCString& name, const char* mode) { open(name, mode); }
 BinFile::~BinFile() { close(); }
 
 BinFile::BinFile(BinFile&& other) noexcept
-    : file_(std::exchange(other.file_, nullptr)), writing_(other.writing_), eof_(other.eof_), bad_(other.bad_)
+    : file_(std::exchange(other.file_, nullptr)), size_(other.size_), pos_(other.pos_), writing_(other.writing_),
+      eof_(other.eof_), bad_(other.bad_)
 {
 }
 
@@ -49,6 +50,8 @@ BinFile& BinFile::operator=(BinFile&& other) noexcept
     if (this != &other) {
         close();
         file_ = std::exchange(other.file_, nullptr);
+        size_ = other.size_;
+        pos_ = other.pos_;
         writing_ = other.writing_;
         eof_ = other.eof_;
         bad_ = other.bad_;
@@ -67,6 +70,14 @@ bool BinFile::open(const RWCString& name, const char* mode)
         return false;
     file_ = std::fopen(path.c_str(), mode);
     writing_ = mode[0] == 'w';
+    size_ = pos_ = 0;
+    if (file_ && !writing_) {
+        if (std::fseek(file_, 0, SEEK_END) == 0) {
+            const long end = std::ftell(file_);
+            size_ = end > 0 ? end : 0;
+        }
+        std::rewind(file_);
+    }
     return file_ != nullptr;
 }
 
@@ -81,24 +92,13 @@ bool BinFile::close()
     return ok;
 }
 
-std::int64_t BinFile::position() const
-{
-    if (!file_)
-        return 0;
-    const long pos = std::ftell(file_);
-    return pos < 0 ? 0 : pos;
-}
+std::int64_t BinFile::position() const { return file_ ? pos_ : 0; }
 
 std::int64_t BinFile::remaining() const
 {
     if (!isReading())
         return 0;
-    const long pos = std::ftell(file_);
-    if (pos < 0 || std::fseek(file_, 0, SEEK_END) != 0)
-        return 0;
-    const long end = std::ftell(file_);
-    std::fseek(file_, pos, SEEK_SET);
-    return end > pos ? end - pos : 0;
+    return size_ > pos_ ? size_ - pos_ : 0;
 }
 
 bool BinFile::readBytes(void* out, std::size_t n)
@@ -112,6 +112,7 @@ bool BinFile::readBytes(void* out, std::size_t n)
     if (n == 0)
         return !eof_;
     const std::size_t got = std::fread(out, 1, n, file_);
+    pos_ += static_cast<std::int64_t>(got);
     if (got == n)
         return true;
     if (std::ferror(file_))
@@ -164,14 +165,14 @@ bool BinFile::skip(std::size_t n)
         return false;
     const std::int64_t left = remaining();
     if (static_cast<std::uint64_t>(left) < n) {
-        std::fseek(file_, 0, SEEK_END);
-        eof_ = true;
+        toEnd();
         return false;
     }
     if (std::fseek(file_, static_cast<long>(n), SEEK_CUR) != 0) {
         bad_ = true;
         return false;
     }
+    pos_ += static_cast<std::int64_t>(n);
     return true;
 }
 
@@ -187,8 +188,7 @@ bool BinFile::readString(RWCString& text)
     const std::size_t count = static_cast<std::size_t>(n);
     if (static_cast<std::uint64_t>(remaining()) < count) {
         // A count beyond the file: read to the end without allocating what is not there.
-        std::fseek(file_, 0, SEEK_END);
-        eof_ = true;
+        toEnd();
         return false;
     }
     std::string bytes(count, '\0');
@@ -212,6 +212,7 @@ bool BinFile::writeBytes(const void* data, std::size_t n)
         bad_ = true;
         return false;
     }
+    pos_ += static_cast<std::int64_t>(n);
     return true;
 }
 
@@ -243,6 +244,15 @@ bool BinFile::flush()
         return false;
     }
     return !bad_;
+}
+
+void BinFile::toEnd()
+{
+    if (std::fseek(file_, 0, SEEK_END) == 0) {
+        const long end = std::ftell(file_);
+        pos_ = end > 0 ? end : pos_;
+    }
+    eof_ = true;
 }
 
 void BinFile::clearError()

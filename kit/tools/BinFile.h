@@ -76,7 +76,11 @@ public:
     void clearError();
 
 private:
+    void toEnd();
+
     std::FILE* file_ = nullptr;
+    std::int64_t size_ = 0; // reading: the file's size at open
+    std::int64_t pos_ = 0;
     bool writing_ = false;
     bool eof_ = false;
     bool bad_ = false;
