@@ -53,6 +53,24 @@ TEST_F(PostalTableTest, MissingFileOrFolderAnswersTwo)
     EXPECT_EQ(t.lookup("10000"), RWCString());
 }
 
+TEST(PostalTable, ShippedSampleTableLoadsInCodeOrder)
+{
+    kit::PostalTable t;
+    ASSERT_EQ(t.load(std::filesystem::path(VT_BIN_DIR) / "postnr00.dta"), kit::PostalTable::Loaded);
+    EXPECT_GT(t.size(), 0u);
+    EXPECT_EQ(t.lookup("10005"), RWCString("EXEMPELSTAD"));
+    EXPECT_EQ(t.lookup("23450"), RWCString("\xc5STRAND EXEMPEL"));
+
+    // The lookup relies on the file's order: every line must follow the one before.
+    std::ifstream in(std::filesystem::path(VT_BIN_DIR) / "postnr00.dta", std::ios::binary);
+    std::string line, previous;
+    while (std::getline(in, line)) {
+        EXPECT_EQ(line.find('\r'), std::string::npos);
+        EXPECT_LT(previous, line);
+        previous = line;
+    }
+}
+
 TEST(UpperCaseAnsi, SwedishAndAccentedLetters)
 {
     EXPECT_EQ(kit::upperCaseAnsi("\xe5\xe4\xf6 abc \xe9\xfc 1;"), RWCString("\xc5\xc4\xd6 ABC \xc9\xdc 1;"));
