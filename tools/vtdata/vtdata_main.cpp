@@ -1,0 +1,30 @@
+// vtdata: compiles the data sources of the program folder. One subcommand per kind of data.
+//   vtdata pages <forms folder> <program folder>
+
+#include "tools/vtdata/PageCompiler.h"
+
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+int usage()
+{
+    std::cerr << "usage: vtdata pages <forms folder> <program folder>\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return usage();
+    if (std::strcmp(argv[1], "pages") == 0) {
+        if (argc != 4)
+            return usage();
+        return vtdata::runPages(argv[2], argv[3], std::cerr);
+    }
+    std::cerr << "vtdata: unknown subcommand \"" << argv[1] << "\"\n";
+    return usage();
+}
