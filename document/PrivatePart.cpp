@@ -1,10 +1,11 @@
 #include "document/PrivatePart.h"
 
-#include <charconv>
+#include "core/NumberUtil.h"
+#include "core/StringUtil.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <string>
 
 namespace {
 
@@ -54,96 +55,16 @@ constexpr Field fields[CPrivatePart::extensionFieldCount] = {
     {412, 30, Kind::text},      // 29 c/o line
 };
 
-RWCString trimLeading(const RWCString& text) { return text.strip(RWCString::leading, ' '); }
-
-std::string withoutSpaces(const RWCString& text)
-{
-    std::string s;
-    for (char c : text.view())
-        if (c != ' ')
-            s.push_back(c);
-    return s;
-}
-
-// Real to text with the zero flag off: 0 gives the empty text, any other value six decimals with the
-// trailing zeros and then a trailing point removed. Independent of the process locale.
-RWCString realToText(double value)
-{
-    if (value == 0)
-        return RWCString();
-    char buf[400];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
-    std::string s(buf, r.ec == std::errc() ? r.ptr : buf);
-    if (s.find('.') != std::string::npos) {
-        while (!s.empty() && s.back() == '0')
-            s.pop_back();
-        if (!s.empty() && s.back() == '.')
-            s.pop_back();
-    }
-    return RWCString(std::move(s));
-}
-
 // Truncated toward zero to a 32-bit integer (held within its range), in decimal.
 RWCString wholeToText(double value)
 {
-    std::int32_t n = 0;
     if (std::isnan(value))
-        n = 0;
-    else if (value >= 2147483647.0)
-        n = std::numeric_limits<std::int32_t>::max();
-    else if (value <= -2147483648.0)
-        n = std::numeric_limits<std::int32_t>::min();
-    else
-        n = static_cast<std::int32_t>(value);
-    return RWCString(std::to_string(n));
-}
-
-// Blanks removed, then an optional sign and digits as a 32-bit integer (held within its range); 0
-// when there are no digits.
-double textToWhole(const RWCString& text)
-{
-    const std::string s = withoutSpaces(text);
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        negative = s[i++] == '-';
-    std::int64_t n = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
-        if (n <= std::int64_t{1} << 32)
-            n = n * 10 + (s[i] - '0');
-    if (negative)
-        n = -n;
-    if (n > std::numeric_limits<std::int32_t>::max())
-        n = std::numeric_limits<std::int32_t>::max();
-    if (n < std::numeric_limits<std::int32_t>::min())
-        n = std::numeric_limits<std::int32_t>::min();
-    return static_cast<double>(n);
-}
-
-// Blanks removed, then the leading decimal number (sign, digits, point, exponent); 0 when the text
-// does not begin with one. Independent of the process locale.
-double textToReal(const RWCString& text)
-{
-    const std::string s = withoutSpaces(text);
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        negative = s[i++] == '-';
-    if (i < s.size() && s[i] == '-')
-        return 0; // a second sign is not a number
-    double value = 0;
-    const char* first = s.data() + i;
-    const char* last = s.data() + s.size();
-    const auto r = std::from_chars(first, last, value, std::chars_format::general);
-    if (r.ec == std::errc::result_out_of_range) {
-        const std::string_view number(first, static_cast<std::size_t>(r.ptr - first));
-        const auto e = number.find_first_of("eE");
-        const bool tiny = e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
-        value = tiny ? 0.0 : HUGE_VAL;
-    } else if (r.ec != std::errc()) {
-        return 0;
-    }
-    return negative ? -value : value;
+        return intToString(0);
+    if (value >= 2147483647.0)
+        return intToString(std::numeric_limits<std::int32_t>::max());
+    if (value <= -2147483648.0)
+        return intToString(std::numeric_limits<std::int32_t>::min());
+    return intToString(static_cast<std::int32_t>(value));
 }
 
 // Text values of the text form: 0xBF and the escape byte itself are escaped.
@@ -317,7 +238,7 @@ RWCString CPrivatePart::toText() const
     for (const RWCString* t : storedTexts())
         item(escapeItem(*t));
     for (const double* n : numbers())
-        item(realToText(*n));
+        item(doubleToString(*n, 0));
     return r;
 }
 
@@ -340,7 +261,7 @@ void CPrivatePart::fromText(const RWCString& text)
     for (RWCString* t : storedTexts())
         *t = unescapeItem(next());
     for (double* n : numbers())
-        *n = textToReal(next());
+        *n = stringToDouble(next());
 }
 
 void CPrivatePart::unpackExtension(std::array<RWCString, extensionFieldCount>& out) const
@@ -351,7 +272,7 @@ void CPrivatePart::unpackExtension(std::array<RWCString, extensionFieldCount>& o
         // A field is read when it lies wholly inside the record (for 442 characters or more, all of
         // them, and characters from 442 on are ignored).
         if (f.position + f.width <= n)
-            out[k] = trimLeading(extensionRecord_(f.position, f.width));
+            out[k] = trimLeft(extensionRecord_(f.position, f.width));
         else
             out[k] = RWCString();
     }
@@ -367,7 +288,7 @@ RWCString CPrivatePart::extText(int field) const
 double CPrivatePart::extNumber(int field) const
 {
     const RWCString value = extText(field);
-    return fields[field - 1].kind == Kind::whole ? textToWhole(value) : textToReal(value);
+    return fields[field - 1].kind == Kind::whole ? stringToLong(value) : stringToDouble(value);
 }
 
 void CPrivatePart::setExtText(int field, const RWCString& value) { setExtValue(field, value); }
@@ -375,7 +296,7 @@ void CPrivatePart::setExtText(int field, const RWCString& value) { setExtValue(f
 void CPrivatePart::setExtNumber(int field, double value)
 {
     const Kind kind = fields[field - 1].kind;
-    setExtValue(field, kind == Kind::real ? realToText(value) : wholeToText(value));
+    setExtValue(field, kind == Kind::real ? doubleToString(value, 0) : wholeToText(value));
 }
 
 void CPrivatePart::setExtValue(int field, const RWCString& value)
@@ -384,7 +305,7 @@ void CPrivatePart::setExtValue(int field, const RWCString& value)
     unpackExtension(values);
     // Leading blanks are lost when the field is read back anyway; dropping them first keeps more of
     // a value that is longer than its field.
-    values[field - 1] = trimLeading(value);
+    values[field - 1] = trimLeft(value);
     RWCString record;
     for (int k = 0; k < extensionFieldCount; ++k) {
         const std::size_t width = fields[k].width;

@@ -2,21 +2,10 @@
 
 #include "document/PGString.h"
 
-#include <string>
+#include "core/NumberUtil.h"
+#include "core/StringUtil.h"
 
 namespace {
-
-// Byte-by-byte lower case of Windows-1252: A-Z and the accented capitals 0xC0-0xDE (not 0xD7).
-RWCString lowerCopy(const RWCString& text)
-{
-    RWCString r(text);
-    for (char& c : r.str()) {
-        const auto u = static_cast<unsigned char>(c);
-        if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
-            c = static_cast<char>(u + 0x20);
-    }
-    return r;
-}
 
 const kit::StorableClass& entry()
 {
@@ -72,7 +61,7 @@ void CPublicPart::persist(kit::Archive& archive)
 
 void CPublicPart::checkCompatibility(const CPublicPart& program)
 {
-    nameMatches_ = lowerCopy(programName_) == lowerCopy(program.programName_);
+    nameMatches_ = toLowerSwedish(programName_) == toLowerSwedish(program.programName_);
     notNewer_ = version_ <= program.version_;
     notNewer2_ = version2_ <= program.version2_;
     ok_ = nameMatches_ && notNewer_ && notNewer2_;
@@ -82,9 +71,9 @@ void CPublicPart::checkCompatibility(const CPublicPart& program)
     if (!nameMatches_)
         checkMessage_ = RWCString("Dokumentet är inte sparat i detta program. Sparat i: ") + programName_;
     else if (!notNewer_)
-        checkMessage_ = RWCString("Kan inte konvertera från versionnummer: ") + std::to_string(version_).c_str() + "\n" + newer;
+        checkMessage_ = RWCString("Kan inte konvertera från versionnummer: ") + intToString(version_) + "\n" + newer;
     else if (!notNewer2_)
-        checkMessage_ = RWCString("Kan inte konvertera från versionnummer: ") + std::to_string(version2_).c_str() + "\n" + newer;
+        checkMessage_ = RWCString("Kan inte konvertera från versionnummer: ") + intToString(version2_) + "\n" + newer;
     else
         checkMessage_ = RWCString();
 }
