@@ -1,12 +1,11 @@
 #include "core/PersonNr.h"
 
 #include "core/DateUtil.h"
+#include "core/Files.h"
 #include "core/NumberUtil.h"
 #include "core/StringUtil.h"
 #include "kit/datecalc/PostalTable.h"
-#include "kit/tools/CodePage.h"
 #include "kit/ui/Gateway.h"
-#include "kit/win/Folders.h"
 #include "kit/win/Paths.h"
 
 namespace {
@@ -151,11 +150,10 @@ RWCString getDeklarationstyp(RWCString number)
 
 RWCString getPostort(RWCString postalCode, RWCString tableFileName)
 {
-    const RWCString folder = kit::pathText(kit::folders().programFolder());
     kit::PostalTable table;
-    if (table.load(kit::resolve(folder + "\\" + tableFileName)) == kit::PostalTable::NotFound)
-        kit::messageBox(0, "Programmet kan inte hitta postnummerdatabasen !",
-                        toLowerSwedish(kit::fromUtf8(kit::folders().programName())), kit::mb::IconInformation);
+    if (table.load(kit::resolve(getProgramFolder() + "\\" + tableFileName)) == kit::PostalTable::NotFound)
+        kit::messageBox(0, "Programmet kan inte hitta postnummerdatabasen !", getProgramName(),
+                        kit::mb::IconInformation);
 
     RWCString place;
     const RWCString code = removeSpaces(postalCode);
