@@ -1,0 +1,30 @@
+#pragma once
+// Small helpers of the file readers: the program folder and name, parts of a path text, rounding and
+// safe number conversion.
+
+#include "kit/tools/RWCString.h"
+
+namespace exchange {
+
+// Folder of the running program (no trailing separator) and its base name in lower case.
+RWCString programFolder();
+RWCString programBaseName();
+// File name without folder and extension; the folder of the path as a full path.
+RWCString fileBaseName(const RWCString& path);
+RWCString fileFolder(const RWCString& path);
+bool fileExists(const RWCString& path);
+
+// Halves upwards: floor(x + 0.5) with a tolerance of 0.0005.
+double roundHalfUp(double value);
+// A number cut to an int; values beyond the int range are clamped and NaN gives 0, where a plain cast
+// would be undefined.
+int toInt(double value);
+// Whole number without decimals ("%.0f" of the cut value), "-" for negatives.
+RWCString wholeNumberText(double value);
+
+// Where the readers' error messages go: a message box with an OK button and the error icon over the
+// owner window (0: the program's main window is not known to this library).
+void showReaderError(const RWCString& text, const RWCString& caption);
+void setReaderMessageOwner(unsigned long long windowId);
+
+} // namespace exchange

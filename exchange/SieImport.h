@@ -1,0 +1,221 @@
+#pragma once
+// Import targets: what the SIE and SRU readers take out of a file (company texts, fiscal years, SRU
+// codes with amounts, form blocks, accounts, vouchers), and how it becomes values for the program's
+// forms through a field map.
+
+#include "exchange/FieldMap.h"
+#include "kit/tools/RWCString.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// One entry of the SRU code list: an account, the SRU code it is reported under, its amount.
+struct CSruItem {
+    int account = 0;
+    int code = 0;
+    double amount = 0;
+};
+
+// One value for a form: field id, form instance, value and text.
+struct CDataItem {
+    int fieldId = 0;
+    int instance = 0;
+    double value = 0;
+    RWCString text;
+};
+
+using CDataList = std::vector<CDataItem>;
+
+class CSieImport {
+public:
+    static constexpr int kFormSlots = 30;
+    // A map entry above this stands for (entry - kOpeningOffset): negated for SRU values, the opening
+    // balance for SIE accounts.
+    static constexpr int kOpeningOffset = 1000000000;
+
+    CSieImport();
+    virtual ~CSieImport();
+    CSieImport(const CSieImport&) = delete;
+    CSieImport& operator=(const CSieImport&) = delete;
+
+    // ---- Collecting (called by the readers) ----
+    void setName(const RWCString& name);
+    void setOrgNumberText(const RWCString& number);
+    // First part with leading zeros to six digits, "-", the absolute second part to four digits.
+    void setOrgNumber(int first, int second);
+    // The fields of an address record; postal code and town are taken from the postal address.
+    void setAddress(const RWCString& street, const RWCString& postalAddress, const RWCString& telephone);
+    static RWCString postalCodeOf(const RWCString& postalAddress);
+    static RWCString townOf(const RWCString& postalAddress);
+    void setCurrentYear(double start, double end);
+    void setPreviousYear(double start, double end);
+
+    CSruItem& addSruCode(int account, int code);
+    void setAccountAmount(int account, double amount);
+
+    // Program form code of an SRU form id; the empty code for an id the program has no form for.
+    static RWCString mapSruFormId(const RWCString& id);
+    // Slot of the code (its count raised by 1), -1 when all slots hold other codes.
+    int registerFormCode(const RWCString& code);
+    int getFormCount(int slot) const;
+    RWCString getFormCode(int slot) const;
+    void setCurrentForm(const RWCString& code) { currentForm_ = code; }
+    const RWCString& getCurrentForm() const { return currentForm_; }
+    void setCurrentInstance(int instance) { currentInstance_ = instance; }
+    int getCurrentInstance() const { return currentInstance_; }
+
+    int createDataList();
+    void addInstanceItem(int fieldId, double value, const RWCString& text);
+    void addItem(int fieldId, double value, const RWCString& text);
+
+    // ---- Field maps ----
+    // "<program folder>/<name><extension>". False when the file does not exist (the map read before
+    // stays) or cannot be read (the map is gone).
+    bool readFieldMap(const RWCString& name, const RWCString& extension);
+    bool readSruFieldMap(const RWCString& name) { return readFieldMap(name, ".sru"); }
+    // The map's entry for the code; 0 beyond the map or without one.
+    int fieldIdOf(int code) const;
+    const FieldMap* fieldMap() const { return map_.get(); }
+
+    // ---- Results ----
+    virtual bool buildDataList();
+    void addValue(int fieldId, double value);
+    // callback(field id, current instance of the import, value)
+    void forEachValue(const std::function<void(int, int, double)>& callback) const;
+    // callback(field id, the item's instance, value, text)
+    void forEachItem(const std::function<void(int, int, double, const RWCString&)>& callback) const;
+    const CDataList* getDataList() const { return dataList_.get(); }
+
+    // "RN2", "2" or "4": the return kind that fits the organisation number.
+    RWCString returnTypeFromOrgNo() const;
+
+    void setRounding(int on) { rounding_ = on; }
+    int getRounding() const { return rounding_; }
+
+    // ---- Company texts ----
+    const RWCString& getName() const { return name_; }
+    const RWCString& getOrgNumber() const { return orgNumber_; }
+    const RWCString& getStreetAddress() const { return street_; }
+    const RWCString& getPostalCode() const { return postalCode_; }
+    const RWCString& getTown() const { return town_; }
+    const RWCString& getTelephone() const { return telephone_; }
+    const RWCString& getCurrentYear() const { return currentYear_; }
+    const RWCString& getPreviousYear() const { return previousYear_; }
+    int isNameRead() const { return nameRead_; }
+    int isOrgNumberRead() const { return orgNumberRead_; }
+    int isCurrentYearRead() const { return currentYearRead_; }
+    int isPreviousYearRead() const { return previousYearRead_; }
+    // Name, organisation number and current fiscal year known: a header read may stop.
+    bool hasHeader() const { return nameRead_ && orgNumberRead_ && currentYearRead_; }
+
+    const std::deque<CSruItem>& getSruList() const { return sruList_; }
+
+protected:
+    // The item with this id (and instance when byInstance); null when there is none.
+    CDataItem* findItem(int fieldId, int instance, bool byInstance);
+    void addOrSum(int fieldId, int instance, double value, const RWCString& text, bool byInstance,
+                  bool replaceText);
+
+    std::unique_ptr<CDataList> dataList_;
+    std::unique_ptr<FieldMap> map_;
+    int currentInstance_ = 0;
+    int rounding_ = 1;
+
+private:
+    RWCString currentForm_;
+    RWCString name_, orgNumber_, street_, postalCode_, town_, telephone_;
+    RWCString currentYear_, previousYear_;
+    int nameRead_ = 0, orgNumberRead_ = 0, currentYearRead_ = 0, previousYearRead_ = 0;
+
+    std::deque<CSruItem> sruList_;
+    std::unordered_map<int, std::vector<std::size_t>> sruByAccount_;
+
+    struct FormSlot {
+        RWCString code;
+        int count = 0;
+    };
+    FormSlot slots_[kFormSlots];
+};
+
+// ---- Account model ----
+
+struct CKonto {
+    int account = 0;
+    RWCString name;
+    double openingBalance = 0;
+    double closingBalance = 0;
+    int sruCode1 = 0;
+    int sruCode2 = 0;
+};
+
+struct CBudget {
+    int account = 0;
+    double amount = 0;
+    int year = 0;
+    int month = 0;
+};
+
+struct CTrans {
+    int account = 0;
+    double amount = 0;
+    RWCString text;
+};
+
+struct CVer {
+    RWCString series;
+    int number = 0;
+    int date = 0;
+    RWCString text;
+    int registrationDate = 0;
+    std::vector<CTrans> transactions;
+};
+
+class CSieKontoImport : public CSieImport {
+public:
+    CSieKontoImport();
+    ~CSieKontoImport() override;
+
+    virtual bool createLists();
+
+    void addAccount(int account, const RWCString& name);
+    void setClosingBalance(int account, double amount);
+    void setOpeningBalance(int account, double amount);
+    void addAccountSruCode(int account, int code);
+    void setBudget(int period, int account, double amount);
+    void addVoucher(const RWCString& series, int number, int date, const RWCString& text, int registrationDate);
+    void addTransaction(int account, double amount, const RWCString& text);
+
+    // The first account, or the one after `account`; false (zeros, empty name) when there is none.
+    bool getFirstAccount(int& account, RWCString& name, double& closing, double& opening, int& sru1,
+                         int& sru2) const;
+    bool getNextAccount(int after, int& account, RWCString& name, double& closing, double& opening,
+                        int& sru1, int& sru2) const;
+    // callback(map entry of the first SRU code, account, name, closing, opening, sru1, sru2)
+    void forEachAccount(
+        const std::function<void(int, int, const RWCString&, double, double, int, int)>& callback) const;
+
+    bool buildDataList() override;
+    void addBalanceValue(int fieldId, double closing, double opening);
+
+    const std::deque<CKonto>& getAccounts() const { return accounts_; }
+    const std::deque<CBudget>& getBudgets() const { return budgets_; }
+    const std::deque<CVer>& getVouchers() const { return vouchers_; }
+    const CKonto* findAccount(int account) const;
+
+private:
+    CKonto& accountFor(int account);
+    bool fillAccount(const CKonto* k, int& account, RWCString& name, double& closing, double& opening,
+                     int& sru1, int& sru2) const;
+
+    std::deque<CKonto> accounts_;
+    std::unordered_map<int, std::size_t> accountIndex_;
+    std::deque<CBudget> budgets_;
+    std::unordered_map<std::uint64_t, std::size_t> budgetIndex_;
+    std::deque<CVer> vouchers_;
+    std::unordered_map<std::string, std::size_t> voucherIndex_;
+};

@@ -1,0 +1,300 @@
+#include "exchange/SieLexer.h"
+
+#include "exchange/ReadHelpers.h"
+#include "core/NumberUtil.h"
+#include "kit/tools/CodePage.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+enum CharClass : unsigned char { kSep, kEol, kQuote, kSingle, kMinus, kNumber, kOperator, kWord };
+
+// Byte tables of the SIE lexer: the class of a token's first byte, word bytes, and the OEM (code
+// page 437, the SIE files' code page) to ANSI conversion.
+struct Tables {
+    CharClass cls[256];
+    bool word[256];
+    unsigned char oem[256];
+
+    Tables()
+    {
+        for (int b = 0; b < 256; ++b) {
+            cls[b] = kWord;
+            word[b] = false;
+            oem[b] = static_cast<unsigned char>(b);
+        }
+        for (int b = 128; b < 256; ++b) {
+            RWCString t = kit::cp437ToAnsi(RWCString(1, static_cast<char>(b)));
+            oem[b] = t.length() == 1 ? static_cast<unsigned char>(t[0]) : '?';
+        }
+        for (unsigned char c : std::string("\t %&,/:\\~"))
+            cls[c] = kSep;
+        cls['\n'] = kEol;
+        cls['"'] = kQuote;
+        for (unsigned char c : std::string("#()*+;{}"))
+            cls[c] = kSingle;
+        cls['-'] = kMinus;
+        cls['.'] = kNumber;
+        for (int c = '0'; c <= '9'; ++c)
+            cls[c] = kNumber;
+        for (unsigned char c : std::string("<=>|"))
+            cls[c] = kOperator;
+
+        bool ansiWord[256] = {};
+        for (int c = 'A'; c <= 'Z'; ++c)
+            ansiWord[c] = ansiWord[c + 32] = true;
+        for (int c = '0'; c <= '9'; ++c)
+            ansiWord[c] = true;
+        for (unsigned char c : std::string("_\f?`"))
+            ansiWord[c] = true;
+        // ´ À Á Ä Å È É Ö à á ä å è é ö
+        for (unsigned char c : std::string("\xB4\xC0\xC1\xC4\xC5\xC8\xC9\xD6\xE0\xE1\xE4\xE5\xE8\xE9\xF6"))
+            ansiWord[c] = true;
+        for (int b = 0; b < 256; ++b) {
+            unsigned char a = oem[b];
+            word[b] = ansiWord[b] || ansiWord[a] || a == '\f' || a == '`';
+        }
+        // "%", "&", "~" and Ä Å Ö ä å ö in the ANSI and in the OEM code page.
+        for (unsigned char c : std::string("%&~\xC4\xC5\xD6\xE4\xE5\xF6\x8E\x8F\x99\x84\x86\x94"))
+            word[c] = true;
+    }
+};
+
+const Tables& tables()
+{
+    static const Tables t;
+    return t;
+}
+
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+} // namespace
+
+CSieLexicalAnalysator::CSieLexicalAnalysator(const RWCString& fileName)
+    : fileName_(fileName), in_(fileName)
+{
+    text_.reserve(kTextMax + 1);
+    tables();
+}
+
+CSieLexicalAnalysator::~CSieLexicalAnalysator() = default;
+
+int CSieLexicalAnalysator::nextToken()
+{
+    const Tables& t = tables();
+    text_.clear();
+    for (;;) {
+        int c = in_.get();
+        if (c == exchange::TextInput::kEnd) {
+            line_ = 0;
+            return SieTok::END;
+        }
+        switch (t.cls[c]) {
+        case kSep:
+            continue;
+        case kEol:
+            ++line_;
+            return SieTok::EOL;
+        case kQuote:
+            return readQuoted();
+        case kSingle:
+            switch (c) {
+            case '#': return SieTok::HASH;
+            case '(': return SieTok::LPAREN;
+            case ')': return SieTok::RPAREN;
+            case '*': return SieTok::STAR;
+            case '+': return SieTok::PLUS;
+            case ';': return SieTok::SEMICOLON;
+            case '{': return SieTok::LBRACE;
+            default: return SieTok::RBRACE;
+            }
+        case kMinus: {
+            int n = in_.peek();
+            if ((n >= '0' && n <= '9') || n == '.' || n == ',')
+                return readNumber(true);
+            return SieTok::MINUS;
+        }
+        case kNumber:
+            in_.unget();
+            return readNumber(false);
+        case kOperator: {
+            int n = in_.get();
+            auto second = [&](int want) {
+                if (n == want)
+                    return true;
+                if (n != exchange::TextInput::kEnd)
+                    in_.unget();
+                return false;
+            };
+            if (c == '<')
+                return second('=') ? SieTok::LE : SieTok::LT;
+            if (c == '>')
+                return second('=') ? SieTok::GE : SieTok::GT;
+            if (c == '|') {
+                if (second('|'))
+                    return SieTok::OROR;
+                reportError("Felaktig symbol 2");
+                n = in_.get();
+            }
+            return second('=') ? SieTok::EQEQ : SieTok::EQ;
+        }
+        case kWord:
+            return readWord(c);
+        }
+    }
+}
+
+int CSieLexicalAnalysator::readQuoted()
+{
+    const Tables& t = tables();
+    for (;;) {
+        int c = in_.get();
+        if (c == '"' || c == exchange::TextInput::kEnd)
+            break;
+        if (c == '\n') {
+            in_.unget();
+            break;
+        }
+        if (text_.size() == kTextMax)
+            break; // the 257th character is dropped; what follows is read as further tokens
+        text_.push_back(static_cast<char>(t.oem[c]));
+    }
+    return SieTok::QUOTED;
+}
+
+int CSieLexicalAnalysator::readNumber(bool negative)
+{
+    // Decimal digits with an optional "." and decimals, as "%lf" reads them (no exponent).
+    std::uint64_t mantissa = 0;
+    int significant = 0, decimals = 0;
+    bool seenPoint = false;
+    numberText_.clear();
+    for (;;) {
+        int c = in_.get();
+        if (c >= '0' && c <= '9') {
+            numberText_.push_back(static_cast<char>(c));
+            if (seenPoint)
+                ++decimals;
+            if (mantissa == 0 && c == '0')
+                continue;
+            if (significant < 19)
+                mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+            ++significant;
+        } else if (c == '.' && !seenPoint) {
+            numberText_.push_back('.');
+            seenPoint = true;
+        } else {
+            if (c != exchange::TextInput::kEnd)
+                in_.unget();
+            break;
+        }
+    }
+    double value = 0;
+    if (significant <= 15 && decimals <= 22) {
+        // Exact: a mantissa below 2^53 divided by an exact power of ten rounds once.
+        value = static_cast<double>(mantissa) / kPow10[decimals];
+    } else {
+        const char* b = numberText_.data();
+        std::from_chars(b, b + numberText_.size(), value);
+    }
+    number_ = negative ? -value : value;
+    return SieTok::NUMBER;
+}
+
+int CSieLexicalAnalysator::readWord(int first)
+{
+    const Tables& t = tables();
+    const bool convert = wordConversion_ != 0;
+    text_.push_back(static_cast<char>(convert ? t.oem[first] : first));
+    for (;;) {
+        const char* p = in_.cursor();
+        const char* e = in_.limit();
+        const char* s = p;
+        while (s < e && t.word[static_cast<unsigned char>(*s)])
+            ++s;
+        for (const char* q = p; q < s && text_.size() < kTextMax; ++q) {
+            unsigned char c = static_cast<unsigned char>(*q);
+            text_.push_back(static_cast<char>(convert ? t.oem[c] : c));
+        }
+        in_.advanceTo(s);
+        if (s < e || !in_.fill())
+            break;
+    }
+    if (!t.word[first])
+        reportError("Felaktig symbol 3");
+    int kw = keywordOf();
+    return kw >= 0 ? kw : SieTok::WORD;
+}
+
+int CSieLexicalAnalysator::keywordOf() const
+{
+    const std::string& w = text_;
+    switch (w.size()) {
+    case 2:
+        if (w == "UB") return SieTok::UB;
+        if (w == "IB") return SieTok::IB;
+        break;
+    case 3:
+        if (w == "RES") return SieTok::RES;
+        if (w == "SRU") return SieTok::SRU;
+        if (w == "RAR") return SieTok::RAR;
+        if (w == "VER") return SieTok::VER;
+        break;
+    case 4:
+        if (w == "NAMN") return SieTok::NAMN;
+        break;
+    case 5:
+        if (w == "KONTO") return SieTok::KONTO;
+        if (w == "FNAMN") return SieTok::FNAMN;
+        if (w == "ORGNR") return SieTok::ORGNR;
+        if (w == "TRANS") return SieTok::TRANS;
+        break;
+    case 6:
+        if (w == "ADRESS") return SieTok::ADRESS;
+        break;
+    case 7:
+        if (w == "PBUDGET") return SieTok::PBUDGET;
+        if (w == "UPPGIFT") return SieTok::UPPGIFT;
+        break;
+    case 8:
+        if (w == "BLANKETT") return SieTok::BLANKETT;
+        break;
+    case 9:
+        if (w == "IDENTITET") return SieTok::IDENTITET;
+        break;
+    default:
+        break;
+    }
+    return -1;
+}
+
+RWCString CSieLexicalAnalysator::readRestOfLine()
+{
+    RWCString rest;
+    while (rest.length() < kTextMax) {
+        int c = in_.get();
+        if (c == exchange::TextInput::kEnd)
+            break;
+        if (c == '\n') {
+            in_.unget();
+            break;
+        }
+        rest += static_cast<char>(c);
+    }
+    return rest;
+}
+
+void CSieLexicalAnalysator::reportError(const RWCString& text)
+{
+    RWCString message = RWCString("SIE filen \n\n\t\t") + exchange::fileBaseName(fileName_) +
+                        "\n\n har ett fel på rad " + RWCString(std::to_string(line_)) + ": \n\n\t\t" + text +
+                        "\n" + "\nTalvärde:\t\t" + doubleToString(number_, 0) + "\nTextvärde:\t" +
+                        RWCString(text_) + "\n\n" +
+                        "Tryck OK för att stega igenom felen och fortsätta inläsningen";
+    RWCString caption = exchange::programBaseName() + " - Mapp för SIE: " + exchange::fileFolder(fileName_);
+    exchange::showReaderError(message, caption);
+    success_ = 0;
+}

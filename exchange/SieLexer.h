@@ -1,0 +1,94 @@
+#pragma once
+// The lexical analyser shared by the SIE and SRU readers: turns a file into tokens and shows the
+// readers' error dialog, naming the file and the line.
+
+#include "exchange/TextInput.h"
+#include "kit/tools/RWCString.h"
+
+#include <string>
+
+// Token codes.
+namespace SieTok {
+inline constexpr int TRANS = 0;
+inline constexpr int VER = 1;
+inline constexpr int RES = 2;
+inline constexpr int UB = 3;
+inline constexpr int IB = 4;
+inline constexpr int KONTO = 5;
+inline constexpr int SRU = 6;
+inline constexpr int RAR = 7;
+inline constexpr int ADRESS = 8;
+inline constexpr int FNAMN = 9;
+inline constexpr int ORGNR = 10;
+inline constexpr int HASH = 11;
+inline constexpr int EOL = 12;
+inline constexpr int PBUDGET = 13;
+inline constexpr int NUMBER = 54;
+inline constexpr int PLUS = 55;
+inline constexpr int MINUS = 56;
+inline constexpr int STAR = 57;
+inline constexpr int LPAREN = 59;
+inline constexpr int RPAREN = 60;
+inline constexpr int SEMICOLON = 61;
+inline constexpr int LBRACE = 62;
+inline constexpr int RBRACE = 63;
+inline constexpr int OROR = 65;
+inline constexpr int EQEQ = 66;
+inline constexpr int EQ = 67;
+inline constexpr int LE = 68;
+inline constexpr int GT = 69;
+inline constexpr int WORD = 70;
+inline constexpr int LT = 71;
+inline constexpr int GE = 72;
+inline constexpr int QUOTED = 73;
+inline constexpr int END = 75;
+inline constexpr int STOPPED = 76; // set by a parser, never returned by the lexer
+inline constexpr int IDENTITET = 78;
+inline constexpr int NAMN = 79;
+inline constexpr int UPPGIFT = 80;
+inline constexpr int BLANKETT = 81;
+} // namespace SieTok
+
+class CSieLexicalAnalysator {
+public:
+    // The longest token text kept; a longer quoted text is cut there (see nextToken).
+    static constexpr std::size_t kTextMax = 256;
+
+    explicit CSieLexicalAnalysator(const RWCString& fileName);
+    virtual ~CSieLexicalAnalysator();
+    CSieLexicalAnalysator(const CSieLexicalAnalysator&) = delete;
+    CSieLexicalAnalysator& operator=(const CSieLexicalAnalysator&) = delete;
+
+    virtual bool isOpen() const { return in_.isOpen(); }
+
+    int nextToken();
+    RWCString getTokenText() const { return RWCString(text_); }
+    // Shows the error dialog (file base name, line, text, last number and text) and clears the
+    // success flag.
+    void reportError(const RWCString& text);
+
+    const RWCString& getFileName() const { return fileName_; }
+    int getLineNumber() const { return line_; }
+    double getNumberValue() const { return number_; }
+    int getSuccess() const { return success_; }
+
+protected:
+    // The rest of the current line, raw (at most 256 characters, no conversion); the line end stays.
+    RWCString readRestOfLine();
+
+    int wordConversion_ = 1;
+    std::string text_;
+
+private:
+    int readQuoted();
+    int readNumber(bool negative);
+    int readWord(int first);
+    int keywordOf() const;
+
+    RWCString fileName_;
+    exchange::TextInput in_;
+    int line_ = 1;
+    double number_ = 0;
+    int success_ = 1;
+    std::string numberText_;
+};

@@ -1,0 +1,426 @@
+#include "exchange/SieParser.h"
+
+#include "exchange/ReadHelpers.h"
+#include "core/NumberUtil.h"
+
+#include <cmath>
+
+using namespace SieTok;
+
+namespace {
+bool isKeyword(int token)
+{
+    return (token >= TRANS && token <= ORGNR) || token == PBUDGET || (token >= IDENTITET && token <= BLANKETT);
+}
+} // namespace
+
+// ---- CSieRecordReader ----
+
+CSieRecordReader::CSieRecordReader(CSieImport* target, const RWCString& fileName, int wholeFile)
+    : CSieLexicalAnalysator(fileName), target_(target), wholeFile_(wholeFile)
+{
+}
+
+int CSieRecordReader::parse()
+{
+    current_ = nextToken();
+    while (current_ != END) {
+        if (current_ == STOPPED || !getSuccess())
+            break;
+        switch (current_) {
+        case HASH:
+            expect(HASH);
+            while (current_ != EOL && current_ != END && current_ != STOPPED) {
+                if (!wholeFile_ && target_->hasHeader()) {
+                    current_ = STOPPED;
+                    break;
+                }
+                parseRecord();
+            }
+            if (current_ != END && current_ != STOPPED)
+                expect(EOL);
+            break;
+        case EOL:
+        case LBRACE:
+        case RBRACE:
+            expect(current_);
+            break;
+        default:
+            do
+                current_ = nextToken();
+            while (current_ != EOL && current_ != HASH && current_ != LBRACE && current_ != RBRACE &&
+                   current_ != END);
+            break;
+        }
+    }
+    if (current_ != STOPPED)
+        expect(END);
+    return getSuccess();
+}
+
+bool CSieRecordReader::expect(int code)
+{
+    if (current_ == code) {
+        current_ = nextToken();
+        return true;
+    }
+    reportError(syntaxMessage());
+    return false;
+}
+
+double CSieRecordReader::acceptNumber()
+{
+    double value = getNumberValue();
+    switch (current_) {
+    case NUMBER:
+    case WORD:
+        expect(current_);
+        break;
+    case QUOTED:
+        value = stringToLong(getTokenText());
+        expect(current_);
+        break;
+    default:
+        break;
+    }
+    return value;
+}
+
+RWCString CSieRecordReader::acceptText()
+{
+    switch (current_) {
+    case NUMBER: {
+        RWCString text = doubleToString(getNumberValue(), 1);
+        expect(current_);
+        return text;
+    }
+    case WORD:
+    case QUOTED: {
+        RWCString text = getTokenText();
+        expect(current_);
+        return text;
+    }
+    default:
+        return RWCString();
+    }
+}
+
+void CSieRecordReader::skipLine()
+{
+    while (current_ != EOL && current_ != END)
+        current_ = nextToken();
+}
+
+void CSieRecordReader::skipObjectList()
+{
+    if (current_ != LBRACE)
+        return;
+    do
+        current_ = nextToken();
+    while (current_ != RBRACE && current_ != EOL && current_ != END);
+    if (current_ == RBRACE)
+        current_ = nextToken();
+}
+
+bool CSieRecordReader::parseCompanyRecord()
+{
+    switch (current_) {
+    case RAR: {
+        expect(RAR);
+        int year = exchange::toInt(acceptNumber());
+        double start = acceptNumber();
+        double end = acceptNumber();
+        if (year == 0)
+            target_->setCurrentYear(start, end);
+        else if (year == -1)
+            target_->setPreviousYear(start, end);
+        return true;
+    }
+    case ADRESS: {
+        expect(ADRESS);
+        acceptText(); // the contact is not kept
+        RWCString street = acceptText();
+        RWCString postal = acceptText();
+        RWCString phone = acceptText();
+        target_->setAddress(street, postal, phone);
+        return true;
+    }
+    case FNAMN:
+        expect(FNAMN);
+        target_->setName(acceptText());
+        return true;
+    case ORGNR:
+        expect(ORGNR);
+        if (current_ == QUOTED) {
+            target_->setOrgNumberText(acceptText());
+        } else if (current_ == NUMBER) {
+            double first = acceptNumber();
+            double second = 0;
+            bool two = current_ == NUMBER;
+            if (two)
+                second = acceptNumber();
+            if (!two && std::fabs(first) >= 1000000) {
+                // Ten or twelve digits without a dash: the six digits before the last four, and the
+                // last four (a plain int conversion of the whole number would overflow).
+                RWCString digits = exchange::wholeNumberText(std::fabs(first));
+                std::size_t n = digits.length();
+                int head = stringToLong(digits(n >= 10 ? n - 10 : 0, n >= 10 ? 6 : n - 4));
+                int tail = stringToLong(digits(n - 4, 4));
+                target_->setOrgNumber(head, tail);
+            } else {
+                target_->setOrgNumber(exchange::toInt(first), exchange::toInt(second));
+            }
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- CSieParser ----
+
+RWCString CSieParser::syntaxMessage() const
+{
+    return "Syntax fel i SIE filen, felaktigt innehåll i posten";
+}
+
+void CSieParser::parseRecord()
+{
+    switch (current_) {
+    case VER:
+    case RES:
+    case UB: {
+        expect(current_);
+        int year = exchange::toInt(acceptNumber());
+        int account = exchange::toInt(acceptNumber());
+        double amount = acceptNumber();
+        if (wholeFile_ && year == 0 && account > 0)
+            target_->setAccountAmount(account, amount);
+        return;
+    }
+    case SRU: {
+        expect(SRU);
+        int account = exchange::toInt(acceptNumber());
+        int code = exchange::toInt(acceptNumber());
+        if (wholeFile_ && account != 0 && code > 0)
+            target_->addSruCode(account, code);
+        return;
+    }
+    default:
+        if (!parseCompanyRecord())
+            skipLine();
+        return;
+    }
+}
+
+// ---- CSieKontoParser ----
+
+void CSieKontoParser::parseRecord()
+{
+    CSieKontoImport* k = konto_;
+    switch (current_) {
+    case TRANS: {
+        expect(TRANS);
+        int account = exchange::toInt(acceptNumber());
+        skipObjectList();
+        double amount = acceptNumber();
+        acceptNumber(); // the date is not kept
+        RWCString text = acceptText();
+        if (wholeFile_ && k && account != 0 && amount != 0)
+            k->addTransaction(account, amount, text);
+        return;
+    }
+    case VER: {
+        expect(VER);
+        RWCString series;
+        if (current_ == NUMBER) {
+            double v = acceptNumber();
+            if (v != 0)
+                series = exchange::wholeNumberText(v);
+        } else {
+            series = acceptText();
+        }
+        // A digit d among the first two characters becomes the letter of code 64 + d ("12" -> "AB").
+        for (std::size_t i = 0; i < 2 && i < series.length(); ++i)
+            if (series[i] >= '0' && series[i] <= '9')
+                series[i] = static_cast<char>(64 + (series[i] - '0'));
+        int number = exchange::toInt(acceptNumber());
+        int date = exchange::toInt(acceptNumber());
+        RWCString text = acceptText();
+        int registered = exchange::toInt(acceptNumber());
+        if (wholeFile_ && k && !series.isNull() && number != 0)
+            k->addVoucher(series, number, date, text, registered);
+        return;
+    }
+    case RES: {
+        expect(RES);
+        int year = exchange::toInt(acceptNumber());
+        int account = exchange::toInt(acceptNumber());
+        double amount = acceptNumber();
+        if (wholeFile_ && k && account != 0) {
+            if (year == 0)
+                k->setClosingBalance(account, amount);
+            else if (year == -1)
+                k->setOpeningBalance(account, amount);
+        }
+        return;
+    }
+    case UB:
+    case IB: {
+        const bool closing = current_ == UB;
+        expect(current_);
+        int year = exchange::toInt(acceptNumber());
+        int account = exchange::toInt(acceptNumber());
+        double amount = acceptNumber();
+        if (wholeFile_ && k && year == 0 && account != 0) {
+            if (closing)
+                k->setClosingBalance(account, amount);
+            else
+                k->setOpeningBalance(account, amount);
+        }
+        return;
+    }
+    case KONTO: {
+        expect(KONTO);
+        int account = exchange::toInt(acceptNumber());
+        RWCString name = acceptText();
+        if (k)
+            k->addAccount(account, name);
+        return;
+    }
+    case SRU: {
+        expect(SRU);
+        int account = exchange::toInt(acceptNumber());
+        int code = exchange::toInt(acceptNumber());
+        if (wholeFile_ && k && account != 0 && code > 0)
+            k->addAccountSruCode(account, code);
+        return;
+    }
+    case PBUDGET: {
+        expect(PBUDGET);
+        int year = exchange::toInt(acceptNumber());
+        int period = exchange::toInt(acceptNumber());
+        int account = exchange::toInt(acceptNumber());
+        skipObjectList();
+        double amount = acceptNumber();
+        if (wholeFile_ && k && year == 0 && account != 0)
+            k->setBudget(period, account, amount);
+        return;
+    }
+    case LBRACE:
+    case RBRACE:
+        expect(current_);
+        return;
+    default:
+        if (!parseCompanyRecord())
+            skipLine();
+        return;
+    }
+}
+
+// ---- CSruParser ----
+
+CSruParser::CSruParser(CSieImport* target, const RWCString& fileName, int wholeFile)
+    : CSieRecordReader(target, fileName, wholeFile)
+{
+    wordConversion_ = 0;
+}
+
+RWCString CSruParser::syntaxMessage() const
+{
+    return "Syntax fel i SRU filen, felaktigt innehåll i posten";
+}
+
+bool CSruParser::loadFormMap()
+{
+    RWCString name = target_->getCurrentForm() + "K";
+    if (name != loadedMap_) {
+        loadedMap_ = name;
+        mapLoaded_ = target_->readSruFieldMap(name);
+    }
+    return mapLoaded_;
+}
+
+void CSruParser::parseRecord()
+{
+    switch (current_) {
+    case IDENTITET: {
+        expect(IDENTITET);
+        if (current_ == NUMBER) {
+            RWCString digits = exchange::wholeNumberText(getNumberValue());
+            std::size_t n = digits.length();
+            if (n > 10)
+                target_->setOrgNumber(stringToLong(digits(n - 10, 6)), stringToLong(digits(n - 4, 4)));
+            else
+                target_->setOrgNumber(0, 0);
+        }
+        skipLine(); // date and time
+        return;
+    }
+    case NAMN: {
+        expect(NAMN);
+        if (current_ != WORD) {
+            expect(WORD);
+            return;
+        }
+        RWCString name = getTokenText() + readLine();
+        target_->setName(name);
+        current_ = nextToken();
+        return;
+    }
+    case BLANKETT: {
+        expect(BLANKETT);
+        if (current_ != WORD) {
+            expect(WORD);
+            return;
+        }
+        RWCString id = getTokenText();
+        expect(WORD);
+        if (!expect(NUMBER))
+            return;
+        RWCString code = CSieImport::mapSruFormId(id);
+        int slot = target_->registerFormCode(code);
+        if (slot < 0) {
+            // Every form slot holds another code: the block is refused and its values dropped.
+            formRefused_ = true;
+            target_->setCurrentForm(RWCString());
+            target_->setCurrentInstance(0);
+            return;
+        }
+        formRefused_ = false;
+        target_->setCurrentForm(code);
+        target_->setCurrentInstance(target_->getFormCount(slot));
+        return;
+    }
+    case UPPGIFT: {
+        expect(UPPGIFT);
+        if (current_ != NUMBER) {
+            expect(NUMBER);
+            return;
+        }
+        int code = exchange::toInt(getNumberValue());
+        expect(NUMBER);
+        double number = 0;
+        RWCString text;
+        if (current_ == QUOTED || current_ == WORD || isKeyword(current_)) {
+            text = getTokenText() + readLine();
+            current_ = nextToken();
+        } else if (current_ == NUMBER) {
+            number = getNumberValue();
+            expect(NUMBER);
+        }
+        if (formRefused_ || !loadFormMap())
+            return;
+        int fieldId = target_->fieldIdOf(code);
+        if (fieldId == 0)
+            return; // the code has no field on this form
+        if (text.isNull() && number != 0)
+            text = doubleToString(number, 1);
+        target_->addInstanceItem(fieldId, number, text);
+        return;
+    }
+    default:
+        skipLine();
+        return;
+    }
+}

@@ -1,0 +1,90 @@
+#pragma once
+// Readers of SIE accounting files and SRU form-value files into an import target.
+//
+// Use: create the target, create the reader with the target, the path and the whole-file flag; when
+// isReady() is false the file cannot be opened; else parse() (0: the file had errors, already shown);
+// then read the target. A reader is used once.
+
+#include "exchange/SieImport.h"
+#include "exchange/SieLexer.h"
+
+// The record loop and field readers the SIE and SRU readers share.
+class CSieRecordReader : public CSieLexicalAnalysator {
+public:
+    CSieRecordReader(CSieImport* target, const RWCString& fileName, int wholeFile);
+
+    virtual bool isReady() const { return target_ && isOpen(); }
+    // Reads the file; nonzero when no error was reported. With the whole-file flag 0 the read ends at
+    // the first record boundary after the company name, organisation number and current fiscal year.
+    int parse();
+
+    int getCurrentToken() const { return current_; }
+
+protected:
+    // One record; the current token is the record's keyword (or whatever stands in its place).
+    virtual void parseRecord() = 0;
+    virtual RWCString syntaxMessage() const = 0;
+
+    // Accepts the current token when it is `code` (reads the next one), else reports the syntax message.
+    bool expect(int code);
+    // The value of a number field: a number, a word (keeps the previous number value) or a quoted text
+    // read as an integer; any other token is left in place.
+    double acceptNumber();
+    // The text of a field: a number written without trailing zeros ("0" for zero), a word or a quoted
+    // text; any other token is left in place and gives the empty text.
+    RWCString acceptText();
+    // Skips to the line end or the end of the file.
+    void skipLine();
+    // Skips an object list in braces, when there is one.
+    void skipObjectList();
+    // The common records of the SIE readers ("RAR", "ADRESS", "FNAMN", "ORGNR"); false for others.
+    bool parseCompanyRecord();
+
+    CSieImport* target_;
+    int current_ = SieTok::HASH;
+    int wholeFile_;
+};
+
+class CSieParser : public CSieRecordReader {
+public:
+    CSieParser(CSieImport* target, const RWCString& fileName, int wholeFile)
+        : CSieRecordReader(target, fileName, wholeFile) {}
+
+protected:
+    void parseRecord() override;
+    RWCString syntaxMessage() const override;
+};
+
+class CSieKontoParser : public CSieParser {
+public:
+    CSieKontoParser(CSieKontoImport* target, const RWCString& fileName, int wholeFile)
+        : CSieParser(target, fileName, wholeFile), konto_(target) {}
+
+    bool isReady() const override { return (konto_ || target_) && isOpen(); }
+
+protected:
+    void parseRecord() override;
+
+private:
+    CSieKontoImport* konto_;
+};
+
+class CSruParser : public CSieRecordReader {
+public:
+    CSruParser(CSieImport* target, const RWCString& fileName, int wholeFile);
+
+    // The rest of the current line, raw (at most 256 characters); the line end stays.
+    RWCString readLine() { return readRestOfLine(); }
+
+protected:
+    void parseRecord() override;
+    RWCString syntaxMessage() const override;
+
+private:
+    // The field map "<form code>K.sru" for the value lines of the current form block.
+    bool loadFormMap();
+
+    RWCString loadedMap_;
+    bool mapLoaded_ = false;
+    bool formRefused_ = false;
+};
