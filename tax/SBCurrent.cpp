@@ -530,7 +530,7 @@ void CSBCurrent::applyBegransningOchAckumulering()
     } else if (o.ackumuleradBeraknad) {
         o.statligSkattForvarv = o.statligSkattMedFordelning;
         return;
-    } else {
+    } else if (!o.begransningBeraknad) {
         return;
     }
     o.formogenhetsskatt1 = o.begransningFormogenhetsskattEfter;
