@@ -399,19 +399,28 @@ private:
         const std::string& s = t.value;
         std::size_t op = s.find_first_of("+-", 1);
         const std::string name = s.substr(0, op);
-        auto it = columns_.find(name);
-        if (it == columns_.end()) {
-            error("unknown column or coordinate \"" + s + "\"");
-            return std::nullopt;
+        // "x" and "y" are the layout cursor; other names are columns.
+        int base = 0;
+        if (name == "x") {
+            base = x_;
+        } else if (name == "y") {
+            base = y_;
+        } else {
+            auto it = columns_.find(name);
+            if (it == columns_.end()) {
+                error("unknown column or coordinate \"" + s + "\"");
+                return std::nullopt;
+            }
+            base = it->second;
         }
         if (op == std::string::npos)
-            return it->second;
+            return base;
         auto off = parseInt(s.substr(op + 1));
         if (!off) {
             error("bad offset in \"" + s + "\"");
             return std::nullopt;
         }
-        return s[op] == '+' ? it->second + *off : it->second - *off;
+        return s[op] == '+' ? base + *off : base - *off;
     }
 
     std::optional<int> number(const Token& t, const char* what)
@@ -711,7 +720,7 @@ private:
             for (int nr : nrs) {
                 f.nr = nr;
                 const int x = columns_["label"];
-                addField(f, x, y_, x + 2 * kCharWidth, y_ + kLineHeight, false);
+                addField(f, x, y_, x + fieldWidth(f), y_ + kLineHeight, false);
             }
             return;
         }
