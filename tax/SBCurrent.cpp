@@ -11,6 +11,19 @@ namespace {
 // "19" followed by the first two characters of the personal number.
 RWCString birthYear19(const RWCString& personnummer) { return RWCString("19") + personnummer(0, 2); }
 
+// Compares the birth year, in the century the personal number implies, with a limit year. The
+// century (which depends on today's date) is looked up only when it decides the answer.
+template <class Test>
+bool compareBirthYear(const RWCString& personnummer, const RWCString& limit, Test test)
+{
+    const RWCString yy = personnummer(0, 2);
+    const bool as19 = test((RWCString("19") + yy).compareTo(limit));
+    const bool as20 = test((RWCString("20") + yy).compareTo(limit));
+    if (as19 == as20)
+        return as19;
+    return isCentury20(personnummer) ? as20 : as19;
+}
+
 } // namespace
 
 CSBCurrent::CSBCurrent(CSBCurrentInput* input, CSBCurrentOutput* output) : in_(input), out_(output) {}
@@ -67,8 +80,7 @@ bool CSBCurrent::isFoddForeGransYngre() const
         return true;
     if (pnr.length() < 3)
         return false;
-    const RWCString year = RWCString(isCentury20(pnr) ? "20" : "19") + pnr(0, 2);
-    return year.compareTo(in_->fodelsearGransYngre) < 0;
+    return compareBirthYear(pnr, in_->fodelsearGransYngre, [](int c) { return c < 0; });
 }
 
 bool CSBCurrent::isFoddSenastGransAldre() const
@@ -78,8 +90,7 @@ bool CSBCurrent::isFoddSenastGransAldre() const
         return true;
     if (pnr.length() < 3)
         return false;
-    const RWCString year = RWCString(isCentury20(pnr) ? "20" : "19") + pnr(0, 2);
-    return year.compareTo(in_->fodelsearGransAldre) <= 0;
+    return compareBirthYear(pnr, in_->fodelsearGransAldre, [](int c) { return c <= 0; });
 }
 
 bool CSBCurrent::isFoddAretForeGransYngre() const

@@ -4,11 +4,11 @@
 #include "tax/SBCurrent.h"
 
 #include "core/DateUtil.h"
+#include "core/NumberUtil.h"
 #include "core/StringUtil.h"
 #include "forms/model/Identifiers.h"
 #include "kit/datecalc/DateCalc.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -39,17 +39,39 @@ double kost2(double e, double r, double n)
 // Income interest on an excess: 45 % of the rate.
 double intakt(double e, double r, double n) { return e * r * 0.45 / 100 * n / 365; }
 
+// The year, month and day of a real date YYYYMMDD; false for any other text.
+bool readDate(const RWCString& date, int& y, int& m, int& d)
+{
+    if (date.length() != 8)
+        return false;
+    int v[8];
+    for (int k = 0; k < 8; ++k) {
+        const char c = date[k];
+        if (c < '0' || c > '9')
+            return false;
+        v[k] = c - '0';
+    }
+    y = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3];
+    m = v[4] * 10 + v[5];
+    d = v[6] * 10 + v[7];
+    return isValidYMD(y, m, d);
+}
+
 // Whole calendar days from one date to the next, 0 when the second is not later. A text that is
-// not a real date YYYYMMDD has no place in the calendar: a period that starts or ends there has no
-// days.
+// not a real date has no place in the calendar: a period that starts or ends there has no days.
 double days(const RWCString& from, const RWCString& to)
 {
-    if (from.length() != 8 || to.length() != 8 || !isValidDate(from) || !isValidDate(to))
-        return 0;
     int fy, fm, fd, ty, tm, td;
-    splitDate(from, fy, fm, fd);
-    splitDate(to, ty, tm, td);
+    if (!readDate(from, fy, fm, fd) || !readDate(to, ty, tm, td))
+        return 0;
     return positivePart(static_cast<double>(JulianDay(ty, tm, td)) - JulianDay(fy, fm, fd));
+}
+
+// Two digits with a leading zero.
+void appendTwoDigits(RWCString& text, int n)
+{
+    text.append(static_cast<char>('0' + n / 10 % 10));
+    text.append(static_cast<char>('0' + n % 10));
 }
 
 } // namespace
@@ -75,9 +97,10 @@ RWCString CSBCurrent::nextSkattekontoDag(std::int32_t year, std::int32_t month, 
         m = month + 1;
         d = 12;
     }
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%d%02d%02d", static_cast<int>(y), static_cast<int>(m), static_cast<int>(d));
-    return RWCString(buf);
+    RWCString text = intToString(y);
+    appendTwoDigits(text, m);
+    appendTwoDigits(text, d);
+    return text;
 }
 
 void CSBCurrent::calcRanta()
