@@ -187,7 +187,6 @@ RWCString CSieParser::syntaxMessage() const
 void CSieParser::parseRecord()
 {
     switch (current_) {
-    case VER:
     case RES:
     case UB: {
         expect(current_);
@@ -207,6 +206,8 @@ void CSieParser::parseRecord()
         return;
     }
     default:
+        // Also "VER": a voucher line carries no account amount (read as one, its voucher number would
+        // be taken for an account and its date for the amount).
         if (!parseCompanyRecord())
             skipLine();
         return;
