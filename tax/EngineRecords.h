@@ -17,6 +17,7 @@
 struct CSBCurrentInput {
     CSBCurrentInput() = default;
 
+    // Year parameters (rates as fractions unless they are contribution rates in per cent).
     std::int32_t tidigareNedreSkiktgrans1{273800};
     std::int32_t tidigareNedreSkiktgrans2{284300};
     std::int32_t tidigareNedreSkiktgrans3{291800};
@@ -57,6 +58,7 @@ struct CSBCurrentInput {
     double standardEfterlevandepensionsavgift{1.7};
     double standardAlderspensionsavgift{10.21};
     double standardForaldraforsakringsavgift{2.2};
+    // The taxpayer.
     RWCString namn;
     RWCString personnummer;
     RWCString uppgift3;
@@ -74,6 +76,7 @@ struct CSBCurrentInput {
     double kommunalSkattesats{31.0};
     double kyrkoavgiftSats{1.0};
     double begravningsavgiftSats{};
+    // Income and deductions.
     double inkomstAvTjanst{};
     double aktivNaringsverksamhet{};
     double passivNaringsverksamhet{};
@@ -86,6 +89,7 @@ struct CSBCurrentInput {
     std::int32_t grundavdragTillaggSparr{};
     double skattepliktigTjanst{};
     double uppgift100{};
+    // Self-employment contributions and special payroll tax: bases, choices and rates.
     double avdragEgenavgifterGemensamt{};
     double reserv1{};
     double avdragAktiv{};
@@ -122,6 +126,7 @@ struct CSBCurrentInput {
     double valdEfterlevandepensionsavgift{1.7};
     double valdAlderspensionsavgift{10.21};
     double valdForaldraforsakringsavgift{2.2};
+    // Preliminary tax, VAT, accumulated income, wealth and property.
     double preliminarSkatt1{};
     double preliminarSkatt2{};
     double preliminarSkatt3{};
@@ -152,6 +157,7 @@ struct CSBCurrentInput {
     double taxeringsvardeVattenkraft{};
     double taxeringsvardeVattenkraft2{};
     double reserv3{};
+    // Payments, expansion fund, general pension contribution, foreign income.
     double inbetalning1{};
     double fyllnadsinbetalning{};
     double uppgift59{};
@@ -184,6 +190,7 @@ struct CSBCurrentInput {
     double uppgift144{};
     double uppgift145{};
     double uppgift146{};
+    // Tax reductions.
     double reduktionsunderlag30{};
     double reserv6{};
     double fastighetTaxeringsvarde{};
@@ -203,6 +210,7 @@ struct CSBCurrentInput {
     double arbetsinkomst{};
     double reserv7{};
     double reduktionStormfalldSkog{};
+    // Yield tax, late fee, interest amount; values the run computes into the record.
     double avkastningsskattUnderlag15{};
     double avkastningsskattUnderlag27{};
     double forseningsavgift{};
@@ -213,6 +221,7 @@ struct CSBCurrentInput {
     double kommunalInkomstskatt{};
     double kyrkoavgift{};
     double begravningsavgift{};
+    // Limitation rule: the taxpayer's further amounts and up to six other household members.
     double begransningKommunalSkatt{};
     double begransningFormogenhetsskatt{};
     double begransningStatligSkatt{};
@@ -261,6 +270,7 @@ struct CSBCurrentInput {
     double begransningPerson6Inkomst{};
     double begransningPerson6Kapitalinkomst{};
     double begransningPerson6Reserv{};
+    // Interest: dates YYYYMMDD and rates in per cent.
     RWCString basrantaDatum{"20070212"};
     RWCString basrantaAndradDatum;
     RWCString beslutsdatumSlutligSkatt;
@@ -269,6 +279,7 @@ struct CSBCurrentInput {
     double basrantaAndradSats{};
     double rantaBeraknad{};
     std::int32_t rantaAutomatik{};
+    // Seafarers.
     std::int32_t sjoinkomst{};
     std::int32_t sjoinkomstNarfart{1};
     std::int32_t sjoinkomstHelAr{1};

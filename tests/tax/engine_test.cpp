@@ -79,6 +79,33 @@ TEST(SBCurrentRun, MarginalModeFillsTheMarginalBlockOnly)
                                    + m.allmanPensionsavgift - m.skattereduktionUtnyttjad);
 }
 
+TEST(SBCurrentRun, YieldTaxVatAndExpansionFundInTheSum)
+{
+    struct Row {
+        double underlag15, underlag27, utgaende, avdrag, avsattning, aterforing;
+        double avkastningsskatt, mervardesskatt, expansionsfondsskatt;
+    };
+    const Row rows[] = {
+        {12345, 10099, 5000, 1200, 10000, 0, 12300 * 0.15 + 10000 * 0.27, 3800, 2800},
+        {0, 0, 1000, 3000, 0, 10000, 0, -2000, -2800}, // both may be negative
+    };
+    for (const Row& r : rows) {
+        PersonCase p;
+        p.in.avkastningsskattUnderlag15 = r.underlag15;
+        p.in.avkastningsskattUnderlag27 = r.underlag27;
+        p.in.mervardesskattUtgaende = r.utgaende;
+        p.in.mervardesskattAvdrag = r.avdrag;
+        p.in.expansionsfondAvsattning = r.avsattning;
+        p.in.expansionsfondAterforing = r.aterforing;
+        const CSBCurrentOutput& o = p.run();
+        EXPECT_DOUBLE_EQ(o.avkastningsskatt, r.avkastningsskatt);
+        EXPECT_EQ(o.mervardesskatt, r.mervardesskatt);
+        EXPECT_EQ(o.expansionsfondsskatt, r.expansionsfondsskatt);
+        EXPECT_DOUBLE_EQ(o.summaSkatt, r.avkastningsskatt + r.mervardesskatt + r.expansionsfondsskatt);
+        EXPECT_DOUBLE_EQ(o.slutligSkatt, o.summaSkatt);
+    }
+}
+
 // ---- Basic deduction ----
 
 TEST(SBCurrentGrundavdrag, WholeYearTableAtItsBandEdges)
@@ -314,6 +341,7 @@ TEST(SBCurrentSjoinkomst, DeductionAndReduction)
         EXPECT_EQ(p.in.sjoinkomstAvdrag, r.avdrag);
         EXPECT_EQ(p.in.sjoinkomstSkattereduktion, r.reduktion);
         EXPECT_EQ(o.beskattningsbarForvarvsinkomst, 400000 - 11700 - r.avdrag);
+        EXPECT_EQ(o.summaSkattereduktioner, r.reduktion);
     }
 }
 
