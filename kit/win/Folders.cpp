@@ -157,8 +157,10 @@ struct FoldersBuilder {
 const Folders& folders()
 {
     std::lock_guard lock(foldersMutex);
-    if (!current)
+    if (!current) {
         current = FoldersBuilder::build();
+        installPathResolver();
+    }
     return *current;
 }
 

@@ -1,5 +1,6 @@
 #include "kit/win/Paths.h"
 
+#include "kit/tools/BinFile.h"
 #include "kit/tools/CodePage.h"
 #include "kit/win/Folders.h"
 #include "kit/win/Log.h"
@@ -145,6 +146,15 @@ bool wildcardMatch(const RWCString& pattern, const RWCString& name)
         && wildMatch(p.data(), p.data() + p.size() - 2, n.data(), n.data() + n.size()))
         return true;
     return wildMatch(p.data(), p.data() + p.size(), n.data(), n.data() + n.size());
+}
+
+void installPathResolver()
+{
+    setPathResolver([](const RWCString& text) { return resolve(text).string(); });
+}
+
+namespace {
+const bool resolverInstalled = (installPathResolver(), true);
 }
 
 fs::path driveFolder(char letter)

@@ -22,6 +22,10 @@ namespace kit {
 std::filesystem::path resolve(const RWCString& text);
 RWCString pathText(const std::filesystem::path& path, bool* usable = nullptr);
 
+// Makes kit::BinFile (and every other user of kit::resolvePathText) open through resolve(). Done
+// automatically when the kit starts; callable again at any time.
+void installPathResolver();
+
 // The folder a drive letter maps to; empty when the drive is not mapped.
 std::filesystem::path driveFolder(char letter);
 

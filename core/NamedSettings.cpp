@@ -1,0 +1,89 @@
+// The settings several parts of the program share, each one key in one store.
+
+#include "core/Files.h"
+#include "core/Settings.h"
+#include "core/StringUtil.h"
+
+#define SHARED_TEXT_GET(Name, key) \
+    RWCString CSettings::get##Name() { return getSharedString(key); }
+#define PROGRAM_TEXT_GET(Name, key) \
+    RWCString CSettings::get##Name() { return getString(key); }
+#define PROGRAM_TEXT(Name, key) \
+    PROGRAM_TEXT_GET(Name, key) \
+    void CSettings::set##Name(RWCString value) { setString(key, value); }
+#define PROGRAM_INT_GET(Name, key) \
+    long CSettings::get##Name() { return getInt(key); }
+
+// ---- shared store ----
+
+SHARED_TEXT_GET(SkatteverketAdress, "internet\\skatteverketAdress")
+void CSettings::setSkatteverketAdress(RWCString value) { setSharedString("internet\\skatteverketAdress", value); }
+SHARED_TEXT_GET(AnvandarinfoForetagsadress, "anvandarinfo\\foretagsadress")
+SHARED_TEXT_GET(AnvandarinfoAnvandarNamn, "anvandarinfo\\anvandarNamn")
+SHARED_TEXT_GET(AnvandarinfoAdress, "anvandarinfo\\adress")
+SHARED_TEXT_GET(AnvandarinfoPostnummer, "anvandarinfo\\postnummer")
+SHARED_TEXT_GET(AnvandarinfoTelefon, "anvandarinfo\\telefon")
+SHARED_TEXT_GET(AnvandarinfoFaxnummer, "anvandarinfo\\faxnummer")
+SHARED_TEXT_GET(AnvandarinfoEmail, "anvandarinfo\\email")
+
+// ---- program store ----
+
+RWCString CSettings::getSieFolder() { return getFullPath(getString("mappar\\sie")); }
+RWCString CSettings::getDataFolder() { return getFullPath(getString("mappar\\data")); }
+
+PROGRAM_INT_GET(TidsAngivelse, "utskrift\\tidsAngivelse")
+PROGRAM_TEXT(TextNamn, "utskrift\\textNamn")
+PROGRAM_TEXT(TextAdress, "utskrift\\textAdress")
+PROGRAM_TEXT(TextPostAdress, "utskrift\\textPostAdress")
+PROGRAM_TEXT(LogoFil, "utskrift\\logoFil")
+
+PROGRAM_INT_GET(ForeslaAutomatikDettaArForFysiker, "skatteberakning\\foreslaAutomatikDettaArForFysiker")
+PROGRAM_INT_GET(ForeslaAutomatikDettaArForBolag, "skatteberakning\\foreslaAutomatikDettaArForBolag")
+PROGRAM_INT_GET(ForeslaAutomatikDettaArForStiftelse, "skatteberakning\\foreslaAutomatikDettaArForStiftelse")
+
+PROGRAM_TEXT(SruOrganisationsnummer, "basuppgifterSRU\\organisationsnummer")
+PROGRAM_TEXT(SruForetag, "basuppgifterSRU\\foretag")
+PROGRAM_TEXT(SruGatuadress, "basuppgifterSRU\\gatuadress")
+PROGRAM_TEXT(SruPostnummer, "basuppgifterSRU\\postnummer")
+PROGRAM_TEXT(SruPostort, "basuppgifterSRU\\postort")
+PROGRAM_TEXT(SruAvdelning, "basuppgifterSRU\\avdelning")
+PROGRAM_TEXT(SruNamn, "basuppgifterSRU\\namn")
+PROGRAM_TEXT(SruEmail, "basuppgifterSRU\\email")
+PROGRAM_TEXT(SruTelefon, "basuppgifterSRU\\telefon")
+PROGRAM_TEXT(SruFax, "basuppgifterSRU\\fax")
+
+RWCString CSettings::getSruEnhet()
+{
+    const RWCString value = getString("basuppgifterSRU\\enhet");
+    return isBlank(value) ? RWCString("a:") : value;
+}
+void CSettings::setSruEnhet(RWCString value) { setString("basuppgifterSRU\\enhet", value); }
+
+RWCString CSettings::getSruBibliotekElda()
+{
+    const RWCString value = getString("basuppgifterSRU\\bibliotekElda");
+    return getFullPath(isBlank(value) ? RWCString("c:\\elda") : value);
+}
+void CSettings::setSruBibliotekElda(RWCString value) { setString("basuppgifterSRU\\bibliotekElda", value); }
+
+RWCString CSettings::getSruBibliotekEtjanst()
+{
+    const RWCString value = getString("basuppgifterSRU\\bibliotekEtjanst");
+    return getFullPath(isBlank(value) ? getDataFolder() + "\\etjänst" : value);
+}
+void CSettings::setSruBibliotekEtjanst(RWCString value) { setString("basuppgifterSRU\\bibliotekEtjanst", value); }
+
+PROGRAM_TEXT(SruEldaVisaFranDatum, "sruElda\\visaFranDatum")
+PROGRAM_TEXT(SruEldaVisaTillDatum, "sruElda\\visaTillDatum")
+void CSettings::setSruEldaVisaAlternativ(int value) { setInt("sruElda\\visaAlternativ", value); }
+
+PROGRAM_INT_GET(SattDagensDatumILamnadTillSKM, "alternativ\\sattDagensDatumILamnadTillSKM")
+PROGRAM_INT_GET(LankaEjBSAtillK4, "alternativ\\lankaEjBSAtillK4")
+PROGRAM_INT_GET(RundaAvVidSieImport, "alternativ\\rundaAvVidSieImport")
+PROGRAM_INT_GET(RundaAvVidSieImportVarde, "alternativ\\rundaAvVidSieImportVarde")
+PROGRAM_TEXT(OverforDiffTillR21, "alternativ\\overforDiffTillR21")
+PROGRAM_TEXT(OverforDiffTillR41, "alternativ\\overforDiffTillR41")
+PROGRAM_TEXT(OverforDiffTillN2, "alternativ\\overforDiffTillN2")
+
+PROGRAM_INT_GET(OverwriteBN6, "guideFysiker\\overwriteBN6")
+void CSettings::setOverwriteBN6(int value) { setInt("guideFysiker\\overwriteBN6", value); }

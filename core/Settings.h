@@ -1,0 +1,122 @@
+#pragma once
+// The settings object: settings addressed by "section\key" in one of two stores of the registry —
+// the program store (this program and its income year) and the store shared by the program family.
+// Nothing is cached: a value written through one object is seen at once by every other one.
+
+#include "core/Registry.h"
+
+class CSettings : public CRegistry {
+public:
+    // The program store without a year.
+    CSettings();
+    explicit CSettings(RWCString year);
+    CSettings(RWCString year, RWCString documentExtension, RWCString documentTypeName, RWCString programTitle);
+
+    void buildAllPaths();
+    void buildSharedPaths();
+    void buildPaths();
+
+    // Both end in a backslash.
+    const RWCString& getProgramStorePath() const { return programStorePath; }
+    const RWCString& getSharedStorePath() const { return sharedStorePath; }
+
+    // Program store.
+    RWCString getString(RWCString key);
+    bool setString(RWCString key, RWCString text);
+    long getInt(RWCString key);
+    bool setInt(RWCString key, int value);
+    // Shared store.
+    RWCString getSharedString(RWCString key);
+    bool setSharedString(RWCString key, RWCString text);
+    long getSharedInt(RWCString key);
+    bool setSharedInt(RWCString key, int value);
+
+    // ---- Named settings: shared store ----
+    RWCString getSkatteverketAdress();
+    void setSkatteverketAdress(RWCString value);
+    RWCString getAnvandarinfoForetagsadress();
+    RWCString getAnvandarinfoAnvandarNamn();
+    RWCString getAnvandarinfoAdress();
+    RWCString getAnvandarinfoPostnummer();
+    RWCString getAnvandarinfoTelefon();
+    RWCString getAnvandarinfoFaxnummer();
+    RWCString getAnvandarinfoEmail();
+
+    // ---- Named settings: program store ----
+    // Folders come back as full paths (lower case, no trailing backslash).
+    RWCString getSieFolder();
+    RWCString getDataFolder();
+    long getTidsAngivelse();
+    RWCString getTextNamn();
+    void setTextNamn(RWCString value);
+    RWCString getTextAdress();
+    void setTextAdress(RWCString value);
+    RWCString getTextPostAdress();
+    void setTextPostAdress(RWCString value);
+    RWCString getLogoFil();
+    void setLogoFil(RWCString value);
+    long getForeslaAutomatikDettaArForFysiker();
+    long getForeslaAutomatikDettaArForBolag();
+    long getForeslaAutomatikDettaArForStiftelse();
+    RWCString getSruOrganisationsnummer();
+    void setSruOrganisationsnummer(RWCString value);
+    RWCString getSruForetag();
+    void setSruForetag(RWCString value);
+    RWCString getSruGatuadress();
+    void setSruGatuadress(RWCString value);
+    RWCString getSruPostnummer();
+    void setSruPostnummer(RWCString value);
+    RWCString getSruPostort();
+    void setSruPostort(RWCString value);
+    RWCString getSruAvdelning();
+    void setSruAvdelning(RWCString value);
+    RWCString getSruNamn();
+    void setSruNamn(RWCString value);
+    RWCString getSruEmail();
+    void setSruEmail(RWCString value);
+    RWCString getSruTelefon();
+    void setSruTelefon(RWCString value);
+    RWCString getSruFax();
+    void setSruFax(RWCString value);
+    // "a:" when blank.
+    RWCString getSruEnhet();
+    void setSruEnhet(RWCString value);
+    // "c:\elda" when blank; always a full path.
+    RWCString getSruBibliotekElda();
+    void setSruBibliotekElda(RWCString value);
+    // The data folder + "\etjänst" when blank; always a full path.
+    RWCString getSruBibliotekEtjanst();
+    void setSruBibliotekEtjanst(RWCString value);
+    RWCString getSruEldaVisaFranDatum();
+    void setSruEldaVisaFranDatum(RWCString value);
+    RWCString getSruEldaVisaTillDatum();
+    void setSruEldaVisaTillDatum(RWCString value);
+    void setSruEldaVisaAlternativ(int value);
+    long getSattDagensDatumILamnadTillSKM();
+    long getLankaEjBSAtillK4();
+    long getRundaAvVidSieImport();
+    long getRundaAvVidSieImportVarde();
+    RWCString getOverforDiffTillR21();
+    void setOverforDiffTillR21(RWCString value);
+    RWCString getOverforDiffTillR41();
+    void setOverforDiffTillR41(RWCString value);
+    RWCString getOverforDiffTillN2();
+    void setOverforDiffTillN2(RWCString value);
+    long getOverwriteBN6();
+    void setOverwriteBN6(int value);
+
+protected:
+    RWCString makerKey;
+    RWCString programKey;
+    RWCString executableName;
+    RWCString programFolder;
+    RWCString executablePath;
+    RWCString yearSuffix;
+    RWCString programStorePath;
+    RWCString sharedStorePath;
+    RWCString settingsFileExtension;
+    RWCString settingsFilePath;
+    RWCString documentExtension;
+    RWCString documentTypeName;
+    RWCString programTitle;
+};
