@@ -1,0 +1,227 @@
+// The SIE lexer and readers on small hand-made files.
+
+#include "exchange/SieParser.h"
+#include "tests/exchange/ReaderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using exchange::testing::ReaderTest;
+using exchange::testing::utf8;
+
+namespace {
+
+class SieReader : public ReaderTest {
+protected:
+    // Tokens of a text: code and token text (number tokens give the value written out).
+    std::vector<std::pair<int, std::string>> tokens(const std::string& text)
+    {
+        CSieLexicalAnalysator lex(file("lex.se", text));
+        std::vector<std::pair<int, std::string>> out;
+        for (int t = lex.nextToken(); t != SieTok::END; t = lex.nextToken())
+            out.push_back({t, t == SieTok::NUMBER ? std::to_string(lex.getNumberValue()) : utf8(lex.getTokenText())});
+        return out;
+    }
+
+    void readKonto(const std::string& text, CSieKontoImport& target, int wholeFile = 1)
+    {
+        CSieKontoParser parser(&target, file("konto.se", text), wholeFile);
+        ASSERT_TRUE(parser.isReady());
+        result_ = parser.parse();
+    }
+
+    int result_ = -1;
+};
+
+using Tokens = std::vector<std::pair<int, std::string>>;
+
+TEST_F(SieReader, NumbersSignsAndSeparators)
+{
+    using namespace SieTok;
+    EXPECT_EQ(tokens("1,5 -5 -.5 12.50 - x 123456789012 0.1\n"),
+              (Tokens{{NUMBER, "1.000000"}, {NUMBER, "5.000000"}, {NUMBER, "-5.000000"}, {NUMBER, "-0.500000"},
+                      {NUMBER, "12.500000"}, {MINUS, ""}, {WORD, "x"}, {NUMBER, "123456789012.000000"},
+                      {NUMBER, "0.100000"}, {EOL, ""}}));
+    // "%", "&", "~" separate at the start of a token but belong to a word inside it.
+    EXPECT_EQ(tokens("%abc a%b&c~ <= >= == < > = ( ) * + ; { }"),
+              (Tokens{{WORD, "abc"}, {WORD, "a%b&c~"}, {LE, ""}, {GE, ""}, {EQEQ, ""}, {LT, ""}, {GT, ""},
+                      {EQ, ""}, {LPAREN, ""}, {RPAREN, ""}, {STAR, ""}, {PLUS, ""}, {SEMICOLON, ""},
+                      {LBRACE, ""}, {RBRACE, ""}}));
+    // Keywords are whole words compared exactly.
+    EXPECT_EQ(tokens("KONTO Konto KONTOT PBUDGET"),
+              (Tokens{{KONTO, "KONTO"}, {WORD, "Konto"}, {WORD, "KONTOT"}, {PBUDGET, "PBUDGET"}}));
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(SieReader, QuotedTextIsCutAt256Characters)
+{
+    std::string text = "\"" + std::string(256, 'a') + "X" + std::string(43, 'b') + "\" 7\n";
+    Tokens t = tokens(text);
+    ASSERT_GE(t.size(), 3u);
+    EXPECT_EQ(t[0], (std::pair<int, std::string>{SieTok::QUOTED, std::string(256, 'a')}));
+    // The 257th character is dropped; the rest is read as further tokens.
+    EXPECT_EQ(t[1], (std::pair<int, std::string>{SieTok::WORD, std::string(43, 'b')}));
+    EXPECT_EQ(t[2].first, SieTok::QUOTED); // the closing quote opens a text up to the line end
+    EXPECT_EQ(t.back().first, SieTok::EOL);
+    // A quoted text converts from code page 437; a quoted text cut by the end of the file ends there.
+    EXPECT_EQ(tokens("\"\x8E\x8F\x99\x84\x86\x94\""), (Tokens{{SieTok::QUOTED, utf8(RWCString("ÄÅÖäåö"))}}));
+    EXPECT_EQ(tokens("\"open"), (Tokens{{SieTok::QUOTED, "open"}}));
+}
+
+TEST_F(SieReader, BadSymbolsAreReportedAndStillReturned)
+{
+    using namespace SieTok;
+    EXPECT_EQ(tokens("| |= || !x"), (Tokens{{EQ, ""}, {EQEQ, ""}, {OROR, ""}, {WORD, "!x"}}));
+    std::vector<std::string> shown = messages();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_NE(shown[0].find("Felaktig symbol 2"), std::string::npos);
+    EXPECT_NE(shown[1].find("Felaktig symbol 2"), std::string::npos);
+    EXPECT_NE(shown[2].find("Felaktig symbol 3"), std::string::npos);
+}
+
+TEST_F(SieReader, ErrorNamesFileAndLineAndReadingStopsAfterTheRecord)
+{
+    std::string text;
+    for (int i = 1; i <= 11; ++i)
+        text += "#KONTO " + std::to_string(1000 + i) + " \"Konto\"\n";
+    text += "#KONTO 1930 Bank !fel\n#KONTO 2440 \"Skulder\"\n";
+    CSieKontoImport target;
+    RWCString path = file("fel12.se", text);
+    readKonto(text, target);
+    EXPECT_EQ(result_, 0);
+    // What was stored before the error stays; the record with the error is finished; nothing after.
+    EXPECT_EQ(target.getAccounts().size(), 12u);
+    EXPECT_EQ(target.findAccount(1930)->name, RWCString("Bank"));
+    EXPECT_EQ(target.findAccount(2440), nullptr);
+
+    const auto& q = answers_.questions();
+    ASSERT_EQ(q.size(), 2u); // the error, then the end-of-file check once more
+    EXPECT_EQ(q[0].text, RWCString("SIE filen \n\n\t\tkonto\n\n har ett fel på rad 12: \n\n\t\tFelaktig symbol 3\n"
+                                   "\nTalvärde:\t\t1930\nTextvärde:\t!fel\n\n"
+                                   "Tryck OK för att stega igenom felen och fortsätta inläsningen"));
+    EXPECT_EQ(q[0].style, kit::mb::Ok | kit::mb::IconStop);
+    EXPECT_NE(utf8(q[0].caption).find(" - Mapp f"), std::string::npos);
+    EXPECT_NE(utf8(q[0].caption).find("/work"), std::string::npos) << utf8(q[0].caption);
+    EXPECT_NE(utf8(q[1].text).find("rad 13"), std::string::npos);
+    EXPECT_NE(utf8(q[1].text).find("Syntax fel i SIE filen"), std::string::npos);
+}
+
+TEST_F(SieReader, CompanyRecords)
+{
+    struct Case {
+        const char* line;
+        const char* orgNumber;
+    };
+    const Case orgCases[] = {
+        {"#ORGNR 556000-1234", "556000-1234"},
+        {"#ORGNR 55600-123", "055600-0123"},  // five and three digits get a leading zero each
+        {"#ORGNR \"55 60 00\"", "55 60 00"},   // quoted: as written
+        {"#ORGNR 5560602345", "556060-2345"},  // ten digits in one number
+        {"#ORGNR 165560602345", "556060-2345"},
+    };
+    for (const Case& c : orgCases) {
+        CSieKontoImport target;
+        readKonto(std::string(c.line) + "\n", target);
+        EXPECT_EQ(target.getOrgNumber(), RWCString(c.orgNumber)) << c.line;
+        EXPECT_EQ(target.isOrgNumberRead(), 1);
+    }
+
+    CSieKontoImport target;
+    readKonto("#FNAMN \"Bolaget AB\"\n#RAR 0 20060101 20061231\n#RAR -1 20050101 20051231\n"
+              "#ADRESS \"Kontakt\" \"Gatan 1\" \"123 45 Storstad\" \"08-1234\"\n",
+              target);
+    EXPECT_EQ(target.getName(), RWCString("Bolaget AB"));
+    EXPECT_EQ(target.getCurrentYear(), RWCString("20060101-20061231"));
+    EXPECT_EQ(target.getPreviousYear(), RWCString("20050101-20051231"));
+    EXPECT_EQ(target.getStreetAddress(), RWCString("Gatan 1"));
+    EXPECT_EQ(target.getPostalCode(), RWCString("123 45"));
+    EXPECT_EQ(target.getTown(), RWCString("Storstad"));
+    EXPECT_EQ(target.getTelephone(), RWCString("08-1234"));
+}
+
+TEST_F(SieReader, VouchersTransactionsBalancesAndBudgets)
+{
+    CSieKontoImport target;
+    readKonto("#KONTO 1910 Kassa\r\n"
+              "#KONTO 3010 \"F\x94rs\x84ljning\"\r\n" // code page 437
+              "#SRU 3010 7410\r\n#SRU 3010 7411\r\n#SRU 3010 7412\r\n"
+              "#IB 0 1910 100.50\r\n#UB 0 1910 250\r\n#IB -1 1910 999\r\n#RES -1 3010 -70\r\n#RES 0 3010 -80\r\n"
+              "#PBUDGET 0 200603 3010 {1 \"A\"} -10\r\n#PBUDGET 0 200603 3010 {} -20\r\n#PBUDGET -1 200603 3010 {} -5\r\n"
+              "#VER 1 5 20060105 \"Text\" 20060106\r\n{\r\n"
+              "#TRANS 1910 {1 \"Nord\" 2 \"x\"} -100 20060105 \"Rad\"\r\n"
+              "#TRANS 3010 {} 0\r\n"
+              "#TRANS 3010 {} 100\r\n}\r\n"
+              "#VER 12 1 20060107\r\n"
+              "#VER A 7 20060108 \"Ord\"\r\n"
+              "#VER 0 9 20060109\r\n{\r\n#TRANS 1910 {} 5\r\n}\r\n"
+              "#VER A 7 20060110 \"Ny text\"\r\n",
+              target);
+    EXPECT_EQ(result_, 1);
+    const CKonto* kassa = target.findAccount(1910);
+    ASSERT_NE(kassa, nullptr);
+    EXPECT_EQ(kassa->name, RWCString("Kassa"));
+    EXPECT_EQ(kassa->openingBalance, 100.5); // IB -1 is not the current year
+    EXPECT_EQ(kassa->closingBalance, 250);
+    const CKonto* sales = target.findAccount(3010);
+    EXPECT_EQ(sales->name, RWCString("Försäljning"));
+    EXPECT_EQ(sales->openingBalance, -70); // RES -1
+    EXPECT_EQ(sales->closingBalance, -80);
+    EXPECT_EQ(sales->sruCode1, 7410);
+    EXPECT_EQ(sales->sruCode2, 7412); // a later code replaces the second
+
+    ASSERT_EQ(target.getBudgets().size(), 1u); // same account and period: the later amount
+    EXPECT_EQ(target.getBudgets()[0].amount, -20);
+    EXPECT_EQ(target.getBudgets()[0].year, 2006);
+    EXPECT_EQ(target.getBudgets()[0].month, 3);
+
+    const auto& v = target.getVouchers();
+    ASSERT_EQ(v.size(), 3u); // series 0 (empty) is not kept; A 7 is updated
+    EXPECT_EQ(v[0].series, RWCString("A"));  // numeric series 1
+    EXPECT_EQ(v[0].number, 5);
+    EXPECT_EQ(v[0].date, 20060105);
+    EXPECT_EQ(v[0].registrationDate, 20060106);
+    ASSERT_EQ(v[0].transactions.size(), 2u); // amount 0 dropped
+    EXPECT_EQ(v[0].transactions[0].account, 1910);
+    EXPECT_EQ(v[0].transactions[0].amount, -100);
+    EXPECT_EQ(v[0].transactions[0].text, RWCString("Rad"));
+    EXPECT_EQ(v[1].series, RWCString("AB")); // numeric series 12
+    EXPECT_EQ(v[2].series, RWCString("A"));
+    EXPECT_EQ(v[2].date, 20060110);
+    EXPECT_EQ(v[2].text, RWCString("Ny text"));
+    // The transaction after the voucher that was not kept goes to the last voucher of the list.
+    ASSERT_EQ(v[2].transactions.size(), 1u);
+    EXPECT_EQ(v[2].transactions[0].amount, 5);
+}
+
+TEST_F(SieReader, HeaderReadKeepsNamesButNoAmounts)
+{
+    CSieKontoImport target;
+    readKonto("#KONTO 1910 Kassa\n#UB 0 1910 250\n#SRU 1910 7281\n#FNAMN X\n#ORGNR 556000-1234\n"
+              "#RAR 0 20060101 20061231\n#KONTO 1920 Bank\n",
+              target, 0);
+    EXPECT_EQ(result_, 1);
+    ASSERT_EQ(target.getAccounts().size(), 1u); // stopped before the second #KONTO
+    EXPECT_EQ(target.getAccounts()[0].closingBalance, 0);
+    EXPECT_EQ(target.getAccounts()[0].sruCode1, 0);
+}
+
+TEST_F(SieReader, SieParserTakesCurrentYearAmountsAndIgnoresVoucherLines)
+{
+    sparseMap("R2.sru", {{7281, 135000001}, {7410, -135000002}});
+    CSieImport target;
+    ASSERT_TRUE(target.readSruFieldMap("R2"));
+    CSieParser parser(&target,
+                      file("sru.se", "#SRU 1930 7281\n#UB 0 1930 500.4\n#UB -1 1930 77\n"
+                                     "#SRU 3010 7410\n#SRU 3011 7410\n#RES 0 3010 -500\n#RES 0 3011 -250\n"
+                                     "#VER \"\" 1930 20060105\n{\n#TRANS 1930 {} 5\n}\n"),
+                      1);
+    ASSERT_EQ(parser.parse(), 1);
+    ASSERT_TRUE(target.buildDataList());
+    std::vector<std::pair<int, double>> values;
+    target.forEachValue([&](int id, int, double v) { values.push_back({id, v}); });
+    EXPECT_EQ(values, (std::vector<std::pair<int, double>>{{135000001, 500}, {135000002, 750}}));
+}
+
+} // namespace
