@@ -138,6 +138,7 @@ struct ImageDef {
     bool placeholder = false;
     int width = 0, height = 0;   // placeholder size
     int hotX = 0, hotY = 0;
+    int sourceLine = 0;
 };
 
 // Everything one or more scripts define, by type and id (each type has its own id space).

@@ -1,0 +1,229 @@
+#include "kit/gui/Application.h"
+
+#include "kit/tools/CodePage.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+namespace kit::gui {
+
+namespace {
+
+struct LoopState {
+    bool quit = false;
+    int code = 0;
+    kit::Callback<int()> idle;
+    int waitCursors = 0;
+};
+
+LoopState& loop()
+{
+    static LoopState s;
+    return s;
+}
+
+// The application object made by ensureApplication lives to the end of the process.
+int g_argc = 1;
+char g_arg0[] = "veltoran";
+char* g_argv[] = {g_arg0, nullptr};
+
+} // namespace
+
+bool displayAvailable(std::string* missing)
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform)
+        return true;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((display && *display) || (wayland && *wayland))
+        return true;
+    if (missing)
+        *missing = "Ingen grafisk skärm hittades: varken DISPLAY eller WAYLAND_DISPLAY är satt. "
+                   "Starta programmet i en skrivbordsmiljö eller under en virtuell skärm (xvfb-run).\n"
+                   "No graphical display found: neither DISPLAY nor WAYLAND_DISPLAY is set. "
+                   "Start the program in a desktop session or under a virtual display (xvfb-run).";
+    return false;
+}
+
+void ensureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    new QApplication(g_argc, g_argv);
+}
+
+bool hasApplication() { return QCoreApplication::instance() != nullptr; }
+
+RWCString commandLineText(int argc, char** argv)
+{
+    RWCString out;
+    for (int i = 1; i < argc; ++i) {
+        bool lossless = true;
+        RWCString a = kit::fromUtf8(argv[i], &lossless);
+        if (i > 1)
+            out.append(' ');
+        if (a.contains(" ") || a.isNull())
+            out.append('"').append(a).append('"');
+        else
+            out.append(a);
+    }
+    return out;
+}
+
+int run(int argc, char** argv, const std::function<int(const RWCString&)>& applicationMain)
+{
+    static int s_argc;
+    s_argc = argc;
+    QApplication app(s_argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    loop().quit = false;
+    const int start = applicationMain(commandLineText(argc, argv));
+    if (start != 0)
+        return start;
+    while (getAndDispatch()) {
+    }
+    processPendingEvents();
+    return loop().code;
+}
+
+void quit(int code)
+{
+    loop().quit = true;
+    loop().code = code;
+    if (auto* d = QAbstractEventDispatcher::instance())
+        d->wakeUp();
+}
+
+bool quitRequested() { return loop().quit; }
+
+bool peekMessage()
+{
+    // Dispatch what is already there without waiting; the loop then knows whether more waits.
+    QCoreApplication::sendPostedEvents();
+    auto* d = QAbstractEventDispatcher::instance();
+    return d && d->processEvents(QEventLoop::AllEvents);
+}
+
+bool getAndDispatch()
+{
+    if (loop().quit)
+        return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (loop().quit)
+        return false;
+    if (!loop().idle.empty() && loop().idle() != 0)
+        return !loop().quit;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return !loop().quit;
+}
+
+void processPendingEvents()
+{
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void setIdleHandler(kit::Callback<int()> idle) { loop().idle = std::move(idle); }
+
+void postToGui(std::function<void()> fn)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QMetaObject::invokeMethod(app, [f = std::move(fn)] { f(); }, Qt::QueuedConnection);
+}
+
+unsigned registerMessage(const RWCString& name)
+{
+    static std::mutex m;
+    static std::map<std::string, unsigned> ids;
+    std::lock_guard g(m);
+    std::string key = name.str();
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto it = ids.find(key);
+    if (it != ids.end())
+        return it->second;
+    const unsigned id = 0xC000 + static_cast<unsigned>(ids.size());
+    ids[key] = id;
+    return id;
+}
+
+// ---------------------------------------------------------------- timers
+
+struct Timer::Impl {
+    QTimer timer;
+    kit::Callback<int(Timer*)> fn;
+};
+
+Timer::Timer() : impl_(std::make_unique<Impl>())
+{
+    QObject::connect(&impl_->timer, &QTimer::timeout, [this] { impl_->fn(this); });
+}
+
+Timer::~Timer() = default;
+
+void Timer::setHandler(kit::Callback<int(Timer*)> fn) { impl_->fn = std::move(fn); }
+void Timer::start(int ms) { impl_->timer.start(ms); }
+void Timer::stop() { impl_->timer.stop(); }
+bool Timer::isActive() const { return impl_->timer.isActive(); }
+int Timer::interval() const { return impl_->timer.interval(); }
+
+// ---------------------------------------------------------------- cursors
+
+CursorShape cursorForResource(int id)
+{
+    switch (id) {
+    case 11014: return CursorShape::Hand;
+    case 11015: return CursorShape::Drag;
+    case 12001: return CursorShape::Cross;
+    case 12002: return CursorShape::Forbidden;
+    case 12003: return CursorShape::SizeWE;
+    case 12004: return CursorShape::SizeNS;
+    default: return CursorShape::Arrow;
+    }
+}
+
+BusyCursor::BusyCursor() { showWaitCursor(); }
+BusyCursor::~BusyCursor()
+{
+    if (loop().waitCursors > 0) {
+        --loop().waitCursors;
+        if (QGuiApplication::instance())
+            QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+void showWaitCursor()
+{
+    ++loop().waitCursors;
+    if (QGuiApplication::instance())
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+void showArrowCursor()
+{
+    while (loop().waitCursors > 0) {
+        --loop().waitCursors;
+        if (QGuiApplication::instance())
+            QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+bool waitCursorShown() { return loop().waitCursors > 0; }
+
+} // namespace kit::gui

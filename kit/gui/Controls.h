@@ -1,0 +1,391 @@
+#pragma once
+// Controls: each is a kit window over a Qt widget with an id, a class name ("edit", "button",
+// "combobox" ...) and style bits, bound where the domain code binds it. transfer() copies the window's
+// value into the bound variable, showValue() the other way; checkPicture() is the check at OK.
+
+#include "kit/gui/Display.h"
+#include "kit/gui/ResourceScript.h"
+#include "kit/gui/Window.h"
+#include "kit/tools/Callback.h"
+#include "kit/tools/NumFormatter.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace kit::gui {
+
+class zControl : public Window {
+public:
+    ~zControl() override;
+    int id() const { return id_; }
+    const RWCString& className() const { return className_; }
+    unsigned style() const { return style_; }
+    void setStyle(unsigned s) { style_ = s; }
+
+    virtual RWCString text() const;
+    virtual void setText(const RWCString& t);
+    void setFont(const zFont& f);
+    // Per-control text and background colours; the focus colour is used while it has the focus.
+    void setColors(Color text, Color background);
+    void setFocusColor(Color background);
+    void setToolTip(const RWCString& t);
+
+    virtual bool checkPicture() { return true; }
+    virtual void transfer() {}
+    virtual void showValue() {}
+    // Commit at focus loss or OK: transfers and answers the picture check (nonzero = valid).
+    virtual int commit();
+    // Selects the whole text (edits).
+    virtual void selectAll() {}
+
+    int onFocus(bool gained) override;
+
+protected:
+    zControl(Window* parent, QWidget* w, int id, const RWCString& className, unsigned style);
+    void applyColors(bool focused);
+
+private:
+    int id_;
+    RWCString className_;
+    unsigned style_;
+    bool hasColors_ = false, hasFocusColor_ = false;
+    Color fg_, bg_, focusBg_;
+};
+
+// The string picture of an edit: "X(n)" any characters, "9(n)" digits, "#" a digit, quoted literals
+// ("999' '99"). Literals are inserted as the user types.
+class StringPicture {
+public:
+    StringPicture() = default;
+    explicit StringPicture(const RWCString& picture);
+    bool isNull() const { return pos_.empty(); }
+    // What typing or pasting the text gives: refused characters dropped, literals put in place.
+    RWCString filter(const RWCString& text) const;
+    // The check at OK: empty, or every required position filled and every character fits.
+    bool accepts(const RWCString& text) const;
+    int length() const { return static_cast<int>(pos_.size()); }
+
+private:
+    enum Kind { Any, Digit, OptionalDigit, Literal };
+    struct Pos {
+        Kind kind;
+        char c;
+    };
+    std::vector<Pos> pos_;
+};
+
+class zStringEdit : public zControl {
+public:
+    zStringEdit(Window* parent, int id, RWCString* bound, const RWCString& picture = RWCString(), int limit = 0,
+                unsigned style = res::TabStop);
+    RWCString text() const override;
+    void setText(const RWCString& t) override;
+    void setPicture(const RWCString& picture);
+    const RWCString& picture() const { return picture_; }
+    void setLimit(int n);
+    int limit() const { return limit_; }
+    void setReadOnly(bool on);
+    bool isModified() const;
+    void setModified(bool on);
+    void selectAll() override;
+    void select(int start, int end);
+    // Selected range [start, end).
+    void selection(int* start, int* end) const;
+    void cut();
+    void copy();
+    void paste();
+    void undo();
+    void deleteSelection();
+    bool checkPicture() override;
+    void transfer() override;
+    void showValue() override;
+    RWCString* bound() const { return bound_; }
+    void setBound(RWCString* b) { bound_ = b; }
+
+protected:
+    zStringEdit(Window* parent, int id, unsigned style);
+    void installFilter(std::function<RWCString(const RWCString&)> filter);
+
+private:
+    RWCString* bound_ = nullptr;
+    RWCString picture_;
+    StringPicture pic_;
+    int limit_ = 0;
+};
+
+// A number edit bound to a double and formatted by a zNumFormatter picture: shows the number with the
+// picture's decimals, filters typing and paste through the picture, parses at transfer.
+class zDoubleEdit : public zStringEdit {
+public:
+    zDoubleEdit(Window* parent, int id, double* bound, const RWCString& picture, unsigned style = res::TabStop);
+    void setNumberPicture(const RWCString& picture);
+    const zNumFormatter& formatter() const { return *fmt_; }
+    bool checkPicture() override;
+    void transfer() override;
+    void showValue() override;
+    double* boundDouble() const { return boundDouble_; }
+    void setBound(double* b) { boundDouble_ = b; }
+
+private:
+    double* boundDouble_;
+    std::shared_ptr<zNumFormatter> fmt_;
+};
+
+// Multi-line edit.
+class zEditBox : public zControl {
+public:
+    zEditBox(Window* parent, int id, RWCString* bound, int limit = 0, bool wantReturn = true,
+             unsigned style = res::TabStop | res::MultiLine);
+    RWCString text() const override;
+    void setText(const RWCString& t) override;
+    bool isModified() const;
+    void setModified(bool on);
+    void selectAll() override;
+    void transfer() override;
+    void showValue() override;
+    bool wantsReturn() const { return wantReturn_; }
+
+private:
+    RWCString* bound_;
+    int limit_;
+    bool wantReturn_;
+};
+
+class zComboBoxStatic : public zControl {
+public:
+    zComboBoxStatic(Window* parent, int id, RWCString* bound, unsigned style = res::TabStop);
+    int add(const RWCString& item);
+    void clear();
+    int count() const;
+    RWCString itemText(int i) const;
+    int selected() const;
+    void select(int i);
+    // Selects the item equal to the text; false (selection cleared) when none.
+    bool selectText(const RWCString& t);
+    void setDropHeight(int items);
+    bool isDroppedDown() const;
+    void setSelectionChangeHandler(kit::Callback<int(zComboBoxStatic*)> fn) { onChange_ = std::move(fn); }
+    RWCString text() const override;
+    void setText(const RWCString& t) override;
+    void transfer() override;
+    void showValue() override;
+
+protected:
+    zComboBoxStatic(Window* parent, int id, RWCString* bound, unsigned style, bool editable);
+    RWCString* bound_;
+    kit::Callback<int(zComboBoxStatic*)> onChange_;
+    bool quiet_ = false;
+};
+
+// A combo box whose edit part takes any text.
+class zComboBoxFull : public zComboBoxStatic {
+public:
+    zComboBoxFull(Window* parent, int id, RWCString* bound, unsigned style = res::TabStop);
+    void setEditText(const RWCString& t);
+    RWCString editText() const;
+    void selectAll() override;
+};
+
+class zPushButton : public zControl {
+public:
+    zPushButton(Window* parent, int id, const RWCString& text, bool isDefault = false, unsigned style = res::TabStop);
+    void setClickHandler(kit::Callback<int(zPushButton*)> fn) { onClick_ = std::move(fn); }
+    void click();
+    bool isDefault() const { return default_; }
+    void setDefault(bool on);
+
+protected:
+    // Called on a click; the default sends the id as a command to the parent.
+    virtual int clicked();
+
+private:
+    kit::Callback<int(zPushButton*)> onClick_;
+    bool default_;
+};
+
+// A button showing a bitmap (or its text), with a pressed state, hover and custom drawing: a
+// draw() override that answers nonzero replaces the kit's look.
+class zBitmapButton : public zPushButton {
+public:
+    zBitmapButton(Window* parent, int id, const RWCString& text, const zBitmap& bitmap = zBitmap(),
+                  unsigned style = res::TabStop);
+    void setBitmap(const zBitmap& b);
+    const zBitmap& bitmap() const { return bitmap_; }
+    bool isPressed() const;
+    bool isHovering() const { return hover_; }
+    void setHover(bool on);
+
+private:
+    friend class BitmapButtonWidget;
+    zBitmap bitmap_;
+    bool hover_ = false;
+};
+
+class zCheckBox : public zControl {
+public:
+    zCheckBox(Window* parent, int id, const RWCString& text, int* bound, unsigned style = res::TabStop);
+    bool isChecked() const;
+    void setChecked(bool on);
+    void setClickHandler(kit::Callback<int(zCheckBox*)> fn) { onClick_ = std::move(fn); }
+    void transfer() override;
+    void showValue() override;
+
+private:
+    int* bound_;
+    kit::Callback<int(zCheckBox*)> onClick_;
+};
+
+class zRadioButton : public zControl {
+public:
+    zRadioButton(Window* parent, int id, const RWCString& text, unsigned style = 0);
+    bool isChecked() const;
+    void setChecked(bool on);
+    void setClickHandler(kit::Callback<int(zRadioButton*)> fn) { onClick_ = std::move(fn); }
+
+private:
+    friend class zRadioController;
+    kit::Callback<int(zRadioButton*)> onClick_;
+};
+
+// Keeps one radio button checked among those of its parent with ids first..last (other controls in
+// the range are ignored); writes the checked id at transfer and checks the matching one at show.
+// Several controllers over one int leave each other's buttons alone.
+class zRadioController {
+public:
+    zRadioController(Window* parent, int firstId, int lastId, int* bound);
+    ~zRadioController();
+    std::vector<zRadioButton*> buttons() const;
+    int checkedId() const;
+    void check(int id);
+    void transfer();
+    void showValue();
+    // Called by the buttons when clicked.
+    void buttonClicked(zRadioButton* b);
+
+private:
+    Window* parent_;
+    int first_, last_;
+    int* bound_;
+};
+
+class zStaticText : public zControl {
+public:
+    zStaticText(Window* parent, int id, const RWCString& text, unsigned style = 0);
+};
+
+class zGroupBox3d : public zControl {
+public:
+    zGroupBox3d(Window* parent, int id, const RWCString& text, unsigned style = res::GroupStart);
+    RWCString text() const override;
+    void setText(const RWCString& t) override;
+};
+
+// A sunken panel, a line or a picture frame.
+class zPanel3d : public zControl {
+public:
+    enum Kind { Panel, Line, Picture };
+    zPanel3d(Window* parent, int id, Kind kind = Panel, unsigned style = 0);
+    void setBitmap(const zBitmap& b);
+};
+
+class zTabCtrl : public zControl {
+public:
+    zTabCtrl(Window* parent, int id, unsigned style = res::TabStop);
+    int add(const RWCString& text, int value, const RWCString& tooltip = RWCString());
+    void clear();
+    int count() const;
+    int selectedValue() const;
+    bool selectValue(int value);
+    int selectedIndex() const;
+    void selectIndex(int i);
+    RWCString tabText(int i) const;
+    int tabValue(int i) const;
+    Rect tabRect(int i) const;
+    // Index of the tab at a point, -1 for none.
+    int hitTest(Point p) const;
+    void setSelectionHandler(kit::Callback<int(zTabCtrl*)> fn) { onSelect_ = std::move(fn); }
+
+private:
+    kit::Callback<int(zTabCtrl*)> onSelect_;
+};
+
+class zTreeCtrl;
+
+class zTreeItem {
+public:
+    explicit zTreeItem(const RWCString& text, int image = -1, int selectedImage = -1);
+    virtual ~zTreeItem();
+    zTreeItem(const zTreeItem&) = delete;
+    zTreeItem& operator=(const zTreeItem&) = delete;
+    RWCString text() const { return text_; }
+    void setText(const RWCString& t);
+    void setData(std::intptr_t d) { data_ = d; }
+    std::intptr_t data() const { return data_; }
+    zTreeItem* parent() const { return parent_; }
+    const std::vector<zTreeItem*>& children() const { return children_; }
+
+private:
+    friend class zTreeCtrl;
+    RWCString text_;
+    int image_, selectedImage_;
+    std::intptr_t data_ = 0;
+    zTreeItem* parent_ = nullptr;
+    std::vector<zTreeItem*> children_;
+    zTreeCtrl* tree_ = nullptr;
+    void* node_ = nullptr;
+};
+
+class zTreeCtrl : public zControl {
+public:
+    zTreeCtrl(Window* parent, int id, unsigned style = res::TabStop);
+    ~zTreeCtrl() override;
+    // 16 × 16 images by index, cut from a strip.
+    void setImages(const zBitmap& strip);
+    // Adds an item (owned by the tree) under parent (null: at the top).
+    zTreeItem* add(zTreeItem* item, zTreeItem* parent = nullptr);
+    void clear();
+    zTreeItem* selected() const;
+    // Selects, expands its ancestors and scrolls it into view.
+    void select(zTreeItem* item);
+    void expand(zTreeItem* item, bool on = true);
+    bool isExpanded(zTreeItem* item) const;
+    void setSelectionHandler(kit::Callback<int(zTreeCtrl*)> fn) { onSelect_ = std::move(fn); }
+    const std::vector<zTreeItem*>& roots() const { return roots_; }
+
+private:
+    std::vector<zTreeItem*> roots_;
+    zBitmap images_;
+    kit::Callback<int(zTreeCtrl*)> onSelect_;
+};
+
+// Tooltips by control id over the controls of a window.
+class zToolTipCtrl {
+public:
+    explicit zToolTipCtrl(Window* parent);
+    void add(int id, const RWCString& text);
+    void remove(int id);
+    RWCString text(int id) const;
+    // Applies the texts to the controls that exist now.
+    void apply();
+
+private:
+    Window* parent_;
+    std::map<int, RWCString> texts_;
+};
+
+// Hosts a foreign widget (owned) as a control.
+class zGenericControl : public zControl {
+public:
+    zGenericControl(Window* parent, int id, QWidget* widget, const RWCString& className, unsigned style = 0);
+};
+
+// The kit controls among a window's children, in creation order.
+std::vector<zControl*> controlsOf(const Window* parent);
+zControl* controlOf(const Window* parent, int id);
+
+// Creates the control a resource description asks for, at a pixel rectangle, bound to nothing
+// (the dialog layer binds later). Returns null for kinds it does not build.
+zControl* createControl(Window* parent, const res::ControlDef& def, const Rect& pixels);
+
+} // namespace kit::gui

@@ -1,0 +1,435 @@
+#include "kit/gui/DialogWindow.h"
+
+#include "kit/gui/Application.h"
+#include "kit/gui/Resources.h"
+#include "kit/gui/WindowImpl.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QRadioButton>
+
+#include <cmath>
+
+namespace kit::gui {
+
+namespace {
+
+QFont dialogFont(const res::FontDef& f)
+{
+    QFont q(QString::fromStdString(mapFace(f.face)));
+    q.setPixelSize(zFont(f.face, f.size * 10).pixelHeight(96));
+    q.setWeight(static_cast<QFont::Weight>(std::clamp(f.weight, 100, 900)));
+    q.setItalic(f.italic);
+    return q;
+}
+
+} // namespace
+
+void dialogUnitBase(const res::FontDef& font, double* unitX, double* unitY)
+{
+    ensureApplication();
+    const QFontMetricsF fm(dialogFont(font));
+    const double avg =
+        fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0;
+    *unitX = avg / 4.0;
+    *unitY = fm.height() / 8.0;
+}
+
+class DialogWindow::Loop : public QEventLoop {};
+
+// The probe: a person's way into the dialog, through real events.
+class DialogProbeImpl : public kit::DialogProbe {
+public:
+    explicit DialogProbeImpl(DialogWindow& d) : d_(d) {}
+
+    RWCString caption() const override { return d_.caption(); }
+    std::vector<int> ids() const override
+    {
+        std::vector<int> out;
+        for (zControl* c : d_.controls())
+            if (c->id() != -1)
+                out.push_back(c->id());
+        return out;
+    }
+    RWCString text(int id) const override
+    {
+        zControl* c = d_.control(id);
+        return c ? c->text() : RWCString();
+    }
+    bool isEnabled(int id) const override
+    {
+        zControl* c = d_.control(id);
+        return c && c->isEnabled();
+    }
+    bool isVisible(int id) const override
+    {
+        zControl* c = d_.control(id);
+        return c && c->qwidget() && !c->qwidget()->isHidden();
+    }
+    bool isChecked(int id) const override
+    {
+        zControl* c = d_.control(id);
+        auto* b = c ? qobject_cast<QAbstractButton*>(c->qwidget()) : nullptr;
+        return b && b->isChecked();
+    }
+    int focus() const override
+    {
+        zControl* c = d_.focusedControl();
+        return c ? c->id() : 0;
+    }
+    void focus(int id) override
+    {
+        zControl* c = d_.control(id);
+        if (!c || !c->qwidget() || !d_.isOpen())
+            return;
+        c->qwidget()->setFocus(Qt::MouseFocusReason);
+        settle();
+    }
+    void type(const RWCString& text) override
+    {
+        for (std::size_t i = 0; i < text.length() && !!d_.isOpen(); ++i) {
+            const QString ch = toQString(RWCString(1, text[i]));
+            sendKey(0, ch);
+        }
+    }
+    void key(const RWCString& name) override
+    {
+        int k = 0;
+        Qt::KeyboardModifiers mods;
+        RWCString n = name;
+        for (;;) {
+            if (n.index("Shift+") == 0) {
+                mods |= Qt::ShiftModifier;
+                n = n(6);
+            } else if (n.index("Ctrl+") == 0) {
+                mods |= Qt::ControlModifier;
+                n = n(5);
+            } else if (n.index("Alt+") == 0) {
+                mods |= Qt::AltModifier;
+                n = n(4);
+            } else {
+                break;
+            }
+        }
+        static const std::pair<const char*, int> names[] = {
+            {"Enter", Qt::Key_Return}, {"Return", Qt::Key_Return}, {"Escape", Qt::Key_Escape}, {"Tab", Qt::Key_Tab},
+            {"Backspace", Qt::Key_Backspace}, {"Delete", Qt::Key_Delete}, {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down},
+            {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right}, {"Home", Qt::Key_Home}, {"End", Qt::Key_End},
+            {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown}, {"Space", Qt::Key_Space},
+            {"Insert", Qt::Key_Insert}};
+        for (auto& [s, q] : names)
+            if (n == s)
+                k = q;
+        if (!k && n.length() >= 2 && n[0] == 'F')
+            k = Qt::Key_F1 + std::atoi(n.data() + 1) - 1;
+        if (!k && n.length() == 1)
+            k = std::toupper(static_cast<unsigned char>(n[0]));
+        if (k == Qt::Key_Tab && (mods & Qt::ShiftModifier))
+            k = Qt::Key_Backtab;
+        sendKey(k, k == Qt::Key_Space ? QStringLiteral(" ") : QString(), mods);
+    }
+    void check(int id, bool on) override
+    {
+        zControl* c = d_.control(id);
+        auto* b = c ? qobject_cast<QAbstractButton*>(c->qwidget()) : nullptr;
+        if (!b)
+            return;
+        focus(id);
+        if (b->isChecked() != on && (on || !qobject_cast<QRadioButton*>(b)))
+            b->click();
+        settle();
+    }
+    bool select(int id, const RWCString& itemText) override
+    {
+        zControl* c = d_.control(id);
+        auto* cb = c ? qobject_cast<QComboBox*>(c->qwidget()) : nullptr;
+        if (!cb)
+            return false;
+        const int i = cb->findText(toQString(itemText), Qt::MatchExactly);
+        if (i < 0)
+            return false;
+        focus(id);
+        cb->setCurrentIndex(i);
+        emit cb->activated(i);
+        settle();
+        return true;
+    }
+    void press(int id) override
+    {
+        zControl* c = d_.control(id);
+        if (!c || !c->qwidget() || !d_.isOpen())
+            return;
+        // As a person's click: the focus moves first (focus-out validation runs), then the click,
+        // unless a focus hook kept the focus elsewhere.
+        if (c->qwidget()->focusPolicy() & Qt::ClickFocus) {
+            c->qwidget()->setFocus(Qt::MouseFocusReason);
+            settle();
+            if (!d_.isOpen() || d_.focusedControl() != c)
+                return;
+        }
+        if (auto* b = qobject_cast<QAbstractButton*>(c->qwidget()); b && b->isEnabled())
+            b->click();
+        settle();
+    }
+    int page() const override { return 0; }
+    bool closed() const override { return !d_.isOpen(); }
+
+private:
+    DialogWindow& d_;
+
+    void settle()
+    {
+        processPendingEvents();
+        deliverFocusNotifications();
+        processPendingEvents();
+    }
+
+    void sendKey(int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            target = d_.qwidget();
+        if (!target)
+            return;
+        const int k = key ? key : (text.isEmpty() ? 0 : text[0].toUpper().unicode());
+        QKeyEvent press(QEvent::KeyPress, k, mods, text);
+        QApplication::sendEvent(target, &press);
+        if (QApplication::focusWidget() == target || !!d_.isOpen()) {
+            QKeyEvent release(QEvent::KeyRelease, k, mods, text);
+            QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : target, &release);
+        }
+        settle();
+    }
+};
+
+DialogWindow::DialogWindow(Window* owner, int resourceId)
+    : Window(owner, new QDialog(owner ? owner->qwidget() : nullptr)), resourceId_(resourceId)
+{
+    if (const res::DialogDef* def = Resources::dialog(resourceId))
+        build(*def);
+}
+
+DialogWindow::DialogWindow(Window* owner, const res::DialogDef& def)
+    : Window(owner, new QDialog(owner ? owner->qwidget() : nullptr)), resourceId_(def.id)
+{
+    build(def);
+}
+
+DialogWindow::~DialogWindow()
+{
+    probe_.reset();
+    // The controls are kit windows over child widgets: delete them before the dialog's widget.
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
+        delete *it;
+    controls_.clear();
+}
+
+void DialogWindow::build(const res::DialogDef& source)
+{
+    res::DialogDef def = source;
+    dialogUnitBase(def.font, &duX_, &duY_);
+    auto* dlg = static_cast<QDialog*>(qwidget());
+    const QFont f = dialogFont(def.font);
+    dlg->setFont(f);
+    // Text widths in dialog units for the dialog font ("&" marks a mnemonic and is not shown).
+    const double ux = duX_;
+    res::layout(def, [ux, f](const RWCString& t) {
+        RWCString shown;
+        for (std::size_t i = 0; i < t.length(); ++i) {
+            if (t[i] == '&' && !(i + 1 < t.length() && t[i + 1] == '&'))
+                continue;
+            if (t[i] == '&')
+                ++i;
+            shown.append(t[i]);
+        }
+        return static_cast<int>(std::ceil(QFontMetricsF(f).horizontalAdvance(toQString(shown)) / ux));
+    });
+    setCaption(def.caption);
+    dlg->setModal(true);
+    const Rect size = toPixels(res::Rect{0, 0, def.width, def.height});
+    dlg->setFixedSize(size.width(), size.height());
+    for (const res::ControlDef& c : def.controls) {
+        if (zControl* ctl = createControl(this, c, toPixels(c.rect)))
+            controls_.push_back(ctl);
+    }
+    // Group boxes lie under their contents.
+    for (zControl* c : controls_)
+        if (dynamic_cast<zGroupBox3d*>(c))
+            c->qwidget()->lower();
+}
+
+Rect DialogWindow::toPixels(const res::Rect& du) const
+{
+    const int x = static_cast<int>(std::lround(du.x * duX_));
+    const int y = static_cast<int>(std::lround(du.y * duY_));
+    const int w = static_cast<int>(std::lround(du.w * duX_));
+    const int h = static_cast<int>(std::lround(du.h * duY_));
+    return Rect::fromSize(x, y, w, h);
+}
+
+zControl* DialogWindow::control(int id) const
+{
+    for (zControl* c : controls_)
+        if (c->id() == id)
+            return c;
+    return nullptr;
+}
+
+zControl* DialogWindow::focusedControl() const
+{
+    Window* w = Window::fromWidget(QApplication::focusWidget());
+    for (zControl* c : controls_)
+        if (c == w)
+            return c;
+    return nullptr;
+}
+
+void DialogWindow::setFocus(int id)
+{
+    if (zControl* c = control(id); c && c->qwidget())
+        c->qwidget()->setFocus(Qt::OtherFocusReason);
+}
+
+int DialogWindow::defaultButtonId() const
+{
+    for (zControl* c : controls_)
+        if (auto* b = dynamic_cast<zPushButton*>(c); b && b->isDefault())
+            return b->id();
+    return 1;
+}
+
+bool DialogWindow::okAction()
+{
+    for (zControl* c : controls_) {
+        if (!c->isEnabled())
+            continue;
+        if (!c->checkPicture()) {
+            c->qwidget()->setFocus(Qt::OtherFocusReason);
+            c->selectAll();
+            return false;
+        }
+    }
+    for (zControl* c : controls_)
+        c->transfer();
+    end(true);
+    return true;
+}
+
+void DialogWindow::end(bool completed)
+{
+    if (!open_)
+        return;
+    completed_ = completed;
+    open_ = false;
+    hide();
+    if (loop_)
+        loop_->quit();
+}
+
+int DialogWindow::onCommand(kit::CommandEvent& e)
+{
+    if (e.id == 1) {
+        okAction();
+        return 1;
+    }
+    if (e.id == 2) {
+        end(false);
+        return 1;
+    }
+    return 0;
+}
+
+int DialogWindow::onKeyDown(int key, unsigned modifiers)
+{
+    (void)modifiers;
+    if (key == vk::Return) {
+        // Controls that use Enter themselves (want-return edits, an open drop-down) never get here.
+        Window* f = Window::fromWidget(QApplication::focusWidget());
+        if (auto* memo = dynamic_cast<zEditBox*>(f); memo && memo->wantsReturn())
+            return 0;
+        if (auto* cb = dynamic_cast<zComboBoxStatic*>(f); cb && cb->isDroppedDown())
+            return 0;
+        if (zControl* b = control(defaultButtonId()); b && b->isEnabled()) {
+            if (auto* pb = dynamic_cast<zPushButton*>(b)) {
+                pb->click();
+                return 1;
+            }
+        }
+        kit::CommandEvent e(static_cast<std::uint16_t>(defaultButtonId()));
+        onCommand(e);
+        return 1;
+    }
+    if (key == vk::Escape) {
+        if (auto* pb = dynamic_cast<zPushButton*>(control(2)); pb && pb->isEnabled())
+            pb->click();
+        else
+            end(false);
+        return 1;
+    }
+    return 0;
+}
+
+int DialogWindow::onClose()
+{
+    // The system Close ends the dialog as not completed.
+    end(false);
+    return 0;
+}
+
+void DialogWindow::open()
+{
+    completed_ = false;
+    open_ = true;
+    if (!created_) {
+        created_ = true;
+        onCreated();
+        for (zControl* c : controls_)
+            c->showValue();
+    }
+    show();
+    if (QWidget* w = qwidget()) {
+        w->activateWindow();
+        w->raise();
+        // The first tab stop gets the focus.
+        for (zControl* c : controls_)
+            if ((c->style() & res::TabStop) && c->isEnabled() && c->qwidget() && !c->qwidget()->isHidden()) {
+                c->qwidget()->setFocus(Qt::TabFocusReason);
+                break;
+            }
+    }
+}
+
+bool DialogWindow::exec()
+{
+    open();
+    Loop loop;
+    loop_ = &loop;
+    if (open_)
+        loop.exec(QEventLoop::DialogExec);
+    loop_ = nullptr;
+    return completed_;
+}
+
+kit::DialogProbe& DialogWindow::openForProbe()
+{
+    open();
+    processPendingEvents();
+    deliverFocusNotifications();
+    probe_ = std::make_unique<DialogProbeImpl>(*this);
+    return *probe_;
+}
+
+bool DialogWindow::finishProbe()
+{
+    if (open_)
+        end(false);
+    return completed_;
+}
+
+} // namespace kit::gui

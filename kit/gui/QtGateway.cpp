@@ -1,0 +1,372 @@
+#include "kit/gui/QtGateway.h"
+
+#include "kit/gui/Application.h"
+#include "kit/gui/Window.h"
+#include "kit/gui/WindowImpl.h"
+
+#include "kit/tools/CodePage.h"
+
+#include <QApplication>
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <cstdio>
+
+namespace kit::gui {
+
+namespace {
+
+int g_painting = 0;
+
+QWidget* ownerWidget(WindowId owner)
+{
+    if (Window* w = Window::fromHandle(owner))
+        return w->qwidget() ? w->qwidget()->window() : nullptr;
+    return QApplication::activeWindow();
+}
+
+QString boxText(const RWCString& t)
+{
+    QString s = toQString(t);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return s;
+}
+
+// A path text from a chooser; a name outside Windows-1252 cannot be used.
+std::optional<RWCString> pathText(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    bool lossless = true;
+    RWCString t = fromQString(path, &lossless);
+    if (!lossless) {
+        QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Veltoran"),
+                             QStringLiteral("Namnet innehåller tecken som programmet inte kan hantera."));
+        return std::nullopt;
+    }
+    return t;
+}
+
+void fillMenu(QMenu& m, const std::vector<kit::MenuItem>& items)
+{
+    for (const kit::MenuItem& it : items) {
+        if (!it.submenu.empty()) {
+            QMenu* sub = m.addMenu(toQString(it.text));
+            fillMenu(*sub, it.submenu);
+            sub->setEnabled(it.enabled);
+            continue;
+        }
+        if (it.id == 0 && it.text.isNull()) {
+            m.addSeparator();
+            continue;
+        }
+        QAction* a = m.addAction(toQString(it.text));
+        a->setData(it.id);
+        a->setEnabled(it.enabled);
+        a->setCheckable(it.checked);
+        a->setChecked(it.checked);
+    }
+}
+
+} // namespace
+
+bool painting() { return g_painting > 0; }
+
+void enterPaint() { ++g_painting; }
+void leavePaint() { --g_painting; }
+
+int QtGateway::messageBox(WindowId owner, const RWCString& text, const RWCString& caption, unsigned style)
+{
+    const unsigned buttons = style & kit::mb::ButtonMask;
+    if (painting()) {
+        if (buttons == kit::mb::Ok) {
+            postToGui([this, owner, text, caption, style] { messageBox(owner, text, caption, style); });
+            return kit::mb::IdOk;
+        }
+        std::fprintf(stderr, "question during painting answered Cancel: %s\n", kit::toUtf8(text).c_str());
+        return kit::mb::IdCancel;
+    }
+    QMessageBox box(ownerWidget(owner));
+    box.setWindowTitle(toQString(caption));
+    box.setText(boxText(text));
+    switch (style & kit::mb::IconMask) {
+    case kit::mb::IconStop: box.setIcon(QMessageBox::Critical); break;
+    case kit::mb::IconQuestion: box.setIcon(QMessageBox::Question); break;
+    case kit::mb::IconExclamation: box.setIcon(QMessageBox::Warning); break;
+    case kit::mb::IconInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    struct B {
+        const char16_t* text;
+        int code;
+        QMessageBox::ButtonRole role;
+    };
+    std::vector<B> bs;
+    switch (buttons) {
+    case kit::mb::OkCancel: bs = {{u"OK", 1, QMessageBox::AcceptRole}, {u"Avbryt", 2, QMessageBox::RejectRole}}; break;
+    case kit::mb::AbortRetryIgnore:
+        bs = {{u"&Avbryt", 3, QMessageBox::RejectRole}, {u"&Försök igen", 4, QMessageBox::AcceptRole},
+              {u"&Ignorera", 5, QMessageBox::AcceptRole}};
+        break;
+    case kit::mb::YesNoCancel:
+        bs = {{u"&Ja", 6, QMessageBox::YesRole}, {u"&Nej", 7, QMessageBox::NoRole}, {u"Avbryt", 2, QMessageBox::RejectRole}};
+        break;
+    case kit::mb::YesNo: bs = {{u"&Ja", 6, QMessageBox::YesRole}, {u"&Nej", 7, QMessageBox::NoRole}}; break;
+    case kit::mb::RetryCancel:
+        bs = {{u"&Försök igen", 4, QMessageBox::AcceptRole}, {u"Avbryt", 2, QMessageBox::RejectRole}};
+        break;
+    default: bs = {{u"OK", 1, QMessageBox::AcceptRole}}; break;
+    }
+    std::vector<std::pair<QAbstractButton*, int>> map;
+    for (const B& b : bs)
+        map.emplace_back(box.addButton(QString::fromUtf16(b.text), b.role), b.code);
+    const std::size_t def = ((style & kit::mb::DefButtonMask) >> 8);
+    if (def < map.size())
+        box.setDefaultButton(static_cast<QPushButton*>(map[def].first));
+    // Escape gives the answer a box closed without a choice gives.
+    const int dismiss = kit::mb::dismissAnswer(style);
+    for (auto& [btn, code] : map)
+        if (code == dismiss)
+            box.setEscapeButton(btn);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (auto& [btn, code] : map)
+        if (btn == clicked)
+            return code;
+    return dismiss;
+}
+
+bool QtGateway::runModal(kit::ModalDialog& dialog) { return dialog.exec(); }
+
+int QtGateway::trackPopup(WindowId owner, const std::vector<kit::MenuItem>& items, Point point, unsigned flags)
+{
+    (void)owner;
+    (void)flags;
+    if (items.empty())
+        return 0;
+    QMenu m(ownerWidget(owner));
+    fillMenu(m, items);
+    QAction* a = m.exec(QPoint(point.x, point.y));
+    return a ? a->data().toInt() : 0;
+}
+
+std::optional<RWCString> QtGateway::chooseFile(const kit::FileRequest& r)
+{
+    QStringList filters;
+    for (const kit::FileFilter& f : r.filters) {
+        QString pats = toQString(f.patterns);
+        pats.replace(';', ' ');
+        filters << toQString(f.description) + QStringLiteral(" (") + pats + QStringLiteral(")");
+    }
+    QString start = toQString(r.folder);
+    if (!r.name.isNull())
+        start = start.isEmpty() ? toQString(r.name) : start + '/' + toQString(r.name);
+    QString selected = r.filterIndex >= 0 && r.filterIndex < filters.size() ? filters[r.filterIndex] : QString();
+    QFileDialog::Options opts;
+    if (!r.confirmOverwrite)
+        opts |= QFileDialog::DontConfirmOverwrite;
+    QString path;
+    if (r.kind == kit::FileRequest::Save) {
+        path = QFileDialog::getSaveFileName(ownerWidget(r.owner), toQString(r.title), start, filters.join(";;"),
+                                            &selected, opts);
+        if (!path.isEmpty() && !r.defaultExtension.isNull() && QFileInfo(path).suffix().isEmpty())
+            path += '.' + toQString(r.defaultExtension);
+    } else {
+        path = QFileDialog::getOpenFileName(ownerWidget(r.owner), toQString(r.title), start, filters.join(";;"),
+                                            &selected, opts);
+    }
+    return pathText(path);
+}
+
+std::optional<RWCString> QtGateway::chooseFolder(WindowId owner, const RWCString& title, const RWCString& start)
+{
+    return pathText(QFileDialog::getExistingDirectory(ownerWidget(owner), toQString(title), toQString(start)));
+}
+
+std::optional<kit::PrinterChoice> QtGateway::choosePrinter(const kit::PrinterRequest& r)
+{
+    QDialog d(ownerWidget(r.owner));
+    d.setWindowTitle(QStringLiteral("Skriv ut"));
+    auto* form = new QFormLayout(&d);
+    auto* printer = new QLineEdit(toQString(r.printer));
+    auto* copies = new QSpinBox;
+    copies->setRange(1, 999);
+    copies->setValue(std::max(1, r.copies));
+    auto* from = new QSpinBox;
+    auto* to = new QSpinBox;
+    const int maxPage = std::max(r.maxPage, 0);
+    from->setRange(0, maxPage);
+    to->setRange(0, maxPage);
+    from->setValue(r.fromPage);
+    to->setValue(r.toPage);
+    auto* collate = new QCheckBox(QStringLiteral("Sortera"));
+    collate->setChecked(r.collate);
+    form->addRow(QStringLiteral("Skrivare:"), printer);
+    form->addRow(QStringLiteral("Antal exemplar:"), copies);
+    if (maxPage > 0) {
+        form->addRow(QStringLiteral("Från sida:"), from);
+        form->addRow(QStringLiteral("Till sida:"), to);
+    }
+    form->addRow(collate);
+    auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    form->addRow(bb);
+    QObject::connect(bb, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(bb, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    if (d.exec() != QDialog::Accepted)
+        return std::nullopt;
+    kit::PrinterChoice c;
+    c.printer = fromQString(printer->text());
+    c.copies = copies->value();
+    c.fromPage = from->value();
+    c.toPage = to->value();
+    c.collate = collate->isChecked();
+    return c;
+}
+
+bool QtGateway::printSetup(WindowId owner, kit::PrintSetup& s)
+{
+    QDialog d(ownerWidget(owner));
+    d.setWindowTitle(QStringLiteral("Utskriftsformat"));
+    auto* form = new QFormLayout(&d);
+    auto* printer = new QLineEdit(toQString(s.printer));
+    auto* paper = new QComboBox;
+    paper->addItem(QStringLiteral("A4"), 9);
+    paper->addItem(QStringLiteral("A3"), 8);
+    paper->addItem(QStringLiteral("A5"), 11);
+    paper->setCurrentIndex(std::max(0, paper->findData(s.paperSize)));
+    auto* orient = new QComboBox;
+    orient->addItem(QStringLiteral("Stående"), 1);
+    orient->addItem(QStringLiteral("Liggande"), 2);
+    orient->setCurrentIndex(std::max(0, orient->findData(s.orientation)));
+    auto* duplex = new QComboBox;
+    duplex->addItem(QStringLiteral("Enkelsidigt"), 1);
+    duplex->addItem(QStringLiteral("Dubbelsidigt, långsida"), 2);
+    duplex->addItem(QStringLiteral("Dubbelsidigt, kortsida"), 3);
+    duplex->setCurrentIndex(std::max(0, duplex->findData(s.duplex)));
+    auto* copies = new QSpinBox;
+    copies->setRange(1, 999);
+    copies->setValue(std::max(1, s.copies));
+    form->addRow(QStringLiteral("Skrivare:"), printer);
+    form->addRow(QStringLiteral("Papper:"), paper);
+    form->addRow(QStringLiteral("Orientering:"), orient);
+    form->addRow(QStringLiteral("Dubbelsidigt:"), duplex);
+    form->addRow(QStringLiteral("Antal exemplar:"), copies);
+    auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    form->addRow(bb);
+    QObject::connect(bb, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(bb, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    if (d.exec() != QDialog::Accepted)
+        return false;
+    s.printer = fromQString(printer->text());
+    s.paperSize = paper->currentData().toInt();
+    s.orientation = orient->currentData().toInt();
+    s.duplex = duplex->currentData().toInt();
+    s.copies = copies->value();
+    return true;
+}
+
+bool QtGateway::chooseFont(WindowId owner, kit::FontChoice& font)
+{
+    QFont initial(QString::fromStdString(kit::toUtf8(font.face)));
+    initial.setPointSizeF(font.tenthsOfPoint / 10.0);
+    initial.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight, 100, 900)));
+    initial.setItalic(font.italic);
+    initial.setUnderline(font.underline);
+    initial.setStrikeOut(font.strikeOut);
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, ownerWidget(owner), QStringLiteral("Teckensnitt"));
+    if (!ok)
+        return false;
+    bool lossless = true;
+    RWCString face = fromQString(f.family(), &lossless);
+    if (lossless)
+        font.face = face;
+    font.tenthsOfPoint = static_cast<int>(std::lround(f.pointSizeF() * 10));
+    font.weight = f.weight();
+    font.italic = f.italic();
+    font.underline = f.underline();
+    font.strikeOut = f.strikeOut();
+    return true;
+}
+
+void QtGateway::playSound(const RWCString& file)
+{
+    const QString path = toQString(file);
+    if (!QFileInfo(path).isFile())
+        return;
+    // Nothing plays without an audio device; playing never waits.
+    if (QMediaDevices::audioOutputs().isEmpty())
+        return;
+    auto* player = new QMediaPlayer(qApp);
+    auto* out = new QAudioOutput(player);
+    player->setAudioOutput(out);
+    QObject::connect(player, &QMediaPlayer::playbackStateChanged, player, [player](QMediaPlayer::PlaybackState s) {
+        if (s == QMediaPlayer::StoppedState)
+            player->deleteLater();
+    });
+    QObject::connect(player, &QMediaPlayer::errorOccurred, player, [player] { player->deleteLater(); });
+    player->setSource(QUrl::fromLocalFile(path));
+    player->play();
+}
+
+bool QtGateway::desktop(const kit::DesktopRequest& r)
+{
+    switch (r.kind) {
+    case kit::DesktopRequest::OpenUrl: {
+        const QUrl u(toQString(r.target));
+        const QString scheme = u.scheme().toLower();
+        if (scheme != "http" && scheme != "https" && scheme != "mailto")
+            return false;
+        return QDesktopServices::openUrl(u);
+    }
+    case kit::DesktopRequest::OpenDocument: {
+        const QFileInfo fi(toQString(r.target));
+        if (!fi.isFile() || fi.isExecutable())
+            return false;
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(fi.absoluteFilePath()));
+    }
+    case kit::DesktopRequest::ComposeMail: {
+        QStringList to;
+        for (const RWCString& t : r.recipients)
+            to << toQString(t);
+        QUrl u(QStringLiteral("mailto:") + to.join(','));
+        QUrlQuery q;
+        q.addQueryItem(QStringLiteral("subject"), toQString(r.subject));
+        q.addQueryItem(QStringLiteral("body"), toQString(r.body));
+        u.setQuery(q);
+        return QDesktopServices::openUrl(u);
+    }
+    case kit::DesktopRequest::StartProgram:
+    case kit::DesktopRequest::ShowHelp:
+        // Program starts and help belong to kit/win and kit/help.
+        return false;
+    }
+    return false;
+}
+
+QtGateway& installQtGateway()
+{
+    static QtGateway g;
+    kit::installGateway(&g);
+    return g;
+}
+
+} // namespace kit::gui

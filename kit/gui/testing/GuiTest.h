@@ -1,0 +1,42 @@
+#pragma once
+// Test support for windows: a gtest fixture that runs Qt offscreen (QT_QPA_PLATFORM=offscreen is set
+// before the application object exists), with fresh registry, data and runtime folders, a fixed clock
+// (2007-03-15 12:00), Swedish number settings and a scripted answerer of the gateway.
+//
+//   class MyTest : public kit::gui::testing::GuiTest {};
+//   TEST_F(MyTest, ...) { answerer.answer(kit::mb::IdYes); ...; settle(); }
+
+#include "kit/gui/Window.h"
+#include "kit/tools/Clock.h"
+#include "kit/ui/testing/ScriptedAnswerer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace kit::gui::testing {
+
+// Sets QT_QPA_PLATFORM=offscreen unless a platform is set, and builds the application object.
+void ensureOffscreenApplication();
+
+class GuiTest : public ::testing::Test {
+protected:
+    GuiTest();
+    ~GuiTest() override;
+
+    // Runs the loop until nothing is pending: posted messages, focus notifications, deferred deletes.
+    void settle();
+    // Grabs a window to a PNG file (for a person to look at); false when it could not be written.
+    static bool grab(const Window& w, const std::string& pngPath);
+
+private:
+    struct Environment;
+    std::unique_ptr<Environment> environment_;
+
+protected:
+    kit::FixedClock clock{2007, 3, 15, 12, 0, 0};
+    kit::testing::ScriptedAnswerer answerer;
+};
+
+} // namespace kit::gui::testing

@@ -1,0 +1,175 @@
+#include "kit/gui/ResourceScript.h"
+#include "kit/gui/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace kit::gui;
+
+namespace {
+
+// Every text is 4 dialog units per character, so sizes are easy to predict.
+int fourPerChar(const RWCString& t) { return 4 * static_cast<int>(t.length()); }
+
+res::Script parseOk(const char* text)
+{
+    res::Script s;
+    std::vector<res::Error> errors;
+    EXPECT_TRUE(res::parse(text, "t.vrc", s, errors)) << (errors.empty() ? "" : errors[0].text());
+    return s;
+}
+
+std::string firstError(const char* text)
+{
+    res::Script s;
+    std::vector<res::Error> errors;
+    EXPECT_FALSE(res::parse(text, "t.vrc", s, errors));
+    return errors.empty() ? std::string() : errors[0].text();
+}
+
+} // namespace
+
+TEST(ResourceScript, RejectsFaultsWithFileAndLine)
+{
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"DIALOG 1 \"x\"\n  ROW EDIT 10\n  ROW EDIT 10\nEND\n", "t.vrc:3: duplicate control id 10"},
+        {"STRINGTABLE\n 5 \"a\"\n 5 \"b\"\nEND\n", "t.vrc:3: duplicate string id 5"},
+        {"MENU 7\nEND\nMENU 7\nEND\n", "t.vrc:3: duplicate menu id 7"},
+        {"ACCELERATORS 1\n \"Ctrl+N\" 1\n \"ctrl+n\" 2\nEND\n", "t.vrc:3: duplicate key ctrl+n"},
+        {"ACCELERATORS 1\n \"Ctrl+Foo\" 1\nEND\n", "t.vrc:2: unknown key FOO"},
+        {"DIALOG 1 \"x\"\n  ROW NUMBER 3\nEND\n", "t.vrc:2: NUMBER needs a PICTURE"},
+        {"DIALOG 1 \"x\"\n  ROW EDIT 3 SHINY\nEND\n", "t.vrc:2: unknown option SHINY"},
+        {"DIALOG 1 \"x\"\n  ROW EDIT 3\n", "t.vrc:1: missing END"},
+        {"BITMAP 4 PLACEHOLDER 8 8\nBITMAP 4 \"x.png\"\n", "t.vrc:2: duplicate BITMAP id 4"},
+        {"DIALOG 1 \"x\n", "t.vrc:1: unterminated string"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(firstError(c.script), c.error) << c.script;
+}
+
+TEST(ResourceScript, EachTypeHasItsOwnIdSpaceAndLabelsMayRepeatMinusOne)
+{
+    const res::Script s = parseOk("DIALOG 686 \"a\"\n ROW LABEL -1 \"x\" LABEL -1 \"y\"\nEND\n"
+                                  "MENU 686\n ITEM 1 \"a\"\nEND\nBITMAP 686 PLACEHOLDER 4 4\nICON 686 PLACEHOLDER 4 4\n");
+    EXPECT_EQ(s.dialogs.count(686), 1u);
+    EXPECT_EQ(s.menus.count(686), 1u);
+    EXPECT_EQ(s.images.size(), 2u);
+}
+
+TEST(ResourceScript, StylesFollowTheDefaultsAndOptions)
+{
+    const res::Script s = parseOk("DIALOG 1 \"x\"\n"
+                                  "  ROW LABEL -1 \"a\" EDIT 10 NOTAB CHECK 11 RADIO 12 RADIO 13 GROUPSTART\n"
+                                  "  ROW MEMO 14 LINES 4 WANTRETURN DISABLED HIDDEN\n"
+                                  "  ROW CONTROL 15 \"c\" CLASS \"msctls_trackbar32\" STYLE 0x40\nEND\n");
+    const res::DialogDef& d = s.dialogs.at(1);
+    EXPECT_FALSE(d.controls[0].tabStop());
+    EXPECT_FALSE(d.control(10)->tabStop());
+    EXPECT_TRUE(d.control(11)->tabStop());
+    EXPECT_FALSE(d.control(12)->groupStart());
+    EXPECT_TRUE(d.control(13)->groupStart());
+    EXPECT_EQ(d.control(14)->style & (res::MultiLine | res::WantReturn | res::Disabled | res::Hidden),
+              unsigned(res::MultiLine | res::WantReturn | res::Disabled | res::Hidden));
+    EXPECT_EQ(d.control(15)->className, "msctls_trackbar32");
+    EXPECT_EQ(d.control(15)->style & 0x40u, 0x40u);
+    EXPECT_EQ(d.control(10)->className, "edit");
+    EXPECT_EQ(d.control(11)->className, "button");
+}
+
+TEST(ResourceLayout, RowsLabelsGroupsAndButtons)
+{
+    res::Script s = parseOk("DIALOG 1 \"x\"\n"
+                            "  GROUP 200 \"G\"\n"
+                            "    ROW RADIO 202 \"R2\"\n"
+                            "  END\n"
+                            "  ROW LABEL -1 \"Belopp:\" NUMBER 210 PICTURE \"-###,###,###\"\n"
+                            "  ROW LABEL -1 \"Ort:\" EDIT 211 WIDTH 10\n"
+                            "  ROW CHECK 209 \"abc\" AT 100 0\n"
+                            "  BUTTONS DEFPUSH 1 \"OK\" PUSH 2 \"Avbryt\"\n"
+                            "END\n");
+    res::DialogDef& d = s.dialogs.at(1);
+    res::layout(d, fourPerChar);
+    // Group: 11 on top and 7 at the sides around a radio of 4 × 2 + 12 by 10.
+    EXPECT_EQ(d.control(200)->rect, (res::Rect{7, 7, 34, 28}));
+    EXPECT_EQ(d.control(202)->rect, (res::Rect{14, 18, 20, 10}));
+    // Labels of one block share the widest label's width (7 characters × 4 + 2), vertically centred.
+    const res::ControlDef& belopp = d.controls[2];
+    EXPECT_EQ(belopp.rect, (res::Rect{7, 41, 30, 8}));
+    EXPECT_EQ(d.control(210)->rect, (res::Rect{41, 39, 4 * 12 + 8, 12}));
+    EXPECT_EQ(d.controls[4].rect.w, 30);
+    EXPECT_EQ(d.control(211)->rect, (res::Rect{41, 55, 48, 12}));
+    // AT places relative to the block and takes no room.
+    EXPECT_EQ(d.control(209)->rect, (res::Rect{107, 7, 24, 10}));
+    // Buttons: equal widths (at least 50), right-aligned under the rest.
+    const res::Rect ok = d.control(1)->rect, cancel = d.control(2)->rect;
+    EXPECT_EQ(ok.w, 50);
+    EXPECT_EQ(cancel.w, 50);
+    EXPECT_EQ(ok.y, 55 + 12 + 8);
+    EXPECT_EQ(cancel.x + cancel.w, d.width - 7);
+    EXPECT_EQ(cancel.x - (ok.x + ok.w), 4);
+    EXPECT_EQ(d.height, ok.y + 14 + 7);
+}
+
+TEST(ResourceLayout, ColumnsSitSideBySide)
+{
+    res::Script s = parseOk("DIALOG 1 \"x\"\n COLUMNS\n  ROW EDIT 10 WIDTH 3\n NEXT\n  ROW EDIT 11 WIDTH 3\n END\nEND\n");
+    res::DialogDef& d = s.dialogs.at(1);
+    res::layout(d, fourPerChar);
+    EXPECT_EQ(d.control(10)->rect, (res::Rect{7, 7, 20, 12}));
+    EXPECT_EQ(d.control(11)->rect, (res::Rect{7 + 20 + 8, 7, 20, 12}));
+}
+
+TEST(Resources, CompiledScriptsAreThereAndTextsAddAtRunTime)
+{
+    ASSERT_TRUE(Resources::errors().empty()) << Resources::errors()[0].text();
+    ASSERT_NE(Resources::dialog(100), nullptr);
+    EXPECT_EQ(Resources::dialog(100)->caption, "Importera till");
+    EXPECT_EQ(Resources::string(5), "Vill du spara ändringarna?");
+    EXPECT_EQ(Resources::stringList(400).size(), 3u);
+    EXPECT_EQ(Resources::menu(689)->items[0].children[0].hint, "Skapar en ny deklaration");
+    EXPECT_TRUE(Resources::accelerators(500)->entries[1].frame);
+
+    std::vector<res::Error> errors;
+    EXPECT_FALSE(Resources::addText("STRINGTABLE\n 5 \"again\"\nEND\n", "late.vrc", &errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text(), "late.vrc:2: duplicate string id 5");
+    EXPECT_EQ(Resources::string(5), "Vill du spara ändringarna?");
+    EXPECT_TRUE(Resources::addText("STRINGTABLE\n 9001 \"ny\"\nEND\n"));
+    EXPECT_EQ(Resources::string(9001), "ny");
+}
+
+// The build tool: a character outside Windows-1252 and a duplicate id fail with file and line.
+TEST(ResourceTool, RefusesWithFileAndLine)
+{
+    namespace fs = std::filesystem;
+    const fs::path tool = fs::path(VT_BIN_DIR).parent_path() / "tools" / "vtres" / "vtres";
+    ASSERT_TRUE(fs::exists(tool)) << tool;
+    const fs::path dir = fs::temp_directory_path() / ("vtres-test-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto runOn = [&](const std::string& content, std::string* err) {
+        std::ofstream(dir / "a.vrc", std::ios::binary) << content;
+        const std::string cmd = tool.string() + " -o " + (dir / "out.cpp").string() + " " + (dir / "a.vrc").string() +
+                                " 2> " + (dir / "err.txt").string();
+        const int rc = std::system(cmd.c_str());
+        std::ifstream in(dir / "err.txt");
+        std::getline(in, *err);
+        return rc;
+    };
+    std::string err;
+    EXPECT_NE(runOn("STRINGTABLE\n 1 \"ok\"\n 2 \"\xE2\x82\xAC \xE4\xB8\xAD\"\nEND\n", &err), 0);
+    EXPECT_EQ(err, (dir / "a.vrc").string() + ":3: character outside Windows-1252");
+    EXPECT_NE(runOn("DIALOG 1 \"x\"\n ROW EDIT 4\n ROW CHECK 4 \"y\"\nEND\n", &err), 0);
+    EXPECT_EQ(err, (dir / "a.vrc").string() + ":3: duplicate control id 4");
+    EXPECT_NE(runOn("BITMAP 3 \"missing.png\"\n", &err), 0);
+    EXPECT_NE(err.find("a.vrc:1: cannot read image"), std::string::npos) << err;
+    EXPECT_EQ(runOn("STRINGTABLE\n 1 \"\xC3\x85\"\nEND\n", &err), 0);
+    fs::remove_all(dir);
+}
