@@ -1,0 +1,174 @@
+#include "kit/win/RegFile.h"
+
+#include "kit/win/Files.h"
+#include "kit/win/Paths.h"
+#include "kit/win/Registry.h"
+#include "kit/win/SecretStore.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace kit {
+
+namespace {
+
+const char* const rootName = "HKEY_CURRENT_USER\\";
+
+RWCString withoutTrailingBackslashes(RWCString t)
+{
+    while (t.length() > 0 && t[t.length() - 1] == '\\')
+        t = t(0, t.length() - 1);
+    return t;
+}
+
+bool hasControl(const RWCString& t)
+{
+    for (char c : t.str())
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+            return true;
+    return false;
+}
+
+RWCString unescape(const RWCString& v)
+{
+    std::string out;
+    const std::string& s = v.str();
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == '\\' || s[i + 1] == '"'))
+            ++i;
+        out += s[i];
+    }
+    return RWCString(std::move(out));
+}
+
+} // namespace
+
+RegFile::RegFile(const RWCString& prefix) : prefix_(withoutTrailingBackslashes(prefix)) {}
+
+bool RegFile::underPrefix(const RWCString& keyPath) const
+{
+    const RWCString key = foldCase(withoutTrailingBackslashes(keyPath));
+    const RWCString pre = foldCase(prefix_);
+    if (pre.isNull())
+        return !key.isNull();
+    return key == pre || (key.length() > pre.length() && key(0, pre.length()) == pre && key[pre.length()] == '\\');
+}
+
+void RegFile::addLine(const RWCString& line)
+{
+    lines_.push_back(line);
+}
+
+bool RegFile::addKey(const RWCString& keyPath, const RWCString& fileValue)
+{
+    if (!underPrefix(keyPath) || isSecretKey(keyPath) || keyPath.first("\r\n") != RW_NPOS
+        || fileValue.first("\r\n") != RW_NPOS)
+        return false;
+    lines_.push_back(RWCString("[") + rootName + withoutTrailingBackslashes(keyPath) + "]");
+    lines_.push_back("@=\"" + fileValue + "\"");
+    return true;
+}
+
+RWCString RegFile::text() const
+{
+    RWCString out;
+    for (const RWCString& l : lines_)
+        out += l + "\r\n";
+    return out;
+}
+
+bool RegFile::save(const RWCString& path) const
+{
+    AtomicFile f(path);
+    return f.write(text()) && f.commit();
+}
+
+RWCString RegFile::escape(const RWCString& value)
+{
+    RWCString out;
+    for (char c : value.str()) {
+        if (c == '\\' || c == '"')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+RegFile::Result RegFile::parse(const RWCString& text) const
+{
+    Result r;
+    std::vector<RWCString> lines;
+    const std::string& s = text.str();
+    for (std::size_t i = 0; i <= s.size();) {
+        std::size_t j = s.find('\n', i);
+        if (j == std::string::npos)
+            j = s.size();
+        RWCString line(std::string_view(s).substr(i, j - i));
+        if (line.length() > 0 && line[line.length() - 1] == '\r')
+            line = line(0, line.length() - 1);
+        lines.push_back(line);
+        i = j + 1;
+    }
+    std::size_t at = 0;
+    while (at < lines.size() && lines[at].strip(RWCString::both).isNull())
+        ++at;
+    if (at >= lines.size() || lines[at].strip(RWCString::both) != "REGEDIT4")
+        return r;
+    r.ok = true;
+
+    RWCString key;     // the current section's key path; empty when the section was refused
+    bool inSection = false;
+    for (++at; at < lines.size(); ++at) {
+        const RWCString& line = lines[at];
+        const RWCString t = line.strip(RWCString::both);
+        if (t.isNull() || t(0, 2) == "//" || t[0] == ';')
+            continue;
+        if (hasControl(line)) {
+            r.refused.push_back(line);
+            continue;
+        }
+        if (t[0] == '[') {
+            inSection = true;
+            key = RWCString();
+            const std::size_t len = t.length();
+            const RWCString inner = t[len - 1] == ']' ? t(1, len - 2) : RWCString();
+            const std::size_t rootLen = std::string(rootName).size();
+            if (inner.length() > rootLen && foldCase(inner(0, rootLen)) == foldCase(rootName)
+                && underPrefix(inner(rootLen)))
+                key = withoutTrailingBackslashes(inner(rootLen));
+            else
+                r.refused.push_back(line);
+            continue;
+        }
+        if (t(0, 2) == "@=" && inSection && !key.isNull()) {
+            const RWCString v = t(2);
+            if (v.length() >= 2 && v[0] == '"' && v[v.length() - 1] == '"') {
+                r.read.emplace_back(key, unescape(v(1, v.length() - 2)));
+                continue;
+            }
+        }
+        r.refused.push_back(line);
+    }
+    return r;
+}
+
+RegFile::Result RegFile::import(const RWCString& path) const
+{
+    const auto p = resolve(path);
+    std::ifstream in(p, std::ios::binary);
+    if (p.empty() || !in)
+        return {};
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Result r = parse(RWCString(bytes));
+    std::vector<std::pair<RWCString, RWCString>> stored;
+    for (auto& [key, value] : r.read) {
+        if (Registry::setValue(RegRoot::currentUser, key, value))
+            stored.emplace_back(key, value);
+        else
+            r.refused.push_back(RWCString("[") + rootName + key + "]");
+    }
+    r.read = std::move(stored);
+    return r;
+}
+
+} // namespace kit

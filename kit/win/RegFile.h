@@ -1,0 +1,51 @@
+#pragma once
+// Registry-editor files (REGEDIT4) limited to one key prefix: every key written or read must lie at or
+// below it. Lines end with CR LF. Only default values of keys under the current user are supported:
+//   [HKEY_CURRENT_USER\<key path>]
+//   @="<value>"
+// In a value "\\" stands for "\" and "\"" for a quotation mark; which values are written with that
+// escaping is the caller's rule (escape()). Secret keys are never written.
+
+#include "kit/tools/RWCString.h"
+
+#include <utility>
+#include <vector>
+
+namespace kit {
+
+class RegFile {
+public:
+    explicit RegFile(const RWCString& prefix);
+
+    // ---- writing ----
+    // A line as it stands ("REGEDIT4", a comment, an empty line).
+    void addLine(const RWCString& line);
+    // The section and value lines of a key; the value as it is to stand between the quotation marks.
+    // False (nothing added) for a key outside the prefix, a secret key, or a line break in either.
+    bool addKey(const RWCString& keyPath, const RWCString& fileValue);
+    // All lines, each ending with CR LF.
+    RWCString text() const;
+    // Written atomically; false when the file cannot be made.
+    bool save(const RWCString& path) const;
+    // "\" doubled and quotation marks escaped.
+    static RWCString escape(const RWCString& value);
+
+    // ---- reading ----
+    struct Result {
+        bool ok = false;                                     // a REGEDIT4 file could be read
+        std::vector<std::pair<RWCString, RWCString>> read;   // key path, value (unescaped)
+        std::vector<RWCString> refused;                      // lines not taken
+    };
+    // Keys outside the prefix, other roots, named or typed values, key deletions and control
+    // characters are refused.
+    Result parse(const RWCString& text) const;
+    // Parses the file and stores what was read into the registry store (a failed store is refused).
+    Result import(const RWCString& path) const;
+
+private:
+    bool underPrefix(const RWCString& keyPath) const;
+    RWCString prefix_;
+    std::vector<RWCString> lines_;
+};
+
+} // namespace kit

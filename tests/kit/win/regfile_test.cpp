@@ -1,0 +1,58 @@
+#include "kit/win/Paths.h"
+#include "kit/win/RegFile.h"
+#include "kit/win/Registry.h"
+#include "kit/win/testing/TempEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using kit::RegFile;
+using kit::Registry;
+using kit::RegRoot;
+
+class RegFiles : public kit::testing::KitTest {};
+
+TEST_F(RegFiles, WrittenFileReadsBack)
+{
+    RegFile out("software\\maker\\prog2007\\");
+    out.addLine("REGEDIT4");
+    out.addLine("");
+    out.addLine("// kommentar");
+    EXPECT_TRUE(out.addKey("software\\maker\\prog2007\\mappar\\data", RegFile::escape("c:\\data")));
+    EXPECT_TRUE(out.addKey("software\\maker\\prog2007\\utskrift\\textNamn", "Säg \\\"hej\\\""));
+    EXPECT_FALSE(out.addKey("software\\maker\\prog2007x\\a", "x"));       // outside the prefix
+    EXPECT_FALSE(out.addKey("software\\maker\\prog2007\\databas\\losenord", "x")); // a secret
+    EXPECT_FALSE(out.addKey("software\\maker\\prog2007\\a", "two\r\nlines"));
+    EXPECT_EQ(out.text(), RWCString("REGEDIT4\r\n\r\n// kommentar\r\n"
+                                    "[HKEY_CURRENT_USER\\software\\maker\\prog2007\\mappar\\data]\r\n"
+                                    "@=\"c:\\\\data\"\r\n"
+                                    "[HKEY_CURRENT_USER\\software\\maker\\prog2007\\utskrift\\textNamn]\r\n"
+                                    "@=\"Säg \\\"hej\\\"\"\r\n"));
+    const RWCString path = kit::pathText(env.root() / "prog.reg");
+    ASSERT_TRUE(out.save(path));
+
+    const RegFile::Result r = RegFile("software\\maker\\prog2007").import(path);
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.refused.empty());
+    ASSERT_EQ(r.read.size(), 2u);
+    EXPECT_EQ(Registry::getValue(RegRoot::currentUser, "software\\maker\\prog2007\\mappar\\data"), RWCString("c:\\data"));
+    EXPECT_EQ(Registry::getValue(RegRoot::currentUser, "software\\maker\\prog2007\\utskrift\\textnamn"),
+              RWCString("Säg \"hej\""));
+}
+
+TEST_F(RegFiles, ImportTakesOnlyWhatItMay)
+{
+    const RWCString text = "REGEDIT4\r\n"
+                           "[HKEY_CURRENT_USER\\software\\maker\\prog2007\\ok]\r\n@=\"1\"\r\n"
+                           "[HKEY_CURRENT_USER\\software\\other\\x]\r\n@=\"2\"\r\n"
+                           "[HKEY_LOCAL_MACHINE\\software\\maker\\prog2007\\y]\r\n@=\"3\"\r\n"
+                           "[HKEY_CURRENT_USER\\software\\maker\\prog2007\\named]\r\n\"v\"=\"4\"\r\n@=dword:00000001\r\n"
+                           "[HKEY_CURRENT_USER\\software\\maker\\prog2007\\ctl]\r\n@=\"a\x01" "b\"\r\n"
+                           "[-HKEY_CURRENT_USER\\software\\maker\\prog2007]\r\n";
+    const RegFile::Result r = RegFile("software\\maker\\prog2007").parse(text);
+    EXPECT_TRUE(r.ok);
+    ASSERT_EQ(r.read.size(), 1u);
+    EXPECT_EQ(r.read[0].first, RWCString("software\\maker\\prog2007\\ok"));
+    EXPECT_EQ(r.refused.size(), 8u);
+    EXPECT_FALSE(RegFile("x").parse("[HKEY_CURRENT_USER\\x]\r\n@=\"1\"\r\n").ok);
+    EXPECT_FALSE(RegFile("x").import(kit::pathText(env.root() / "missing.reg")).ok);
+}
