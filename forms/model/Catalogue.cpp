@@ -1,9 +1,10 @@
 #include "forms/model/Catalogue.h"
 
-#include <filesystem>
+#include "core/Files.h"
+
 #include <initializer_list>
 #include <iterator>
-#include <system_error>
+#include <string>
 
 namespace {
 
@@ -210,14 +211,13 @@ int isPrintablePageWithControls(int pageId, const RWCString& programFolder)
 {
     if (!isPrintableFormPage(pageId))
         return 0;
-    namespace fs = std::filesystem;
-    const fs::path file = fs::path(programFolder.str()) / (std::to_string(pageId) + ".ctl");
-    std::error_code ec;
-    if (!fs::exists(file, ec))
+    const RWCString file = programFolder + "\\" + std::to_string(pageId).c_str() + ".ctl";
+    if (!fileExists(file))
         return 1;
-    const auto size = fs::file_size(file, ec);
-    return (!ec && size == 0) ? 0 : 1;
+    return getFileSize(file) == 0 ? 0 : 1;
 }
+
+int isPrintablePageWithControls(int pageId) { return isPrintablePageWithControls(pageId, getProgramFolder()); }
 
 int commandToFormNo(int commandId)
 {

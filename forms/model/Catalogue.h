@@ -24,7 +24,8 @@ int isFormAlwaysAllowed(int formNo, int mainFormNo);
 int hasNavigationTab(int seriesOrPageId);
 int isPrintableFormPage(int pageId);
 // 0 for a page that form printing skips or whose ".ctl" file exists and is empty; 1 otherwise
-// (also when the file is missing), looking for "<page id>.ctl" in the given program folder.
+// (also when the file is missing), looking for "<page id>.ctl" in the program folder (or the given one).
+int isPrintablePageWithControls(int pageId);
 int isPrintablePageWithControls(int pageId, const RWCString& programFolder);
 // The form a menu command opens; 0 for other commands.
 int commandToFormNo(int commandId);
