@@ -321,6 +321,9 @@ void CAktieImportParser::parseFile()
             parseFields();
             expect(STOP);
             list_.append(record_);
+        } else if (current_ == EOL) {
+            // Line ends between records are no stray text, also under the error check.
+            current_ = nextToken();
         } else if (errorCheck_) {
             reportError(kSyntaxRecord);
         } else {
@@ -393,6 +396,8 @@ void CNordnetAktieImportParser::parseFile()
             parseFields();
             if (current_ == STOP)
                 current_ = nextToken();
+        } else if (current_ == EOL) {
+            current_ = nextToken();
         } else if (errorCheck_) {
             reportError(kSyntaxRecord);
         } else {
