@@ -145,6 +145,7 @@ public:
     void transfer() override;
     void showValue() override;
     bool wantsReturn() const { return wantReturn_; }
+    void setBound(RWCString* b) { bound_ = b; }
 
 private:
     RWCString* bound_;
@@ -170,6 +171,7 @@ public:
     void setText(const RWCString& t) override;
     void transfer() override;
     void showValue() override;
+    void setBound(RWCString* b) { bound_ = b; }
 
 protected:
     zComboBoxStatic(Window* parent, int id, RWCString* bound, unsigned style, bool editable);
@@ -228,6 +230,7 @@ public:
     bool isChecked() const;
     void setChecked(bool on);
     void setClickHandler(kit::Callback<int(zCheckBox*)> fn) { onClick_ = std::move(fn); }
+    void setBound(int* b) { bound_ = b; }
     void transfer() override;
     void showValue() override;
 

@@ -395,7 +395,6 @@ void DialogWindow::open()
     show();
     if (QWidget* w = qwidget()) {
         w->activateWindow();
-        w->raise();
         // The first tab stop gets the focus.
         for (zControl* c : controls_)
             if ((c->style() & res::TabStop) && c->isEnabled() && c->qwidget() && !c->qwidget()->isHidden()) {

@@ -454,10 +454,10 @@ Window* Window::mouseCapture() { return g_capture; }
 
 void Window::postMessage(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam)
 {
-    postMessage(handle(), msg, wParam, lParam);
+    post(handle(), msg, wParam, lParam);
 }
 
-bool Window::postMessage(WindowId target, unsigned msg, std::uintptr_t wParam, std::intptr_t lParam)
+bool Window::post(WindowId target, unsigned msg, std::uintptr_t wParam, std::intptr_t lParam)
 {
     if (!fromHandle(target))
         return false;

@@ -61,7 +61,7 @@ public:
     void postMessage(unsigned msg, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
     // The same by handle; false when no such window lives (now; a window deleted before delivery
     // simply misses it).
-    static bool postMessage(WindowId target, unsigned msg, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+    static bool post(WindowId target, unsigned msg, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
     // Posts a command that arrives through onCommand after the current handler returned.
     void postCommand(const kit::CommandEvent& e);
     // Delivers a message or command now.
