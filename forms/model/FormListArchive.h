@@ -1,0 +1,39 @@
+#pragma once
+// Saving and loading a return's form list through the binary archive, in this order:
+//   form list   reserved B, reserved A, instance count, the instances
+//   instance    flags, form number, instance number, attachment number, parent attachment number,
+//               series, page count, the pages
+//   page        reserved, page id, field count, the field values
+//   field value flags, field number, number (double), text (stored string); then with the Path bit
+//               the embedded file, otherwise with the Table bit the table
+//   table       column count, row count, the cell texts row by row
+//   embedded    size, then the file's bytes
+//
+// Loading checks every count and size against what remains of the archive before it allocates
+// anything, and an embedded file always becomes a new private temporary file (the path stored in
+// the file is never used). A list that cannot be read whole leaves the target list untouched.
+
+#include "forms/model/FormLists.h"
+#include "kit/archive/Archive.h"
+#include "kit/tools/RWCString.h"
+
+void writeFormList(kit::Archive& archive, CForm2Dlist& list);
+// Appends the file's instances to `list` and takes over its two reserved integers; false (list
+// unchanged, the reason in *message) when the archive cannot be read whole.
+bool readFormList(kit::Archive& archive, CForm2Dlist& list, RWCString* message = nullptr);
+
+// The text shown when a return's form list is refused.
+RWCString formListReadErrorText();
+
+void writeFormInstance(kit::Archive& archive, CFormInstance& instance);
+void readFormInstance(kit::Archive& archive, CFormInstance& instance);
+void writePageValues(kit::Archive& archive, CPageValues& page);
+void readPageValues(kit::Archive& archive, CPageValues& page);
+void writeFieldValue(kit::Archive& archive, CFieldValue& value);
+void readFieldValue(kit::Archive& archive, CFieldValue& value);
+void writeFieldTable(kit::Archive& archive, CFieldTable& table);
+void readFieldTable(kit::Archive& archive, CFieldTable& table);
+// The bytes of the file the value's text names (size 0 when it cannot be read).
+void writeEmbeddedFile(kit::Archive& archive, CFieldValue& value);
+// Into a new temporary file; the value's text names it and its number becomes 2.
+void readEmbeddedFile(kit::Archive& archive, CFieldValue& value);

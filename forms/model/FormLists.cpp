@@ -1,0 +1,374 @@
+#include "forms/model/FormLists.h"
+
+#include "core/DateUtil.h"
+#include "core/Files.h"
+#include "core/NumberUtil.h"
+#include "forms/definitions/DefinitionFiles.h"
+#include "forms/model/Identifiers.h"
+#include "forms/model/MainWindowIface.h"
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <utility>
+
+namespace {
+
+RWCString definitionFilePath(int pageId)
+{
+    return getProgramFolder() + "\\" + intToString(pageId) + ".ctl";
+}
+
+// Reads a page's control records; false (after the error box) when the file cannot be opened.
+bool readPageControls(int pageId, std::vector<CControlData>& records)
+{
+    const DefinitionFileResult result = readControlFile(definitionFilePath(pageId), records);
+    if (result.status == DefinitionFileStatus::missing) {
+        formModelErrorBox("Kan inte hitta fil med fältinformation.");
+        return false;
+    }
+    return true;
+}
+
+bool isBareBaseName(const RWCString& text)
+{
+    return text.first("\\/:.") == RW_NPOS;
+}
+
+// Walk helpers over a set of numbers: the extreme, then the neighbour.
+template <class Items, class Key, class Pred>
+int lowest(const Items& items, Key key, Pred pred)
+{
+    bool found = false;
+    int best = 0;
+    for (auto* item : items) {
+        if (!pred(item))
+            continue;
+        const int v = key(item);
+        if (!found || v < best) {
+            best = v;
+            found = true;
+        }
+    }
+    return found ? best : 0;
+}
+
+template <class Items, class Key, class Pred>
+int highest(const Items& items, Key key, Pred pred)
+{
+    bool found = false;
+    int best = 0;
+    for (auto* item : items) {
+        if (!pred(item))
+            continue;
+        const int v = key(item);
+        if (!found || v > best) {
+            best = v;
+            found = true;
+        }
+    }
+    return found ? best : 0;
+}
+
+template <class Items, class Key, class Pred>
+int below(const Items& items, Key key, Pred pred, int n)
+{
+    const int low = lowest(items, key, pred);
+    bool any = false;
+    for (auto* item : items)
+        any = any || pred(item);
+    if (!any || low >= n)
+        return 0;
+    return highest(items, key, [&](auto* item) { return pred(item) && key(item) < n; });
+}
+
+template <class Items, class Key, class Pred>
+int above(const Items& items, Key key, Pred pred, int n)
+{
+    const int high = highest(items, key, pred);
+    bool any = false;
+    for (auto* item : items)
+        any = any || pred(item);
+    if (!any || high <= n)
+        return 0;
+    return lowest(items, key, [&](auto* item) { return pred(item) && key(item) > n; });
+}
+
+} // namespace
+
+std::vector<int> findDefinitionPageIds(int formNo)
+{
+    const RWCString pattern = getProgramFolder() + "\\" + intToString(formNo) + "???.ctl";
+    std::vector<int> ids;
+    kit::FindFile search;
+    kit::FindData found;
+    for (bool ok = findFile(pattern, found, search, 1); ok; ok = findFile(pattern, found, search, 0)) {
+        RWCString base = found.name;
+        const std::size_t dot = base.last('.');
+        if (dot != RW_NPOS)
+            base = base(0, dot);
+        ids.push_back(stringToLong(base));
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// ---- CFieldStorage ----
+
+const FieldSlot* CFieldStorage::get(int fieldNo) const
+{
+    if (fieldNo < 0 || fieldNo >= static_cast<int>(slots_.size()))
+        return nullptr;
+    return &slots_[static_cast<std::size_t>(fieldNo)];
+}
+
+FieldSlot& CFieldStorage::slot(int fieldNo)
+{
+    const std::size_t i = fieldNo < 0 ? 0 : static_cast<std::size_t>(fieldNo);
+    if (i >= slots_.size())
+        slots_.resize(i + 1);
+    return slots_[i];
+}
+
+// ---- CPageValues ----
+
+CPageValues::CPageValues(int pageId, int reserved) : pageId(pageId), reserved(reserved)
+{
+    loadFields();
+}
+
+CPageValues::~CPageValues()
+{
+    fields.clearAndDestroy();
+}
+
+void CPageValues::appendField(CFieldValue* value)
+{
+    fields.append(value);
+    ++fieldCount;
+}
+
+void CPageValues::loadFields()
+{
+    std::vector<CControlData> records;
+    if (!readPageControls(pageId, records))
+        return;
+    for (const CControlData& r : records) {
+        const std::uint32_t type = r.type();
+        RWCString text = r.text;
+        double number = 0.0;
+        if (type & NUMERIC_TYPES) {
+            number = stringToDouble(text);
+            if (type & LONG_FIELD)
+                number = roundHalfUp(number);
+        } else if (type & BITMAPBUTTON_FIELD) {
+            if (!text.isNull() && isBareBaseName(text))
+                text = getProgramFolder() + "\\" + text + ".bmp";
+        } else if (type & DATE_FIELD) {
+            if (text == "d" || text == "D")
+                text = getToday();
+        }
+        appendField(new CFieldValue(r.controlNo, number, text, r.flags));
+    }
+}
+
+void CPageValues::resetToDefaults()
+{
+    std::vector<CControlData> records;
+    if (!readPageControls(pageId, records))
+        return;
+    for (const CControlData& r : records) {
+        CFieldValue* value = findField(r.controlNo);
+        if (!value)
+            continue;
+        value->flags = r.flags;
+        value->text = r.text;
+        value->number = 0.0;
+        if (r.type() & NUMERIC_TYPES)
+            setFieldValueNumber(*value, stringToDouble(r.text));
+    }
+}
+
+CFieldValue* CPageValues::findField(int fieldNo) const
+{
+    return fields.find([&](const CFieldValue* v) { return v->fieldNo == fieldNo; });
+}
+
+void CPageValues::bindFieldStorage(CFieldStorage& storage) const
+{
+    storage.setFieldCount(fieldCount);
+    for (CFieldValue* v : fields) {
+        FieldSlot& slot = storage.slot(v->fieldNo);
+        slot = FieldSlot{};
+        const std::uint32_t type = v->type();
+        if (type & NUMERIC_TYPES)
+            slot.number = &v->number;
+        else if (type & TABLE_FIELD)
+            slot.table = v->getTable();
+        else if (type & (TEXT_TYPES & ~TABLE_FIELD))
+            slot.text = &v->text;
+    }
+}
+
+// ---- CFormInstance ----
+
+CFormInstance::CFormInstance(int formNo, int instance, int attachmentNo, int parentAttachmentNo, int series,
+                             std::uint32_t flags)
+    : flags(flags), formNo(formNo), instance(instance), attachmentNo(attachmentNo),
+      parentAttachmentNo(parentAttachmentNo), series(series)
+{
+    loadPages();
+}
+
+CFormInstance::~CFormInstance()
+{
+    pages.clearAndDestroy();
+}
+
+void CFormInstance::appendPage(CPageValues* page)
+{
+    pages.append(page);
+    ++pageCount;
+}
+
+void CFormInstance::loadPages()
+{
+    // The folder search's order is not the page order; every walk is by page id.
+    for (int id : findDefinitionPageIds(formNo))
+        appendPage(new CPageValues(id, 0));
+}
+
+CPageValues* CFormInstance::findPage(int pageId) const
+{
+    return pages.find([&](const CPageValues* p) { return p->pageId == pageId; });
+}
+
+namespace {
+const auto pageKey = [](const CPageValues* p) { return p->pageId; };
+const auto anyPage = [](const CPageValues*) { return true; };
+} // namespace
+
+int CFormInstance::firstPageId() const { return lowest(pages, pageKey, anyPage); }
+int CFormInstance::lastPageId() const { return highest(pages, pageKey, anyPage); }
+int CFormInstance::previousPageId(int pageId) const { return below(pages, pageKey, anyPage, pageId); }
+int CFormInstance::nextPageId(int pageId) const { return above(pages, pageKey, anyPage, pageId); }
+
+// ---- CForm2Dlist ----
+
+CForm2Dlist::~CForm2Dlist()
+{
+    deleteAll();
+}
+
+void CForm2Dlist::deleteAll()
+{
+    while (CFormInstance* f = instances.removeFirst()) {
+        delete f;
+        --count;
+    }
+}
+
+void CForm2Dlist::appendInstance(CFormInstance* instance)
+{
+    instances.append(instance);
+    ++count;
+}
+
+void CForm2Dlist::swap(CForm2Dlist& other)
+{
+    std::swap(reservedA, other.reservedA);
+    std::swap(reservedB, other.reservedB);
+    std::swap(count, other.count);
+    std::swap(instances, other.instances);
+}
+
+CFormInstance* CForm2Dlist::addForm(int formNo, int instance, int attachmentNo, int parentAttachmentNo,
+                                    int series, std::uint32_t flags)
+{
+    if (CFormInstance* existing = findForm(formNo, instance))
+        return existing;
+    auto* created = new CFormInstance(formNo, instance, attachmentNo, parentAttachmentNo, series, flags);
+    appendInstance(created);
+    return created;
+}
+
+void CForm2Dlist::removeForm(int formNo, int instance)
+{
+    CFormInstance* f = findForm(formNo, instance);
+    if (!f)
+        return;
+    instances.remove(f);
+    --count;
+    delete f;
+}
+
+CFormInstance* CForm2Dlist::findForm(int formNo, int instance) const
+{
+    return instances.find([&](const CFormInstance* f) { return f->formNo == formNo && f->instance == instance; });
+}
+
+CFormInstance* CForm2Dlist::findByAttachmentNumber(int attachmentNo) const
+{
+    return findInSeries(attachmentNo, series::Taxeringsblanketter);
+}
+
+CFormInstance* CForm2Dlist::findInSeries(int attachmentNo, int seriesNo) const
+{
+    return instances.find(
+        [&](const CFormInstance* f) { return f->series == seriesNo && f->attachmentNo == attachmentNo; });
+}
+
+namespace {
+const auto instanceKey = [](const CFormInstance* f) { return f->instance; };
+const auto attachmentKey = [](const CFormInstance* f) { return f->attachmentNo; };
+const auto seriesKey = [](const CFormInstance* f) { return f->series; };
+const auto anyInstance = [](const CFormInstance*) { return true; };
+} // namespace
+
+int CForm2Dlist::firstInstance(int formNo) const
+{
+    return lowest(instances, instanceKey, [&](const CFormInstance* f) { return f->formNo == formNo; });
+}
+
+int CForm2Dlist::lastInstance(int formNo) const
+{
+    return highest(instances, instanceKey, [&](const CFormInstance* f) { return f->formNo == formNo; });
+}
+
+int CForm2Dlist::previousInstance(int formNo, int n) const
+{
+    return below(instances, instanceKey, [&](const CFormInstance* f) { return f->formNo == formNo; }, n);
+}
+
+int CForm2Dlist::nextInstance(int formNo, int n) const
+{
+    return above(instances, instanceKey, [&](const CFormInstance* f) { return f->formNo == formNo; }, n);
+}
+
+int CForm2Dlist::firstAttachmentNumber(int seriesNo) const
+{
+    return lowest(instances, attachmentKey, [&](const CFormInstance* f) { return f->series == seriesNo; });
+}
+
+int CForm2Dlist::lastAttachmentNumber(int seriesNo) const
+{
+    return highest(instances, attachmentKey, [&](const CFormInstance* f) { return f->series == seriesNo; });
+}
+
+int CForm2Dlist::previousAttachmentNumber(int n, int seriesNo) const
+{
+    return below(instances, attachmentKey, [&](const CFormInstance* f) { return f->series == seriesNo; }, n);
+}
+
+int CForm2Dlist::nextAttachmentNumber(int n, int seriesNo) const
+{
+    return above(instances, attachmentKey, [&](const CFormInstance* f) { return f->series == seriesNo; }, n);
+}
+
+int CForm2Dlist::firstSeries() const { return lowest(instances, seriesKey, anyInstance); }
+int CForm2Dlist::lastSeries() const { return highest(instances, seriesKey, anyInstance); }
+
+int CForm2Dlist::nextSeries(int seriesNo) const
+{
+    return above(instances, seriesKey, anyInstance, seriesNo);
+}

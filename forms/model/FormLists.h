@@ -1,0 +1,153 @@
+#pragma once
+// The return's values as a three-level tree: the form list (CForm2Dlist) holds form instances
+// (CFormInstance), an instance the pages of its form (CPageValues), a page one value per field
+// control (CFieldValue). A new instance takes its pages and fields from the page definition files
+// ("<page id>.ctl") in the program folder. Each list owns its items; lookups are linear scans and
+// return null or 0 when nothing matches.
+
+#include "forms/model/FieldValue.h"
+#include "kit/tools/Lists.h"
+#include "kit/tools/RWCString.h"
+
+#include <cstdint>
+#include <vector>
+
+// Instance flag bits.
+inline constexpr std::uint32_t INSTANCE_MARKED_FOR_PRINT = 0x01000000u;
+inline constexpr std::uint32_t INSTANCE_MARKED_FINISHED = 0x02000000u;
+inline constexpr std::uint32_t INSTANCE_MARK = 0x00020000u;
+
+// Series of form instances.
+namespace series {
+inline constexpr int Taxeringsblanketter = 1;
+inline constexpr int BasicData = 2;
+inline constexpr int Reports = 3;
+inline constexpr int Ovriga = 4;
+inline constexpr int ReturnCheck = 10;
+inline constexpr int ReturnCheck2 = 11;
+} // namespace series
+
+// Where a form page binds its controls: per field number the member that holds the value.
+struct FieldSlot {
+    double* number = nullptr;      // Double, Float, Long, Single
+    RWCString* text = nullptr;     // the text-like types
+    CFieldTable* table = nullptr;  // Table
+};
+
+// The page ids of the form's definition files "<form number>???.ctl" in the program folder, ascending.
+std::vector<int> findDefinitionPageIds(int formNo);
+
+class CFieldStorage {
+public:
+    int getFieldCount() const { return fieldCount_; }
+    void setFieldCount(int n) { fieldCount_ = n; }
+    // The slot of a field number; null beyond the table.
+    const FieldSlot* get(int fieldNo) const;
+    // Grows the table to hold the field number.
+    FieldSlot& slot(int fieldNo);
+    int size() const { return static_cast<int>(slots_.size()); }
+
+private:
+    int fieldCount_ = 0;
+    std::vector<FieldSlot> slots_;
+};
+
+class CPageValues {
+public:
+    // Page id 0, no fields: the target of a read.
+    CPageValues() = default;
+    // Loads the fields from "<page id>.ctl".
+    CPageValues(int pageId, int reserved);
+    ~CPageValues();
+    CPageValues(const CPageValues&) = delete;
+    CPageValues& operator=(const CPageValues&) = delete;
+
+    // One value per control of the page's definition file, with the control's default. A file that
+    // cannot be opened gives the error box "Kan inte hitta fil med fältinformation." and no fields.
+    void loadFields();
+    // Back to the definition's defaults: number, text and flags of every value that has a control.
+    void resetToDefaults();
+    CFieldValue* findField(int fieldNo) const;
+    void bindFieldStorage(CFieldStorage& storage) const;
+
+    int getFieldCount() const { return fieldCount; }
+    void appendField(CFieldValue* value);
+
+    int pageId = 0;
+    int reserved = 0;
+    int fieldCount = 0;
+    zPlist<CFieldValue> fields;
+};
+
+class CFormInstance {
+public:
+    // All numbers 0, series 1, no pages: the target of a read.
+    CFormInstance() = default;
+    // Stores the values, then loads the form's pages.
+    CFormInstance(int formNo, int instance, int attachmentNo, int parentAttachmentNo, int series,
+                  std::uint32_t flags);
+    ~CFormInstance();
+    CFormInstance(const CFormInstance&) = delete;
+    CFormInstance& operator=(const CFormInstance&) = delete;
+
+    // One page per definition file "<form number>???.ctl" of the program folder, in page-id order.
+    void loadPages();
+    CPageValues* findPage(int pageId) const;
+    // Page ids in numeric order; 0 for none.
+    int firstPageId() const;
+    int lastPageId() const;
+    int previousPageId(int pageId) const;
+    int nextPageId(int pageId) const;
+
+    void appendPage(CPageValues* page);
+
+    std::uint32_t flags = 0;
+    int formNo = 0;
+    int instance = 0;
+    int attachmentNo = 0;
+    int parentAttachmentNo = 0;
+    int series = 1;
+    int pageCount = 0;
+    zPlist<CPageValues> pages;
+};
+
+class CForm2Dlist {
+public:
+    CForm2Dlist() = default;
+    ~CForm2Dlist();
+    CForm2Dlist(const CForm2Dlist&) = delete;
+    CForm2Dlist& operator=(const CForm2Dlist&) = delete;
+
+    void deleteAll();
+    // The existing instance with that form and instance number unchanged, else a new one appended.
+    CFormInstance* addForm(int formNo, int instance, int attachmentNo, int parentAttachmentNo, int series,
+                           std::uint32_t flags);
+    void removeForm(int formNo, int instance);
+    CFormInstance* findForm(int formNo, int instance) const;
+    // The first instance of series 1 with the attachment number.
+    CFormInstance* findByAttachmentNumber(int attachmentNo) const;
+    CFormInstance* findInSeries(int attachmentNo, int series) const;
+
+    // Walks in numeric order; 0 for none.
+    int firstInstance(int formNo) const;
+    int lastInstance(int formNo) const;
+    int previousInstance(int formNo, int n) const;
+    int nextInstance(int formNo, int n) const;
+    int firstAttachmentNumber(int series) const;
+    int lastAttachmentNumber(int series) const;
+    int previousAttachmentNumber(int n, int series) const;
+    int nextAttachmentNumber(int n, int series) const;
+    int firstSeries() const;
+    int lastSeries() const;
+    int nextSeries(int series) const;
+
+    int getCount() const { return count; }
+    void appendInstance(CFormInstance* instance);
+    // Exchanges the contents of two lists (a list read aside replaces the open one whole).
+    void swap(CForm2Dlist& other);
+
+    int reservedA = 0;
+    int reservedB = 0;
+    int count = 0;
+    zPlist<CFormInstance> instances;
+};
