@@ -47,11 +47,12 @@ bool displayAvailable(std::string* missing)
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((display && *display) || (wayland && *wayland))
         return true;
+    // The text is Windows-1252 like every literal; the terminal gets UTF-8.
     if (missing)
-        *missing = "Ingen grafisk skärm hittades: varken DISPLAY eller WAYLAND_DISPLAY är satt. "
+        *missing = kit::toUtf8(RWCString("Ingen grafisk skärm hittades: varken DISPLAY eller WAYLAND_DISPLAY är satt. "
                    "Starta programmet i en skrivbordsmiljö eller under en virtuell skärm (xvfb-run).\n"
                    "No graphical display found: neither DISPLAY nor WAYLAND_DISPLAY is set. "
-                   "Start the program in a desktop session or under a virtual display (xvfb-run).";
+                   "Start the program in a desktop session or under a virtual display (xvfb-run)."));
     return false;
 }
 
