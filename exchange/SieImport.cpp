@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 
 CSieImport::CSieImport() = default;
@@ -273,7 +274,9 @@ bool CSieKontoImport::createLists()
     budgets_.clear();
     budgetIndex_.clear();
     vouchers_.clear();
-    voucherIndex_.clear();
+    shortVoucherSlots_.clear();
+    shortVoucherCount_ = 0;
+    longVoucherIndex_.clear();
     return true;
 }
 
@@ -333,13 +336,50 @@ void CSieKontoImport::setBudget(int period, int account, double amount)
 void CSieKontoImport::addVoucher(const RWCString& series, int number, int date, const RWCString& text,
                                  int registrationDate)
 {
-    std::string key = series.str();
-    key.push_back('\0');
-    key.append(reinterpret_cast<const char*>(&number), sizeof number);
-    auto [it, added] = voucherIndex_.try_emplace(std::move(key), vouchers_.size());
-    if (added)
+    std::size_t index = vouchers_.size();
+    bool found = false;
+    if (series.length() <= 3) {
+        std::uint64_t key = static_cast<std::uint32_t>(number);
+        for (std::size_t i = 0; i < series.length(); ++i)
+            key |= static_cast<std::uint64_t>(static_cast<unsigned char>(series[i])) << (32 + 8 * i);
+        key |= static_cast<std::uint64_t>(series.length() + 1) << 56; // never 0, which marks a free slot
+        // Open addressing with linear probing; grown at half full.
+        if ((shortVoucherCount_ + 1) * 2 > shortVoucherSlots_.size()) {
+            std::vector<std::pair<std::uint64_t, std::uint32_t>> old(std::max<std::size_t>(64, shortVoucherSlots_.size() * 2));
+            old.swap(shortVoucherSlots_);
+            for (const auto& slot : old)
+                if (slot.first) {
+                    std::size_t mask = shortVoucherSlots_.size() - 1;
+                    std::size_t h = (slot.first * 0x9E3779B97F4A7C15ull) >> 20 & mask;
+                    while (shortVoucherSlots_[h].first)
+                        h = (h + 1) & mask;
+                    shortVoucherSlots_[h] = slot;
+                }
+        }
+        std::size_t mask = shortVoucherSlots_.size() - 1;
+        std::size_t h = (key * 0x9E3779B97F4A7C15ull) >> 20 & mask;
+        while (shortVoucherSlots_[h].first && shortVoucherSlots_[h].first != key)
+            h = (h + 1) & mask;
+        if (shortVoucherSlots_[h].first) {
+            index = shortVoucherSlots_[h].second;
+            found = true;
+        } else {
+            shortVoucherSlots_[h] = {key, static_cast<std::uint32_t>(index)};
+            ++shortVoucherCount_;
+        }
+    } else {
+        std::string key = series.str();
+        key.push_back('\0');
+        key.append(reinterpret_cast<const char*>(&number), sizeof number);
+        auto [it, added] = longVoucherIndex_.try_emplace(std::move(key), index);
+        index = it->second;
+        found = !added;
+    }
+    if (!found) {
         vouchers_.emplace_back();
-    CVer& v = vouchers_[it->second];
+        vouchers_.back().transactions.reserve(4);
+    }
+    CVer& v = vouchers_[index];
     v.series = series;
     v.number = number;
     v.date = date;

@@ -217,5 +217,10 @@ private:
     std::deque<CBudget> budgets_;
     std::unordered_map<std::uint64_t, std::size_t> budgetIndex_;
     std::deque<CVer> vouchers_;
-    std::unordered_map<std::string, std::size_t> voucherIndex_;
+    // Vouchers by series and number: series of up to three bytes are packed with the number into one
+    // key of an open-addressing table (files hold hundreds of thousands of vouchers); longer series
+    // go through a map of texts.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> shortVoucherSlots_;
+    std::size_t shortVoucherCount_ = 0;
+    std::unordered_map<std::string, std::size_t> longVoucherIndex_;
 };

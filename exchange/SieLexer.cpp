@@ -62,10 +62,12 @@ struct Tables {
     }
 };
 
-const Tables& tables()
+// Built at start-up: the code-page tables it reads are constants.
+const Tables gTables;
+
+inline const Tables& tables()
 {
-    static const Tables t;
-    return t;
+    return gTables;
 }
 
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -87,6 +89,12 @@ int CSieLexicalAnalysator::nextToken()
     const Tables& t = tables();
     text_.clear();
     for (;;) {
+        // Separators are skipped inside the buffer; get() refills it.
+        const char* p = in_.cursor();
+        const char* e = in_.limit();
+        while (p < e && t.cls[static_cast<unsigned char>(*p)] == kSep)
+            ++p;
+        in_.advanceTo(p);
         int c = in_.get();
         if (c == exchange::TextInput::kEnd) {
             line_ = 0;
@@ -150,6 +158,26 @@ int CSieLexicalAnalysator::nextToken()
 int CSieLexicalAnalysator::readQuoted()
 {
     const Tables& t = tables();
+    {
+        // Inside the buffer: up to the closing quote or line feed, at most 257 characters looked at.
+        const char* p = in_.cursor();
+        const char* e = in_.limit();
+        const char* stop = e - p > static_cast<std::ptrdiff_t>(kTextMax) ? p + kTextMax : e;
+        char buf[kTextMax];
+        std::size_t n = 0;
+        while (p < stop && *p != '"' && *p != '\n')
+            buf[n++] = static_cast<char>(t.oem[static_cast<unsigned char>(*p++)]);
+        text_.assign(buf, n);
+        if (p < e) {
+            if (*p == '"')
+                ++p; // the closing quote is not kept
+            else if (*p != '\n')
+                ++p; // the 257th character is dropped
+            in_.advanceTo(p);
+            return SieTok::QUOTED;
+        }
+        in_.advanceTo(p); // the buffer ended inside the text: go on byte by byte
+    }
     for (;;) {
         int c = in_.get();
         if (c == '"' || c == exchange::TextInput::kEnd)
@@ -168,6 +196,40 @@ int CSieLexicalAnalysator::readQuoted()
 int CSieLexicalAnalysator::readNumber(bool negative)
 {
     // Decimal digits with an optional "." and decimals, as "%lf" reads them (no exponent).
+    {
+        const char* start = in_.cursor();
+        const char* e = in_.limit();
+        const char* p = start;
+        std::uint64_t m = 0;
+        int sig = 0, dec = 0;
+        bool point = false;
+        for (; p < e; ++p) {
+            unsigned d = static_cast<unsigned char>(*p) - '0';
+            if (d < 10) {
+                dec += point;
+                if (m == 0 && d == 0)
+                    continue;
+                if (sig < 19)
+                    m = m * 10 + d;
+                ++sig;
+            } else if (*p == '.' && !point) {
+                point = true;
+            } else {
+                break;
+            }
+        }
+        if (p < e) {
+            double value = 0;
+            if (sig <= 15 && dec <= 22)
+                value = static_cast<double>(m) / kPow10[dec];
+            else
+                std::from_chars(start, p, value);
+            number_ = negative && value != 0 ? -value : value;
+            in_.advanceTo(p);
+            return SieTok::NUMBER;
+        }
+        // The number may go on in the next buffer: read it byte by byte from its start.
+    }
     std::uint64_t mantissa = 0;
     int significant = 0, decimals = 0;
     bool seenPoint = false;
@@ -200,7 +262,7 @@ int CSieLexicalAnalysator::readNumber(bool negative)
         const char* b = numberText_.data();
         std::from_chars(b, b + numberText_.size(), value);
     }
-    number_ = negative ? -value : value;
+    number_ = negative && value != 0 ? -value : value;
     return SieTok::NUMBER;
 }
 
