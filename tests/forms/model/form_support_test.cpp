@@ -1,0 +1,193 @@
+#include "forms/model/FormSupport.h"
+
+#include "PageFixture.h"
+#include "forms/model/Catalogue.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FormSupportTest : public formtest::PageFixture {
+protected:
+    void SetUp() override
+    {
+        for (int id : {225000, 225005, 225010, 275000, 275005, 310000, 310005, 310010, 310015})
+            writeNumberPage(id, {1});
+    }
+};
+
+TEST_F(FormSupportTest, MainFormOfASeries)
+{
+    CForm2Dlist list;
+    EXPECT_EQ(findMainForm(list, 1), 0);
+    list.addForm(225, 1, 1, 0, 1, 0); // K4
+    list.addForm(102, 1, 2, 0, 1, 0); // INK1
+    list.addForm(390, 1, 1, 0, 4, 0);
+    EXPECT_EQ(findMainForm(list, 1), 102);
+    EXPECT_EQ(findMainForm(list, 4), 390);
+    EXPECT_EQ(findMainForm(list, 2), 0);
+}
+
+TEST_F(FormSupportTest, PageNumbersAndLabels)
+{
+    EXPECT_EQ(pageIdToPageNumber(310015), 4);
+    EXPECT_EQ(pageIdToPageNumber(310000), 1);
+    EXPECT_EQ(pageNumberToPageId(310, 2), 310005);
+    EXPECT_EQ(pageNumberToPageId(310, 5), 0);
+    EXPECT_EQ(pageNumberToPageId(0, 1), 0);
+
+    EXPECT_EQ(formInstanceLabel(225, 1, 0), "K4");
+    EXPECT_EQ(formInstanceLabel(225, 0, 0), "K4");
+    EXPECT_EQ(formInstanceLabel(275, 2, 275005), "Nr2-N1A-2");
+    EXPECT_EQ(formInstanceLabel(225, 1, 225010), "K4-3");
+}
+
+TEST_F(FormSupportTest, ParsingLabels)
+{
+    struct Case {
+        const char* text;
+        int result, formNo, instance, pageId, fieldNo;
+    };
+    const Case cases[] = {
+        {"K4", 1, 225, 1, 225000, 0},
+        {"k4-2", 1, 225, 1, 225005, 0},
+        {"Nr2-N1A-2", 1, 275, 2, 275005, 0},
+        {"NR2-N1A-2-12", 1, 275, 2, 275005, 12},
+        {"NR2-K4-3", 0, 225, 2, 225010, 0}, // K4 has one instance only
+        {"Nr2-K4-3-12", 0, 225, 2, 225010, 12},
+        {"K4-9", 0, 225, 1, 0, 0},
+        {"", 0, 0, 1, 0, 0},
+        {"N", 0, 0, 1, 0, 0},
+        {"N1", 0, 150, 1, 0, 0}, // the N belongs to the code; N1 has no page files here
+        {"XYZ-1", 0, 0, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int formNo = -1, instance = -1, pageId = -1, fieldNo = -1;
+        EXPECT_EQ(parseFormLabel(c.text, formNo, instance, pageId, fieldNo), c.result) << c.text;
+        EXPECT_EQ(formNo, c.formNo) << c.text;
+        EXPECT_EQ(instance, c.instance) << c.text;
+        EXPECT_EQ(pageId, c.pageId) << c.text;
+        EXPECT_EQ(fieldNo, c.fieldNo) << c.text;
+    }
+
+    struct PageCase {
+        const char* text;
+        int given;
+    };
+    for (const PageCase& c : {PageCase{"K4", 0}, PageCase{"K4-2", 1}, PageCase{"NR2-N1A", 0},
+                              PageCase{"Nr2-N1A-1", 1}, PageCase{"-", 0}}) {
+        int formNo, instance, pageId, given = -1;
+        parseFormLabelWithPage(c.text, formNo, instance, pageId, given);
+        EXPECT_EQ(given, c.given) << c.text;
+    }
+}
+
+TEST_F(FormSupportTest, ParsingRanges)
+{
+    int formNo, instance, first, last, given;
+    EXPECT_EQ(parseFormLabelRange("K4-1..K4-3", formNo, instance, first, last, given), 1);
+    EXPECT_EQ(first, 225000);
+    EXPECT_EQ(last, 225010);
+    EXPECT_EQ(given, 1);
+    EXPECT_EQ(parseFormLabelRange("K4", formNo, instance, first, last, given), 1);
+    EXPECT_EQ(first, 225000);
+    EXPECT_EQ(last, 225000);
+    EXPECT_EQ(given, 0);
+    EXPECT_EQ(parseFormLabelRange("K4-1..K4-7", formNo, instance, first, last, given), 0);
+    EXPECT_EQ(parseFormLabelRange("XX..K4-2", formNo, instance, first, last, given), 0);
+}
+
+TEST_F(FormSupportTest, AllowedFormsFollowTheTreeOfTheMainForm)
+{
+    writeProgramFile("1.txt", "1\n\tK1\n\t\tK4\nOVERSIKT\n");
+    CForm2Dlist list;
+    EXPECT_EQ(isFormAllowed(list, 1000), 0);
+    // No main form in the series: allowed.
+    EXPECT_EQ(isFormAllowed(list, 160), 1);
+
+    list.addForm(102, 1, 1, 0, 1, 0);
+    EXPECT_EQ(isFormAllowed(list, 160), 1);  // K1 is in 1.txt
+    EXPECT_EQ(isFormAllowed(list, 225), 1);  // K4 below it
+    EXPECT_EQ(isFormAllowed(list, 995), 1);  // OVERSIKT
+    EXPECT_EQ(isFormAllowed(list, 250), 0);  // N4 is not
+    EXPECT_EQ(isFormAllowed(list, 294), 1);  // BAS: allowed everywhere
+    EXPECT_EQ(isFormAllowed(list, 210), 0);  // K15B only under INK2 by itself
+
+    // A return of another kind reads its own tree; a missing tree allows nothing that needs one.
+    CForm2Dlist other;
+    other.addForm(135, 1, 1, 0, 1, 0);
+    EXPECT_EQ(isFormAllowed(other, 160), 0);
+    EXPECT_EQ(isFormAllowed(other, 210), 1);
+    EXPECT_TRUE(mainWindow.boxes.empty());
+
+    // A tree that breaks the reader's rules: the message, and the nodes read before the error count.
+    writeProgramFile("1.txt", "1\n\tK1\n\t\t\tK4\n");
+    EXPECT_EQ(isFormAllowed(list, 160), 1);
+    EXPECT_EQ(isFormAllowed(list, 225), 0);
+    ASSERT_FALSE(mainWindow.boxes.empty());
+    EXPECT_EQ(mainWindow.boxes[0].text, "Text file contains too many tabs = aborting read");
+    EXPECT_EQ(mainWindow.boxes[0].style & kit::mb::IconMask, kit::mb::IconInformation);
+}
+
+TEST_F(FormSupportTest, PrintSelectionLooksAtSeriesOne)
+{
+    CForm2Dlist list;
+    EXPECT_EQ(isAnyFormInPrintSelection(list, 1), 0);
+    list.addForm(102, 1, 1, 0, 1, 0); // the main form is not in selection 1
+    EXPECT_EQ(isAnyFormInPrintSelection(list, 1), isFormInPrintSelection(1, 102));
+    list.addForm(160, 1, 2, 0, 1, 0);
+    EXPECT_EQ(isAnyFormInPrintSelection(list, 1), isFormInPrintSelection(1, 160));
+}
+
+TEST(ReferenceTables, FactorsAndAmounts)
+{
+    struct Case {
+        const char* what;
+        double got, want;
+    };
+    const Case cases[] = {
+        {"t1 1960", conversionFactorByYear(1, 1960), 7.48},
+        {"t1 1900", conversionFactorByYear(1, 1900), 7.48},
+        {"t1 1990", conversionFactorByYear(1, 1990), 1.00},
+        {"t1 1991", conversionFactorByYear(1, 1991), 1.0},
+        {"t2 1952", conversionFactorByYear(2, 1952), 4.50},
+        {"t2 1980", conversionFactorByYear(2, 1980), 1.18},
+        {"t2 1985", conversionFactorByYear(2, 1985), 1.00},
+        {"t3 1965", conversionFactorByYear(3, 1965), 5.04},
+        {"t3 1989", conversionFactorByYear(3, 1989), 1.11},
+        {"t3 1990", conversionFactorByYear(3, 1990), 1.0},
+        {"t3 1995", conversionFactorByYear(3, 1995), 1.0},
+        {"t4 1970", conversionFactorByYear(4, 1970), 1.57},
+        {"t4 1981", conversionFactorByYear(4, 1981), 1.11},
+        {"t9", conversionFactorByYear(9, 1970), 1.0},
+        {"A 0", householdAmountA(0), 0},
+        {"A 1", householdAmountA(1), 110},
+        {"A 9", householdAmountA(9), 390},
+        {"B 6", householdAmountB(6), 930},
+        {"C 7", householdAmountC(7), 1050},
+        {"D 2 kind 3", householdAmountD(2, 3), 80},
+        {"D 4 kind 2", householdAmountD(4, 2), 110},
+        {"D kind 4", householdAmountD(1, 4), 0},
+        {"pA 0 K", personAmountA(0, "K"), 610},
+        {"pA 12 F", personAmountA(12, "F"), 1120},
+        {"pA 12 P", personAmountA(12, "Pojke"), 1260},
+        {"pA 12 K", personAmountA(12, "K"), 0},
+        {"pA 40 M", personAmountA(40, "M"), 1440},
+        {"pA 70 K", personAmountA(70, "K"), 1040},
+        {"pA empty", personAmountA(5, ""), 0},
+        {"pA negative", personAmountA(-1, "K"), 0},
+        {"pB 18 P", personAmountB(18, "P"), 1130},
+        {"pC 12 F", personAmountC(12, "F"), 0},
+        {"pC 12 M", personAmountC(12, "M"), 460},
+        {"pC 50 X", personAmountC(50, "X"), 490},
+        {"pD 3 K", personAmountD(3, "K"), 130},
+        {"pE 3 K", personAmountE(3, "K"), 120},
+        {"pE 25 M", personAmountE(25, "M"), 240},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(c.got, c.want) << c.what;
+    EXPECT_EQ(isAtMost100(100), 1);
+    EXPECT_EQ(isAtMost100(100.01), 0);
+}
+
+} // namespace
