@@ -249,12 +249,13 @@ struct Display::Impl {
         Size we{1, 1}, ve{1, 1};
         Point pos{0, 0};
     } st;
+    Point offset{0, 0};
     std::vector<State> saved;
 
     QTransform mapping() const
     {
         QTransform t;
-        t.translate(st.vo.x, st.vo.y);
+        t.translate(st.vo.x + offset.x, st.vo.y + offset.y);
         t.scale(static_cast<double>(st.ve.width) / st.we.width, static_cast<double>(st.ve.height) / st.we.height);
         t.translate(-st.wo.x, -st.wo.y);
         return t;
@@ -359,6 +360,8 @@ void Display::attach(QPainter* painter, Size deviceSize)
 void Display::detach() { impl_->painter = nullptr; }
 
 QPainter* Display::painter() const { return impl_->painter; }
+void Display::setDeviceOffset(Point o) { impl_->offset = o; }
+Point Display::deviceOffset() const { return impl_->offset; }
 Display::Kind Display::kind() const { return impl_->kind; }
 int Display::pixelsPerInchX() const { return impl_->ppiX; }
 int Display::pixelsPerInchY() const { return impl_->ppiY; }

@@ -205,6 +205,9 @@ public:
     TextMetrics textMetrics() const;
 
     // ---- Kit internals ----
+    // Device offset added after the mapping (a scrolled pane draws page coordinates).
+    void setDeviceOffset(Point offset);
+    Point deviceOffset() const;
     QPainter* painter() const;
     struct Impl;
     Impl* impl() const { return impl_.get(); }
