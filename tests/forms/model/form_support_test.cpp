@@ -129,6 +129,38 @@ TEST_F(FormSupportTest, AllowedFormsFollowTheTreeOfTheMainForm)
     EXPECT_EQ(mainWindow.boxes[0].style & kit::mb::IconMask, kit::mb::IconInformation);
 }
 
+TEST_F(FormSupportTest, ShippedTreesAllowWhatEachKindOfReturnHolds)
+{
+    for (const char* name : {"1.txt", "2.txt", "3.txt", "4.txt", "BOLVARN.txt"})
+        std::filesystem::copy_file(std::filesystem::path(VT_SOURCE_DIR) / "data" / "navigation" / name,
+                                   programFolder() / name);
+    struct Case {
+        int mainForm, formNo, allowed;
+    };
+    const Case cases[] = {
+        {102, 225, 1}, // K4 in a person's return
+        {102, 136, 0}, // R2 belongs to INK2
+        {102, 640, 1}, // BN1J below N1
+        {102, 670, 1}, // ANL below BOKALK
+        {135, 136, 1},
+        {135, 160, 0}, // K1 belongs to persons
+        {135, 210, 1}, // K15B always under INK2
+        {190, 275, 1}, // N1A below N1 in INK3
+        {140, 138, 1}, // 4C
+        {140, 548, 1}, // BAAHB below N3A
+        {140, 995, 1}, // OVERSIKT everywhere
+        {390, 412, 1}, // 4620 in the "Övriga" series
+        {390, 418, 1}, // 4511
+        {390, 690, 1}, // RAL below BOKALK
+    };
+    for (const Case& c : cases) {
+        CForm2Dlist list;
+        list.addForm(c.mainForm, 1, 1, 0, formNoToSeries(1, c.mainForm), 0);
+        EXPECT_EQ(isFormAllowed(list, c.formNo), c.allowed) << c.mainForm << " " << c.formNo;
+    }
+    EXPECT_TRUE(mainWindow.boxes.empty());
+}
+
 TEST_F(FormSupportTest, PrintSelectionLooksAtSeriesOne)
 {
     CForm2Dlist list;
