@@ -5,6 +5,7 @@
 #include "kit/archive/Storable.h"
 #include "kit/tools/BinFile.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
