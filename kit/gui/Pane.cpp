@@ -236,8 +236,8 @@ void zPaneScrollerAuto::updateRange()
 
 int zPaneScrollerAuto::positionH() const { return pane_->scrollOrigin().x / lineH_; }
 int zPaneScrollerAuto::positionV() const { return pane_->scrollOrigin().y / lineV_; }
-int zPaneScrollerAuto::lastPositionH() const { return (bars_->h->maximum() + lineH_ - 1) / lineH_; }
-int zPaneScrollerAuto::lastPositionV() const { return (bars_->v->maximum() + lineV_ - 1) / lineV_; }
+int zPaneScrollerAuto::lastPositionH() const { return bars_->h->maximum() / lineH_; }
+int zPaneScrollerAuto::lastPositionV() const { return bars_->v->maximum() / lineV_; }
 void zPaneScrollerAuto::setPositionH(int lines) { moveTo(lines * lineH_, pane_->scrollOrigin().y); }
 void zPaneScrollerAuto::setPositionV(int lines) { moveTo(pane_->scrollOrigin().x, lines * lineV_); }
 void zPaneScrollerAuto::scrollPixelsH(int px) { moveTo(pane_->scrollOrigin().x + px, pane_->scrollOrigin().y); }

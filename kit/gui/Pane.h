@@ -87,7 +87,8 @@ public:
     void pageLeft() { scrollPixelsH(-pageH_); }
     void pageRight() { scrollPixelsH(pageH_); }
     void first() { setPositionV(0); }
-    void last() { setPositionV(lastPositionV()); }
+    // The end of the content (a position between lines when the content is not whole lines).
+    void last() { scrollPixelsV(1 << 30); }
 
     // Suspends repainting while several steps run.
     void suspendUpdates(bool on);

@@ -1,0 +1,190 @@
+#include "kit/gui/Display.h"
+#include "kit/gui/Pane.h"
+#include "kit/gui/Controls.h"
+#include "kit/gui/testing/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+using namespace kit::gui;
+
+namespace {
+
+class DisplayTest : public kit::gui::testing::GuiTest {};
+
+// A pane that draws a small form at a zoom, as the form page does: page units scaled by the zoom.
+class ZoomPane : public zPane {
+public:
+    explicit ZoomPane(double zoom) : zPane(nullptr), zoom_(zoom) {}
+    int sx(int v) const { return static_cast<int>(v * zoom_); }
+    int draw(Display& d) override
+    {
+        d.setPen(Pen{colors::Black, 0, 1});
+        d.line(sx(10), sx(20), sx(110), sx(20));
+        d.setBrush(Brush::hollow());
+        d.rectangle(Rect{sx(10), sx(30), sx(60), sx(50)});
+        d.setFont(zFont("Arial", static_cast<int>(80 * zoom_)));
+        d.text(sx(12), sx(32), "Belopp");
+        return 1;
+    }
+    int getContentSize(int* w, int* h) override
+    {
+        *w = sx(600);
+        *h = sx(800);
+        return 1;
+    }
+
+private:
+    double zoom_;
+};
+
+} // namespace
+
+TEST_F(DisplayTest, RecordingDisplaySeesThePrimitivesAtTheZoom)
+{
+    for (double zoom : {1.0, 1.5, 2.0}) {
+        ZoomPane pane(zoom);
+        RecordingDisplay rec(1000, 1000, 96);
+        pane.drawOnDisplay(rec, 1);
+        const auto& p = rec.primitives();
+        ASSERT_EQ(p.size(), 3u) << zoom;
+        EXPECT_EQ(p[0].kind, RecordingDisplay::Primitive::Line);
+        EXPECT_EQ(p[0].points[1].x, static_cast<int>(110 * zoom));
+        EXPECT_EQ(p[1].rect, (Rect{pane.sx(10), pane.sx(30), pane.sx(60), pane.sx(50)}));
+        EXPECT_EQ(p[2].text, "Belopp");
+        EXPECT_EQ(p[2].face, "Liberation Sans");
+        EXPECT_EQ(p[2].fontPixels, (static_cast<int>(80 * zoom) * 96 + 360) / 720);
+        EXPECT_EQ(p[2].points[0].x, pane.sx(12));
+        // After drawing elsewhere the pane draws on its own display again.
+        EXPECT_NE(&pane.display(), static_cast<Display*>(&rec));
+    }
+}
+
+TEST_F(DisplayTest, MappingAndClippingWorkInLogicalUnits)
+{
+    RecordingDisplay rec(400, 400, 96);
+    // Anisotropic: 1000 logical units across 200 pixels, y doubled.
+    rec.setMapping(Point{0, 0}, Size{1000, 100}, Point{10, 20}, Size{200, 200});
+    rec.rectangle(Rect{0, 0, 500, 50});
+    EXPECT_EQ(rec.primitives()[0].rect, (Rect{10, 20, 110, 120}));
+    EXPECT_EQ(rec.toLogical(Point{110, 120}).x, 500);
+    rec.resetMapping();
+    rec.setClip(Rect{0, 0, 50, 50});
+    rec.fillRect(Rect{0, 0, 100, 100}, Brush::solid(Color::rgb(0, 0, 255)));
+    EXPECT_EQ(rec.image().pixelColor(10, 10), QColor(0, 0, 255));
+    EXPECT_EQ(rec.image().pixelColor(60, 60), QColor(255, 255, 255));
+}
+
+TEST_F(DisplayTest, FontsMapToLiberationFaces)
+{
+    struct Row {
+        const char* face;
+        const char* real;
+    } rows[] = {{"Arial", "Liberation Sans"}, {"Helv", "Liberation Sans"}, {"Helvetica", "Liberation Sans"},
+                {"MS Sans Serif", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"},
+                {"Courier New", "Liberation Mono"}};
+    for (const Row& r : rows)
+        EXPECT_EQ(mapFace(r.face), r.real) << r.face;
+    EXPECT_TRUE(fontSizes("Small Fonts").empty());
+    EXPECT_FALSE(fontSizes("Arial").empty());
+    EXPECT_EQ(zFont("Arial", 100).pixelHeight(96), 13);
+    EXPECT_EQ(zFont("Arial", 100).pixelHeight(600), 83);
+
+    RecordingDisplay d(300, 300, 96);
+    d.setFont(zFont("Arial", 100));
+    const Size normal = d.textExtent("Deklaration");
+    d.setFont(zFont("Arial", 100, 700));
+    const Size bold = d.textExtent("Deklaration");
+    EXPECT_GT(bold.width, normal.width);
+    EXPECT_EQ(bold.height, normal.height);
+    d.setFont(zFont("Courier New", 100));
+    EXPECT_EQ(d.textExtent("iiii").width, d.textExtent("WWWW").width);
+    // An italic "f" reaches beyond its advance: a negative trailing bearing.
+    d.setFont(zFont("Times New Roman", 240, 400, zFont::Italic));
+    int lead = 0, trail = 0;
+    d.overhangs("f", &lead, &trail);
+    EXPECT_LT(trail, 0);
+    EXPECT_EQ(d.textExtent("").width, 0);
+    // Escapement 900 runs the text upwards.
+    d.setFont(zFont("Arial", 100, 400, 0, 0, 900));
+    d.text(100, 200, "Upp");
+    EXPECT_EQ(d.primitives().back().escapement, 900);
+}
+
+TEST_F(DisplayTest, BitmapDisplayDrawsShapesHatchesAndBlits)
+{
+    RecordingDisplay screen(100, 100, 96);
+    zBitmapDisplay mem(screen, 40, 30);
+    EXPECT_EQ(mem.pixelsPerInchY(), 96);
+    EXPECT_EQ(mem.kind(), Display::Memory);
+    mem.fillRect(Rect{0, 0, 40, 30}, Brush::solid(Color::rgb(255, 255, 170)));
+    mem.setPen(Pen{Color::rgb(255, 0, 0), 0, 1});
+    mem.setBrush(Brush::solid(Color::rgb(0, 128, 0)));
+    mem.rectangle(Rect{5, 5, 15, 15});
+    const zBitmap b = mem.bitmap();
+    EXPECT_EQ(b.pixel(5, 5), Color::rgb(255, 0, 0));      // outline
+    EXPECT_EQ(b.pixel(14, 14), Color::rgb(255, 0, 0));    // right and bottom are exclusive
+    EXPECT_EQ(b.pixel(15, 15), Color::rgb(255, 255, 170));
+    EXPECT_EQ(b.pixel(10, 10), Color::rgb(0, 128, 0));    // fill
+    screen.blit(mem, Rect{0, 0, 20, 20}, Point{50, 50});
+    EXPECT_EQ(screen.image().pixelColor(60, 60), QColor(0, 128, 0));
+    EXPECT_EQ(screen.primitives().back().kind, RecordingDisplay::Primitive::Blit);
+
+    // A hatched brush leaves its gaps in the background colour when opaque.
+    zBitmapDisplay h(20, 20);
+    h.setBackgroundColor(Color::rgb(0, 0, 255));
+    h.fillRect(Rect{0, 0, 20, 20}, Brush::hatched(colors::Black, HS_HORIZONTAL));
+    int black = 0, blue = 0;
+    for (int y = 0; y < 20; ++y) {
+        const Color c = h.bitmap().pixel(10, y);
+        black += c == colors::Black;
+        blue += c == Color::rgb(0, 0, 255);
+    }
+    EXPECT_GT(black, 0);
+    EXPECT_GT(blue, black);
+}
+
+TEST_F(DisplayTest, PlaceholderBitmapsAndMillimetres)
+{
+    zBitmap p;
+    ASSERT_TRUE(p.loadResource(361));
+    EXPECT_EQ(p.width(), 16);
+    EXPECT_FALSE(zBitmap().loadResource(99999));
+    RecordingDisplay a4(4961, 7016, 600, Display::Printer);
+    EXPECT_TRUE(a4.isPrinter());
+    EXPECT_EQ(a4.widthMm(), 210);
+    EXPECT_EQ(a4.heightMm(), 297);
+}
+
+TEST_F(DisplayTest, ScrollerKeepsPositionsInLinesAndMovesChildren)
+{
+    ZoomPane pane(1.0);
+    pane.resize(200, 150);
+    pane.show();
+    zPaneScrollerAuto* s = new zPaneScrollerAuto(&pane);
+    s->setLineSizes(42, 29);
+    s->setPageSizes(252, 116);
+    EXPECT_TRUE(s->hasVertical());
+    EXPECT_TRUE(s->hasHorizontal());
+    zStringEdit child(&pane, 1, nullptr);
+    child.setGeometry(Rect::fromSize(20, 100, 50, 20));
+    s->lineDown();
+    EXPECT_EQ(s->positionV(), 1);
+    EXPECT_EQ(pane.scrollOrigin().y, 29);
+    EXPECT_EQ(child.geometry().top, 71);
+    s->pageDown();
+    EXPECT_EQ(s->positionV(), 5);   // 29 + 116 pixels
+    s->first();
+    EXPECT_EQ(pane.scrollOrigin().y, 0);
+    EXPECT_EQ(child.geometry().top, 100);
+    s->lineLeft();   // already at the start
+    EXPECT_EQ(pane.scrollOrigin().x, 0);
+    s->last();
+    EXPECT_EQ(s->positionV(), s->lastPositionV());
+    // The pane draws in page coordinates: the scrolled display is offset.
+    RecordingDisplay rec(300, 300);
+    rec.setDeviceOffset(Point{0, -29});
+    rec.line(0, 29, 10, 29);
+    EXPECT_EQ(rec.primitives()[0].points[0].y, 0);
+}
