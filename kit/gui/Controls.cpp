@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QValidator>
@@ -611,7 +613,12 @@ void zComboBoxFull::selectAll() { static_cast<QComboBox*>(qwidget())->lineEdit()
 // ---------------------------------------------------------------- buttons
 
 zPushButton::zPushButton(Window* parent, int id, const RWCString& text, bool isDefault, unsigned style)
-    : zControl(parent, new QPushButton(), id, "button", style), default_(isDefault)
+    : zPushButton(parent, id, text, isDefault, style, new QPushButton())
+{
+}
+
+zPushButton::zPushButton(Window* parent, int id, const RWCString& text, bool isDefault, unsigned style, QWidget* button)
+    : zControl(parent, button, id, "button", style), default_(isDefault)
 {
     auto* b = static_cast<QPushButton*>(qwidget());
     b->setText(displayText(text));
@@ -655,7 +662,14 @@ protected:
                 return;
             p.end();
             if (!owner->bitmap().isNull()) {
-                QPushButton::paintEvent(e);
+                // The button face without its text, then the bitmap centred; the text stays the
+                // control's (mnemonic, the dialog layer's searches).
+                QStylePainter sp(this);
+                QStyleOptionButton opt;
+                initStyleOption(&opt);
+                opt.text.clear();
+                sp.drawControl(QStyle::CE_PushButton, opt);
+                sp.end();
                 QPainter q(this);
                 const QImage& img = owner->bitmap().image();
                 q.drawImage(QPoint((width() - img.width()) / 2, (height() - img.height()) / 2), img);
@@ -679,11 +693,9 @@ protected:
 };
 
 zBitmapButton::zBitmapButton(Window* parent, int id, const RWCString& text, const zBitmap& bitmap, unsigned style)
-    : zPushButton(parent, id, text, false, style)
+    : zPushButton(parent, id, text, false, style, new BitmapButtonWidget())
 {
-    // Replace the plain button's widget drawing with the bitmap drawing.
-    auto* b = static_cast<QPushButton*>(qwidget());
-    (void)b;
+    static_cast<BitmapButtonWidget*>(qwidget())->owner = this;
     bitmap_ = bitmap;
 }
 

@@ -198,6 +198,8 @@ public:
     void setDefault(bool on);
 
 protected:
+    // Over a widget of a derived kind (a QPushButton subclass).
+    zPushButton(Window* parent, int id, const RWCString& text, bool isDefault, unsigned style, QWidget* button);
     // Called on a click; the default sends the id as a command to the parent.
     virtual int clicked();
 

@@ -324,3 +324,16 @@ TEST_F(ControlsTest, CombosTabsTreesAndTooltips)
     tips.add(101, "Flikar");
     EXPECT_EQ(tabs.qwidget()->toolTip(), QString::fromUtf16(u"Flikar"));
 }
+
+TEST_F(ControlsTest, FocusColourFollowsTheFocus)
+{
+    zStringEdit a(&top, 30, nullptr), b(&top, 31, nullptr);
+    a.setColors(colors::Black, colors::White);
+    a.setFocusColor(Color::rgb(0, 255, 255));
+    a.setFocus();
+    settle();
+    EXPECT_EQ(a.qwidget()->palette().color(QPalette::Base), QColor(0, 255, 255));
+    b.setFocus();
+    settle();
+    EXPECT_EQ(a.qwidget()->palette().color(QPalette::Base), QColor(255, 255, 255));
+}
