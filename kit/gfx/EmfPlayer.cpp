@@ -762,17 +762,27 @@ private:
         const PtD r = dev(refLogical);
         const PtD origin{r.x + hx * ux.x + vy * uy.x, r.y + hx * ux.y + vy * uy.y};
 
-        // Drawn whole unless the picture's spacing differs visibly from the face's own.
-        const bool perChar = !starts.empty() && text.length() > 1 &&
-                             std::abs(advance - ext.width) > std::max(1.5, 0.03 * std::abs(advance));
-        if (!perChar) {
-            d_.text(static_cast<int>(std::lround(origin.x)), static_cast<int>(std::lround(origin.y)), text);
+        // The picture places every character; runs of characters that the face itself puts within
+        // a pixel of those places are drawn as one text.
+        const auto drawAt = [&](double along, const RWCString& part) {
+            const PtD p{origin.x + along * ux.x, origin.y + along * ux.y};
+            d_.text(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), part);
+        };
+        if (starts.size() < text.length()) {
+            drawAt(0, text);
         } else {
-            for (std::size_t k = 0; k < text.length() && k < starts.size(); ++k) {
-                if (text[k] == ' ')
-                    continue;
-                const PtD p{origin.x + starts[k] * ux.x, origin.y + starts[k] * ux.y};
-                d_.text(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), text(k, 1));
+            std::size_t from = 0;
+            while (from < text.length()) {
+                std::size_t to = from + 1;
+                for (; to < text.length(); ++to) {
+                    const double natural = d_.textExtent(text(from, to - from)).width - 0.5;
+                    if (std::abs(natural - (starts[to] - starts[from])) > 1.0)
+                        break;
+                }
+                const RWCString part = text(from, to - from);
+                if (part.strip(RWCString::both).length() > 0)
+                    drawAt(starts[from], part);
+                from = to;
             }
         }
         if (updateCp) {

@@ -39,17 +39,22 @@ public:
         ++records_;
         return *this;
     }
-    // Text at (x, y) with no spacing array.
-    Picture& text(int x, int y, const std::u16string& s, std::uint32_t options = 0)
+    // Text at (x, y), with the advance of each character when dx is given.
+    Picture& text(int x, int y, const std::u16string& s, std::vector<std::int32_t> dx = {})
     {
-        std::vector<std::int32_t> w = {0, 0, 0, 0, 1, 0, 0, x, y, static_cast<std::int32_t>(s.size()), 76,
-                                       static_cast<std::int32_t>(options), 0, 0, 0, 0, 0};
+        const auto n = static_cast<std::int32_t>(s.size());
+        const std::int32_t dxAt = dx.empty() ? 0 : 76 + (2 * n + 3) / 4 * 4;
+        std::vector<std::int32_t> w = {0, 0, 0, 0, 1, 0, 0, x, y, n, 76, 0, 0, 0, 0, 0, dxAt};
         std::vector<unsigned char> payload(w.size() * 4);
         std::memcpy(payload.data(), w.data(), payload.size());
         for (char16_t c : s) {
             payload.push_back(static_cast<unsigned char>(c & 0xFF));
             payload.push_back(static_cast<unsigned char>(c >> 8));
         }
+        payload.resize((payload.size() + 3) / 4 * 4);
+        for (std::int32_t v : dx)
+            for (int k = 0; k < 4; ++k)
+                payload.push_back(static_cast<unsigned char>(v >> (8 * k)));
         return raw(emr::ExtTextOutW, payload);
     }
     Picture& font(int slot, int height, const std::u16string& face)
@@ -205,6 +210,8 @@ TEST_F(EmfTest, RecordsBecomeDisplayPrimitivesInTheTarget)
             .font(3, -100, u"Arial")
             .rec(emr::SelectObject, {3})
             .text(100, 500, u"Lön")
+            .rec(emr::SetTextAlign, {0})
+            .text(100, 700, u"12 3", {200, 200, 200, 200})   // spaced out as in boxes
             .bytes();
     Emf emf;
     ASSERT_TRUE(emf.loadBytes(bytes));
@@ -241,13 +248,19 @@ TEST_F(EmfTest, RecordsBecomeDisplayPrimitivesInTheTarget)
 
     // 100 units = 20 px character height; the baseline sits on y 150, so the top is above it.
     const auto texts = d.of(RecordingDisplay::Primitive::Text);
-    ASSERT_EQ(texts.size(), 1u);
+    ASSERT_EQ(texts.size(), 4u);
     EXPECT_EQ(texts[0].text, RWCString("Lön"));
     EXPECT_EQ(texts[0].face, "Liberation Sans");
     EXPECT_EQ(texts[0].fontPixels, 20);
     EXPECT_EQ(texts[0].points[0].x, 70);
     EXPECT_LT(texts[0].points[0].y, 150);
     EXPECT_GT(texts[0].points[0].y, 128);
+    // Characters placed 40 px apart each stand where the picture puts them; the blank is not drawn.
+    for (int k : {1, 2, 3}) {
+        EXPECT_EQ(texts[k].text, RWCString(k == 3 ? "3" : k == 1 ? "1" : "2"));
+        EXPECT_EQ(texts[k].points[0].x, 70 + 40 * (k == 3 ? 3 : k - 1));
+        EXPECT_EQ(texts[k].points[0].y, 190);
+    }
 
     // The display's own state is back.
     EXPECT_EQ(d.pen(), (Pen{colors::Black, 1, 3}));
@@ -391,4 +404,88 @@ TEST_F(EmfTest, RecordsTooShortForTheirContentsAreSkipped)
               (std::vector<std::uint32_t>{emr::Polygon16, emr::PolyPolygon16, emr::SelectObject, emr::ExtTextOutW}));
     EXPECT_EQ(d.of(RecordingDisplay::Primitive::Rectangle).size(), 1u);
     EXPECT_TRUE(d.of(RecordingDisplay::Primitive::Text).empty());
+}
+
+// Pictures exported by a drawing program (tests/fixtures/gfx/README.md): a page of 100 × 60 mm with a
+// frame, rules, a yellow box, a light-blue polygon, a black square, a red ellipse and two texts. The
+// same page as texts and with its texts turned into outlines.
+namespace {
+
+struct Zoomed {
+    double pxPerMm;
+    QImage image;
+};
+
+Zoomed render(const Emf& emf, double zoom, bool filtered, const std::string& png)
+{
+    const double pxPerMm = 96 / 25.4 * zoom;
+    const int w = static_cast<int>(std::lround(emf.header().frame.right / 100.0 * pxPerMm));
+    const int h = static_cast<int>(std::lround(emf.header().frame.bottom / 100.0 * pxPerMm));
+    zBitmapDisplay d(w, h);
+    EXPECT_TRUE(filtered ? emf.play(d, Rect{0, 0, w, h}, Emf::withoutColouredFills) : emf.play(d, Rect{0, 0, w, h}));
+    if (!png.empty())
+        d.bitmap().savePng(RWCString((::testing::TempDir() + png).c_str()));
+    return Zoomed{w / (emf.header().frame.right / 100.0), d.image().copy()};
+}
+
+QColor pixelAt(const Zoomed& z, double xMm, double yMm)
+{
+    return z.image.pixelColor(static_cast<int>(xMm * z.pxPerMm), static_cast<int>(yMm * z.pxPerMm));
+}
+
+} // namespace
+
+TEST_F(EmfTest, ExportedPicturesPlayWholeAndWithoutColouredFills)
+{
+    // The second program crops the page to its drawing, which then starts 3.2 mm further in. It
+    // deselects a brush by selecting the light-grey stock brush, so where a coloured brush is left out
+    // the shape is filled with that one, as the rule "keep the brush already selected" has it.
+    const struct {
+        const char* name;
+        int widthMm, heightMm;
+        double shift;
+        QColor leftOutFill;
+    } files[] = {{"form-text.emf", 101, 61, 0, Qt::white},
+                 {"form-outlines.emf", 101, 61, 0, Qt::white},
+                 {"form-libreoffice.emf", 94, 54, 3.2, QColor(192, 192, 192)}};
+    for (const auto& file : files) {
+        const char* name = file.name;
+        SCOPED_TRACE(name);
+        const Emf emf(RWCString(fixture(name).c_str()));
+        ASSERT_TRUE(emf.isValid());
+        EXPECT_EQ(emf.widthMm(), file.widthMm);
+        EXPECT_EQ(emf.heightMm(), file.heightMm);
+        const auto at = [&](const Zoomed& z, double xMm, double yMm) { return pixelAt(z, xMm - file.shift, yMm - file.shift); };
+
+        RecordingDisplay rec(400, 300);
+        EmfPlayStats stats;
+        ASSERT_TRUE(emf.play(rec, Rect{0, 0, 382, 231}, &stats));
+        EXPECT_EQ(stats.skipped, 0) << stats.skippedTypes.front();
+
+        const std::string stem = std::string(name).substr(0, std::string(name).size() - 4);
+        for (double zoom : {1.0, 2.5}) {
+            SCOPED_TRACE(zoom);
+            const std::string suffix = "-" + std::to_string(static_cast<int>(zoom * 10)) + ".png";
+            const Zoomed whole = render(emf, zoom, false, "emf-" + stem + suffix);
+            const Zoomed print = render(emf, zoom, true, "emf-" + stem + "-print" + suffix);
+            EXPECT_LT(qGray(at(whole, 14, 39).rgb()), 40);   // black square
+            EXPECT_LT(qGray(at(print, 14, 39).rgb()), 40);
+            EXPECT_EQ(at(whole, 40, 25), QColor(255, 224, 128));   // yellow box
+            EXPECT_EQ(at(print, 40, 25), file.leftOutFill);
+            EXPECT_EQ(at(whole, 70, 40), QColor(192, 224, 255));   // light-blue polygon
+            EXPECT_EQ(at(print, 70, 40), file.leftOutFill);
+            EXPECT_LT(qGray(at(print, 4, 20).rgb()), 40);          // frame line, kept
+            EXPECT_EQ(at(whole, 33, 36).red(), 192);                 // top of the red ellipse
+        }
+    }
+
+    const Emf texts(RWCString(fixture("form-text.emf").c_str()));
+    RecordingDisplay rec(400, 300);
+    texts.play(rec, Rect{0, 0, 382, 231});
+    // Texts may be split where the face's spacing drifts from the picture's at this size.
+    std::string seen;
+    for (const auto& p : rec.of(RecordingDisplay::Primitive::Text))
+        seen += p.text.data();
+    std::erase(seen, ' ');
+    EXPECT_EQ(seen, "Inkomstdeklaration1Lön2006");
 }
