@@ -62,6 +62,10 @@ RWCString zNumFormatter::format(double value) const
 {
     if (!std::isfinite(value))
         value = 0;
+    // Half away from zero, as amounts are rounded everywhere else; printf alone rounds half to even.
+    const double scale = std::pow(10.0, decimals());
+    const double scaled = std::floor(std::fabs(value) * scale + 0.5 + 1e-9);
+    value = std::copysign(scaled / scale, value);
     char buf[400];
     std::snprintf(buf, sizeof buf, "%.*f", decimals(), value);
     return formatNumberText(buf);

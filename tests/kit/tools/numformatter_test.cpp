@@ -64,6 +64,10 @@ TEST_F(NumFormatter, EveryPictureInUse)
         {"###.###.###.##", 1234567.89, "1 234 567,89"},
         {"###.###.###.##", 1234567, "1 234 567"},
         {"-###.###.###.##", -1234.5, "-1 234,5"},
+        // Rounding is half away from zero, never half to even.
+        {"#", 1234.5, "1235"},
+        {"-#", -2.5, "-3"},
+        {"###.00", 0.125, "0,13"},
     };
     for (const PictureCase& c : cases)
         EXPECT_EQ(zNumFormatter(c.picture).format(c.value), c.shown) << c.picture << " " << c.value;
