@@ -15,10 +15,60 @@
 #include "kit/tools/RWCString.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 class CSettings;
+
+// A list of field ids or column numbers passed to the field API: a braced list at the call
+// ({a, b, c}) or a span/vector built at run time. The list ends at its last element; there is no
+// end marker. The elements must outlive the call (a braced list lives to the end of the statement).
+class IntList {
+public:
+    IntList() = default;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+// The view is meant for the call it is passed to, which ends before the braced list's array does.
+#pragma GCC diagnostic ignored "-Winit-list-lifetime"
+#endif
+    IntList(std::initializer_list<int> list) : data_(list.begin()), size_(list.size()) {}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+    IntList(std::span<const int> list) : data_(list.data()), size_(list.size()) {}
+    IntList(const std::vector<int>& list) : data_(list.data()), size_(list.size()) {}
+
+    const int* begin() const { return data_; }
+    const int* end() const { return data_ + size_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+private:
+    const int* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// Operators of the compare form of CUxForm::sumSpecialFieldsOnAllMultiples: how the key text K of an
+// instance is tested against the compare text T (byte-wise, case-sensitive).
+namespace compareop {
+inline constexpr int Empty = 0;            // K empty
+inline constexpr int Equal = 1;            // K == T
+inline constexpr int Greater = 2;          // K not empty and K > T
+inline constexpr int Less = 4;             // K not empty and K < T
+inline constexpr int EmptyOrEqual = 8;
+inline constexpr int EmptyOrGreater = 16;
+inline constexpr int EmptyOrLess = 32;
+inline constexpr int NotLess = 64;         // K not empty and K >= T
+inline constexpr int NotGreater = 128;     // K not empty and K <= T
+inline constexpr int NotEmpty = 2048;
+} // namespace compareop
+
+// The four-digit birth year of an identity number from its first two digits: up to the taxation
+// year's two digits ("07") the 2000s, above them the 1900s; a number with "+" one century earlier.
+// 0 for a text of fewer than 3 characters. Independent of today's date.
+int birthYearOfIdentityNumber(const RWCString& number);
 
 class CUxForm : public CFormControl {
 public:
@@ -37,6 +87,163 @@ public:
     int fieldChangedQuiet(int fieldId) override;
     // The text of the field's value in the own instance; 1 when found.
     int getFieldValueText(int fieldId, RWCString& out) override;
+    // Clears the instance mark of the return's main form and, unless recalculating, marks the field
+    // as entered by the user. Page classes that override it call this version. Returns 0.
+    int fieldChanged(int fieldId) override;
+    // When the field gained the focus (low byte of `gained`), shows its help text in the status
+    // line, also an empty one. Returns 0.
+    int fieldFocusChanged(int fieldId, int otherFieldId, int gained) override;
+    // 64 / 128 query / toggle explicit zero, 0x4000 / 0x8000 hidden, 0x40000 calculation help, on the
+    // own instance; the toggles answer 1, other codes 0.
+    int fieldFlagCommand(int fieldId, int code) override;
+    // The field's line of "textinfo.txt" in the program folder; for an enabled date field without
+    // one, the date format hint. 1 when a text was found.
+    int getFieldInfoText(int fieldId, RWCString& out) override;
+
+    // ---- Field values by page id, instance (used unchanged) and field number ----
+    // Each checks instance, page, value and value kind in that order; the first that fails shows an
+    // error box naming the operation plus fieldReference(), and the call then changes nothing and
+    // reads 0 or the empty text. A Long value is stored rounded half up.
+    void setField(int pageId, int instance, int fieldNo, double number);
+    void setField(int pageId, int instance, int fieldNo, const RWCString& text);
+    double getField(int pageId, int instance, int fieldNo) const;
+    RWCString& getXField(RWCString& out, int pageId, int instance, int fieldNo) const;
+
+    // ---- Field values by field id (instance 0 = own) ----
+    void setFieldValue(int fieldId, double number, int instance = 0);
+    double getFieldValue(int fieldId, int instance = 0) const;
+    void setFieldText(int fieldId, const RWCString& text, int instance = 0);
+    RWCString& getFieldText(RWCString& out, int fieldId, int instance = 0) const;
+    // The number of a numeric field, the text of any other read as a number.
+    double getFieldAsNumber(int fieldId, int instance = 0) const;
+    // 1 when the text is exactly "X"; a numeric field is an error.
+    int isXSet(int fieldId, int instance = 0) const;
+    // Numeric: the number is 0; otherwise the text is empty. A missing field is reported and empty.
+    int isFieldEmpty(int fieldId, int instance = 0) const;
+    int isFieldFilled(int fieldId, int instance = 0) const;
+    // Number 0 or the empty text.
+    void clearField(int fieldId, int instance = 0);
+    // Own instance: the taxation year (flag set) or the income year, as a number or a text.
+    void setTaxeringsarOrInkomstar(int fieldId, int flag);
+    // A styled text (makeStyledText) stored as the field's text.
+    void setStyledText(int fieldId, const RWCString& fontName, int size, int value2, int flags1, int weight,
+                       int flags2, int flags3, int charset, const RWCString& placement, int rule,
+                       const RWCString& text, int instance = 0);
+    // The style (a styled text with an empty text part) goes into the value's text without a type
+    // check, then the number is stored; the painter draws the number in that style.
+    void setStyledNumber(int fieldId, const RWCString& fontName, int size, int value2, int flags1, int weight,
+                         int flags2, int flags3, int charset, const RWCString& placement, int rule, double number,
+                         int instance = 0);
+    // Sets (1) or clears (0) the user-entered bit of the field in the own instance.
+    void setUserEntered(int fieldId, int on);
+    // The field API's error box: silent while recalculating, else the warning sound and a box over
+    // the main window with the program name as caption. The answer is not used.
+    void errorMessage(const RWCString& text, unsigned buttons, unsigned icon) const;
+
+    // ---- Table fields (cells addressed by column and row from 1) ----
+    // Writing beyond the table grows it; reading beyond it gives the empty text. Counts are those of
+    // the cell model. Errors as for setField, plus a value with the Table bit but no table.
+    void setTableField(int pageId, int instance, int fieldNo, int column, int row, const RWCString& text);
+    RWCString& getTableField(RWCString& out, int pageId, int instance, int fieldNo, int column, int row) const;
+    int getTableNoOfRows(int pageId, int instance, int fieldNo) const;
+    int getTableNoOfColumns(int pageId, int instance, int fieldNo) const;
+    void setTableCell(int fieldId, int column, int row, const RWCString& text, int instance = 0);
+    RWCString& getTableCell(RWCString& out, int fieldId, int column, int row, int instance = 0) const;
+    int getTableRowCount(int fieldId, int instance = 0) const;
+    int getTableColumnCount(int fieldId, int instance = 0) const;
+    // Removes the rows that are empty in every column, then sorts the rest ascending by the listed
+    // columns in Swedish order (case-insensitive, Å Ä Ö after Z, shorter texts padded with blanks).
+    // Shows "Sorterar..." and progress while there are rows to sort. Not stable.
+    void sortTableRows(int fieldId, int instance, IntList columns);
+    // Below 0, 0 or above 0 as row a sorts before, equal to or after row b; column 0 is skipped.
+    int compareTableRows(int fieldId, int instance, int rowA, int rowB, IntList columns) const;
+    // Partitions rows first..last around the last row; the pivot's final row.
+    int partitionTableRows(int fieldId, int instance, int firstRow, int lastRow, IntList columns);
+
+    // ---- Attachments (P parent form, C child form; the own parent instance is P's instance with
+    // the own instance number). An attachment number of 0 never matches. ----
+    int hasAttachment(int parentFormNo, int childFormNo) const;
+    int countAttachments(int parentFormNo, int childFormNo) const;
+    // The lowest attached instance of C; 0 when none.
+    int firstAttachment(int parentFormNo, int childFormNo) const;
+    int instanceCount(int formNo) const;
+    void changeSeries(int formNo, int oldSeries, int newSeries);
+
+    // ---- Sums (doubles, in list and instance order, no rounding) ----
+    // Own instance; fields that are missing or not numeric are skipped silently.
+    double sumFields(IntList fieldIds) const;
+    double sumFieldsOfInstance(int instance, IntList fieldIds) const;
+    // first, first + step, ... while not above last (step > 0); no kind check.
+    double sumFieldRange(int firstFieldId, int lastFieldId, int step, int instance = 0) const;
+    double subtractFields(int fieldIdA, int fieldIdB) const;
+    // Over every instance of the field's form.
+    double sumFieldOverInstances(int fieldId) const;
+    // The field of C over the C instances attached to the own parent instance.
+    double sumOverAttachments(int parentFormNo, int childFormNo, int fieldId) const;
+    // Over every instance of P and the C instances attached to it; non-numeric fields skipped.
+    double sumFieldsOverAllAttachments(int parentFormNo, int childFormNo, IntList fieldIds) const;
+    // The same; appends each visited C instance's attachment number and "," to `out`.
+    double sumFieldsOverAllAttachmentsListed(RWCString& out, int parentFormNo, int childFormNo,
+                                             IntList fieldIds) const;
+    // The sum field of the attached C instances whose check field holds "X".
+    double sumSpecialFieldsOnAllMultiples(int parentFormNo, int childFormNo, int checkFieldId, int sumFieldId) const;
+    // The sum field of the attached C instances whose key text passes the operator (compareop).
+    double sumSpecialFieldsOnAllMultiples(int parentFormNo, int childFormNo, int keyFieldId, int sumFieldId,
+                                          const RWCString& compareText, int op) const;
+
+    // ---- Field tests and groups (own instance unless an instance is given) ----
+    int negativeField(int fieldId, int instance = 0) const;
+    int anyFieldFilled(IntList fieldIds) const;
+    int allFieldsFilled(IntList fieldIds) const;
+    int anyFieldFilledOfInstance(int instance, IntList fieldIds) const;
+    int allFieldsFilledOfInstance(int instance, IntList fieldIds) const;
+    // 1 when every listed field is numeric and they hold equal numbers.
+    int Equal(IntList fieldIds) const;
+    // The correction when above 0 or explicitly zero, else the base.
+    double getCorrectedValue(int baseFieldId, int correctionFieldId, int instance = 0) const;
+    // target = source × factor rounded half up.
+    void setScaledValue(int targetFieldId, int sourceFieldId, double factor);
+    void clearFields(IntList fieldIds);
+    // Clears the other boxes, then ticks the first.
+    void setXExclusive(int fieldId, IntList otherFieldIds);
+    // Clears the other boxes; the first stays ticked only when it was.
+    void keepXExclusive(int fieldId, IntList otherFieldIds);
+
+    // ---- Field checks: a failed check warns (silent while recalculating) and mostly empties the
+    // field ----
+    // Completes a one- or two-digit year.
+    void validateYear(int fieldId, int instance = 0);
+    // Nonzero for a valid date, 0 for an empty field; an invalid date is emptied.
+    int validateDate(int fieldId, int instance = 0);
+    // Own instance; the wrong date of the pair is emptied, a reversed pair loses its to-date.
+    void validateDateFromTo(int fromFieldId, int toFieldId);
+    // Above 100 becomes 100.
+    void validatePercent(int fieldId, int instance = 0);
+    // A valid number is written in the form YYMMDD-NNNC; an invalid one stays as typed.
+    void validatePersonalNumber(int fieldId, int instance = 0);
+    // YYYYMM-YYYYMM.
+    void validateMonthRange(int fieldId, int instance = 0);
+    // A month range or a date range YYYYMMDD-YYYYMMDD.
+    void validatePeriod(int fieldId);
+    void validatePeriodOfInstance(int fieldId, int instance);
+    // A fiscal year YYYYMMDD-YYYYMMDD of the own instance.
+    void validateRakenskapsar(int fieldId);
+    // The fiscal-year group ending at lastFieldId: two alternative boxes (last-3 without dates,
+    // last-2 with the dates last-1 .. last).
+    void checkRakenskapsarFields(int changedFieldId, int lastFieldId);
+    // getYearFraction of the two dates when both are filled, else 1.0.
+    double yearsBetweenDateFields(int fromFieldId, int toFieldId, int instance = 0);
+    // The period's length in years after validatePeriodOfInstance; 1.0 for an empty field.
+    double yearsOfPeriodField(int fieldId, int instance, int byDays);
+    // Ages from the open return's identity number (the century as birthYearOfIdentityNumber says).
+    int isTaxpayerUnder18() const;
+    int isTaxpayerBornBefore1941() const;
+    int isPersonNumberBefore1941(int fieldId, int instance = 0) const;
+
+    // ---- Help texts ----
+    // The text of the field's key in a help file of "textinfo.txt" lines; empty when the key or the
+    // file is missing.
+    static RWCString& lookupInfoText(RWCString& out, const RWCString& filePath, int fieldId);
 
     // ---- The application ----
     static MainWindowIface* getMainWindow();
@@ -165,6 +372,12 @@ public:
 
 protected:
     int ownInstance(int instance) const { return instance == 0 ? instance_ : instance; }
+
+    // What an operation of the field API needs of a value.
+    enum class ValueKind { Number, Text, Table };
+    // The value of (page id, instance unchanged, field number) when it exists and is of the kind;
+    // otherwise the error box "<operation> anropas med ..." with the field reference, and null.
+    CFieldValue* checkedValue(const char* operation, int pageId, int instance, int fieldNo, ValueKind kind) const;
     // Shows a box unless recalculating; plays the warning sound first.
     void showMessage(const RWCString& text, unsigned style);
 
