@@ -19,6 +19,55 @@ public:
     // Both end in a backslash.
     const RWCString& getProgramStorePath() const { return programStorePath; }
     const RWCString& getSharedStorePath() const { return sharedStorePath; }
+    const RWCString& getProgramKey() const { return programKey; }
+    const RWCString& getYearSuffix() const { return yearSuffix; }
+    const RWCString& getProgramFolderPath() const { return programFolder; }
+    const RWCString& getExecutablePath() const { return executablePath; }
+    const RWCString& getSettingsFilePath() const { return settingsFilePath; }
+
+    // ---- The program family's registry (SettingsPaths.cpp) ----
+    // Replace one member only; buildPaths() re-derives the rest of another program's paths.
+    void setProgramKey(RWCString key);
+    void setProgramStorePath(RWCString path);
+    RWCString getMakerKey() const;
+    // The value of "<maker key>\<section>\<key>"; empty when that key does not exist.
+    RWCString getMakerValue(RWCString section, RWCString key);
+    // The year suffix of the program's store with the numerically largest year; empty when none.
+    RWCString findProgramYearKey(RWCString key);
+    // "mappar\data" of another program's store, when it has "mappar\program"; else empty.
+    RWCString getProgramDataFolder(RWCString key);
+    // Its program folder joined with "programInformation\exeFilensNamn"; names no file when the
+    // program is not installed.
+    RWCString getProgramExePath(RWCString key);
+    // An object addressing last year's store of this program.
+    CSettings getPreviousYearSettings() const;
+    RWCString getPreviousYearDataFolder() const;
+    void setPreviousYearDataFolder(RWCString folder) const;
+
+    // ---- Named settings of the return files (SettingsPaths.cpp) ----
+    void setDataFolder(RWCString folder);
+    void setSieFolder(RWCString folder);
+    RWCString getSakerhetsSystemAktuellFil();
+    void setSakerhetsSystemAktuellFil(RWCString file);
+    RWCString getSakerhetsSystemBackupFil();
+    void setSakerhetsSystemBackupFil(RWCString file);
+    RWCString getRecentFileName1();
+    RWCString getRecentFileName2();
+    RWCString getRecentFileName3();
+    RWCString getRecentFileName4();
+    RWCString getRecentFileName5();
+    void setRecentFileName1(RWCString file);
+    void setRecentFileName2(RWCString file);
+    void setRecentFileName3(RWCString file);
+    void setRecentFileName4(RWCString file);
+    void setRecentFileName5(RWCString file);
+    // Entry 1 to 5 of the recent-file list ("filLista\filNamn<i>").
+    RWCString getRecentFileName(int i);
+    void setRecentFileName(int i, RWCString file);
+    long getFilNamnTyp();
+    void setFilNamnTyp(int type);
+    RWCString getFilNamnFormat();
+    void setFilNamnFormat(RWCString pattern);
 
     // Program store.
     RWCString getString(RWCString key);

@@ -1,0 +1,94 @@
+#include "document/DocumentLock.h"
+
+#include "core/Files.h"
+#include "core/NumberUtil.h"
+#include "kit/win/Files.h"
+
+namespace {
+
+// Splits "user@host pid" as kit::FileLock::holder() gives it.
+bool parseHolder(const RWCString& text, RWCString& user, RWCString& host, long& pid)
+{
+    const std::size_t blank = text.last(' ');
+    if (blank == RW_NPOS)
+        return false;
+    const RWCString who = text(0, blank);
+    const std::size_t at = who.last('@');
+    if (at == RW_NPOS)
+        return false;
+    user = who(0, at);
+    host = who(at + 1);
+    pid = stringToLong(text(blank + 1));
+    return true;
+}
+
+} // namespace
+
+DocumentLock::DocumentLock(const RWCString& file) : file_(file), lock_(std::make_unique<kit::FileLock>(file)) {}
+
+DocumentLock::~DocumentLock() = default;
+
+RWCString DocumentLock::thisHost()
+{
+    // The lock files carry the host as the kit writes it; take it from a lock of our own.
+    static const RWCString host = [] {
+        const RWCString probeFile = kit::createTempFile("lk");
+        RWCString h;
+        if (!probeFile.isNull()) {
+            kit::FileLock own(probeFile);
+            if (own.acquire()) {
+                RWCString user;
+                long pid = 0;
+                parseHolder(own.holder(), user, h, pid);
+                own.release();
+            }
+            kit::removeFile(probeFile);
+        }
+        return h;
+    }();
+    return host;
+}
+
+DocumentLock::State DocumentLock::probe()
+{
+    user_ = host_ = RWCString();
+    pid_ = 0;
+    if (lock_->held())
+        return State::free;
+    const RWCString before = lock_->holder();
+    if (!before.isNull())
+        parseHolder(before, user_, host_, pid_);
+    // Another host's lock is never taken here, even when its process number is free on this host.
+    if (!before.isNull() && host_ != thisHost())
+        return State::otherHost;
+    if (lock_->acquire())
+        return before.isNull() ? State::free : State::stale;
+    // Taken by someone between the two looks, or held by a live process.
+    const RWCString now = lock_->holder();
+    if (!now.isNull())
+        parseHolder(now, user_, host_, pid_);
+    return host_ == thisHost() ? State::held : State::otherHost;
+}
+
+bool DocumentLock::takeOver()
+{
+    if (lock_->held())
+        return true;
+    kit::removeFile(file_ + ".lck");
+    return lock_->acquire();
+}
+
+bool DocumentLock::held() const
+{
+    return lock_->held();
+}
+
+void DocumentLock::release()
+{
+    lock_->release();
+}
+
+RWCString DocumentLock::holderText() const
+{
+    return user_ + " på datorn " + host_ + " (process " + intToString(static_cast<int>(pid_)) + ")";
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The lock of an open return. Beside the read-only mark on the file (which the other programs of the
+// family look at) the program keeps a lock file "<file>.lck" naming user, host and process.
+//
+// Probing a file looks at its lock file and tries to take it:
+//   free        no lock file; this object now holds the lock
+//   stale       a lock file of this host whose process is gone; it was removed and this object now
+//               holds the lock
+//   held        a lock file of a live process of this host (this process included)
+//   otherHost   a lock file of another host: never stale by itself, only the user can say so
+// Whether the file carries the read-only mark is judged from its mode bits.
+
+#include "kit/tools/RWCString.h"
+
+#include <memory>
+
+namespace kit {
+class FileLock;
+}
+
+class DocumentLock {
+public:
+    enum class State { free, stale, held, otherHost };
+
+    explicit DocumentLock(const RWCString& file);
+    ~DocumentLock();
+    DocumentLock(const DocumentLock&) = delete;
+    DocumentLock& operator=(const DocumentLock&) = delete;
+
+    // Looks at the lock file and takes the lock when it is free or stale (see above).
+    State probe();
+    // Removes another host's lock file and takes the lock (the user has said nobody works in it).
+    bool takeOver();
+    bool held() const;
+    void release();
+
+    const RWCString& file() const { return file_; }
+    // Who held the lock when it was probed: user, host and process as the lock file names them.
+    const RWCString& holderUser() const { return user_; }
+    const RWCString& holderHost() const { return host_; }
+    long holderPid() const { return pid_; }
+    // "<user> på datorn <host> (process <pid>)".
+    RWCString holderText() const;
+
+    // The name this host gives itself in lock files.
+    static RWCString thisHost();
+
+private:
+    RWCString file_;
+    std::unique_ptr<kit::FileLock> lock_;
+    RWCString user_, host_;
+    long pid_ = 0;
+};

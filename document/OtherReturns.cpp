@@ -1,0 +1,155 @@
+// Reading return files other than the open one, and taking parts of them into the open return.
+// None of these readers touches a file's read-only mark: another run may hold the file.
+
+#include "core/Files.h"
+#include "document/PrivatePart.h"
+#include "document/PublicPart.h"
+#include "document/SaveRetrieveEngine.h"
+#include "forms/model/Catalogue.h"
+#include "forms/model/FormListArchive.h"
+#include "forms/model/FormSupport.h"
+#include "forms/model/Identifiers.h"
+
+namespace {
+
+constexpr std::uint32_t kValueTypeMask = 0xF80060FFu;
+constexpr std::uint32_t kLongType = 8;
+
+// Number, text and flags of the source value into the target value; a Long target gets the number
+// rounded half up.
+void copyValue(const CFieldValue& source, CFieldValue& target, std::uint32_t keepOutBits)
+{
+    const bool longTarget = (target.flags & kValueTypeMask) == kLongType;
+    target.number = longTarget ? roundHalfUp(source.number) : source.number;
+    target.text = source.text;
+    target.flags = source.flags & ~keepOutBits;
+}
+
+// Every field of the source instance that the target has on the same page; tables only with
+// copyTables. Returns the number of values copied.
+int copyValues(const CFormInstance& source, CFormInstance& target, std::uint32_t keepOutBits, bool copyTables)
+{
+    int copied = 0;
+    for (int pageId = source.firstPageId(); pageId != 0; pageId = source.nextPageId(pageId)) {
+        const CPageValues* from = source.findPage(pageId);
+        const CPageValues* to = target.findPage(pageId);
+        if (!from || !to)
+            continue;
+        for (const CFieldValue* value : from->fields) {
+            CFieldValue* targetValue = to->findField(value->fieldNo);
+            if (!targetValue)
+                continue;
+            copyValue(*value, *targetValue, keepOutBits);
+            if (copyTables && (value->flags & 0xF80360FFu) == TABLE_FIELD && value->getTable() &&
+                targetValue->getTable())
+                targetValue->getTable()->copyCellsFrom(&value->getTable()->model());
+            ++copied;
+        }
+    }
+    return copied;
+}
+
+} // namespace
+
+int readDocumentHeader(const RWCString& fileName, CPublicPart* programHeader, CPrivatePart* part, int check)
+{
+    if (!fileExists(fileName))
+        return 0;
+    CPublicPart header;
+    kit::Archive archive(fileName, "rb");
+    int result = 0;
+    if (archive.isGood()) {
+        persistStorable(archive, header);
+        if (archive.isGood()) {
+            if (check)
+                header.checkCompatibility(*programHeader);
+            if (!check || header.getOk()) {
+                persistStorable(archive, *part);
+                result = archive.isGood() ? 1 : 0;
+            }
+        }
+    }
+    archive.close();
+    return result;
+}
+
+int readDocumentFile(const RWCString& fileName, CPublicPart* header, CPrivatePart* part, CForm2Dlist* list)
+{
+    if (!fileExists(fileName))
+        return 0;
+    kit::Archive archive(fileName, "rb");
+    bool listRead = false;
+    if (archive.isGood())
+        persistStorable(archive, *header);
+    if (archive.isGood())
+        persistStorable(archive, *part);
+    if (archive.isGood())
+        listRead = readFormList(archive, *list);
+    const int result = archive.isGood() && listRead ? 1 : 0;
+    archive.close();
+    return result;
+}
+
+void copyFormInstance(CForm2Dlist* source, int formNo, int instance, CForm2Dlist* target)
+{
+    const CFormInstance* from = source->findForm(formNo, instance);
+    if (!from)
+        return;
+    target->addForm(from->formNo, from->instance, from->attachmentNo, from->parentAttachmentNo, from->series,
+                    from->flags);
+    CFormInstance* to = target->findForm(formNo, instance);
+    if (!to)
+        return;
+    copyValues(*from, *to, 0, true);
+}
+
+int CSaveRetrieveEngine::readProjectFromFile(const RWCString& fileName, CForm2Dlist& list)
+{
+    // Reading another return only reads: the open return's own file is refused (it is in memory),
+    // and another run's lock is left alone.
+    if (currentFileName_ && !currentFileName_->isNull() && fileName == *currentFileName_) {
+        showBox(getMessageText(enginetext::AlreadyOpen), kit::mb::IconExclamation | kit::mb::Ok);
+        return 0;
+    }
+    if (!fileExists(fileName)) {
+        showBox("Filen " + fileName + " finns inte.", kit::mb::IconExclamation | kit::mb::Ok);
+        return 0;
+    }
+    CPublicPart header;
+    CPrivatePart part;
+    return loadFile(fileName, &header, &part, &list, 0);
+}
+
+int CSaveRetrieveEngine::importFormFromFile(const RWCString& fileName, int formNo, int instance, CForm2Dlist* list)
+{
+    if (list->lastInstance(formNo) >= 1 && !allowsSeveralInstances(formNo))
+        return 0;
+    CPublicPart header;
+    CPrivatePart part;
+    CForm2Dlist read;
+    if (!loadFile(fileName, &header, &part, &read, 0))
+        return 0;
+    const CFormInstance* source = read.findForm(formNo, instance);
+    if (!source)
+        return 0;
+    const int n = list->lastInstance(formNo) + 1;
+    callbacks.formCreation(formNo, n);
+    CFormInstance* target = list->findForm(formNo, n);
+    if (!target)
+        return 0;
+    copyValues(*source, *target, VALUE_BERAKNINGSHJALP, false);
+    callbacks.projectTree(findMainForm(*list, 1));
+    callbacks.projectManager();
+    if (modified_)
+        *modified_ = 1;
+    return 1;
+}
+
+int CSaveRetrieveEngine::replacePrivatePart(CPrivatePart* part)
+{
+    *privatePart_ = *part;
+    callbacks.projectManager();
+    if (modified_)
+        *modified_ = 1;
+    return 1;
+}

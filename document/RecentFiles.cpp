@@ -1,0 +1,96 @@
+#include "document/RecentFiles.h"
+
+#include "core/Files.h"
+#include "core/NumberUtil.h"
+#include "core/Settings.h"
+#include "core/StringUtil.h"
+
+void pushRecentFile(CSettings& settings, const RWCString& name)
+{
+    if (isBlank(name))
+        return;
+    const RWCString folded = toLowerSwedish(name);
+    const auto same = [&](int i) { return toLowerSwedish(settings.getRecentFileName(i)) == folded; };
+    const RWCString first = settings.getRecentFileName(1);
+    // The entries the name did not take move down one place, from the bottom up.
+    int hole = 5;
+    if (same(1))
+        hole = 1;
+    else if (same(2))
+        hole = 2;
+    else if (same(3))
+        hole = 3;
+    else if (same(4))
+        hole = 4;
+    settings.setRecentFileName(1, name);
+    if (hole == 1)
+        return;
+    for (int i = hole; i > 2; --i)
+        settings.setRecentFileName(i, settings.getRecentFileName(i - 1));
+    settings.setRecentFileName(2, first);
+}
+
+RWCString recentFileMenuName(const RWCString& path)
+{
+    if (path.length() <= 40)
+        return path;
+    RWCString file = getFileBaseName(path) + getFileExtension(path);
+    if (file.length() > 30)
+        file = file(0, 30) + "...";
+    return path(0, 3) + "...\\" + file;
+}
+
+std::vector<kit::MenuItem> recentFileMenuItems(CSettings& settings)
+{
+    std::vector<kit::MenuItem> items;
+    for (int i = 1; i <= recentfiles::count; ++i) {
+        const RWCString entry = settings.getRecentFileName(i);
+        if (isBlank(entry))
+            continue;
+        if (items.empty())
+            items.emplace_back(recentfiles::separatorId, RWCString());
+        items.emplace_back(400 + i, "&" + intToString(i) + " " + recentFileMenuName(entry));
+    }
+    return items;
+}
+
+// ---- the engine's side ----
+
+#include "document/PrivatePart.h"
+#include "document/PublicPart.h"
+#include "document/SaveRetrieveEngine.h"
+
+void CSaveRetrieveEngine::addRecentFile(const RWCString& fileName, int menuOnly)
+{
+    if (!settings_)
+        return;
+    if (!menuOnly) {
+        if (isBlank(fileName))
+            return;
+        pushRecentFile(*settings_, fileName);
+    }
+    if (callbacks.recentFileMenu.empty())
+        return;
+    RecentFileMenu menu;
+    menu.items = recentFileMenuItems(*settings_);
+    const char* const flags[] = {"huvudFonster\\verktygsRad", "huvudFonster\\statusRad", "huvudFonster\\sidflikRad"};
+    for (int i = 0; i < 3; ++i)
+        menu.checks.emplace_back(callbacks.applicationFlag(6 + i), settings_->getInt(flags[i]) == 0);
+    callbacks.recentFileMenu(menu);
+}
+
+int CSaveRetrieveEngine::openRecentFile(kit::CommandEvent& event)
+{
+    return openRecentFile(event.id);
+}
+
+int CSaveRetrieveEngine::openRecentFile(int commandId)
+{
+    const int i = commandId - 400;
+    if (i < 1 || i > recentfiles::count || !settings_)
+        return 0;
+    if (!querySaveChanges())
+        return 0;
+    CPublicPart header;
+    return openDocument(settings_->getRecentFileName(i), &header, privatePart_, formList_, false);
+}

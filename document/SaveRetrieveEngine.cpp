@@ -1,0 +1,668 @@
+#include "document/SaveRetrieveEngine.h"
+
+#include "core/Files.h"
+#include "core/NumberUtil.h"
+#include "core/Settings.h"
+#include "core/StringUtil.h"
+#include "document/ClientRegisterLink.h"
+#include "document/DocumentLock.h"
+#include "document/PrivatePart.h"
+#include "document/PublicPart.h"
+#include "forms/model/FormListArchive.h"
+#include "forms/model/FormSupport.h"
+#include "forms/model/Identifiers.h"
+#include "forms/model/UxForm.h"
+#include "kit/ui/Gateway.h"
+#include "kit/win/Folders.h"
+#include "kit/win/Paths.h"
+
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const char* const lockQuestion =
+    "Dokumentet är låst av en annan användare eller så är dokumentet skrivskyddat. "
+    "Är ingen annan användare inne i dokumentet kan ni ta bort skrivskyddet och fortsätta arbeta med dokumentet. "
+    "Vill ni ta bort skrivskyddet?";
+
+const char* const olderVersionText =
+    "Dokumentet är sparat i en för gammal version, läs in i senare version och spara om";
+const char* const newerVersionText =
+    "Dokumentet är sparat i en senare version. Installera senare version och läs in igen";
+
+bool sameOsPath(const RWCString& a, const RWCString& b)
+{
+    if (a.isNull() || b.isNull())
+        return false;
+    const std::filesystem::path pa = kit::resolve(a);
+    const std::filesystem::path pb = kit::resolve(b);
+    return !pa.empty() && pa == pb;
+}
+
+// Whether the path names a file inside the program's private temporary folder.
+bool isPrivateTempFile(const RWCString& path)
+{
+    if (path.isNull())
+        return false;
+    const std::filesystem::path p = kit::resolve(path);
+    const std::filesystem::path& temp = kit::folders().tempFolder();
+    return !p.empty() && !temp.empty() && p.parent_path() == temp;
+}
+
+// Empties, for the time of a write, the text of every Path value that does not name a private copy
+// the program made, so no other file is embedded (or its name stored).
+class ForeignPathGuard {
+public:
+    explicit ForeignPathGuard(CForm2Dlist* list)
+    {
+        if (!list)
+            return;
+        for (CFormInstance* f : list->instances)
+            for (CPageValues* p : f->pages)
+                for (CFieldValue* v : p->fields)
+                    if ((v->flags & PATH_FIELD) && !v->text.isNull() && !isPrivateTempFile(v->text)) {
+                        saved_.emplace_back(v, v->text);
+                        v->text = RWCString();
+                    }
+    }
+    ~ForeignPathGuard()
+    {
+        for (auto& [value, text] : saved_)
+            value->text = text;
+    }
+    ForeignPathGuard(const ForeignPathGuard&) = delete;
+    ForeignPathGuard& operator=(const ForeignPathGuard&) = delete;
+
+private:
+    std::vector<std::pair<CFieldValue*, RWCString>> saved_;
+};
+
+} // namespace
+
+int writeDocumentParts(kit::Archive& archive, CPublicPart* header, CPrivatePart* part, CForm2Dlist* list)
+{
+    if (archive.isGood())
+        persistStorable(archive, *header);
+    if (archive.isGood())
+        persistStorable(archive, *part);
+    if (archive.isGood()) {
+        ForeignPathGuard guard(list);
+        writeFormList(archive, *list);
+    }
+    return archive.isGood() ? 1 : 0;
+}
+
+// ---- construction ----
+
+CSaveRetrieveEngine::CSaveRetrieveEngine(kit::WindowId owner, int* modified, const RWCString& programName,
+                                         const RWCString& year, const RWCString& extension,
+                                         RWCString* currentFileName, RWCString* backupFileName,
+                                         CPrivatePart* privatePart, CPublicPart* programHeader,
+                                         CForm2Dlist* formList, CSettings* settings)
+    : owner_(owner), modified_(modified), programName_(programName), extension_(extension), year_(year),
+      currentFileName_(currentFileName), backupFileName_(backupFileName), privatePart_(privatePart),
+      programHeader_(programHeader), formList_(formList), settings_(settings), clientRegister_(&noClientRegister())
+{
+}
+
+CSaveRetrieveEngine::~CSaveRetrieveEngine() = default;
+
+void CSaveRetrieveEngine::setConvertibleRange(int lowest, int limit)
+{
+    lowestConvertible_ = lowest;
+    versionLimit_ = limit;
+}
+
+void CSaveRetrieveEngine::setClientRegister(ClientRegisterLink* link)
+{
+    clientRegister_ = link ? link : &noClientRegister();
+}
+
+RWCString CSaveRetrieveEngine::getMessageText(int number)
+{
+    return callbacks.messageText(number);
+}
+
+void CSaveRetrieveEngine::showBox(const RWCString& text, unsigned style)
+{
+    kit::messageBox(owner_, text, programName_, style);
+}
+
+void CSaveRetrieveEngine::status(const RWCString& text)
+{
+    callbacks.statusText(text);
+}
+
+void CSaveRetrieveEngine::cursor(int kind)
+{
+    callbacks.cursor(kind);
+}
+
+bool CSaveRetrieveEngine::isCurrentFile(const RWCString& fileName) const
+{
+    return currentFileName_ && sameOsPath(fileName, *currentFileName_);
+}
+
+// ---- virtual operations without work in the base ----
+
+int CSaveRetrieveEngine::convertFromVersion(int, CPrivatePart*, CForm2Dlist*, int, CPrivatePart*, CForm2Dlist*, int)
+{
+    return 0;
+}
+
+int CSaveRetrieveEngine::importSieTo(const RWCString&, int, int, int)
+{
+    return 1;
+}
+
+int CSaveRetrieveEngine::importSie(const RWCString&)
+{
+    return 1;
+}
+
+bool CSaveRetrieveEngine::importSiblingFile(const RWCString&, const RWCString&, int, bool, int)
+{
+    return true;
+}
+
+// ---- the lock ----
+
+CSaveRetrieveEngine::Access CSaveRetrieveEngine::decideAccess(const RWCString& fileName)
+{
+    auto lock = std::make_unique<DocumentLock>(fileName);
+    const DocumentLock::State state = lock->probe();
+    const bool marked = isWriteProtected(fileName);
+    const RWCString drive = getDrive(fileName);
+    const bool removable = drive == "a:" || drive == "b:";
+
+    Access access = Access::writable;
+    switch (state) {
+    case DocumentLock::State::held:
+        showBox("Dokumentet används just nu av " + lock->holderText() +
+                    ".\n\nDet öppnas skrivskyddat. Vill du behålla ändringar får du spara dem under ett annat namn.",
+                kit::mb::IconExclamation | kit::mb::Ok);
+        access = Access::readOnly;
+        break;
+    case DocumentLock::State::otherHost:
+        // Another computer's lock is never stale by itself: the user decides.
+        if (kit::messageBox(owner_, "Dokumentet är öppnat av " + lock->holderText() + ".\n\n" + lockQuestion,
+                            programName_, kit::mb::IconExclamation | kit::mb::YesNo) == kit::mb::IdYes &&
+            lock->takeOver()) {
+            clearReadOnly(fileName);
+        } else {
+            access = Access::readOnly;
+        }
+        break;
+    case DocumentLock::State::free:
+    case DocumentLock::State::stale:
+        if (!marked)
+            break;
+        if (removable) {
+            if (!clearReadOnly(fileName))
+                access = Access::readOnly;
+            break;
+        }
+        // A mark with no live lock of ours: someone else's mark, or ours left by a run that ended.
+        if (kit::messageBox(owner_, lockQuestion, programName_, kit::mb::IconExclamation | kit::mb::YesNo) ==
+                kit::mb::IdYes &&
+            clearReadOnly(fileName)) {
+            break;
+        }
+        access = Access::readOnly;
+        break;
+    }
+    if (access == Access::readOnly)
+        lock->release();
+    pendingLock_ = std::move(lock);
+    pendingFile_ = fileName;
+    pendingAccess_ = access;
+    return access;
+}
+
+CSaveRetrieveEngine::Access CSaveRetrieveEngine::takePendingAccess(const RWCString& fileName)
+{
+    if (pendingLock_ && pendingFile_ == fileName)
+        return pendingAccess_;
+    dropPending();
+    auto lock = std::make_unique<DocumentLock>(fileName);
+    const DocumentLock::State state = lock->probe();
+    // Without the questions of checkCanOpen, anything that is not plainly free stays read-only.
+    Access access = Access::writable;
+    if (state == DocumentLock::State::held || state == DocumentLock::State::otherHost || isWriteProtected(fileName)) {
+        access = Access::readOnly;
+        lock->release();
+    }
+    pendingLock_ = std::move(lock);
+    pendingFile_ = fileName;
+    pendingAccess_ = access;
+    return access;
+}
+
+void CSaveRetrieveEngine::dropPending()
+{
+    if (pendingLock_)
+        pendingLock_->release();
+    pendingLock_.reset();
+    pendingFile_ = RWCString();
+    pendingAccess_ = Access::refused;
+}
+
+void CSaveRetrieveEngine::releaseCurrentLock()
+{
+    if (lock_ && lock_->held()) {
+        clearReadOnly(lock_->file());
+        lock_->release();
+    }
+    lock_.reset();
+    readOnlyDocument_ = false;
+}
+
+void CSaveRetrieveEngine::closeCurrentFile()
+{
+    releaseCurrentLock();
+    if (currentFileName_)
+        *currentFileName_ = RWCString();
+    if (settings_)
+        settings_->setSakerhetsSystemAktuellFil(RWCString());
+}
+
+bool CSaveRetrieveEngine::releaseLeftoverLock(const RWCString& fileName)
+{
+    if (!fileExists(fileName))
+        return false;
+    DocumentLock lock(fileName);
+    if (lock.probe() != DocumentLock::State::stale)
+        return false;
+    clearReadOnly(fileName);
+    lock.release();
+    return true;
+}
+
+void CSaveRetrieveEngine::makeCurrent(const RWCString& fileName, Access access)
+{
+    releaseCurrentLock();
+    if (access == Access::writable && pendingLock_ && pendingFile_ == fileName && pendingLock_->held()) {
+        lock_ = std::move(pendingLock_);
+        setReadOnly(fileName);
+        if (settings_)
+            settings_->setSakerhetsSystemAktuellFil(fileName);
+    } else {
+        readOnlyDocument_ = true;
+    }
+    dropPending();
+    if (currentFileName_)
+        *currentFileName_ = fileName;
+    callbacks.windowTitle();
+}
+
+// ---- checks and reading ----
+
+int CSaveRetrieveEngine::checkCanOpen(const RWCString& fileName)
+{
+    dropPending();
+    if (currentFileName_ && !currentFileName_->isNull() && fileName == *currentFileName_) {
+        showBox(getMessageText(enginetext::AlreadyOpen), kit::mb::IconExclamation | kit::mb::Ok);
+        return 0;
+    }
+    if (!fileExists(fileName)) {
+        showBox("Filen " + fileName + " finns inte.", kit::mb::IconExclamation | kit::mb::Ok);
+        return 0;
+    }
+    return decideAccess(fileName) == Access::refused ? 0 : 1;
+}
+
+int CSaveRetrieveEngine::readWithConversion(kit::Archive& archive, CPublicPart* header, CPrivatePart* part,
+                                            CForm2Dlist* list, int makeCurrent)
+{
+    return readWithConversion(archive, header, part, list, makeCurrent, makeCurrent != 0);
+}
+
+int CSaveRetrieveEngine::readWithConversion(kit::Archive& archive, CPublicPart* header, CPrivatePart* part,
+                                            CForm2Dlist* list, int makeCurrent, bool notifyClientRegister)
+{
+    bool failed = false;
+    if (archive.isGood()) {
+        persistStorable(archive, *header);
+        if (archive.isGood()) {
+            header->checkCompatibility(*programHeader_);
+            if (!header->getOk()) {
+                showBox(header->getCheckMessage(), kit::mb::IconInformation | kit::mb::Ok);
+                failed = true;
+            }
+        }
+    }
+    if (failed || !archive.isGood())
+        return 0;
+
+    int result = 0;
+    if (header->getNeedsConversion()) {
+        CPrivatePart oldPart;
+        CForm2Dlist oldList;
+        persistStorable(archive, oldPart);
+        if (archive.isGood())
+            readFormList(archive, oldList);
+        // A damaged older file is not handed to the conversion.
+        if (!archive.isGood())
+            return 0;
+        const int v = header->getVersion();
+        if (v >= lowestConvertible_ && v < versionLimit_) {
+            result = convertFromVersion(v, &oldPart, &oldList, programHeader_->getVersion(), part, list, makeCurrent);
+        } else {
+            const bool newer = v > programHeader_->getVersion() ||
+                               (v == programHeader_->getVersion() && header->getVersion2() > programHeader_->getVersion2());
+            showBox("Kan inte konvertera från versionnummer: " + intToString(v) + "\n" +
+                        (newer ? newerVersionText : olderVersionText),
+                    kit::mb::IconInformation | kit::mb::Ok);
+            result = 0;
+        }
+    } else {
+        persistStorable(archive, *part);
+        bool listRead = false;
+        if (archive.isGood())
+            listRead = readFormList(archive, *list);
+        result = archive.isGood() && listRead ? 1 : 0;
+    }
+    if (result == 1 && notifyClientRegister)
+        callbacks.clientRegister(part);
+    return result;
+}
+
+int CSaveRetrieveEngine::readFile(const RWCString& fileName, CPublicPart* header, CPrivatePart* part,
+                                  CForm2Dlist* list)
+{
+    cursor(enginecursor::Busy);
+    status("Inläsning pågår...");
+    int result = 0;
+    if (fileExists(fileName)) {
+        kit::Archive archive(fileName, "rb");
+        result = readWithConversion(archive, header, part, list, 0, false);
+        archive.close();
+    }
+    cursor(enginecursor::Arrow);
+    status(RWCString());
+    if (!result)
+        showBox(getMessageText(enginetext::NotAReturn), kit::mb::IconInformation | kit::mb::Ok);
+    return result;
+}
+
+void CSaveRetrieveEngine::adoptParts(CPublicPart* fromHeader, CPrivatePart* fromPart, CForm2Dlist* fromList,
+                                     CPublicPart* header, CPrivatePart* part, CForm2Dlist* list)
+{
+    if (header)
+        header->copyFrom(*fromHeader);
+    if (part)
+        *part = *fromPart;
+    if (list) {
+        list->deleteAll();
+        list->swap(*fromList);
+    }
+}
+
+int CSaveRetrieveEngine::loadFile(const RWCString& fileName, CPublicPart* header, CPrivatePart* part,
+                                  CForm2Dlist* list, int makeCurrentFlag)
+{
+    if (!makeCurrentFlag)
+        return readFile(fileName, header, part, list);
+
+    CPublicPart readHeader;
+    CPrivatePart readPart;
+    CForm2Dlist readList;
+    if (!readFile(fileName, &readHeader, &readPart, &readList)) {
+        if (pendingFile_ == fileName)
+            dropPending();
+        return 0;
+    }
+    const Access access = takePendingAccess(fileName);
+    adoptParts(&readHeader, &readPart, &readList, header, part, list);
+    makeCurrent(fileName, access);
+    callbacks.clientRegister(part);
+    return 1;
+}
+
+int CSaveRetrieveEngine::openDocument(const RWCString& fileName, CPublicPart* header, CPrivatePart* part,
+                                      CForm2Dlist* list, bool unnamed)
+{
+    if (!checkCanOpen(fileName))
+        return 0;
+
+    // The file is read aside first: a file that cannot be read leaves the open return as it was.
+    CPublicPart readHeader;
+    CPrivatePart readPart;
+    CForm2Dlist readList;
+    if (!readFile(fileName, &readHeader, &readPart, &readList)) {
+        dropPending();
+        return 0;
+    }
+    if (callbacks.closeDocument() != 0) {
+        dropPending();
+        return 0;
+    }
+    const Access access = takePendingAccess(fileName);
+    adoptParts(&readHeader, &readPart, &readList, header, part, list);
+    makeCurrent(fileName, access);
+    callbacks.clientRegister(part);
+
+    // A return of another year from outside this year's data folder is not kept under its name.
+    bool keepName = !unnamed;
+    if (settings_ && getFolderOfPath(fileName) != settings_->getDataFolder()) {
+        int fileYear = readHeader.getVersion() / 10;
+        if (fileYear < 2000)
+            fileYear = 1900;
+        if (fileYear != programHeader_->getVersion() / 10)
+            keepName = false;
+    }
+    if (!keepName) {
+        releaseCurrentLock();
+        clearReadOnly(fileName);
+        if (currentFileName_)
+            *currentFileName_ = RWCString();
+        if (settings_)
+            settings_->setSakerhetsSystemAktuellFil(RWCString());
+    } else {
+        addRecentFile(fileName, 0);
+    }
+    callbacks.projectTree(list ? findMainForm(*list, 1) : 0);
+    callbacks.projectManager();
+    return 1;
+}
+
+// ---- writing ----
+
+int CSaveRetrieveEngine::writeParts(kit::Archive& archive, CPublicPart* header, CPrivatePart* part,
+                                    CForm2Dlist* list)
+{
+    return writeDocumentParts(archive, header, part, list);
+}
+
+int CSaveRetrieveEngine::saveDocument(const RWCString& fileName, CPublicPart* header, CPrivatePart* part,
+                                      CForm2Dlist* list, int makeCurrentFlag)
+{
+    if (makeCurrentFlag) {
+        cursor(enginecursor::Busy);
+        status("Lagring pågår...");
+        kit::CommandEvent notes(commandSaveNotes);
+        callbacks.ownerCommand(notes);
+        callbacks.mainFormRefresh();
+    }
+
+    // The target must not be a file another run holds, or one carrying someone's read-only mark.
+    const bool ownFile = lock_ && lock_->held() && sameOsPath(fileName, lock_->file());
+    std::unique_ptr<DocumentLock> targetLock;
+    RWCString refusal;
+    if (!ownFile) {
+        targetLock = std::make_unique<DocumentLock>(fileName);
+        const DocumentLock::State state = targetLock->probe();
+        if (state == DocumentLock::State::held || state == DocumentLock::State::otherHost)
+            refusal = "Filen " + fileName + " används av " + targetLock->holderText() + " och kan inte skrivas över.";
+        else if (fileExists(fileName) && isWriteProtected(fileName))
+            refusal = "Filen " + fileName + " är skrivskyddad och kan inte skrivas över.";
+        if (!refusal.isNull())
+            targetLock->release();
+    }
+
+    int result = 0;
+    if (refusal.isNull()) {
+        kit::Archive archive(fileName, "wb");
+        result = writeParts(archive, header, part, list);
+        if (!archive.close())
+            result = 0;
+    }
+
+    if (makeCurrentFlag) {
+        if (result) {
+            if (!ownFile) {
+                releaseCurrentLock();
+                lock_ = std::move(targetLock);
+                if (currentFileName_)
+                    *currentFileName_ = fileName;
+            }
+            readOnlyDocument_ = false;
+            setReadOnly(fileName);
+            if (settings_)
+                settings_->setSakerhetsSystemAktuellFil(fileName);
+        }
+        // The backup copy is written also after a failed save: the work is kept there.
+        writeBackupCopy();
+        if (result && modified_)
+            *modified_ = 0;
+        cursor(enginecursor::Arrow);
+        status(RWCString());
+    }
+    if (targetLock && (!makeCurrentFlag || !result))
+        targetLock->release();
+
+    if (!result) {
+        if (!refusal.isNull())
+            showBox(refusal, kit::mb::IconInformation | kit::mb::Ok);
+        showBox(getMessageText(enginetext::WriteFailed), kit::mb::IconInformation | kit::mb::Ok);
+        return 0;
+    }
+
+    if (part->getKommunicera() != 0 && !part->getPersonalNo().isNull() && fileExists(fileName)) {
+        if (clientRegister_->locateDatabase(year_))
+            clientRegister_->setFileName(header->getProgramName(), part->getPersonalNo(), fileName);
+    }
+    return 1;
+}
+
+void CSaveRetrieveEngine::writeBackupCopy()
+{
+    if (!modified_ || *modified_ == 0 || !backupFileName_ || !isInBackupFolder(*backupFileName_))
+        return;
+    cursor(enginecursor::Busy);
+    status("Säkerhetskopiering pågår...");
+    clearReadOnly(*backupFileName_);
+    kit::Archive archive(*backupFileName_, "wb");
+    writeDocumentParts(archive, programHeader_, privatePart_, formList_);
+    archive.close();
+    setReadOnly(*backupFileName_);
+    cursor(enginecursor::Arrow);
+    status(RWCString());
+}
+
+int CSaveRetrieveEngine::save()
+{
+    if (!currentFileName_ || currentFileName_->isNull() || readOnlyDocument_)
+        return saveDocumentAs();
+    return saveDocument(*currentFileName_, programHeader_, privatePart_, formList_, 1);
+}
+
+int CSaveRetrieveEngine::querySaveChanges()
+{
+    if (!modified_ || *modified_ == 0)
+        return 1;
+    switch (kit::messageBox(owner_, getMessageText(enginetext::SaveChanges), programName_,
+                            kit::mb::IconQuestion | kit::mb::YesNoCancel)) {
+    case kit::mb::IdYes:
+        return save() ? 1 : 0;
+    case kit::mb::IdNo:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// ---- values into the open return ----
+
+int CSaveRetrieveEngine::setFieldValue(int fieldId, int instance, double number, const RWCString& text)
+{
+    if (fieldId == 0 || instance == 0)
+        return 1;
+    const int formNo = fieldIdToFormNo(fieldId);
+    const int pageId = fieldIdToPageId(fieldId);
+    const int fieldNo = fieldIdToFieldNo(fieldId);
+    if (!formList_->findForm(formNo, instance))
+        callbacks.formCreation(formNo, instance);
+    if (formList_->findForm(formNo, instance)) {
+        CUxForm* page = nullptr;
+        zEvH* handler = nullptr;
+        callbacks.pageProvider(pageId, instance, page, handler, formList_);
+        if (page && handler) {
+            if (CFieldValue* value = page->findValue(fieldId, instance)) {
+                if (page->isNumericField(fieldId, instance))
+                    setFieldValueNumber(*value, number);
+                else
+                    value->text = text;
+            }
+            callbacks.fieldNotification(page, handler, fieldNo);
+        }
+        delete page;
+    }
+    status(RWCString(1, '\x7F'));
+    return 1;
+}
+
+int CSaveRetrieveEngine::storeFieldAmount(int fieldId, int instance, double number)
+{
+    CUxForm* page = nullptr;
+    zEvH* handler = nullptr;
+    callbacks.pageProvider(fieldIdToPageId(fieldId), instance, page, handler, formList_);
+    if (page && handler) {
+        if (CFieldValue* value = page->findValue(fieldId, instance))
+            setFieldValueNumber(*value, number);
+        FormEvent event;
+        event.code = formevent::FieldChanged;
+        event.field = fieldIdToFieldNo(fieldId);
+        page->dispatchProcess(event);
+    }
+    delete page;
+    status(RWCString(1, '\x7F'));
+    return 1;
+}
+
+int CSaveRetrieveEngine::setPrivatePart(CPrivatePart* part)
+{
+    *privatePart_ = *part;
+    return 1;
+}
+
+// ---- the backup copy ----
+
+RWCString CSaveRetrieveEngine::backupFolder()
+{
+    const std::filesystem::path folder = kit::folders().dataFolder() / "backup";
+    const RWCString text = kit::pathText(folder);
+    createFolderPath(text);
+    return text;
+}
+
+RWCString CSaveRetrieveEngine::makeBackupFileName()
+{
+    // A private temporary file gives a name no other run uses; the copy itself goes to backup/.
+    const RWCString temp = kit::createTempFile("vt");
+    if (temp.isNull())
+        return {};
+    const std::filesystem::path name = kit::resolve(temp).filename();
+    kit::removeFile(temp);
+    return kit::pathText(kit::resolve(backupFolder()) / name);
+}
+
+bool CSaveRetrieveEngine::isInBackupFolder(const RWCString& path)
+{
+    if (path.isNull())
+        return false;
+    const std::filesystem::path p = kit::resolve(path);
+    return !p.empty() && p.parent_path() == kit::folders().dataFolder() / "backup";
+}

@@ -1,0 +1,248 @@
+#pragma once
+// CSaveRetrieveEngine: the document engine of the program. It opens a ".dk7" return file as the
+// current document, saves it, guards it against other program runs, writes the backup copy of the
+// run, names files, keeps the recent-file list and reads other return files for the rest of the
+// program. It owns no document: the header, taxpayer part, form list, file name, backup file name,
+// modified flag and settings belong to the main window, which hands the engine pointers to them and
+// installs the callbacks below.
+//
+// The return file is the header (CPublicPart), the taxpayer part (CPrivatePart) and the form list
+// (CForm2Dlist), in that order, in the binary archive's encoding, without any header of its own.
+//
+// Safety of the user's work:
+//  - A save writes a new file in the same folder and renames it over the old one; a failed save
+//    leaves the old file, the document's name and its lock as they were, and says so.
+//  - An open reads the file into a separate return first; the open return is replaced only when the
+//    read succeeded and the main window closed the old one.
+//  - The current file carries the read-only mark (which the family's other programs look at) and a
+//    lock file "<file>.lck" naming user, host and process (DocumentLock.h). A file held by another
+//    run opens read-only; saving it asks for another name.
+//  - The backup copy lives in "<data folder>/backup" and nowhere else.
+
+#include "document/RecentFiles.h"
+#include "forms/model/MainWindowIface.h"
+#include "kit/archive/Archive.h"
+#include "kit/tools/Callback.h"
+#include "kit/tools/RWCString.h"
+#include "kit/ui/Events.h"
+
+#include <memory>
+
+class CForm2Dlist;
+class CPrivatePart;
+class CPublicPart;
+class CSettings;
+class CUxForm;
+class ClientRegisterLink;
+class DocumentLock;
+
+// Cursors the engine asks the owner for.
+namespace enginecursor {
+inline constexpr int Arrow = 0;
+inline constexpr int Busy = 1;
+} // namespace enginecursor
+
+// Numbers of the owner's texts the engine shows.
+namespace enginetext {
+inline constexpr int FilterName = 0;
+inline constexpr int FilterPattern = 1;
+inline constexpr int NotAReturn = 2;
+inline constexpr int WriteFailed = 3;
+inline constexpr int SaveChanges = 5;
+inline constexpr int AlreadyOpen = 6;
+} // namespace enginetext
+
+// The command the owner window gets before a save (note windows save their notes).
+inline constexpr int commandSaveNotes = 10054;
+
+// Owner callbacks; an empty one is skipped (and gives 0 / empty).
+struct SaveRetrieveCallbacks {
+    kit::Callback<RWCString(int)> messageText;
+    // (page id, instance, out page object, out event handler, form list); the caller deletes the page.
+    kit::Callback<void(int, int, CUxForm*&, zEvH*&, CForm2Dlist*)> pageProvider;
+    // (page, handler, field number): the quiet field change.
+    kit::Callback<void(CUxForm*, zEvH*, int)> fieldNotification;
+    kit::Callback<void(int)> cursor;
+    kit::Callback<void(const RWCString&)> statusText;
+    kit::Callback<void()> mainFormRefresh;
+    kit::Callback<void()> windowTitle;
+    kit::Callback<void(float)> progress;
+    kit::Callback<void(CForm2Dlist*, int)> seriesRenumbering;
+    kit::Callback<void(CForm2Dlist*, int, int, int)> attachmentRenumbering;
+    // (form number, instance): the main window creates that instance in the open return.
+    kit::Callback<void(int, int)> formCreation;
+    // (main form number)
+    kit::Callback<void(int)> projectTree;
+    // 0 when the open document was closed; anything else keeps it open.
+    kit::Callback<int()> closeDocument;
+    kit::Callback<void()> projectManager;
+    kit::Callback<void(CPrivatePart*)> clientRegisterWithFileName;
+    kit::Callback<void(CPrivatePart*)> clientRegister;
+    kit::Callback<void()> recalculation;
+    // The owner window's command operation.
+    kit::Callback<int(kit::CommandEvent&)> ownerCommand;
+    // Rebuilds the File menu's recent-file entries and the View check marks; left empty while the
+    // main window has no menu.
+    kit::Callback<void(const RecentFileMenu&)> recentFileMenu;
+    // The command ids of the application's flags 6 (toolbar), 7 (status line), 8 (page-tab row).
+    kit::Callback<int(int)> applicationFlag;
+};
+
+class CSaveRetrieveEngine : public zEvH, public ReturnFileEngine {
+public:
+    CSaveRetrieveEngine(kit::WindowId owner, int* modified, const RWCString& programName, const RWCString& year,
+                        const RWCString& extension, RWCString* currentFileName, RWCString* backupFileName,
+                        CPrivatePart* privatePart, CPublicPart* programHeader, CForm2Dlist* formList,
+                        CSettings* settings);
+    ~CSaveRetrieveEngine() override;
+    CSaveRetrieveEngine(const CSaveRetrieveEngine&) = delete;
+    CSaveRetrieveEngine& operator=(const CSaveRetrieveEngine&) = delete;
+
+    SaveRetrieveCallbacks callbacks;
+
+    // Versions in [lowest, limit) are offered to convertFromVersion.
+    void setConvertibleRange(int lowest, int limit);
+    // Not owned; null restores the link that does nothing.
+    void setClientRegister(ClientRegisterLink* link);
+
+    RWCString getMessageText(int number);
+    const RWCString& getProgramName() const { return programName_; }
+    const RWCString& getExtension() const { return extension_; }
+    const RWCString& getYear() const { return year_; }
+
+    // ---- Virtual operations ----
+    // Builds the new parts from parts of an older file; 1 when it did. The base converts nothing.
+    virtual int convertFromVersion(int oldVersion, CPrivatePart* oldPart, CForm2Dlist* oldList, int currentVersion,
+                                   CPrivatePart* newPart, CForm2Dlist* newList, int makeCurrent);
+    virtual int saveDocument(const RWCString& fileName, CPublicPart* header, CPrivatePart* part, CForm2Dlist* list,
+                             int makeCurrent);
+    virtual int importSieTo(const RWCString& sieFile, int target, int option, int flags);
+    virtual int importSie(const RWCString& sieFile);
+    // Opens the file as the current document; 1 when it was read and became the open return.
+    virtual int openDocument(const RWCString& fileName, CPublicPart* header, CPrivatePart* part, CForm2Dlist* list,
+                             bool unnamed);
+    virtual bool importSiblingFile(const RWCString& programKey, const RWCString& fileName, int target, bool option,
+                                   int flags);
+    // Writes a copy of the source return into the folder under its own default name.
+    virtual void makeFileName(const RWCString& sourceFile, const RWCString& targetFolder);
+    virtual int saveDocumentAs();
+
+    // ---- Open and save ----
+    // The checks before an open as the current document, with their questions; 1 when it may be
+    // read. The lock decided here is used by the open of that file that follows.
+    int checkCanOpen(const RWCString& fileName);
+    // Reads a file into the given parts; with makeCurrent they are replaced only on success and the
+    // file becomes the current document (no close is asked for: openDocument does that).
+    int loadFile(const RWCString& fileName, CPublicPart* header, CPrivatePart* part, CForm2Dlist* list,
+                 int makeCurrent);
+    // Reads the three parts from an open archive with the header check and the conversion of older
+    // versions; 1 when they were read.
+    int readWithConversion(kit::Archive& archive, CPublicPart* header, CPrivatePart* part, CForm2Dlist* list,
+                           int makeCurrent);
+    void writeBackupCopy();
+    // Saves under the current name, or through saveDocumentAs when there is none or the document
+    // is open read-only.
+    int save();
+    // 1 when the caller may leave the current document.
+    int querySaveChanges();
+    int setFieldValue(int fieldId, int instance, double number, const RWCString& text);
+    int storeFieldAmount(int fieldId, int instance, double number);
+    int setPrivatePart(CPrivatePart* part);
+
+    // ---- Save As and the open dialog ----
+    int openDocumentDialog(bool thisYear);
+
+    // ---- Recent files ----
+    void addRecentFile(const RWCString& fileName, int menuOnly);
+    // Commands 401 to 405.
+    int openRecentFile(kit::CommandEvent& event);
+    int openRecentFile(int commandId);
+
+    // ---- Other return files ----
+    int readProjectFromFile(const RWCString& fileName, CForm2Dlist& list) override;
+    // Copies instance (form, instance) of the file into a new instance of the open return; 1 when
+    // values were taken over, 0 when nothing was done (the return is then unchanged).
+    int importFormFromFile(const RWCString& fileName, int formNo, int instance, CForm2Dlist* list);
+    int replacePrivatePart(CPrivatePart* part);
+
+    // ---- The lock of the current document ----
+    // The document came from a file another run holds (or the user chose not to take): it keeps its
+    // name, but saving asks for a new one.
+    bool isReadOnlyDocument() const { return readOnlyDocument_; }
+    // The main window's close: the file's mark and lock file go, the setting naming the open file is
+    // emptied and the document has no name.
+    void closeCurrentFile();
+    // At start-up, for the file the setting "sakerhetsSystem\aktuellFil" still names: when its lock
+    // file is a stale one of this host, the mark and the lock file are removed. True when cleared.
+    static bool releaseLeftoverLock(const RWCString& fileName);
+
+    // ---- The backup copy ----
+    // "<data folder>\backup" (made when missing).
+    static RWCString backupFolder();
+    // A new, unused name in the backup folder.
+    static RWCString makeBackupFileName();
+    static bool isInBackupFolder(const RWCString& path);
+
+protected:
+    // Writes the three parts; a seam for the save's own checks.
+    virtual int writeParts(kit::Archive& archive, CPublicPart* header, CPrivatePart* part, CForm2Dlist* list);
+    void showBox(const RWCString& text, unsigned style);
+    void status(const RWCString& text);
+    void cursor(int kind);
+
+    kit::WindowId owner_;
+    int* modified_;
+    RWCString programName_;
+    RWCString extension_;
+    RWCString year_;
+    RWCString* currentFileName_;
+    RWCString* backupFileName_;
+    CPrivatePart* privatePart_;
+    CPublicPart* programHeader_;
+    CForm2Dlist* formList_;
+    CSettings* settings_;
+    int lowestConvertible_ = 0;
+    int versionLimit_ = 0;
+
+private:
+    enum class Access { refused, writable, readOnly };
+
+    int readWithConversion(kit::Archive& archive, CPublicPart* header, CPrivatePart* part, CForm2Dlist* list,
+                           int makeCurrent, bool notifyClientRegister);
+    // The read of loadFile without its makeCurrent steps: status, cursor, message 2 on failure.
+    int readFile(const RWCString& fileName, CPublicPart* header, CPrivatePart* part, CForm2Dlist* list);
+    Access decideAccess(const RWCString& fileName);
+    // The access decided for the file by the last checkCanOpen, or a quiet look at its lock.
+    Access takePendingAccess(const RWCString& fileName);
+    void dropPending();
+    // Moves what was read aside into the open return's parts.
+    static void adoptParts(CPublicPart* fromHeader, CPrivatePart* fromPart, CForm2Dlist* fromList,
+                           CPublicPart* header, CPrivatePart* part, CForm2Dlist* list);
+    void makeCurrent(const RWCString& fileName, Access access);
+    // Drops the lock of the current file and its mark (when it was ours).
+    void releaseCurrentLock();
+    bool isCurrentFile(const RWCString& fileName) const;
+
+    ClientRegisterLink* clientRegister_;
+    std::unique_ptr<DocumentLock> lock_;
+    bool readOnlyDocument_ = false;
+    std::unique_ptr<DocumentLock> pendingLock_;
+    RWCString pendingFile_;
+    Access pendingAccess_ = Access::refused;
+};
+
+// Writes header, taxpayer part and form list to an archive opened for writing; 1 when the archive has
+// no error afterwards. A Path value embeds only a file the program made for it in its private
+// temporary folder; any other path is stored as an empty value.
+int writeDocumentParts(kit::Archive& archive, CPublicPart* header, CPrivatePart* part, CForm2Dlist* list);
+
+// ---- Other return files (OtherReturns.cpp); none of these touches a file's read-only mark ----
+
+// Reads the file's taxpayer part into `part`; with check set the file's header must pass the check
+// against the program header first. 1 when the taxpayer part was read. No message.
+int readDocumentHeader(const RWCString& fileName, CPublicPart* programHeader, CPrivatePart* part, int check);
+// Reads all three parts without any check (the form list's instances are appended); 1 when all three
+// were read. No message.
+int readDocumentFile(const RWCString& fileName, CPublicPart* header, CPrivatePart* part, CForm2Dlist* list);
+// Copies an instance with its values from one list into another under the same form and instance.
+void copyFormInstance(CForm2Dlist* source, int formNo, int instance, CForm2Dlist* target);

@@ -1,0 +1,468 @@
+#include "ReturnFixture.h"
+
+#include "core/Files.h"
+#include "document/ClientRegisterLink.h"
+#include "document/DocumentLock.h"
+#include "kit/ui/testing/ScriptedAnswerer.h"
+#include "kit/tools/CodePage.h"
+#include "kit/win/Folders.h"
+
+#include <gtest/gtest.h>
+
+using namespace returntest;
+using kit::mb::IdNo;
+using kit::mb::IdOk;
+using kit::mb::IdYes;
+
+namespace {
+
+class SaveEngine : public kit::testing::KitTest {
+protected:
+    void SetUp() override
+    {
+        folder = returnsFolder(env);
+        file = folder + "\\kalle.dk7";
+    }
+
+    // A saved return that nobody holds.
+    void writeReturn(const RWCString& path, bool withEmbeddedFile = true)
+    {
+        Document d;
+        fillReturn(d.part, d.list, withEmbeddedFile);
+        ASSERT_EQ(d.saveAs(path), 1);
+        d.engine->closeCurrentFile();
+    }
+
+    kit::testing::ScriptedAnswerer answerer;
+    RWCString folder;
+    RWCString file;
+};
+
+std::string headerBytes(const std::string& name, int version, int version2)
+{
+    std::string s;
+    const auto put = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    put(static_cast<std::uint32_t>(name.size()));
+    s += name;
+    put(static_cast<std::uint32_t>(version));
+    put(static_cast<std::uint32_t>(version2));
+    return s;
+}
+
+// The header of a saved return replaced by another one.
+std::string withHeader(const std::string& saved, const std::string& header)
+{
+    return header + saved.substr(20);
+}
+
+bool hasLockFile(const RWCString& path)
+{
+    return std::filesystem::exists(kit::resolve(path + ".lck"));
+}
+
+} // namespace
+
+TEST_F(SaveEngine, SavedReturnReopensValueByValueAndSavesTheSameBytes)
+{
+    Document a;
+    fillReturn(a.part, a.list);
+    a.modified = 1;
+    ASSERT_EQ(a.saveAs(file), 1);
+    EXPECT_EQ(a.fileName, file);
+    EXPECT_EQ(a.modified, 0);
+    EXPECT_EQ(a.settings.getSakerhetsSystemAktuellFil(), file);
+    const std::string first = readBytes(file);
+    EXPECT_EQ(first.substr(0, 20), headerBytes("veltoran", 20074, 18));
+    ASSERT_EQ(a.engine->save(), 1);
+    EXPECT_EQ(readBytes(file), first) << "a second save of the same return writes the same bytes";
+    a.engine->closeCurrentFile();
+
+    Document b;
+    ASSERT_EQ(b.open(file), 1);
+    EXPECT_EQ(b.fileName, file);
+    EXPECT_FALSE(b.engine->isReadOnlyDocument());
+    EXPECT_EQ(b.part.isEqual(a.part), 1);
+    expectSameReturn(a.list, b.list);
+    CFieldValue* attached = b.list.findForm(102, 1)->findPage(102005)->findField(21);
+    EXPECT_EQ(attached->number, PATH_TEMPORARY_COPY);
+    EXPECT_NE(attached->text, a.list.findForm(102, 1)->findPage(102005)->findField(21)->text)
+        << "the embedded file comes back as a new private copy";
+
+    // Without an embedded file (whose private copy gets a new name) a reopened return saves byte for byte.
+    const RWCString plain = folder + "\\plain.dk7";
+    const RWCString again = folder + "\\again.dk7";
+    writeReturn(plain, false);
+    Document c;
+    ASSERT_EQ(c.open(plain), 1);
+    ASSERT_EQ(c.saveAs(again), 1);
+    EXPECT_EQ(readBytes(again), readBytes(plain));
+}
+
+namespace {
+
+// An engine whose disk gives up inside the form list while `fail` is set.
+struct FailingEngine : CVTSaveRetrieveEngine {
+    using CVTSaveRetrieveEngine::CVTSaveRetrieveEngine;
+    bool fail = false;
+
+protected:
+    int writeParts(kit::Archive& archive, CPublicPart* header, CPrivatePart* part, CForm2Dlist* list) override
+    {
+        if (!fail)
+            return CVTSaveRetrieveEngine::writeParts(archive, header, part, list);
+        persistStorable(archive, *header);
+        persistStorable(archive, *part);
+        archive.writeInt(list->reservedB);
+        archive.setErrorState(kit::Archive::failed);
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST_F(SaveEngine, FailedSaveKeepsTheOldFileItsNameAndItsLock)
+{
+    Document a;
+    FailingEngine& engine = a.install<FailingEngine>();
+    fillReturn(a.part, a.list);
+    ASSERT_EQ(a.saveAs(file), 1);
+    const std::string saved = readBytes(file);
+
+    a.part.setNamn("Ändrad");
+    a.modified = 1;
+    engine.fail = true;
+    answerer.answer(IdOk, "Problem uppstod vid lagring");
+    EXPECT_EQ(engine.save(), 0);
+    EXPECT_EQ(readBytes(file), saved);
+    EXPECT_EQ(a.fileName, file);
+    EXPECT_EQ(a.modified, 1) << "the document is still offered for saving";
+    EXPECT_TRUE(kit::isWriteProtected(file));
+    EXPECT_TRUE(hasLockFile(file));
+
+    // The old file is still a whole, readable return.
+    CPublicPart header;
+    CPrivatePart part;
+    CForm2Dlist list;
+    EXPECT_EQ(readDocumentFile(file, &header, &part, &list), 1);
+    EXPECT_EQ(part.getNamn(), "Åsa Öberg");
+
+    // A failed save under a new name leaves no file behind and keeps the old name and lock.
+    const RWCString other = folder + "\\ny.dk7";
+    answerer.answer(IdOk, "Problem uppstod vid lagring");
+    EXPECT_EQ(a.saveAs(other), 0);
+    EXPECT_FALSE(kit::exists(other));
+    EXPECT_FALSE(hasLockFile(other));
+    EXPECT_EQ(a.fileName, file);
+    EXPECT_TRUE(hasLockFile(file));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(kit::resolve(folder)))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"kalle.dk7", "kalle.dk7.lck"}));
+}
+
+TEST_F(SaveEngine, SecondRunIsToldWhoHoldsTheReturnAndGetsItReadOnly)
+{
+    Document first;
+    fillReturn(first.part, first.list);
+    ASSERT_EQ(first.saveAs(file), 1);
+    const std::string saved = readBytes(file);
+
+    Document second;
+    answerer.answer(IdOk, "används just nu av " + kit::userName());
+    ASSERT_EQ(second.open(file), 1);
+    EXPECT_TRUE(second.engine->isReadOnlyDocument());
+    EXPECT_EQ(second.fileName, file);
+    EXPECT_EQ(second.list.count, first.list.count);
+
+    // Saving asks for a name; the held file itself is refused.
+    second.modified = 1;
+    answerer.pickFile(file);
+    answerer.answer(IdYes, "finns redan i mappen");
+    answerer.answer(IdOk, "används av");
+    answerer.answer(IdOk, "Problem uppstod vid lagring");
+    EXPECT_EQ(second.engine->save(), 0);
+    EXPECT_EQ(readBytes(file), saved);
+    EXPECT_EQ(answerer.fileRequests().back().title, "Spara som");
+
+    // The second run's close leaves the first run's lock alone.
+    second.engine->closeCurrentFile();
+    EXPECT_TRUE(kit::isWriteProtected(file));
+    EXPECT_TRUE(hasLockFile(file));
+
+    // Once the first has closed, the second takes the return without a question.
+    first.engine->closeCurrentFile();
+    EXPECT_FALSE(kit::isWriteProtected(file));
+    EXPECT_FALSE(hasLockFile(file));
+    ASSERT_EQ(second.open(file), 1);
+    EXPECT_FALSE(second.engine->isReadOnlyDocument());
+    EXPECT_TRUE(kit::isWriteProtected(file));
+    EXPECT_TRUE(hasLockFile(file));
+}
+
+TEST_F(SaveEngine, LockFilesAndReadOnlyMarksOfOthers)
+{
+    const std::string here = DocumentLock::thisHost().str();
+    const std::string staleLock = "olle\n" + here + "\n999999999\n";
+    const std::string otherHostLock = "olle\nannandator\n1\n";
+    struct Case {
+        const char* what;
+        bool marked;
+        std::string lock;
+        int answer; // 0: no question
+        const char* question;
+        bool readOnly;
+    };
+    const Case cases[] = {
+        {"mark without lock file, Yes", true, "", IdYes, "Vill ni ta bort skrivskyddet?", false},
+        {"mark without lock file, No", true, "", IdNo, "Vill ni ta bort skrivskyddet?", true},
+        {"stale lock of a dead process, Yes", true, staleLock, IdYes, "Vill ni ta bort skrivskyddet?", false},
+        {"stale lock of a dead process, No", true, staleLock, IdNo, "Vill ni ta bort skrivskyddet?", true},
+        {"stale lock without mark", false, staleLock, 0, "", false},
+        {"lock of another host, No", true, otherHostLock, IdNo, "olle på datorn annandator", true},
+        {"lock of another host, Yes", true, otherHostLock, IdYes, "olle på datorn annandator", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RWCString path = folder + "\\fall" + RWCString(std::to_string(++n)) + ".dk7";
+        writeReturn(path);
+        if (!c.lock.empty())
+            writeBytes(path + ".lck", c.lock);
+        if (c.marked)
+            kit::setReadOnly(path);
+        if (c.answer)
+            answerer.answer(c.answer, c.question);
+
+        Document d;
+        ASSERT_EQ(d.open(path), 1);
+        EXPECT_EQ(d.engine->isReadOnlyDocument(), c.readOnly);
+        if (c.readOnly) {
+            EXPECT_EQ(kit::isWriteProtected(path), c.marked) << "a read-only open changes no mark";
+        } else {
+            EXPECT_TRUE(kit::isWriteProtected(path));
+            EXPECT_EQ(readBytes(path + ".lck").rfind(kit::toUtf8(kit::userName()) + "\n" + here + "\n", 0), 0u);
+            d.engine->closeCurrentFile();
+            EXPECT_FALSE(kit::isWriteProtected(path));
+            EXPECT_FALSE(hasLockFile(path));
+        }
+        EXPECT_EQ(answerer.pending(), 0u);
+    }
+}
+
+TEST_F(SaveEngine, ReadOnlyReturnOnDriveAOpensWithoutQuestion)
+{
+    const std::filesystem::path diskett = kit::driveFolder('a');
+    std::filesystem::create_directories(diskett);
+    const RWCString path = "a:\\retur.dk7";
+    writeReturn(path);
+    kit::setReadOnly(path);
+    Document d;
+    ASSERT_EQ(d.open(path), 1);
+    EXPECT_FALSE(d.engine->isReadOnlyDocument());
+    EXPECT_TRUE(answerer.questions().empty());
+}
+
+TEST_F(SaveEngine, UnreadableFilesDoNotOpenAndLeaveTheOpenReturn)
+{
+    writeReturn(file, false);
+    const std::string good = readBytes(file);
+    const RWCString older = "Dokumentet är sparat i en för gammal version";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<RWCString> messages;
+    };
+    const Case cases[] = {
+        {"zero bytes", "", {"ingen deklarationsfil"}},
+        {"ends inside the form list", good.substr(0, good.size() - 7), {"ingen deklarationsfil"}},
+        {"header name of 30 characters", withHeader(good, headerBytes(std::string(30, 'v'), 20074, 18)),
+         {"ingen deklarationsfil"}},
+        {"another program", withHeader(good, headerBytes("trulsig", 20074, 18)),
+         {"Sparat i: trulsig", "ingen deklarationsfil"}},
+        {"newer version", withHeader(good, headerBytes("veltoran", 20075, 18)),
+         {"Dokumentet är sparat i en senare version", "ingen deklarationsfil"}},
+        {"older second number at the version limit", withHeader(good, headerBytes("veltoran", 20074, 17)),
+         {older, "ingen deklarationsfil"}},
+    };
+    Document d;
+    fillReturn(d.part, d.list);
+    d.modified = 1;
+    const int instances = d.list.count;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RWCString bad = folder + "\\trasig" + RWCString(std::to_string(++n)) + ".dk7";
+        writeBytes(bad, c.bytes);
+        for (const RWCString& m : c.messages)
+            answerer.answer(IdOk, m);
+        EXPECT_EQ(d.open(bad), 0);
+        EXPECT_EQ(d.list.count, instances);
+        EXPECT_EQ(d.closes, 0);
+        EXPECT_EQ(d.modified, 1);
+        EXPECT_FALSE(hasLockFile(bad));
+        EXPECT_FALSE(kit::isWriteProtected(bad));
+        EXPECT_EQ(answerer.pending(), 0u);
+    }
+    for (const auto& q : answerer.questions())
+        EXPECT_FALSE(q.text.contains("Installera senare version") && q.text.contains("20074")) << q.text.str();
+}
+
+TEST_F(SaveEngine, RefusedCloseStopsTheOpenAndTheOpenFileIsNotReadAgain)
+{
+    writeReturn(file);
+    Document d;
+    ASSERT_EQ(d.open(file), 1);
+    answerer.answer(IdOk, "redan öppnad och inläst");
+    EXPECT_EQ(d.open(file), 0);
+    EXPECT_EQ(d.closes, 1);
+
+    const RWCString other = folder + "\\annan.dk7";
+    writeReturn(other);
+    d.refuseClose = true;
+    d.list.findForm(102, 1)->findPage(102000)->findField(12)->text = "kvar";
+    EXPECT_EQ(d.open(other), 0);
+    EXPECT_EQ(d.fileName, file);
+    EXPECT_EQ(d.list.findForm(102, 1)->findPage(102000)->findField(12)->text, "kvar");
+    EXPECT_FALSE(hasLockFile(other)) << "the lock taken for the open is given back";
+    EXPECT_TRUE(hasLockFile(file));
+}
+
+TEST_F(SaveEngine, QuerySaveChanges)
+{
+    Document d;
+    EXPECT_EQ(d.engine->querySaveChanges(), 1) << "unchanged: no question";
+    d.modified = 1;
+    const struct {
+        int answer;
+        int result;
+    } cases[] = {{IdNo, 1}, {kit::mb::IdCancel, 0}};
+    for (const auto& c : cases) {
+        answerer.answer(c.answer, "Vill du spara ändringarna?");
+        EXPECT_EQ(d.engine->querySaveChanges(), c.result);
+    }
+    fillReturn(d.part, d.list);
+    ASSERT_EQ(d.saveAs(file), 1);
+    d.modified = 1;
+    answerer.answer(IdYes, "Vill du spara ändringarna?");
+    EXPECT_EQ(d.engine->querySaveChanges(), 1);
+    EXPECT_EQ(d.modified, 0);
+}
+
+namespace {
+
+// Takes an older return over as it is.
+struct AdoptingEngine : CVTSaveRetrieveEngine {
+    using CVTSaveRetrieveEngine::CVTSaveRetrieveEngine;
+    int convertFromVersion(int, CPrivatePart* oldPart, CForm2Dlist* oldList, int, CPrivatePart* newPart,
+                           CForm2Dlist* newList, int) override
+    {
+        *newPart = *oldPart;
+        newList->swap(*oldList);
+        return 1;
+    }
+};
+
+} // namespace
+
+TEST_F(SaveEngine, LastYearsReturnFromAnotherFolderBecomesUnnamed)
+{
+    const RWCString lastYearFolder = returnsFolder(env, "fjol");
+    const RWCString old = lastYearFolder + "\\fjol.dk7";
+    writeReturn(old, false);
+    writeBytes(old, withHeader(readBytes(old), headerBytes("veltoran", 20064, 18)));
+
+    Document d;
+    d.install<AdoptingEngine>();
+    d.settings.setDataFolder(folder);
+    ASSERT_EQ(d.open(old), 1);
+    EXPECT_TRUE(d.fileName.isNull());
+    EXPECT_FALSE(hasLockFile(old));
+    EXPECT_FALSE(kit::isWriteProtected(old));
+    EXPECT_EQ(d.list.count, 3);
+
+    // The same return in this year's data folder keeps its name.
+    const RWCString here = folder + "\\fjol.dk7";
+    writeBytes(here, readBytes(old));
+    ASSERT_EQ(d.open(here), 1);
+    EXPECT_EQ(d.fileName, here);
+    EXPECT_EQ(d.settings.getRecentFileName1(), here);
+}
+
+TEST_F(SaveEngine, BackupCopyOnlyInTheBackupFolder)
+{
+    Document d;
+    fillReturn(d.part, d.list);
+    d.backupName = CSaveRetrieveEngine::makeBackupFileName();
+    ASSERT_TRUE(CSaveRetrieveEngine::isInBackupFolder(d.backupName));
+    EXPECT_EQ(kit::resolve(d.backupName).parent_path(), kit::folders().dataFolder() / "backup");
+
+    d.modified = 1;
+    ASSERT_EQ(d.saveAs(file), 1);
+    ASSERT_TRUE(kit::exists(d.backupName));
+    EXPECT_TRUE(kit::isWriteProtected(d.backupName));
+    CPublicPart header;
+    CPrivatePart part;
+    CForm2Dlist list;
+    EXPECT_EQ(readDocumentFile(d.backupName, &header, &part, &list), 1);
+    expectSameReturn(d.list, list);
+
+    // A name outside the backup folder (a setting pointing elsewhere) is not written.
+    d.backupName = folder + "\\inte-har.dk7";
+    d.modified = 1;
+    ASSERT_EQ(d.engine->save(), 1);
+    EXPECT_FALSE(kit::exists(d.backupName));
+}
+
+namespace {
+
+struct RecordingRegister : ClientRegisterLink {
+    bool found = true;
+    std::vector<std::string> calls;
+    bool locateDatabase(const RWCString& year) override
+    {
+        calls.push_back("locate " + year.str());
+        return found;
+    }
+    void setFileName(const RWCString& program, const RWCString& pnr, const RWCString& fileName) override
+    {
+        calls.push_back(program.str() + " " + pnr.str() + " " + fileName.str());
+    }
+};
+
+} // namespace
+
+TEST_F(SaveEngine, SaveRecordsTheFileInTheClientRegisterOnlyWhenAsked)
+{
+    RecordingRegister link;
+    Document d;
+    d.engine->setClientRegister(&link);
+    fillReturn(d.part, d.list);
+    ASSERT_EQ(d.saveAs(file), 1);
+    EXPECT_EQ(link.calls, (std::vector<std::string>{"locate 2007", "veltoran 550202-3401 " + file.str()}));
+
+    link.calls.clear();
+    d.part.setKommunicera(0);
+    ASSERT_EQ(d.engine->save(), 1);
+    d.part.setKommunicera(1);
+    d.part.setPersonalNo("");
+    ASSERT_EQ(d.engine->save(), 1);
+    EXPECT_TRUE(link.calls.empty());
+}
+
+TEST_F(SaveEngine, PathValueEmbedsOnlyTheProgramsOwnCopy)
+{
+    const RWCString outside = folder + "\\hemlig.txt";
+    writeBytes(outside, "inte din fil");
+    Document d;
+    fillReturn(d.part, d.list, false);
+    addField(*d.list.findForm(170, 2)->findPage(170000), 9, PATH_TEMPORARY_COPY, outside, PATH_FIELD);
+    ASSERT_EQ(d.saveAs(file), 1);
+    EXPECT_EQ(d.list.findForm(170, 2)->findPage(170000)->findField(9)->text, outside) << "the open return keeps it";
+    const std::string bytes = readBytes(file);
+    EXPECT_EQ(bytes.find("inte din fil"), std::string::npos);
+    EXPECT_EQ(bytes.find("hemlig"), std::string::npos);
+}
