@@ -181,11 +181,17 @@ struct Reader {
     }
 };
 
+// A device coordinate: rounded, and kept within a range the display can take.
+int px(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return static_cast<int>(std::lround(std::clamp(v, -1e8, 1e8)));
+}
+
 Rect normalized(double x1, double y1, double x2, double y2)
 {
-    const int l = static_cast<int>(std::lround(std::min(x1, x2))), r = static_cast<int>(std::lround(std::max(x1, x2)));
-    const int t = static_cast<int>(std::lround(std::min(y1, y2))), b = static_cast<int>(std::lround(std::max(y1, y2)));
-    return Rect{l, t, r, b};
+    return Rect{px(std::min(x1, x2)), px(std::min(y1, y2)), px(std::max(x1, x2)), px(std::max(y1, y2))};
 }
 
 Rect intersect(const Rect& a, const Rect& b)
@@ -235,7 +241,7 @@ std::vector<Rect> subtractAll(const std::vector<Rect>& a, const std::vector<Rect
     return cur;
 }
 
-gui::Point toPoint(PtD p) { return gui::Point{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))}; }
+gui::Point toPoint(PtD p) { return gui::Point{px(p.x), px(p.y)}; }
 
 std::vector<gui::Point> toPoints(const std::vector<PtD>& pts)
 {
@@ -369,7 +375,7 @@ private:
         p.color = st_.pen.color;
         p.style = st_.pen.style == 6 ? 0 : st_.pen.style;
         const double w = st_.pen.width * std::sqrt(std::abs(total_.det()));
-        p.width = std::max(1, static_cast<int>(std::lround(w)));
+        p.width = std::clamp(px(w), 1, 10000);
         // A plain pen wider than a pixel draws solid.
         if (p.style >= 1 && p.style <= 4 && st_.pen.width > 1 && !st_.pen.dashedWide)
             p.style = 0;
@@ -669,8 +675,9 @@ private:
         else
             em = 12.0 / 72 * 25.4 * pxPerMmY_ * std::abs(playback_.d);   // a 12-point default
         const int ppi = std::max(1, d_.pixelsPerInchY());
-        const int size = std::max(1, static_cast<int>(std::lround(em * 720 / ppi)));
-        const int width = lf.width ? std::max(1, static_cast<int>(std::lround(std::abs(lf.width) * total_.scaleX()))) : 0;
+        // Up to a height of 10000 pixels.
+        const int size = std::max(1, px(std::min(em, 10000.0) * 720 / ppi));
+        const int width = lf.width ? std::clamp(px(std::abs(lf.width) * total_.scaleX()), 1, 10000) : 0;
         const int style = (lf.italic ? gui::zFont::Italic : 0) | (lf.underline ? gui::zFont::Underline : 0) |
                           (lf.strikeOut ? gui::zFont::StrikeOut : 0);
         int charset = gui::zFont::Ansi;
@@ -766,7 +773,7 @@ private:
         // a pixel of those places are drawn as one text.
         const auto drawAt = [&](double along, const RWCString& part) {
             const PtD p{origin.x + along * ux.x, origin.y + along * ux.y};
-            d_.text(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), part);
+            d_.text(px(p.x), px(p.y), part);
         };
         if (starts.size() < text.length()) {
             drawAt(0, text);
@@ -1217,8 +1224,8 @@ bool Player::play(const EmfRecord& r)
         const PtD o = rd.pt(8);
         if (!rd.ok)
             return false;
-        const int dx = static_cast<int>(std::lround(total_.a * o.x + total_.c * o.y));
-        const int dy = static_cast<int>(std::lround(total_.b * o.x + total_.d * o.y));
+        const int dx = px(total_.a * o.x + total_.c * o.y);
+        const int dy = px(total_.b * o.x + total_.d * o.y);
         for (Rect& c : st_.clip)
             c = Rect{c.left + dx, c.top + dy, c.right + dx, c.bottom + dy};
         return true;
@@ -1311,8 +1318,7 @@ bool Player::play(const EmfRecord& r)
                 else if (r.type == emr::Ellipse)
                     d_.ellipse(box);
                 else
-                    d_.roundRect(box, static_cast<int>(std::lround(cw * std::abs(total_.a))),
-                                 static_cast<int>(std::lround(ch * std::abs(total_.d))));
+                    d_.roundRect(box, px(cw * std::abs(total_.a)), px(ch * std::abs(total_.d)));
             }
             return true;
         }
@@ -1353,7 +1359,7 @@ bool Player::play(const EmfRecord& r)
         if (!rd.ok)
             return false;
         if (applyClip())
-            d_.fillRect(Rect::fromSize(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), 1, 1),
+            d_.fillRect(Rect::fromSize(px(p.x), px(p.y), 1, 1),
                         Brush::solid(c));
         return true;
     }

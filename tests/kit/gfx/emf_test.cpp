@@ -27,7 +27,8 @@ public:
     Picture& rec(std::uint32_t type, std::vector<std::int32_t> words)
     {
         std::vector<unsigned char> payload(words.size() * 4);
-        std::memcpy(payload.data(), words.data(), payload.size());
+        if (!words.empty())
+            std::memcpy(payload.data(), words.data(), payload.size());
         return raw(type, payload);
     }
     Picture& raw(std::uint32_t type, std::vector<unsigned char> payload)
@@ -488,4 +489,29 @@ TEST_F(EmfTest, ExportedPicturesPlayWholeAndWithoutColouredFills)
         seen += p.text.data();
     std::erase(seen, ' ');
     EXPECT_EQ(seen, "Inkomstdeklaration1Lön2006");
+}
+
+// A bottom-up 2 × 2 bitmap stretched over 40 × 40 device pixels comes out upright.
+TEST_F(EmfTest, BitmapsAreStretchedUpright)
+{
+    std::vector<std::int32_t> w = {0, 0, 0, 0, 100, 100, 0, 0, 2, 2, 80, 40, 120, 16, 0, 0xCC0020, 400, 400,
+                                   40, 2, 2, 1 | (24 << 16), 0, 16, 0, 0, 0, 0};
+    std::vector<unsigned char> payload(w.size() * 4);
+    std::memcpy(payload.data(), w.data(), payload.size());
+    // Rows bottom first, blue green red order: blue, red / green, white.
+    for (unsigned char b : {0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0, 0})
+        payload.push_back(b);
+    Emf emf;
+    ASSERT_TRUE(emf.loadBytes(Picture().raw(emr::StretchDIBits, payload).bytes()));
+    RecordingDisplay d(100, 100);
+    EmfPlayStats stats;
+    ASSERT_TRUE(emf.play(d, Rect{0, 0, 100, 100}, &stats));
+    EXPECT_EQ(stats.skipped, 0);
+    const auto images = d.of(RecordingDisplay::Primitive::Bitmap);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].rect, (Rect{10, 10, 50, 50}));
+    EXPECT_EQ(d.image().pixelColor(20, 20), QColor(0, 255, 0));
+    EXPECT_EQ(d.image().pixelColor(40, 20), QColor(255, 255, 255));
+    EXPECT_EQ(d.image().pixelColor(20, 40), QColor(0, 0, 255));
+    EXPECT_EQ(d.image().pixelColor(40, 40), QColor(255, 0, 0));
 }
