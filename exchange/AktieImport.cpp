@@ -1,3 +1,4 @@
+#include "core/Files.h"
 #include "exchange/AktieImport.h"
 
 #include "exchange/ReadHelpers.h"
@@ -246,7 +247,7 @@ int CAktieImportLexicalAnalysator::readNumber(bool negative)
 void CAktieImportLexicalAnalysator::reportError(const RWCString& text)
 {
     RWCString message = RWCString("Fil ") + fileName_ + ". Rad " + RWCString(std::to_string(line_)) + ": " + text;
-    exchange::showReaderError(message, exchange::programBaseName());
+    exchange::showReaderError(message, getProgramName());
     success_ = 0;
 }
 

@@ -15,56 +15,7 @@ namespace exchange {
 namespace {
 kit::WindowId messageOwner = 0;
 
-// Start of the file name: after the last "\", "/" or drive colon.
-std::size_t nameStart(const RWCString& path)
-{
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < path.length(); ++i)
-        if (path[i] == '\\' || path[i] == '/' || path[i] == ':')
-            start = i + 1;
-    return start;
-}
 } // namespace
-
-RWCString programFolder()
-{
-    return kit::fromUtf8(kit::folders().programFolder().string());
-}
-
-RWCString programBaseName()
-{
-    return toLower(kit::fromUtf8(kit::folders().programName()));
-}
-
-RWCString fileBaseName(const RWCString& path)
-{
-    RWCString name = path(nameStart(path));
-    std::size_t dot = name.last('.');
-    return dot == RW_NPOS ? name : name(0, dot);
-}
-
-RWCString fileFolder(const RWCString& path)
-{
-    std::size_t start = nameStart(path);
-    RWCString folder = start == 0 ? RWCString() : path(0, start - 1);
-    std::error_code ec;
-    std::filesystem::path full =
-        std::filesystem::absolute(kit::resolvePathText(folder.isNull() ? RWCString(".") : folder), ec);
-    if (ec)
-        return folder;
-    RWCString text = kit::fromUtf8(full.lexically_normal().string());
-    while (text.length() > 1 && (text[text.length() - 1] == '/' || text[text.length() - 1] == '\\'))
-        text = text(0, text.length() - 1);
-    return text;
-}
-
-bool fileExists(const RWCString& path)
-{
-    if (path.isNull())
-        return false;
-    std::error_code ec;
-    return std::filesystem::exists(kit::resolvePathText(path), ec);
-}
 
 double roundHalfUp(double value)
 {

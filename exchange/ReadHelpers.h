@@ -1,18 +1,9 @@
 #pragma once
-// Small helpers of the file readers: the program folder and name, parts of a path text, rounding and
-// safe number conversion.
+// Small helpers of the file readers: rounding, safe number conversion and error messages.
 
 #include "kit/tools/RWCString.h"
 
 namespace exchange {
-
-// Folder of the running program (no trailing separator) and its base name in lower case.
-RWCString programFolder();
-RWCString programBaseName();
-// File name without folder and extension; the folder of the path as a full path.
-RWCString fileBaseName(const RWCString& path);
-RWCString fileFolder(const RWCString& path);
-bool fileExists(const RWCString& path);
 
 // Halves upwards: floor(x + 0.5) with a tolerance of 0.0005.
 double roundHalfUp(double value);

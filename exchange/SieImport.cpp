@@ -1,3 +1,4 @@
+#include "core/Files.h"
 #include "exchange/SieImport.h"
 
 #include "exchange/ReadHelpers.h"
@@ -189,8 +190,8 @@ void CSieImport::addItem(int fieldId, double value, const RWCString& text)
 
 bool CSieImport::readFieldMap(const RWCString& name, const RWCString& extension)
 {
-    RWCString path = exchange::programFolder() + "/" + name + extension;
-    if (!exchange::fileExists(path))
+    RWCString path = getProgramFolder() + "/" + name + extension;
+    if (!::fileExists(path))
         return false;
     map_ = FieldMap::readFile(path);
     return map_ != nullptr;

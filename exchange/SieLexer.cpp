@@ -1,3 +1,4 @@
+#include "core/Files.h"
 #include "exchange/SieLexer.h"
 
 #include "exchange/ReadHelpers.h"
@@ -351,12 +352,12 @@ RWCString CSieLexicalAnalysator::readRestOfLine()
 
 void CSieLexicalAnalysator::reportError(const RWCString& text)
 {
-    RWCString message = RWCString("SIE filen \n\n\t\t") + exchange::fileBaseName(fileName_) +
+    RWCString message = RWCString("SIE filen \n\n\t\t") + getFileBaseName(fileName_) +
                         "\n\n har ett fel på rad " + RWCString(std::to_string(line_)) + ": \n\n\t\t" + text +
                         "\n" + "\nTalvärde:\t\t" + doubleToString(number_, 0) + "\nTextvärde:\t" +
                         RWCString(text_) + "\n\n" +
                         "Tryck OK för att stega igenom felen och fortsätta inläsningen";
-    RWCString caption = exchange::programBaseName() + " - Mapp för SIE: " + exchange::fileFolder(fileName_);
+    RWCString caption = getProgramName() + " - Mapp för SIE: " + getFolderOfPath(fileName_);
     exchange::showReaderError(message, caption);
     success_ = 0;
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -125,7 +126,10 @@ TEST_F(SieFiles, EveryFileIsReadToItsEndWithCountsExplained)
         EXPECT_EQ(ok, x.errors.empty() ? 1 : 0);
         std::vector<std::string> shown = messages();
         ASSERT_EQ(shown.size(), x.errors.size());
-        const std::string base = std::filesystem::path(x.file).stem().string();
+        // The program's path texts are lower case (the file still opens by its real name).
+        std::string base = std::filesystem::path(x.file).stem().string();
+        for (char& ch : base)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         for (std::size_t i = 0; i < shown.size(); ++i) {
             EXPECT_NE(shown[i].find("\t\t" + base + "\n"), std::string::npos) << shown[i];
             EXPECT_NE(shown[i].find(utf8(RWCString("har ett fel på rad ")) + std::to_string(x.errors[i].first) + ":"),
