@@ -65,6 +65,13 @@ std::string encodeHello(const Hello& hello);
 // None when the payload is not exactly one well-formed HELLO.
 std::optional<Hello> decodeHello(std::string_view payload);
 
+// What a window's message 74 (copy-data) carries when a request of another program reaches it: the
+// message's lParam points at one of these for the length of the call.
+struct CopyData {
+    std::uint32_t kind = 0;
+    RWCString bytes;
+};
+
 // A copy-data payload that passes its kind's checks: 428 holds 1 to 4096 bytes and names a file before
 // any zero byte; 430 holds exactly 35 bytes with a zero among bytes 0 to 14 and one among 15 to 34.
 // None for other kinds or failed checks.
