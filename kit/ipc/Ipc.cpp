@@ -6,6 +6,7 @@
 #include "kit/win/Paths.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -222,7 +223,7 @@ struct Connection {
     Hello peer;
     std::uint32_t credPid = 0;
     bool introduced = false;
-    bool dispatching = false;
+    std::atomic<bool> dispatching{false}; // read by the watcher thread
 };
 
 } // namespace kit::ipc
