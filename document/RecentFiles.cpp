@@ -9,25 +9,30 @@ void pushRecentFile(CSettings& settings, const RWCString& name)
 {
     if (isBlank(name))
         return;
+    RWCString entries[recentfiles::count + 1];
+    for (int i = 1; i <= recentfiles::count; ++i)
+        entries[i] = settings.getRecentFileName(i);
     const RWCString folded = toLowerSwedish(name);
-    const auto same = [&](int i) { return toLowerSwedish(settings.getRecentFileName(i)) == folded; };
-    const RWCString first = settings.getRecentFileName(1);
-    // The entries the name did not take move down one place, from the bottom up.
-    int hole = 5;
-    if (same(1))
-        hole = 1;
-    else if (same(2))
-        hole = 2;
-    else if (same(3))
-        hole = 3;
-    else if (same(4))
-        hole = 4;
-    settings.setRecentFileName(1, name);
-    if (hole == 1)
-        return;
-    for (int i = hole; i > 2; --i)
-        settings.setRecentFileName(i, settings.getRecentFileName(i - 1));
-    settings.setRecentFileName(2, first);
+    // The entry the name takes; the ones above it move down one place (entry 5 drops out otherwise).
+    int hole = recentfiles::count;
+    for (int i = 1; i < recentfiles::count; ++i)
+        if (toLowerSwedish(entries[i]) == folded) {
+            hole = i;
+            break;
+        }
+    RWCString updated[recentfiles::count + 1];
+    for (int i = 1; i <= recentfiles::count; ++i)
+        updated[i] = entries[i];
+    updated[1] = name;
+    if (hole > 1) {
+        for (int i = hole; i > 2; --i)
+            updated[i] = entries[i - 1];
+        updated[2] = entries[1];
+    }
+    // Each store is a write to disk: only the entries that change are written.
+    for (int i = 1; i <= recentfiles::count; ++i)
+        if (!(updated[i] == entries[i]))
+            settings.setRecentFileName(i, updated[i]);
 }
 
 RWCString recentFileMenuName(const RWCString& path)

@@ -32,6 +32,13 @@ const char* const olderVersionText =
 const char* const newerVersionText =
     "Dokumentet är sparat i en senare version. Installera senare version och läs in igen";
 
+// The setting naming the open, locked file; written only when it changes (each write reaches the disk).
+void rememberOpenFile(CSettings* settings, const RWCString& fileName)
+{
+    if (settings && !(settings->getSakerhetsSystemAktuellFil() == fileName))
+        settings->setSakerhetsSystemAktuellFil(fileName);
+}
+
 bool sameOsPath(const RWCString& a, const RWCString& b)
 {
     if (a.isNull() || b.isNull())
@@ -264,8 +271,7 @@ void CSaveRetrieveEngine::closeCurrentFile()
     releaseCurrentLock();
     if (currentFileName_)
         *currentFileName_ = RWCString();
-    if (settings_)
-        settings_->setSakerhetsSystemAktuellFil(RWCString());
+    rememberOpenFile(settings_, RWCString());
 }
 
 bool CSaveRetrieveEngine::releaseLeftoverLock(const RWCString& fileName)
@@ -286,8 +292,7 @@ void CSaveRetrieveEngine::makeCurrent(const RWCString& fileName, Access access)
     if (access == Access::writable && pendingLock_ && pendingFile_ == fileName && pendingLock_->held()) {
         lock_ = std::move(pendingLock_);
         setReadOnly(fileName);
-        if (settings_)
-            settings_->setSakerhetsSystemAktuellFil(fileName);
+        rememberOpenFile(settings_, fileName);
     } else {
         readOnlyDocument_ = true;
     }
@@ -458,8 +463,7 @@ int CSaveRetrieveEngine::openDocument(const RWCString& fileName, CPublicPart* he
         clearReadOnly(fileName);
         if (currentFileName_)
             *currentFileName_ = RWCString();
-        if (settings_)
-            settings_->setSakerhetsSystemAktuellFil(RWCString());
+        rememberOpenFile(settings_, RWCString());
     } else {
         addRecentFile(fileName, 0);
     }
@@ -520,8 +524,7 @@ int CSaveRetrieveEngine::saveDocument(const RWCString& fileName, CPublicPart* he
             }
             readOnlyDocument_ = false;
             setReadOnly(fileName);
-            if (settings_)
-                settings_->setSakerhetsSystemAktuellFil(fileName);
+            rememberOpenFile(settings_, fileName);
         }
         // The backup copy is written also after a failed save: the work is kept there.
         writeBackupCopy();
