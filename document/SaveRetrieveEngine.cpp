@@ -603,12 +603,10 @@ int CSaveRetrieveEngine::setFieldValue(int fieldId, int instance, double number,
         zEvH* handler = nullptr;
         callbacks.pageProvider(pageId, instance, page, handler, formList_);
         if (page && handler) {
-            if (CFieldValue* value = page->findValue(fieldId, instance)) {
-                if (page->isNumericField(fieldId, instance))
-                    setFieldValueNumber(*value, number);
-                else
-                    value->text = text;
-            }
+            if (page->isNumericField(fieldId, instance))
+                page->setFieldValue(fieldId, number, instance);
+            else
+                page->setFieldText(fieldId, text, instance);
             callbacks.fieldNotification(page, handler, fieldNo);
         }
         delete page;
@@ -623,8 +621,7 @@ int CSaveRetrieveEngine::storeFieldAmount(int fieldId, int instance, double numb
     zEvH* handler = nullptr;
     callbacks.pageProvider(fieldIdToPageId(fieldId), instance, page, handler, formList_);
     if (page && handler) {
-        if (CFieldValue* value = page->findValue(fieldId, instance))
-            setFieldValueNumber(*value, number);
+        page->setFieldValue(fieldId, number, instance);
         FormEvent event;
         event.code = formevent::FieldChanged;
         event.field = fieldIdToFieldNo(fieldId);
@@ -668,4 +665,10 @@ bool CSaveRetrieveEngine::isInBackupFolder(const RWCString& path)
         return false;
     const std::filesystem::path p = kit::resolve(path);
     return !p.empty() && p.parent_path() == kit::folders().dataFolder() / "backup";
+}
+
+RWCString CSaveRetrieveEngine::previousBackupFile(CSettings& settings)
+{
+    const RWCString name = settings.getSakerhetsSystemBackupFil();
+    return isInBackupFolder(name) && fileExists(name) ? name : RWCString();
 }

@@ -182,6 +182,9 @@ public:
     // A new, unused name in the backup folder.
     static RWCString makeBackupFileName();
     static bool isInBackupFolder(const RWCString& path);
+    // The backup copy the setting "sakerhetsSystem\backupFil" names, when it exists in the backup
+    // folder; empty otherwise (a setting naming any other file is not followed).
+    static RWCString previousBackupFile(CSettings& settings);
 
 protected:
     // Writes the three parts; a seam for the save's own checks.

@@ -4,6 +4,7 @@
 #include "document/ClientRegisterLink.h"
 #include "document/DocumentLock.h"
 #include "kit/ui/testing/ScriptedAnswerer.h"
+#include "forms/model/UxForm.h"
 #include "kit/tools/CodePage.h"
 #include "kit/win/Folders.h"
 
@@ -410,6 +411,11 @@ TEST_F(SaveEngine, BackupCopyOnlyInTheBackupFolder)
     EXPECT_EQ(readDocumentFile(d.backupName, &header, &part, &list), 1);
     expectSameReturn(d.list, list);
 
+    d.settings.setSakerhetsSystemBackupFil(d.backupName);
+    EXPECT_EQ(CSaveRetrieveEngine::previousBackupFile(d.settings), d.backupName);
+    d.settings.setSakerhetsSystemBackupFil(file);
+    EXPECT_EQ(CSaveRetrieveEngine::previousBackupFile(d.settings), "") << "a setting naming another file is not followed";
+
     // A name outside the backup folder (a setting pointing elsewhere) is not written.
     d.backupName = folder + "\\inte-har.dk7";
     d.modified = 1;
@@ -465,4 +471,74 @@ TEST_F(SaveEngine, PathValueEmbedsOnlyTheProgramsOwnCopy)
     const std::string bytes = readBytes(file);
     EXPECT_EQ(bytes.find("inte din fil"), std::string::npos);
     EXPECT_EQ(bytes.find("hemlig"), std::string::npos);
+}
+
+namespace {
+
+// A page that records the field changes it is sent.
+struct RecordingPage : CUxForm {
+    RecordingPage(CForm2Dlist* list, int pageId, int instance, std::vector<int>& changes)
+        : CUxForm(list, pageId, instance), changes_(changes) {}
+    int fieldChanged(int fieldId) override
+    {
+        changes_.push_back(fieldId);
+        return 0;
+    }
+    std::vector<int>& changes_;
+};
+
+} // namespace
+
+TEST_F(SaveEngine, ValuesIntoTheOpenReturnGoThroughThePages)
+{
+    Document d;
+    std::vector<int> changes, notified, created;
+    std::vector<RWCString> statuses;
+    d.engine->callbacks.formCreation = [&](int formNo, int instance) {
+        created.push_back(formNo * 10 + instance);
+        CFormInstance* f = addInstance(d.list, formNo, instance, 1, 1, {formNo * 1000});
+        addField(*f->findPage(formNo * 1000), 5, 0, "", LONG_FIELD);
+        addField(*f->findPage(formNo * 1000), 6, 0, "", TEXT_FIELD);
+    };
+    d.engine->callbacks.pageProvider = [&](int pageId, int instance, CUxForm*& page, zEvH*& handler, CForm2Dlist* list) {
+        page = new RecordingPage(list, pageId, instance, changes);
+        handler = page;
+    };
+    d.engine->callbacks.fieldNotification = [&](CUxForm*, zEvH*, int fieldNo) { notified.push_back(fieldNo); };
+    d.engine->callbacks.statusText = [&](const RWCString& t) { statuses.push_back(t); };
+
+    EXPECT_EQ(d.engine->setFieldValue(160000005, 2, 99.5, "ignorerad"), 1);
+    EXPECT_EQ(d.engine->setFieldValue(160000006, 2, 0, "Text"), 1);
+    EXPECT_EQ(created, std::vector<int>{1602}) << "a missing instance is created once";
+    const CPageValues* page = d.list.findForm(160, 2)->findPage(160000);
+    EXPECT_EQ(page->findField(5)->number, 100);
+    EXPECT_EQ(page->findField(6)->text, "Text");
+    EXPECT_EQ(notified, (std::vector<int>{5, 6}));
+    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(statuses.back(), RWCString(1, '\x7F'));
+    EXPECT_EQ(d.engine->setFieldValue(0, 2, 1, ""), 1);
+    EXPECT_EQ(created.size(), 1u);
+
+    // An amount stored as a user's entry sends the page the field change; no instance is created.
+    EXPECT_EQ(d.engine->storeFieldAmount(160000005, 2, 42), 1);
+    EXPECT_EQ(page->findField(5)->number, 42);
+    EXPECT_EQ(changes, std::vector<int>{160000005});
+    d.engine->storeFieldAmount(170000005, 1, 42);
+    EXPECT_EQ(created.size(), 1u);
+}
+
+TEST_F(SaveEngine, LeftoverLockOfAnEndedRunIsReleasedAtStart)
+{
+    writeReturn(file);
+    kit::setReadOnly(file);
+    EXPECT_FALSE(CSaveRetrieveEngine::releaseLeftoverLock(file)) << "a mark without our lock file is not ours";
+    writeBytes(file + ".lck", "olle\n" + DocumentLock::thisHost().str() + "\n999999999\n");
+    EXPECT_TRUE(CSaveRetrieveEngine::releaseLeftoverLock(file));
+    EXPECT_FALSE(kit::isWriteProtected(file));
+    EXPECT_FALSE(hasLockFile(file));
+
+    Document holder;
+    ASSERT_EQ(holder.open(file), 1);
+    EXPECT_FALSE(CSaveRetrieveEngine::releaseLeftoverLock(file)) << "a live run's lock stays";
+    EXPECT_TRUE(kit::isWriteProtected(file));
 }
