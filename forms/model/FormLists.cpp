@@ -189,9 +189,43 @@ void CPageValues::resetToDefaults()
     }
 }
 
+CFieldValue* CPageValues::scanField(int fieldNo) const
+{
+    for (CFieldValue* v : fields)
+        if (v->fieldNo == fieldNo)
+            return v;
+    return nullptr;
+}
+
+void CPageValues::buildIndex() const
+{
+    index_.clear();
+    for (CFieldValue* v : fields) {
+        if (v->fieldNo < 0 || v->fieldNo > 999)
+            continue;
+        const auto no = static_cast<std::size_t>(v->fieldNo);
+        if (no >= index_.size())
+            index_.resize(no + 1, nullptr);
+        if (!index_[no])
+            index_[no] = v;
+    }
+    indexedCount_ = fields.count();
+}
+
 CFieldValue* CPageValues::findField(int fieldNo) const
 {
-    return fields.find([&](const CFieldValue* v) { return v->fieldNo == fieldNo; });
+    if (indexedCount_ != fields.count())
+        buildIndex();
+    const auto no = static_cast<std::size_t>(fieldNo);
+    CFieldValue* v = fieldNo >= 0 && no < index_.size() ? index_[no] : nullptr;
+    if (v && v->fieldNo == fieldNo)
+        return v;
+    // Not indexed, or a key changed since the index was built: the scan decides, and a hit means
+    // the index is stale.
+    v = scanField(fieldNo);
+    if (v)
+        buildIndex();
+    return v;
 }
 
 void CPageValues::bindFieldStorage(CFieldStorage& storage) const
@@ -238,9 +272,38 @@ void CFormInstance::loadPages()
         appendPage(new CPageValues(id, 0));
 }
 
+CPageValues* CFormInstance::scanPage(int pageId) const
+{
+    for (CPageValues* p : pages)
+        if (p->pageId == pageId)
+            return p;
+    return nullptr;
+}
+
+void CFormInstance::buildIndex() const
+{
+    index_.clear();
+    for (CPageValues* p : pages)
+        index_.emplace_back(p->pageId, p);
+    indexedCount_ = pages.count();
+}
+
 CPageValues* CFormInstance::findPage(int pageId) const
 {
-    return pages.find([&](const CPageValues* p) { return p->pageId == pageId; });
+    if (indexedCount_ != pages.count())
+        buildIndex();
+    for (const auto& [id, p] : index_)
+        if (id == pageId) {
+            if (p->pageId == pageId)
+                return p;
+            break;
+        }
+    // Not indexed, or a key changed since the index was built: the scan decides, and a hit means
+    // the index is stale.
+    CPageValues* p = scanPage(pageId);
+    if (p)
+        buildIndex();
+    return p;
 }
 
 namespace {
@@ -262,6 +325,7 @@ CForm2Dlist::~CForm2Dlist()
 
 void CForm2Dlist::deleteAll()
 {
+    invalidateIndex();
     while (CFormInstance* f = instances.removeFirst()) {
         delete f;
         --count;
@@ -280,6 +344,8 @@ void CForm2Dlist::swap(CForm2Dlist& other)
     std::swap(reservedB, other.reservedB);
     std::swap(count, other.count);
     std::swap(instances, other.instances);
+    invalidateIndex();
+    other.invalidateIndex();
 }
 
 CFormInstance* CForm2Dlist::addForm(int formNo, int instance, int attachmentNo, int parentAttachmentNo,
@@ -297,14 +363,50 @@ void CForm2Dlist::removeForm(int formNo, int instance)
     CFormInstance* f = findForm(formNo, instance);
     if (!f)
         return;
+    invalidateIndex();
     instances.remove(f);
     --count;
     delete f;
 }
 
+namespace {
+std::uint64_t formKey(int formNo, int instance)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(formNo)) << 32) |
+           static_cast<std::uint32_t>(instance);
+}
+} // namespace
+
+CFormInstance* CForm2Dlist::scanForm(int formNo, int instance) const
+{
+    for (CFormInstance* f : instances)
+        if (f->formNo == formNo && f->instance == instance)
+            return f;
+    return nullptr;
+}
+
+void CForm2Dlist::buildIndex() const
+{
+    index_.clear();
+    index_.reserve(instances.count());
+    for (CFormInstance* f : instances)
+        index_.emplace(formKey(f->formNo, f->instance), f); // the first of a key stays
+    indexedCount_ = instances.count();
+}
+
 CFormInstance* CForm2Dlist::findForm(int formNo, int instance) const
 {
-    return instances.find([&](const CFormInstance* f) { return f->formNo == formNo && f->instance == instance; });
+    if (indexedCount_ != instances.count())
+        buildIndex();
+    const auto it = index_.find(formKey(formNo, instance));
+    if (it != index_.end() && it->second->formNo == formNo && it->second->instance == instance)
+        return it->second;
+    // Not indexed, or a key changed since the index was built: the scan decides, and a hit means
+    // the index is stale.
+    CFormInstance* f = scanForm(formNo, instance);
+    if (f)
+        buildIndex();
+    return f;
 }
 
 CFormInstance* CForm2Dlist::findByAttachmentNumber(int attachmentNo) const

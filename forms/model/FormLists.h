@@ -2,14 +2,23 @@
 // The return's values as a three-level tree: the form list (CForm2Dlist) holds form instances
 // (CFormInstance), an instance the pages of its form (CPageValues), a page one value per field
 // control (CFieldValue). A new instance takes its pages and fields from the page definition files
-// ("<page id>.ctl") in the program folder. Each list owns its items; lookups are linear scans and
-// return null or 0 when nothing matches.
+// ("<page id>.ctl") in the program folder. Each list owns its items; lookups return the first
+// matching item in list order, or null or 0 when nothing matches.
+//
+// The lookups by key (findForm, findPage, findField) go through an index that each list builds on
+// its first lookup and rebuilds when its item count changes or a key it holds no longer matches;
+// items whose keys are set after they were appended (as the archive reader does) are found all the
+// same. Code that removes and deletes items of a public list directly, and adds others so that the
+// count stays the same, calls invalidateIndex() afterwards.
 
 #include "forms/model/FieldValue.h"
 #include "kit/tools/Lists.h"
 #include "kit/tools/RWCString.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 // Instance flag bits.
@@ -72,11 +81,22 @@ public:
 
     int getFieldCount() const { return fieldCount; }
     void appendField(CFieldValue* value);
+    // Forgets the lookup index (see the top of this file).
+    void invalidateIndex() const { indexedCount_ = kNoIndex; }
 
     int pageId = 0;
     int reserved = 0;
     int fieldCount = 0;
     zPlist<CFieldValue> fields;
+
+private:
+    static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+    void buildIndex() const;
+    CFieldValue* scanField(int fieldNo) const;
+
+    // Field number -> the first value with it; built from `fields` when it held indexedCount_ items.
+    mutable std::vector<CFieldValue*> index_;
+    mutable std::size_t indexedCount_ = kNoIndex;
 };
 
 class CFormInstance {
@@ -100,6 +120,8 @@ public:
     int nextPageId(int pageId) const;
 
     void appendPage(CPageValues* page);
+    // Forgets the lookup index (see the top of this file).
+    void invalidateIndex() const { indexedCount_ = kNoIndex; }
 
     std::uint32_t flags = 0;
     int formNo = 0;
@@ -109,6 +131,15 @@ public:
     int series = 1;
     int pageCount = 0;
     zPlist<CPageValues> pages;
+
+private:
+    static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+    void buildIndex() const;
+    CPageValues* scanPage(int pageId) const;
+
+    // The pages with their ids, in list order.
+    mutable std::vector<std::pair<int, CPageValues*>> index_;
+    mutable std::size_t indexedCount_ = kNoIndex;
 };
 
 class CForm2Dlist {
@@ -145,9 +176,20 @@ public:
     void appendInstance(CFormInstance* instance);
     // Exchanges the contents of two lists (a list read aside replaces the open one whole).
     void swap(CForm2Dlist& other);
+    // Forgets the lookup index (see the top of this file).
+    void invalidateIndex() const { indexedCount_ = kNoIndex; }
 
     int reservedA = 0;
     int reservedB = 0;
     int count = 0;
     zPlist<CFormInstance> instances;
+
+private:
+    static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+    void buildIndex() const;
+    CFormInstance* scanForm(int formNo, int instance) const;
+
+    // (form number, instance) -> the first instance with them.
+    mutable std::unordered_map<std::uint64_t, CFormInstance*> index_;
+    mutable std::size_t indexedCount_ = kNoIndex;
 };
