@@ -307,7 +307,9 @@ void CSaveRetrieveEngine::makeCurrent(const RWCString& fileName, Access access)
 int CSaveRetrieveEngine::checkCanOpen(const RWCString& fileName)
 {
     dropPending();
-    if (currentFileName_ && !currentFileName_->isNull() && fileName == *currentFileName_) {
+    // The same file under another spelling counts too: the open return must not lock itself out.
+    if (currentFileName_ && !currentFileName_->isNull() &&
+        (fileName == *currentFileName_ || isCurrentFile(fileName))) {
         showBox(getMessageText(enginetext::AlreadyOpen), kit::mb::IconExclamation | kit::mb::Ok);
         return 0;
     }
@@ -459,8 +461,8 @@ int CSaveRetrieveEngine::openDocument(const RWCString& fileName, CPublicPart* he
             keepName = false;
     }
     if (!keepName) {
+        // Gives up our own lock and mark only; another run's mark stays.
         releaseCurrentLock();
-        clearReadOnly(fileName);
         if (currentFileName_)
             *currentFileName_ = RWCString();
         rememberOpenFile(settings_, RWCString());

@@ -319,6 +319,8 @@ TEST_F(SaveEngine, RefusedCloseStopsTheOpenAndTheOpenFileIsNotReadAgain)
     ASSERT_EQ(d.open(file), 1);
     answerer.answer(IdOk, "redan öppnad och inläst");
     EXPECT_EQ(d.open(file), 0);
+    answerer.answer(IdOk, "redan öppnad och inläst");
+    EXPECT_EQ(d.open(toUpper(file)), 0) << "also under another spelling";
     EXPECT_EQ(d.closes, 1);
 
     const RWCString other = folder + "\\annan.dk7";
@@ -384,6 +386,17 @@ TEST_F(SaveEngine, LastYearsReturnFromAnotherFolderBecomesUnnamed)
     EXPECT_FALSE(hasLockFile(old));
     EXPECT_FALSE(kit::isWriteProtected(old));
     EXPECT_EQ(d.list.count, 3);
+
+    // Another run's lock on such a file is left as it was.
+    DocumentLock other(old);
+    ASSERT_EQ(other.probe(), DocumentLock::State::free);
+    kit::setReadOnly(old);
+    answerer.answer(IdOk, "används just nu av");
+    ASSERT_EQ(d.open(old), 1);
+    EXPECT_TRUE(d.fileName.isNull());
+    EXPECT_TRUE(kit::isWriteProtected(old));
+    EXPECT_TRUE(hasLockFile(old));
+    other.release();
 
     // The same return in this year's data folder keeps its name.
     const RWCString here = folder + "\\fjol.dk7";
