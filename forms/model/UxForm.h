@@ -14,16 +14,17 @@
 #include "forms/model/MainWindowIface.h"
 #include "kit/tools/RWCString.h"
 
-#include <cstdint>
+#include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
-#include <span>
+#include <ranges>
 #include <vector>
 
 class CSettings;
 
 // A list of field ids or column numbers passed to the field API: a braced list at the call
-// ({a, b, c}) or a span/vector built at run time. The list ends at its last element; there is no
+// ({a, b, c}) or a span, vector or array built elsewhere. The list ends at its last element; there is no
 // end marker. The elements must outlive the call (a braced list lives to the end of the statement).
 class IntList {
 public:
@@ -37,8 +38,12 @@ public:
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
-    IntList(std::span<const int> list) : data_(list.data()), size_(list.size()) {}
-    IntList(const std::vector<int>& list) : data_(list.data()), size_(list.size()) {}
+    // A span, vector, array or C array of int.
+    template <class R>
+        requires std::ranges::contiguous_range<const R&> && std::same_as<std::ranges::range_value_t<R>, int>
+    IntList(const R& list) : data_(std::ranges::data(list)), size_(std::ranges::size(list))
+    {
+    }
 
     const int* begin() const { return data_; }
     const int* end() const { return data_ + size_; }

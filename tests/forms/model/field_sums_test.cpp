@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <vector>
+
 using formtest::control;
 
 namespace {
@@ -118,6 +121,12 @@ TEST_F(FieldSumsTest, SumsOverFieldsRangesAndInstances)
     k1.setFieldValue(kA, 7, 2);
     EXPECT_EQ(k1.sumFields({kA, kText, 160000099, kB}), 69.5);
     EXPECT_EQ(k1.sumFields({}), 0.0);
+    // Lists built elsewhere.
+    const int ids[] = {kA, kB};
+    const std::vector<int> idVector{kA, kB};
+    EXPECT_EQ(k1.sumFields(ids), 69.5);
+    EXPECT_EQ(k1.sumFields(idVector), 69.5);
+    EXPECT_EQ(k1.sumFields(std::span<const int>(idVector).first(1)), 100.0);
     EXPECT_EQ(k1.sumFieldsOfInstance(2, {kA, kB}), 7.0);
     EXPECT_EQ(k1.subtractFields(kA, kB), 130.5);
     EXPECT_EQ(k1.sumFieldOverInstances(kA), 107.0);
