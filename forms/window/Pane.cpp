@@ -1,9 +1,9 @@
 #include "forms/window/Pane.h"
 
-#include "core/NumberUtil.h"
 #include "forms/model/Identifiers.h"
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace kit::gui;
 
@@ -232,7 +232,11 @@ int CPane::drawNumber(int x, int y, double value, int withDecimals, int decimals
             return 0;
         text = decs == 0 ? RWCString("0") : "0," + RWCString(static_cast<std::size_t>(decs), '0');
     } else {
-        text = groupThousands(formatFixed(rounded, decs));
+        // The value is rounded already; printing it to its decimals (rather than cutting them) keeps
+        // a rounded 1234567.89, stored as 1234567.88999..., from showing as ,88.
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*f", std::min(decs, 15), rounded);
+        text = groupThousands(buf);
     }
     const Size s = display().textExtent(text);
     scaleX(&x);

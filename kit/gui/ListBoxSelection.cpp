@@ -29,13 +29,4 @@ void listBoxSelect(zControl& list, int index)
         l->setCurrentRow(index);
 }
 
-int listBoxAdd(zControl& list, const char* cp1252Text)
-{
-    QListWidget* l = listOf(list);
-    if (!l)
-        return -1;
-    l->addItem(toQString(RWCString(cp1252Text)));
-    return l->count() - 1;
-}
-
 } // namespace kit::gui

@@ -12,7 +12,5 @@ int listBoxCount(const zControl& list);
 int listBoxSelected(const zControl& list);
 // Selects the item (-1 clears the selection); nothing for a control that is not a list box.
 void listBoxSelect(zControl& list, int index);
-// Adds an item at the end; its index, -1 for a control that is not a list box.
-int listBoxAdd(zControl& list, const char* cp1252Text);
 
 } // namespace kit::gui
