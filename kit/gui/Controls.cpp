@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -110,9 +112,275 @@ zControl::zControl(Window* parent, QWidget* w, int id, const RWCString& classNam
         w->show();
     else
         w->hide();
+    if (auto* host = dynamic_cast<ControlHost*>(parent))
+        host->adoptControl(this);
 }
 
-zControl::~zControl() = default;
+zControl::~zControl()
+{
+    if (host_)
+        host_->forgetControl(this);
+    if (keyFilter_) {
+        if (qwidget())
+            qwidget()->removeEventFilter(keyFilter_);
+        delete keyFilter_;
+    }
+}
+
+ControlKind zControl::kind() const
+{
+    if (className_ == "button")
+        return ControlKind::Button;
+    if (className_ == "listbox")
+        return ControlKind::ListBox;
+    if (className_ == "static")
+        return ControlKind::Static;
+    if (className_ == "edit")
+        return ControlKind::Edit;
+    if (className_ == "combobox")
+        return ControlKind::ComboBox;
+    return ControlKind::Other;
+}
+
+bool zControl::acceptsFocus() const { return qwidget() && qwidget()->focusPolicy() != Qt::NoFocus; }
+
+RWCString zControl::toolTip() const { return qwidget() ? fromQString(qwidget()->toolTip()) : RWCString(); }
+
+bool KeyEvent::controlHandling()
+{
+    if (handled_ || !runControl_)
+        return false;
+    handled_ = true;
+    runControl_();
+    return true;
+}
+
+namespace {
+
+unsigned kitModifiers(Qt::KeyboardModifiers m)
+{
+    unsigned k = 0;
+    if (m & Qt::ShiftModifier)
+        k |= ShiftKey;
+    if (m & Qt::ControlModifier)
+        k |= ControlKey;
+    if (m & Qt::AltModifier)
+        k |= AltKey;
+    return k;
+}
+
+// Runs before the control's own event handling: the hook sees the key first and may let the
+// control handle it, then decides whether it goes on.
+class KeyHookFilter : public QObject {
+public:
+    explicit KeyHookFilter(zControl* c) : c_(c) {}
+
+    bool eventFilter(QObject* obj, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || obj != c_->qwidget() || busy_)
+            return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        KeyEvent k;
+        k.key = virtualKeyFromQt(ke->key());
+        if (!k.key && !ke->text().isEmpty())
+            k.key = ke->text()[0].toUpper().unicode();
+        k.modifiers = kitModifiers(ke->modifiers());
+        k.control = c_;
+        QWidget* w = c_->qwidget();
+        QPointer<QWidget> guard(w);
+        bool accepted = false;
+        // Buttons use no arrow keys of their own (moving between buttons is the dialog's business).
+        const bool arrow = ke->key() == Qt::Key_Up || ke->key() == Qt::Key_Down || ke->key() == Qt::Key_Left ||
+                           ke->key() == Qt::Key_Right;
+        const bool button = qobject_cast<QAbstractButton*>(w) != nullptr;
+        k.runControl_ = [this, w, ke, guard, &accepted, arrow, button] {
+            if (!guard)
+                return;
+            if (arrow && button) {
+                accepted = false;
+                return;
+            }
+            busy_ = true;
+            ke->accept();
+            static_cast<QObject*>(w)->event(ke);
+            accepted = ke->isAccepted();
+            busy_ = false;
+        };
+        const int r = c_->runKeyHook(k);
+        if (r) {
+            ke->accept();
+            return true;
+        }
+        if (!k.controlHandled())
+            return false;
+        // The control has had the key: what it did not use goes on to the parent.
+        if (accepted)
+            ke->accept();
+        else
+            ke->ignore();
+        return true;
+    }
+
+private:
+    zControl* c_;
+    bool busy_ = false;
+};
+
+} // namespace
+
+void zControl::setKeyHook(kit::Callback<int(KeyEvent&)> hook)
+{
+    keyHook_ = std::move(hook);
+    if (!keyHook_.empty() && !keyFilter_ && qwidget()) {
+        keyFilter_ = new KeyHookFilter(this);
+        qwidget()->installEventFilter(keyFilter_);
+    }
+}
+
+int zControl::runKeyHook(KeyEvent& e) { return keyHook_(e); }
+
+void zControl::setFocusHook(kit::Callback<int(zControl*, bool)> hook)
+{
+    if (hook.empty()) {
+        impl()->focusHook = nullptr;
+        return;
+    }
+    impl()->focusHook = [this, hook](bool gained) { hook(this, gained); };
+}
+
+void zControl::setClickHook(kit::Callback<int(zControl*)> hook) { clickHook_ = std::move(hook); }
+
+int zControl::runClickHook() { return clickHook_(this); }
+
+// ---------------------------------------------------------------- control hosts
+
+ControlHost::~ControlHost()
+{
+    for (zControl* c : controls_)
+        c->host_ = nullptr;
+    for (zControl* c : pending_)
+        c->host_ = nullptr;
+}
+
+zControl* ControlHost::control(int id) const
+{
+    for (zControl* c : controls())
+        if (c->id() == id)
+            return c;
+    return nullptr;
+}
+
+zControl* ControlHost::focusedControl() const
+{
+    QWidget* f = QApplication::focusWidget();
+    if (!f)
+        return nullptr;
+    for (zControl* c : controls())
+        if (c->qwidget() && (c->qwidget() == f || c->qwidget()->isAncestorOf(f)))
+            return c;
+    return nullptr;
+}
+
+void ControlHost::adoptControl(zControl* c)
+{
+    c->host_ = this;
+    if (building_)
+        controls_.push_back(c);
+    else
+        pending_.push_back(c);
+}
+
+void ControlHost::forgetControl(zControl* c)
+{
+    std::erase(controls_, c);
+    std::erase(pending_, c);
+    c->host_ = nullptr;
+}
+
+void ControlHost::resolveControls() const
+{
+    if (pending_.empty())
+        return;
+    std::vector<zControl*> pending;
+    pending.swap(pending_);
+    bool replaced = false;
+    for (zControl* c : pending) {
+        zControl* old = nullptr;
+        if (c->id() != -1)
+            for (zControl* o : controls_)
+                if (o->id() == c->id())
+                    old = o;
+        if (old) {
+            replace(old, c);
+            replaced = true;
+        } else {
+            controls_.push_back(c);
+        }
+    }
+    if (replaced) {
+        // Keyboard order follows creation order.
+        QWidget* prev = nullptr;
+        for (zControl* c : controls_) {
+            QWidget* w = c->qwidget();
+            if (!w || w->focusPolicy() == Qt::NoFocus)
+                continue;
+            if (prev)
+                QWidget::setTabOrder(prev, w);
+            prev = w;
+        }
+    }
+}
+
+void ControlHost::replace(zControl* old, zControl* c) const
+{
+    QWidget* ow = old->qwidget();
+    QWidget* nw = c->qwidget();
+    if (ow && nw) {
+        nw->setGeometry(ow->geometry());
+        nw->setFocusPolicy(ow->focusPolicy());
+        nw->setEnabled(ow->isEnabledTo(ow->parentWidget()));
+        nw->setVisible(!ow->isHidden());
+        if (ow->testAttribute(Qt::WA_SetFont))
+            nw->setFont(ow->font());
+        if (nw->toolTip().isEmpty())
+            nw->setToolTip(ow->toolTip());
+        nw->stackUnder(ow);
+        if (auto* oc = qobject_cast<QComboBox*>(ow))
+            if (auto* nc = qobject_cast<QComboBox*>(nw); nc && nc->count() == 0)
+                for (int i = 0; i < oc->count(); ++i)
+                    nc->addItem(oc->itemText(i));
+    }
+    c->setStyle(old->style() | (c->style() & (res::MultiLine | res::WantReturn | res::ReadOnly)));
+    if (c->text().isNull() || c->text().length() == 0) {
+        const RWCString t = old->text();
+        if (t.length())
+            c->setText(t);
+    }
+    auto* ob = dynamic_cast<zPushButton*>(old);
+    auto* nb = dynamic_cast<zPushButton*>(c);
+    if (ob && nb && ob->isDefault())
+        nb->setDefault(true);
+    auto* obb = dynamic_cast<zBitmapButton*>(old);
+    auto* nbb = dynamic_cast<zBitmapButton*>(c);
+    if (obb && nbb && nbb->bitmap().isNull() && !obb->bitmap().isNull())
+        nbb->setBitmap(obb->bitmap());
+    for (auto& slot : controls_)
+        if (slot == old)
+            slot = c;
+    old->host_ = nullptr;
+    delete old;
+}
+
+void ControlHost::deleteControls()
+{
+    resolveControls();
+    std::vector<zControl*> all;
+    all.swap(controls_);
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        (*it)->host_ = nullptr;
+        delete *it;
+    }
+}
 
 RWCString zControl::text() const
 {
@@ -368,6 +636,7 @@ void zStringEdit::copy() { static_cast<QLineEdit*>(qwidget())->copy(); }
 void zStringEdit::paste() { static_cast<QLineEdit*>(qwidget())->paste(); }
 void zStringEdit::undo() { static_cast<QLineEdit*>(qwidget())->undo(); }
 void zStringEdit::deleteSelection() { static_cast<QLineEdit*>(qwidget())->del(); }
+void zStringEdit::insert(const RWCString& text) { static_cast<QLineEdit*>(qwidget())->insert(toQString(text)); }
 
 bool zStringEdit::checkPicture() { return pic_.accepts(text()); }
 
@@ -504,6 +773,15 @@ void zEditBox::setText(const RWCString& t)
 bool zEditBox::isModified() const { return static_cast<QPlainTextEdit*>(qwidget())->document()->isModified(); }
 void zEditBox::setModified(bool on) { static_cast<QPlainTextEdit*>(qwidget())->document()->setModified(on); }
 void zEditBox::selectAll() { static_cast<QPlainTextEdit*>(qwidget())->selectAll(); }
+void zEditBox::insert(const RWCString& text)
+{
+    QString t = toQString(text);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    static_cast<QPlainTextEdit*>(qwidget())->insertPlainText(t);
+}
+bool zEditBox::hasSelection() const { return static_cast<QPlainTextEdit*>(qwidget())->textCursor().hasSelection(); }
+void zEditBox::cut() { static_cast<QPlainTextEdit*>(qwidget())->cut(); }
+void zEditBox::copy() { static_cast<QPlainTextEdit*>(qwidget())->copy(); }
 void zEditBox::transfer()
 {
     if (bound_)
@@ -636,6 +914,8 @@ void zPushButton::setDefault(bool on)
 
 int zPushButton::clicked()
 {
+    if (QPointer<QWidget> guard(qwidget()); runClickHook() || !guard)
+        return 1;
     if (!onClick_.empty())
         return onClick_(this);
     if (Window* p = parent()) {
@@ -718,7 +998,12 @@ zCheckBox::zCheckBox(Window* parent, int id, const RWCString& text, int* bound, 
 {
     auto* c = static_cast<QCheckBox*>(qwidget());
     c->setText(displayText(text));
-    QObject::connect(c, &QCheckBox::clicked, c, [this] { onClick_(this); });
+    QObject::connect(c, &QCheckBox::clicked, c, [this] {
+        QPointer<QWidget> guard(qwidget());
+        runClickHook();
+        if (guard)
+            onClick_(this);
+    });
     showValue();
 }
 bool zCheckBox::isChecked() const { return static_cast<QCheckBox*>(qwidget())->isChecked(); }
@@ -746,7 +1031,10 @@ zRadioButton::zRadioButton(Window* parent, int id, const RWCString& text, unsign
         auto& list = controllers().byParent[this->parent()];
         for (zRadioController* c : std::vector<zRadioController*>(list))
             c->buttonClicked(this);
-        onClick_(this);
+        QPointer<QWidget> guard(qwidget());
+        runClickHook();
+        if (guard)
+            onClick_(this);
     });
 }
 bool zRadioButton::isChecked() const { return static_cast<QRadioButton*>(qwidget())->isChecked(); }
@@ -1020,6 +1308,15 @@ void zToolTipCtrl::apply()
 }
 
 // ---------------------------------------------------------------- lookup and creation
+
+void transferRadioControllers(const Window* parent)
+{
+    auto it = controllers().byParent.find(parent);
+    if (it == controllers().byParent.end())
+        return;
+    for (zRadioController* c : std::vector<zRadioController*>(it->second))
+        c->transfer();
+}
 
 std::vector<zControl*> controlsOf(const Window* parent)
 {

@@ -9,11 +9,72 @@
 #include "kit/tools/Callback.h"
 #include "kit/tools/NumFormatter.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
+class QObject;
+
 namespace kit::gui {
+
+class zControl;
+
+// A key-down event as a control's key hook sees it. The control's own handling has not run yet;
+// controlHandling() runs it now (once). The hook's answer decides consumption: nonzero consumes the
+// key, zero lets it go on (to the control when its handling has not run, else to the parent).
+struct KeyEvent {
+    int key = 0;              // Win32 virtual-key code, or an edit command code (176, 768 to 770)
+    unsigned modifiers = 0;   // KeyModifier bits
+    int valueA = 0;           // answers of queries (176)
+    zControl* control = nullptr;
+    // Runs the control's own handling of a real key; false when there is none to run.
+    bool controlHandling();
+    bool controlHandled() const { return handled_; }
+
+    std::function<void()> runControl_;
+    bool handled_ = false;
+};
+
+// What kind of child a control is, as the dialog layer branches on it.
+enum class ControlKind { Button, ListBox, Static, Edit, ComboBox, Other };
+
+// A window that holds controls in creation order: dialogs and dialog pages. A control created in
+// code with the id of a control the resource already made takes that control's place: its
+// rectangle, style bits, state, text (when it has none), font and position in the order.
+class ControlHost {
+public:
+    virtual ~ControlHost();
+    const std::vector<zControl*>& controls() const
+    {
+        resolveControls();
+        return controls_;
+    }
+    zControl* control(int id) const;
+    // The control holding the keyboard focus, when it is one of these; null otherwise.
+    zControl* focusedControl() const;
+
+    // Called by zControl's constructor and destructor. A control created in code is taken in when
+    // the host is next asked for its controls (its constructors have finished by then).
+    void adoptControl(zControl* c);
+    void forgetControl(zControl* c);
+    // Takes in the controls created since the last call.
+    void resolveControls() const;
+    // While the controls of a resource are being created: no replacement.
+    void beginBuild() { building_ = true; }
+    void endBuild() { building_ = false; }
+
+protected:
+    // Deletes the controls still held (before the host's widget goes).
+    void deleteControls();
+    // The resource's own controls are being created: no replacement.
+    bool building_ = false;
+
+private:
+    void replace(zControl* old, zControl* c) const;
+    mutable std::vector<zControl*> controls_;
+    mutable std::vector<zControl*> pending_;
+};
 
 class zControl : public Window {
 public:
@@ -22,6 +83,22 @@ public:
     const RWCString& className() const { return className_; }
     unsigned style() const { return style_; }
     void setStyle(unsigned s) { style_ = s; }
+    ControlKind kind() const;
+    RWCString toolTip() const;
+    // Whether the control can take the keyboard focus at all (group boxes and labels cannot).
+    bool acceptsFocus() const;
+
+    // Per-control hooks (one of each; an empty callback removes it). Key: see KeyEvent. Focus:
+    // called after the control's own onFocus, lost before gained, never consuming. Click (buttons,
+    // check boxes, radio buttons): nonzero consumes the click of a push button, so its command
+    // does not follow.
+    void setKeyHook(kit::Callback<int(KeyEvent&)> hook);
+    void setFocusHook(kit::Callback<int(zControl*, bool)> hook);
+    void setClickHook(kit::Callback<int(zControl*)> hook);
+    bool hasKeyHook() const { return !keyHook_.empty(); }
+    // Run the hooks; nonzero when the hook consumed the event.
+    int runClickHook();
+    int runKeyHook(KeyEvent& e);
 
     virtual RWCString text() const;
     virtual void setText(const RWCString& t);
@@ -46,11 +123,16 @@ protected:
     void applyColors(bool focused);
 
 private:
+    friend class ControlHost;
     int id_;
     RWCString className_;
     unsigned style_;
     bool hasColors_ = false, hasFocusColor_ = false;
     Color fg_, bg_, focusBg_;
+    kit::Callback<int(KeyEvent&)> keyHook_;
+    kit::Callback<int(zControl*)> clickHook_;
+    QObject* keyFilter_ = nullptr;
+    ControlHost* host_ = nullptr;
 };
 
 // The string picture of an edit: "X(n)" any characters, "9(n)" digits, "#" a digit, quoted literals
@@ -97,6 +179,8 @@ public:
     void paste();
     void undo();
     void deleteSelection();
+    // Puts the text in place of the selection, through the picture's filter (as typing would).
+    void insert(const RWCString& text);
     bool checkPicture() override;
     void transfer() override;
     void showValue() override;
@@ -142,6 +226,11 @@ public:
     bool isModified() const;
     void setModified(bool on);
     void selectAll() override;
+    // Replaces the selection with the text.
+    void insert(const RWCString& text);
+    bool hasSelection() const;
+    void cut();
+    void copy();
     void transfer() override;
     void showValue() override;
     bool wantsReturn() const { return wantReturn_; }
@@ -384,6 +473,9 @@ class zGenericControl : public zControl {
 public:
     zGenericControl(Window* parent, int id, QWidget* widget, const RWCString& className, unsigned style = 0);
 };
+
+// Every radio controller over the window's buttons transfers (at OK).
+void transferRadioControllers(const Window* parent);
 
 // The kit controls among a window's children, in creation order.
 std::vector<zControl*> controlsOf(const Window* parent);

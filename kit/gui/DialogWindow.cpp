@@ -13,6 +13,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QScreen>
 
 #include <cmath>
 
@@ -52,40 +53,40 @@ public:
     std::vector<int> ids() const override
     {
         std::vector<int> out;
-        for (zControl* c : d_.controls())
+        for (zControl* c : d_.probeControls())
             if (c->id() != -1)
                 out.push_back(c->id());
         return out;
     }
     RWCString text(int id) const override
     {
-        zControl* c = d_.control(id);
+        zControl* c = d_.probeControl(id);
         return c ? c->text() : RWCString();
     }
     bool isEnabled(int id) const override
     {
-        zControl* c = d_.control(id);
+        zControl* c = d_.probeControl(id);
         return c && c->isEnabled();
     }
     bool isVisible(int id) const override
     {
-        zControl* c = d_.control(id);
+        zControl* c = d_.probeControl(id);
         return c && c->qwidget() && !c->qwidget()->isHidden();
     }
     bool isChecked(int id) const override
     {
-        zControl* c = d_.control(id);
+        zControl* c = d_.probeControl(id);
         auto* b = c ? qobject_cast<QAbstractButton*>(c->qwidget()) : nullptr;
         return b && b->isChecked();
     }
     int focus() const override
     {
-        zControl* c = d_.focusedControl();
+        zControl* c = d_.probeFocus();
         return c ? c->id() : 0;
     }
     void focus(int id) override
     {
-        zControl* c = d_.control(id);
+        zControl* c = d_.probeControl(id);
         if (!c || !c->qwidget() || !d_.isOpen())
             return;
         c->qwidget()->setFocus(Qt::MouseFocusReason);
@@ -136,7 +137,7 @@ public:
     }
     void check(int id, bool on) override
     {
-        zControl* c = d_.control(id);
+        zControl* c = d_.probeControl(id);
         auto* b = c ? qobject_cast<QAbstractButton*>(c->qwidget()) : nullptr;
         if (!b)
             return;
@@ -147,7 +148,7 @@ public:
     }
     bool select(int id, const RWCString& itemText) override
     {
-        zControl* c = d_.control(id);
+        zControl* c = d_.probeControl(id);
         auto* cb = c ? qobject_cast<QComboBox*>(c->qwidget()) : nullptr;
         if (!cb)
             return false;
@@ -162,7 +163,7 @@ public:
     }
     void press(int id) override
     {
-        zControl* c = d_.control(id);
+        zControl* c = d_.probeControl(id);
         if (!c || !c->qwidget() || !d_.isOpen())
             return;
         // As a person's click: the focus moves first (focus-out validation runs), then the click,
@@ -170,14 +171,14 @@ public:
         if (c->qwidget()->focusPolicy() & Qt::ClickFocus) {
             c->qwidget()->setFocus(Qt::MouseFocusReason);
             settle();
-            if (!d_.isOpen() || d_.focusedControl() != c)
+            if (!d_.isOpen() || d_.probeFocus() != c)
                 return;
         }
         if (auto* b = qobject_cast<QAbstractButton*>(c->qwidget()); b && b->isEnabled())
             b->click();
         settle();
     }
-    int page() const override { return 0; }
+    int page() const override { return d_.probePage(); }
     bool closed() const override { return !d_.isOpen(); }
 
 private:
@@ -209,14 +210,14 @@ private:
 };
 
 DialogWindow::DialogWindow(Window* owner, int resourceId)
-    : Window(owner, new QDialog(owner ? owner->qwidget() : nullptr)), resourceId_(resourceId)
+    : Window(owner, new QDialog(owner ? owner->qwidget() : nullptr)), resourceId_(resourceId), owner_(owner)
 {
     if (const res::DialogDef* def = Resources::dialog(resourceId))
         build(*def);
 }
 
 DialogWindow::DialogWindow(Window* owner, const res::DialogDef& def)
-    : Window(owner, new QDialog(owner ? owner->qwidget() : nullptr)), resourceId_(def.id)
+    : Window(owner, new QDialog(owner ? owner->qwidget() : nullptr)), resourceId_(def.id), owner_(owner)
 {
     build(def);
 }
@@ -225,20 +226,18 @@ DialogWindow::~DialogWindow()
 {
     probe_.reset();
     // The controls are kit windows over child widgets: delete them before the dialog's widget.
-    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
-        delete *it;
-    controls_.clear();
+    deleteControls();
 }
 
-void DialogWindow::build(const res::DialogDef& source)
+void buildDialogControls(Window* host, ControlHost& controls, const res::DialogDef& source, double* unitX,
+                         double* unitY, Size* pixelSize)
 {
     res::DialogDef def = source;
-    dialogUnitBase(def.font, &duX_, &duY_);
-    auto* dlg = static_cast<QDialog*>(qwidget());
+    dialogUnitBase(def.font, unitX, unitY);
+    const double ux = *unitX, uy = *unitY;
     const QFont f = dialogFont(def.font);
-    dlg->setFont(f);
+    host->qwidget()->setFont(f);
     // Text widths in dialog units for the dialog font ("&" marks a mnemonic and is not shown).
-    const double ux = duX_;
     res::layout(def, [ux, f](const RWCString& t) {
         RWCString shown;
         for (std::size_t i = 0; i < t.length(); ++i) {
@@ -250,18 +249,32 @@ void DialogWindow::build(const res::DialogDef& source)
         }
         return static_cast<int>(std::ceil(QFontMetricsF(f).horizontalAdvance(toQString(shown)) / ux));
     });
-    setCaption(def.caption);
-    dlg->setModal(true);
-    const Rect size = toPixels(res::Rect{0, 0, def.width, def.height});
-    dlg->setFixedSize(size.width(), size.height());
-    for (const res::ControlDef& c : def.controls) {
-        if (zControl* ctl = createControl(this, c, toPixels(c.rect)))
-            controls_.push_back(ctl);
+    auto px = [ux, uy](const res::Rect& du) {
+        return Rect::fromSize(static_cast<int>(std::lround(du.x * ux)), static_cast<int>(std::lround(du.y * uy)),
+                              static_cast<int>(std::lround(du.w * ux)), static_cast<int>(std::lround(du.h * uy)));
+    };
+    if (pixelSize) {
+        const Rect r = px(res::Rect{0, 0, def.width, def.height});
+        *pixelSize = Size{r.width(), r.height()};
     }
+    controls.beginBuild();
+    for (const res::ControlDef& c : def.controls)
+        createControl(host, c, px(c.rect));
+    controls.endBuild();
     // Group boxes lie under their contents.
-    for (zControl* c : controls_)
+    for (zControl* c : controls.controls())
         if (dynamic_cast<zGroupBox3d*>(c))
             c->qwidget()->lower();
+}
+
+void DialogWindow::build(const res::DialogDef& def)
+{
+    auto* dlg = static_cast<QDialog*>(qwidget());
+    Size size;
+    buildDialogControls(this, *this, def, &duX_, &duY_, &size);
+    setCaption(def.caption);
+    dlg->setModal(true);
+    dlg->setFixedSize(size.width, size.height);
 }
 
 Rect DialogWindow::toPixels(const res::Rect& du) const
@@ -273,21 +286,72 @@ Rect DialogWindow::toPixels(const res::Rect& du) const
     return Rect::fromSize(x, y, w, h);
 }
 
-zControl* DialogWindow::control(int id) const
+zControl* DialogWindow::probeControl(int id) const
 {
-    for (zControl* c : controls_)
+    for (zControl* c : probeControls())
         if (c->id() == id)
             return c;
     return nullptr;
 }
 
-zControl* DialogWindow::focusedControl() const
+void DialogWindow::centre()
 {
-    Window* w = Window::fromWidget(QApplication::focusWidget());
-    for (zControl* c : controls_)
-        if (c == w)
-            return c;
-    return nullptr;
+    QWidget* w = qwidget();
+    if (!w)
+        return;
+    QRect avail = w->screen() ? w->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    w->move(avail.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+void DialogWindow::centreOnOwner()
+{
+    QWidget* w = qwidget();
+    QWidget* o = owner_ && owner_->qwidget() ? owner_->qwidget()->window() : nullptr;
+    if (!w)
+        return;
+    if (!o) {
+        centre();
+        return;
+    }
+    const QPoint c = o->mapToGlobal(QPoint(o->width() / 2, o->height() / 2));
+    w->move(c - QPoint(w->width() / 2, w->height() / 2));
+}
+
+void DialogWindow::systemClose()
+{
+    if (QWidget* w = qwidget(); w && open_)
+        w->close();
+}
+
+int DialogWindow::onActivate(bool active)
+{
+    if (!active) {
+        zControl* f = focusedControl();
+        lastFocusId_ = f ? f->id() : 0;
+    } else {
+        passFocusOn();
+    }
+    return 0;
+}
+
+int DialogWindow::onFocus(bool gained)
+{
+    // The dialog frame passes a focus it receives on to a child.
+    if (gained && QApplication::focusWidget() == qwidget())
+        passFocusOn();
+    return 0;
+}
+
+void DialogWindow::passFocusOn()
+{
+    if (QApplication::focusWidget() != qwidget() && focusedControl())
+        return;
+    if (zControl* c = lastFocusId_ ? control(lastFocusId_) : nullptr;
+        c && c->qwidget() && c->isEnabled() && !c->isHidden()) {
+        c->qwidget()->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
+    setInitialFocus();
 }
 
 void DialogWindow::setFocus(int id)
@@ -298,7 +362,7 @@ void DialogWindow::setFocus(int id)
 
 int DialogWindow::defaultButtonId() const
 {
-    for (zControl* c : controls_)
+    for (zControl* c : controls())
         if (auto* b = dynamic_cast<zPushButton*>(c); b && b->isDefault())
             return b->id();
     return 1;
@@ -306,7 +370,7 @@ int DialogWindow::defaultButtonId() const
 
 bool DialogWindow::okAction()
 {
-    for (zControl* c : controls_) {
+    for (zControl* c : controls()) {
         if (!c->isEnabled())
             continue;
         if (!c->checkPicture()) {
@@ -315,8 +379,9 @@ bool DialogWindow::okAction()
             return false;
         }
     }
-    for (zControl* c : controls_)
+    for (zControl* c : controls())
         c->transfer();
+    transferRadioControllers(this);
     end(true);
     return true;
 }
@@ -377,7 +442,13 @@ int DialogWindow::onKeyDown(int key, unsigned modifiers)
 
 int DialogWindow::onClose()
 {
-    // The system Close ends the dialog as not completed.
+    // The system Close: the dialog may keep itself open through handleMessage, else it ends as
+    // not completed.
+    if (!open_)
+        return 0;
+    kit::Message m(kit::msg::SysCommand, kit::msg::ScClose);
+    if (handleMessage(m))
+        return open_ ? 1 : 0;
     end(false);
     return 0;
 }
@@ -388,20 +459,25 @@ void DialogWindow::open()
     open_ = true;
     if (!created_) {
         created_ = true;
+        resolveControls();
         onCreated();
-        for (zControl* c : controls_)
+        for (zControl* c : controls())
             c->showValue();
     }
+    onOpening();
     show();
-    if (QWidget* w = qwidget()) {
+    if (QWidget* w = qwidget())
         w->activateWindow();
-        // The first tab stop gets the focus.
-        for (zControl* c : controls_)
-            if ((c->style() & res::TabStop) && c->isEnabled() && c->qwidget() && !c->qwidget()->isHidden()) {
-                c->qwidget()->setFocus(Qt::TabFocusReason);
-                break;
-            }
-    }
+    setInitialFocus();
+}
+
+void DialogWindow::setInitialFocus()
+{
+    for (zControl* c : controls())
+        if ((c->style() & res::TabStop) && c->isEnabled() && c->qwidget() && !c->qwidget()->isHidden()) {
+            c->qwidget()->setFocus(Qt::TabFocusReason);
+            break;
+        }
 }
 
 bool DialogWindow::exec()

@@ -42,7 +42,12 @@ Window* g_capture = nullptr;
 // Focus notifications: delivered lost-then-gained, queued just after Qt's focus change, so a hook may
 // open a modal box; a change caused inside a hook is delivered after that hook returns.
 struct FocusRouter {
-    std::deque<std::pair<WindowId, bool>> queue;
+    struct Entry {
+        WindowId id = 0;
+        bool gained = false;
+        std::function<void()> fn;
+    };
+    std::deque<Entry> queue;
     bool delivering = false;
     bool scheduled = false;
     bool connected = false;
@@ -58,9 +63,9 @@ struct FocusRouter {
             if (o == n)
                 return;
             if (o)
-                queue.emplace_back(o->handle(), false);
+                queue.push_back(Entry{o->handle(), false, {}});
             if (n)
-                queue.emplace_back(n->handle(), true);
+                queue.push_back(Entry{n->handle(), true, {}});
             schedule();
         });
     }
@@ -80,10 +85,18 @@ struct FocusRouter {
             return;
         delivering = true;
         while (!queue.empty()) {
-            const auto [id, gained] = queue.front();
+            Entry e = std::move(queue.front());
             queue.pop_front();
-            if (Window* w = Window::fromHandle(id))
-                w->onFocus(gained);
+            if (e.fn) {
+                e.fn();
+                continue;
+            }
+            if (Window* w = Window::fromHandle(e.id))
+                w->onFocus(e.gained);
+            if (Window* w = Window::fromHandle(e.id); w && w->impl()->focusHook) {
+                auto hook = w->impl()->focusHook;
+                hook(e.gained);
+            }
         }
         delivering = false;
     }
@@ -244,6 +257,25 @@ void setupWidget(Window* self, Window::Impl& d, QWidget* w)
 
 } // namespace
 
+namespace {
+Window* g_mainWindow = nullptr;
+}
+
+Window* mainWindow() { return g_mainWindow; }
+void setMainWindow(Window* w) { g_mainWindow = w; }
+
+void afterFocusNotifications(std::function<void()> fn)
+{
+    if (!focusRouter().delivering && focusRouter().queue.empty()) {
+        fn();
+        return;
+    }
+    focusRouter().queue.push_back(FocusRouter::Entry{0, false, std::move(fn)});
+    focusRouter().schedule();
+}
+
+void flushFocusNotifications() { deliverFocusNotifications(); }
+
 void deliverFocusNotifications()
 {
     focusRouter().scheduled = false;
@@ -307,6 +339,8 @@ Window::Window(Window* parent, QWidget* widget) : impl_(std::make_unique<Impl>()
 Window::~Window()
 {
     registry().erase(impl_->id);
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
     if (g_capture == this)
         g_capture = nullptr;
     if (impl_->widget) {
@@ -379,6 +413,7 @@ void Window::hide()
         w->hide();
 }
 bool Window::isVisible() const { return qwidget() && qwidget()->isVisible(); }
+bool Window::isHidden() const { return !qwidget() || qwidget()->isHidden(); }
 void Window::enable(bool on)
 {
     if (auto* w = qwidget())

@@ -7,6 +7,7 @@
 #include "kit/tools/RWCString.h"
 #include "kit/ui/Events.h"
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -37,6 +38,8 @@ public:
     void show();
     void hide();
     bool isVisible() const;
+    // Hidden on purpose (not merely inside a window not shown yet).
+    bool isHidden() const;
     void enable(bool on = true);
     void disable() { enable(false); }
     bool isEnabled() const;
@@ -101,6 +104,16 @@ protected:
 private:
     std::unique_ptr<Impl> impl_;
 };
+
+// The program's main window (the first frame made registers itself); null when there is none.
+Window* mainWindow();
+void setMainWindow(Window* w);
+
+// Focus notifications are queued just after a focus change. afterFocusNotifications runs fn once
+// the notifications queued now are delivered; flushFocusNotifications delivers them now (unless a
+// delivery is already running, which then goes on with them).
+void afterFocusNotifications(std::function<void()> fn);
+void flushFocusNotifications();
 
 // Win32 virtual-key code of a Qt key (0 when none); the reverse for synthesised key presses.
 int virtualKeyFromQt(int qtKey);

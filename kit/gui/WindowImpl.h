@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace kit::gui {
 
 struct Window::Impl {
@@ -16,6 +18,8 @@ struct Window::Impl {
     WindowId id = 0;
     QObject* filter = nullptr;
     bool hasBackground = false;
+    // Called after onFocus by the focus router (the per-control focus hook).
+    std::function<void(bool)> focusHook;
     Color background = colors::White;
 };
 

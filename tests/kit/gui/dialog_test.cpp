@@ -66,7 +66,7 @@ TEST_F(DialogTest, ResourceDialogIsLaidOutAndDrivenThroughTheProbe)
     answerer.onDialog([&](kit::DialogProbe& p) {
         EXPECT_EQ(p.ids(), (std::vector<int>{200, 202, 203, 209, 210, 211, 212, 213, 1, 2, 353}));
         EXPECT_TRUE(p.isChecked(203));
-        EXPECT_EQ(p.text(210), "1 234");
+        EXPECT_EQ(p.text(210), "1 235");   // half away from zero
         EXPECT_EQ(p.text(212), "111 22");
         p.focus(211);
         p.type("2006a0101x20061231");

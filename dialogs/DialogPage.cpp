@@ -1,0 +1,207 @@
+#include "dialogs/DialogPage.h"
+
+#include "core/Files.h"
+#include "dialogs/EditCommands.h"
+#include "kit/ui/Gateway.h"
+
+using kit::gui::ControlKind;
+using kit::gui::KeyEvent;
+using kit::gui::zControl;
+
+CDialogPage::CDialogPage(kit::gui::Window* parent, int resourceId) : zDialogPage(parent, resourceId)
+{
+    setBackgroundColor(kit::gui::colors::ButtonFace);
+}
+
+CDialogPage::CDialogPage(kit::gui::zNotebookDialog* owner, int resourceId)
+    : zDialogPage(owner, resourceId), owner_(owner)
+{
+    setBackgroundColor(kit::gui::colors::ButtonFace);
+}
+
+CDialogPage::~CDialogPage()
+{
+    if (initialised_)
+        unhookControls();
+}
+
+void CDialogPage::show()
+{
+    if (!initialised_) {
+        controlFont_ = kit::gui::zFont("Courier New", 90, 700);
+        for (zControl* c : controls())
+            if (c->kind() == ControlKind::Edit)
+                c->setFont(controlFont_);
+        hookControls();
+        loadFields();
+        if (zControl* f = focusedControl())
+            currentControlId_ = f->id();
+        initialised_ = true;
+    }
+    zDialogPage::show();
+}
+
+void CDialogPage::onDestroying()
+{
+    if (!initialised_)
+        return;
+    if (zControl* f = focusedControl())
+        currentControlId_ = f->id();
+    storeFields();
+    unhookControls();
+    initialised_ = false;
+}
+
+void CDialogPage::hookControls()
+{
+    for (zControl* c : controls()) {
+        c->setKeyHook([this](KeyEvent& e) { return onChildKey(e); });
+        c->setFocusHook([this](zControl* ctl, bool gained) { return onControlFocus(ctl, gained); });
+        if (c->id() == 1)
+            c->setClickHook([this](zControl* ok) { return onOkClick(ok); });
+        else if (c->kind() == ControlKind::Button)
+            c->setClickHook([this](zControl* b) { return onButtonClick(b); });
+    }
+}
+
+void CDialogPage::unhookControls()
+{
+    for (zControl* c : controls()) {
+        c->setKeyHook(nullptr);
+        c->setFocusHook(nullptr);
+        c->setClickHook(nullptr);
+    }
+}
+
+int CDialogPage::onControlFocus(zControl* c, bool gained)
+{
+    if (gained) {
+        zControl* f = focusedControl();
+        currentControlId_ = f ? f->id() : c->id();
+        return 0;
+    }
+    if (validationEnabled_) {
+        int id = currentControlId_;
+        if (!id)
+            if (zControl* f = focusedControl())
+                id = f->id();
+        validateField(id);
+    }
+    return 0;
+}
+
+int CDialogPage::onButtonClick(zControl* b)
+{
+    (void)b;
+    if (validationEnabled_)
+        if (zControl* f = focusedControl())
+            validateField(f->id());
+    return 0;
+}
+
+int CDialogPage::onOkClick(zControl* ok)
+{
+    zControl* f = focusedControl();
+    if (!f)
+        return 1;
+    if (f == ok) {
+        storeFields();
+        return 0;
+    }
+    if (zControl* n = nextEntryControl(f))
+        n->setFocus();
+    return 1;
+}
+
+int CDialogPage::onChildKey(KeyEvent& e)
+{
+    zControl* f = focusedControl();
+    switch (e.key) {
+    case kit::gui::vk::Return: {
+        if (!f)
+            return 1;
+        const bool radio = dynamic_cast<kit::gui::zRadioButton*>(f) != nullptr;
+        const bool memo = f->kind() == ControlKind::Edit && (f->style() & kit::gui::res::MultiLine);
+        if (radio || memo)
+            return 1;
+        e.controlHandling();
+        if (zControl* now = focusedControl())
+            if (zControl* n = nextInputControl(now); n && n != now)
+                n->setFocus();
+        return 1;
+    }
+    case kit::gui::vk::Escape:
+        if (!owner_)
+            return 0;
+        {
+            kit::CommandEvent ce(kit::gui::zNotebookDialog::CancelId);
+            owner_->onCancel(ce);
+            owner_->end(false);
+        }
+        return 1;
+    case kit::gui::vk::Up:
+    case kit::gui::vk::Down: {
+        if (!f)
+            return 1;
+        e.controlHandling();
+        if (zControl* now = focusedControl()) {
+            zControl* n = e.key == kit::gui::vk::Up ? previousInputControl(now) : nextInputControl(now);
+            if (n && n != now)
+                n->setFocus();
+        }
+        return 1;
+    }
+    case dialogs::SelectionQuery:
+    case dialogs::Cut:
+    case dialogs::Copy:
+    case dialogs::Paste:
+        dialogs::runEditCommand(f, e);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int CDialogPage::loadFields()
+{
+    validationEnabled_ = true;
+    return 1;
+}
+
+int CDialogPage::validateField(int id)
+{
+    (void)id;
+    return 1;
+}
+
+int CDialogPage::storeFields()
+{
+    validationEnabled_ = false;
+    return 1;
+}
+
+void CDialogPage::reportWrongId(const char* accessor, int id) { showMessage(wrongIdText(accessor, id)); }
+
+void CDialogPage::showMessage(const RWCString& text)
+{
+    kit::gui::Window* main = kit::gui::mainWindow();
+    kit::messageBox(main ? main->handle() : 0, text, getProgramName(), kit::mb::IconExclamation);
+    setFocus();
+    invalidate();
+}
+
+int CDialogPage::handleMessage(kit::Message& m)
+{
+    if (m.msg == kit::msg::SysCommand && (m.wParam & 0xFFF0) == kit::msg::ScClose)
+        return 1;
+    return zDialogPage::handleMessage(m);
+}
+
+int CDialogPage::onActivate(bool active)
+{
+    if (active)
+        setFocus();
+    return zDialogPage::onActivate(active);
+}
+
+int CDialogPage::onFocus(bool gained) { return zDialogPage::onFocus(gained); }
