@@ -74,7 +74,7 @@ int CSaveRetrieveEngine::saveDocumentAs()
                    "\n\n\t" + theirs + "\n\nän aktuellt dokument:\n\n\t" + mine +
                    "\n\nÄr du säker på att du vill ersätta " + name + " som finns i mappen: \n\n" + where + "\n\n?";
         }
-        kit::gateway().playSound("ding.wav");
+        CSound("ding.wav", 1).play();
         if (kit::messageBox(owner_, text, caption, kit::mb::IconStop | kit::mb::YesNo) != kit::mb::IdYes)
             return 0;
     }

@@ -189,8 +189,19 @@ TEST_F(SaveEngine, SecondRunIsToldWhoHoldsTheReturnAndGetsItReadOnly)
     EXPECT_EQ(readBytes(file), saved);
     EXPECT_EQ(answerer.fileRequests().back().title, "Spara som");
 
+    // Under a name of its own the read-only document becomes an ordinary one.
+    const RWCString copy = folder + "\\kopia.dk7";
+    answerer.pickFile(copy);
+    ASSERT_EQ(second.engine->save(), 1);
+    EXPECT_EQ(second.fileName, copy);
+    EXPECT_FALSE(second.engine->isReadOnlyDocument());
+    EXPECT_TRUE(hasLockFile(copy));
+    EXPECT_TRUE(hasLockFile(file)) << "the first run still holds its file";
+
     // The second run's close leaves the first run's lock alone.
     second.engine->closeCurrentFile();
+    EXPECT_FALSE(hasLockFile(copy));
+    EXPECT_FALSE(kit::isWriteProtected(copy));
     EXPECT_TRUE(kit::isWriteProtected(file));
     EXPECT_TRUE(hasLockFile(file));
 
