@@ -1,0 +1,99 @@
+#pragma once
+// The steps of the main frame's start that work on the settings and the files alone: command line,
+// version markers and defaults, program group, window placement, zoom, recovery of a run that did
+// not end, and the folder for returns. The frame (UXMain::initialize) runs them in its order and does
+// the window work between them.
+
+#include "kit/tools/RWCString.h"
+
+#include <optional>
+
+class CFrameSettings;
+
+// What the frame is: the values WMain gives it before its initialisation.
+struct ProgramIdentity {
+    RWCString name;            // "Veltoran"
+    RWCString year;            // "2007"
+    RWCString versionText;     // "2007.4"
+    int version = 0;           // 20074
+    RWCString revision;        // "d"
+    RWCString className;       // the main window's class name
+    RWCString extension;       // ".dk7"
+    RWCString documentType;    // "Deklarationsfil"
+};
+
+// ---- Command line ----
+struct StartCommandLine {
+    RWCString option;   // "/p", "/s", "/t", "/a" ...; empty when the line starts with a file
+    RWCString first;    // full path, or empty
+    RWCString second;   // full path, or empty
+};
+// With an option the arguments are words (blanks separate, double quotes group); without one the
+// whole text up to a double quote is the file.
+StartCommandLine parseStartCommandLine(const RWCString& text);
+
+// ---- Version markers, defaults, program group ----
+// The information box of a first run or a version change; empty when neither.
+RWCString versionMessage(const ProgramIdentity& id, bool firstRun, const RWCString& storedVersionText);
+// Maintains the program group: created, the previous version's item replaced, this program's item
+// added (its caption name + " " + year), on a first run the partner service's item when its icon
+// file ships; then reloaded. False when the desktop refused a command.
+bool maintainProgramGroup(CFrameSettings& s, const ProgramIdentity& id, bool firstRun,
+                          const RWCString& storedVersionText, const RWCString& programFile);
+// A Program Manager command text with every argument quoted.
+RWCString progmanCommand(const char* name, std::initializer_list<RWCString> args);
+// Creates the folders of "mappar\data" and "mappar\sie" when they are set and missing.
+void createDocumentFolders(CFrameSettings& s);
+void writeVersionMarkers(CFrameSettings& s, const ProgramIdentity& id);
+// The settings-generation check, addresses, fonts, window elements, page set-up: the defaults written
+// at every start for keys never stored (or empty), the addresses again after a generation change.
+void writeStartDefaults(CFrameSettings& s);
+
+// ---- Zoom (1.0 = 100 %; x 0 with y 1.0 fits the width, both 0 the page) ----
+struct Zoom {
+    float x = 0;
+    float y = 1;
+    friend bool operator==(const Zoom&, const Zoom&) = default;
+};
+Zoom readZoomSettings(CFrameSettings& s);
+Zoom zoomFromText(const RWCString& text);
+void saveZoomText(CFrameSettings& s, const RWCString& text, Zoom current);
+// Zoom commands 413 (fit the width) and 414 to 426 (80 % to 140 %); none for other commands.
+std::optional<Zoom> zoomForCommand(int command);
+// The zoom box entry for a zoom in per cent (0 to 12), 13 ("Bredd") for 0 or out of range.
+int zoomBoxIndex(double percent, int entries);
+
+// ---- Window placement ----
+struct Placement {
+    int flags = 0;
+    int showCommand = 0;
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+// The stored placement with the show command decided (3 maximised, 6 minimised, ...); a program
+// started minimised (2 or 7) stays so.
+Placement storedPlacement(CFrameSettings& s, int startShowCommand);
+void storePlacement(CFrameSettings& s, const Placement& p, bool maximised, bool minimised);
+
+// ---- Recovery of a run that did not end ----
+struct Recovery {
+    RWCString backupFile;      // this run's backup file name (stored in "sakerhetsSystem\backupFil")
+    RWCString leftBackup;      // a previous run's backup copy to offer, when one is ours and exists
+};
+// Releases the lock a dead run of this host left on the return it had open, chooses this run's
+// backup name and finds the previous run's copy.
+Recovery prepareRecovery(CFrameSettings& s);
+// The question asked before a left backup copy is read.
+RWCString recoveryQuestion();
+// Whether a file is a backup copy this program made: in its backup folder, named "vt<pid>_<6>".
+bool isOwnBackupFile(const RWCString& path);
+// Clears the mark of a left backup copy and deletes it (only an own one).
+void discardLeftBackup(const RWCString& path);
+
+// ---- Folder for returns ----
+// The documents folder, narrowed to "Malmqvistdata", the year and "<name> <year> Dokument" as far
+// as those subfolders exist.
+RWCString suggestDataFolder(const ProgramIdentity& id);
+// Checks "mappar\data": missing, the program folder or not a folder is replaced by the suggestion,
+// and the message to show is returned (none when the setting was fine).
+std::optional<RWCString> checkDataFolder(CFrameSettings& s, const RWCString& suggestion);

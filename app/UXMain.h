@@ -1,0 +1,210 @@
+#pragma once
+// UXMain: the main frame of the program family. It owns the open return (form list, header,
+// taxpayer part), the settings object, the document engine, the timers, the status line and the
+// toolbar, and knows nothing of tax forms: the program's main window (WMain) derives from it and
+// fills in the program's identity, menu, commands and page classes.
+//
+// Commands reach the frame through its bindings first (the menu's handlers, in binding order; a
+// nonzero answer ends the dispatch), then through the virtual onCommand. Keys of the accelerator
+// table become commands the same way; entries marked FRAME skip the bindings.
+
+#include "app/FrameSettings.h"
+#include "app/FrameStart.h"
+#include "app/MainBars.h"
+#include "document/PrivatePart.h"
+#include "document/PublicPart.h"
+#include "forms/model/FormLists.h"
+#include "forms/model/MainWindowIface.h"
+#include "kit/gui/Application.h"
+#include "kit/gui/Window.h"
+#include "kit/ipc/Ipc.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CSaveRetrieveEngine;
+class CSplashWindow;
+
+class UXMain : public kit::gui::Window, public MainWindowIface, private TaxpayerData {
+public:
+    // The command-line text and the show command the program was started with.
+    UXMain(const RWCString& caption, const RWCString& commandLine, int startShowCommand);
+    ~UXMain() override;
+
+    // ---- Start ----
+    void initialize();
+
+    // ---- Command bindings ----
+    using Handler = std::function<int(kit::CommandEvent&)>;
+    void bind(int first, int last, Handler handler);
+    bool isBound(int id) const;
+    // The whole dispatch of a command: bindings, then onCommand.
+    int dispatchCommand(kit::CommandEvent& e);
+    // A key of the accelerator table; true when it was a key of the table (its command dispatched).
+    bool translateAccelerator(int virtualKey, unsigned modifiers);
+    // Called before every bound handler runs (tests see which handler a command reached).
+    std::function<void(int id)> onHandlerCalled;
+    // Called once the frame's exit asked the loop to end: the owner deletes the window before the
+    // application object goes.
+    std::function<void()> deleteOnQuit;
+
+    // ---- Virtual operations ----
+    virtual void onNewVersion(int previousVersion, int version, bool firstRun);
+    virtual bool handleCommandLineOption(const RWCString& option, const RWCString& argument);
+    virtual CSaveRetrieveEngine* createSaveRetrieveEngine();
+    virtual int openForm(int formNo, int instance, int pageId, int fieldNo);
+    virtual int onZoomCommand(kit::CommandEvent& e);
+    virtual RWCString getApplicationText(int index);
+    virtual int getApplicationFlag(int index);
+    virtual int printProject() { return 0; }
+    virtual void rebuildProjectPane(int) {}
+
+    int onCommand(kit::CommandEvent& e) override;
+    int handleMessage(kit::Message& m) override;
+    int handleEvent(kit::Event& e) override;
+    int onClose() override;
+    int onSize(kit::gui::Size s) override;
+    int onKeyDown(int virtualKey, unsigned modifiers) override;
+
+    // ---- Services ----
+    int exitApplication();
+    int queryCloseDocument();
+    int closeDocument();
+    void updateCommandStates();
+    void enableCommand(int command, bool enabled);
+    void checkCommand(int command, bool on);
+    void showToolbar(int p);
+    void showStatusLine(int p);
+    // Tab rows, navigation tree, background, tool palette, remarks: check mark and setting (the form
+    // windows that read them are not built yet).
+    int showWindowElement(int flagIndex, const char* settingKey, int p);
+    void applyZoomText(const RWCString& text);
+    Zoom zoom() const { return zoom_; }
+    void setZoom(Zoom z) { zoom_ = z; }
+    // An information box: the named function is not built yet.
+    int notAvailable(const RWCString& what);
+
+    CFrameSettings* settings() const { return settings_.get(); }
+    CSaveRetrieveEngine* engine() const { return engine_.get(); }
+    MainMenu& menu() { return menu_; }
+    StatusLine* statusLine() const { return statusLine_; }
+    tbMainMainTools* toolbar() const { return toolbar_; }
+    MenuRow* menuRow() const { return menuRow_; }
+    bool isToolbarShown() const { return toolbarShown_; }
+    bool isStatusLineShown() const { return statusLineShown_; }
+    const RWCString& getProgramName() const { return programName_; }
+    const RWCString& getYear() const { return year_; }
+    const RWCString& backupFileName() const { return backupFileName_; }
+    CSplashWindow* splash() const { return splash_; }
+    // Highlighting a menu item shows its hint in the status line (an empty text for none).
+    void menuSelect(int id);
+    // The quit was requested by the frame's exit (the loop ends after the current event).
+    bool quitPosted() const { return quitPosted_; }
+
+    // ---- MainWindowIface ----
+    CForm2Dlist& getFormList() override { return formList_; }
+    TaxpayerData& getPrivatePart() override { return *this; }
+    CSettings* getSettings() override { return settings_.get(); }
+    ReturnFileEngine* getReturnFileEngine() override;
+    int* getModifiedFlag() override { return &modified_; }
+    RWCString getFileName() const override { return fileName_; }
+    void getFormCaption(RWCString& out, int formNo, int instance) override;
+    kit::WindowId windowId() const override { return handle(); }
+    FormWindowView* getActiveFormWindow() override { return nullptr; }
+    kit::WindowId getActiveChildWindow() const override { return 0; }
+    void setStatusText(const RWCString& text) override;
+    void setProgress(float percent) override;
+    void onMainFormChanged() override {}
+    int postMessage(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) override;
+    int messageBox(const RWCString& text, const RWCString& caption, unsigned style) override;
+    int trackPopup(const std::vector<kit::MenuItem>& items, kit::Point pagePoint) override;
+
+    CPrivatePart& privatePart() { return privatePart_; }
+
+protected:
+    int box(const RWCString& text, unsigned style);
+    void layoutBars();
+    int splashGone(kit::CommandEvent&);
+    int backupTimer(kit::gui::Timer*);
+
+    // Set by WMain before initialize().
+    RWCString programName_, year_, extension_, documentType_, revision_, versionText_;
+    int version_ = 0;
+    bool singleInstanceCheck_ = false;
+    StatusLine* statusLine_ = nullptr;
+    tbMainMainTools* toolbar_ = nullptr;
+    MenuRow* menuRow_ = nullptr;
+    bool toolbarShown_ = true, statusLineShown_ = true;
+    MainMenu menu_;
+
+    std::unique_ptr<CFrameSettings> settings_;
+    std::unique_ptr<CSaveRetrieveEngine> engine_;
+    CForm2Dlist formList_;
+    CPublicPart header_;
+    CPrivatePart privatePart_;
+    int modified_ = 0;
+    Zoom zoom_;
+    RWCString fileName_, secondFileName_, backupFileName_;
+    RWCString commandLine_;
+    int startShowCommand_ = 0;
+    bool handleCommandLine_ = true;
+    unsigned calculatorMessage_ = 0;
+    std::unique_ptr<kit::gui::Timer> backupTimer_;
+    CSplashWindow* splash_ = nullptr;
+    kit::ipc::Endpoint endpoint_;
+    bool anotherInstance_ = false;
+    bool quitPosted_ = false;
+    bool destroyed_ = false;
+    bool printRun_ = false;
+
+    struct Binding {
+        int first, last;
+        Handler handler;
+    };
+    std::vector<Binding> bindings_;
+
+private:
+    // TaxpayerData over the open return's taxpayer part.
+    RWCString getPersonalNo() const override;
+    RWCString getNamn() const override;
+    RWCString getGatuadress() const override;
+    RWCString getCO() const override;
+    RWCString getPostnummer() const override;
+    RWCString getPostort() const override;
+    RWCString getLand() const override;
+    RWCString getTelefonBostad() const override;
+    RWCString getTelefonArbete() const override;
+    RWCString getKommun() const override;
+    RWCString getForsamling() const override;
+    RWCString getLkfKod() const override;
+    RWCString getRakenskapsar() const override;
+    RWCString getKundnummer() const override;
+    double getKommunalskatt() const override;
+    double getKyrkoavgift() const override;
+    double getBegravningsavgift() const override;
+    double getEgnaKommunalskatter() const override;
+    double getTillhorSvKyrkan() const override;
+    double getLamnasViaSRU() const override;
+    double getEgenBilagenumrering() const override;
+    double getExportViaSRU() const override;
+    void setExportViaSRU(double value) override;
+    double getCivilstand() const override;
+};
+
+// The splash window: a picture shown centred while the program starts; after its time it tells
+// the frame (command 13002) and deletes itself.
+class CSplashWindow : public kit::gui::Window {
+public:
+    CSplashWindow(UXMain* frame, int bitmapId, int seconds);
+    ~CSplashWindow() override;
+    int draw(kit::gui::Display& d) override;
+    // Closes now (the frame's start is done).
+    void close();
+
+private:
+    int expired(kit::gui::Timer*);
+    UXMain* frame_;
+    std::unique_ptr<kit::gui::zBitmap> picture_;
+    std::unique_ptr<kit::gui::Timer> timer_;
+};

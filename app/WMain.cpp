@@ -1,0 +1,391 @@
+#include "app/WMain.h"
+
+#include "core/Files.h"
+#include "core/NumberUtil.h"
+#include "kit/win/Paths.h"
+#include "core/StringUtil.h"
+#include "document/VTSaveRetrieveEngine.h"
+#include "kit/desktop/Desktop.h"
+#include "kit/desktop/FileTypes.h"
+#include "kit/gui/Resources.h"
+#include "kit/win/Folders.h"
+
+#include <cmath>
+
+namespace {
+
+// A menu text without its access-key marks and key name.
+RWCString plainMenuText(const RWCString& text)
+{
+    RWCString r;
+    for (const char c : text.view()) {
+        if (c == '\t')
+            break;
+        if (c != '&')
+            r += c;
+    }
+    return trimRight(r);
+}
+
+} // namespace
+
+const std::vector<WMain::FormCommand>& WMain::formCommands()
+{
+    static const std::vector<FormCommand> table = {
+        {699, 294, 1}, {705, 890, 1}, {743, 535, 0}, {744, 265, 0}, {746, 102, 0}, {747, 135, 0},
+        {748, 136, 0}, {749, 190, 0}, {750, 140, 0}, {751, 141, 0}, {752, 145, 0}, {753, 138, 0},
+        {755, 160, 0}, {756, 240, 0}, {757, 110, 0}, {758, 225, 0}, {759, 215, 0}, {760, 227, 0},
+        {761, 180, 0}, {762, 195, 0}, {763, 115, 0}, {764, 198, 0}, {765, 199, 0}, {766, 205, 0},
+        {767, 207, 0}, {768, 230, 0}, {769, 206, 0}, {770, 120, 0}, {771, 210, 0}, {773, 150, 0},
+        {774, 275, 0}, {775, 155, 0}, {776, 156, 0}, {777, 280, 0}, {778, 281, 0}, {779, 196, 0},
+        {780, 197, 0}, {781, 250, 0}, {782, 185, 0}, {783, 590, 0}, {784, 186, 0}, {786, 235, 0},
+        {787, 220, 0}, {789, 545, 0}, {790, 547, 0}, {791, 548, 0}, {792, 272, 0}, {793, 270, 0},
+        {794, 546, 0}, {795, 820, 0}, {796, 620, 0}, {797, 613, 0}, {798, 645, 0}, {799, 640, 0},
+        {800, 585, 0}, {801, 586, 0}, {802, 630, 0}, {803, 589, 0}, {804, 730, 0}, {805, 830, 0},
+        {806, 602, 0}, {807, 595, 0}, {808, 650, 0}, {809, 660, 0}, {810, 618, 0}, {811, 530, 0},
+        {812, 616, 0}, {813, 555, 0}, {814, 970, 0}, {815, 700, 0}, {816, 710, 0}, {818, 565, 0},
+        {819, 575, 0}, {820, 570, 0}, {821, 580, 0}, {822, 560, 0}, {823, 540, 0}, {824, 542, 0},
+        {826, 500, 0}, {827, 505, 0}, {828, 510, 0}, {829, 515, 0}, {830, 330, 0}, {831, 520, 0},
+        {832, 525, 0}, {834, 351, 0}, {835, 352, 0}, {836, 353, 0}, {837, 300, 0}, {838, 355, 0},
+        {839, 400, 0}, {840, 335, 0}, {841, 337, 0}, {842, 418, 0}, {843, 356, 0}, {844, 350, 0},
+        {845, 360, 0}, {846, 430, 0}, {847, 292, 0}, {848, 380, 0}, {850, 422, 0}, {851, 424, 0},
+        {852, 421, 0}, {853, 423, 0}, {854, 420, 0}, {855, 290, 0}, {856, 200, 0}, {857, 201, 0},
+        {859, 415, 0}, {860, 411, 0}, {861, 417, 0}, {862, 416, 0}, {863, 410, 0}, {864, 414, 0},
+        {865, 661, 0}, {866, 662, 0}, {867, 412, 0}, {872, 930, 0}, {873, 932, 0}, {874, 934, 0},
+        {875, 936, 0}, {876, 938, 0}, {877, 940, 0}, {878, 960, 0}, {879, 370, 0}, {880, 375, 0},
+        {881, 310, 0}, {882, 312, 0}, {883, 600, 0}, {884, 601, 0}, {885, 810, 0}, {887, 840, 0},
+        {888, 845, 0}, {889, 847, 0}, {890, 846, 0}, {898, 295, 0}, {899, 125, 0},
+    };
+    return table;
+}
+
+const WMain::FormCommand* WMain::formCommand(int command)
+{
+    for (const FormCommand& f : formCommands())
+        if (f.command == command)
+            return &f;
+    return nullptr;
+}
+
+WMain::WMain(const RWCString& caption, const RWCString& commandLine, int startShowCommand)
+    : UXMain(caption, commandLine, startShowCommand)
+{
+    long storedZoomX = 0;
+    {
+        CFrameSettings local("2007");
+        if (local.getInt("programInformation\\forstaGangen20071") == 0 && local.getInt("zoom\\skalFaktorX") == 0
+            && local.getInt("zoom\\skalFaktorY") == 0) {
+            local.setInt("zoom\\skalFaktorX", 0);
+            local.setInt("zoom\\skalFaktorY", 1);
+        }
+        storedZoomX = local.getInt("zoom\\skalFaktorX");
+    }
+    menu_.load(689);
+    bindMenu();
+
+    menuRow_ = new MenuRow(this, menu_, this);
+    menuRow_->show();
+    toolbar_ = new tbMainMainTools(this, 501, this, storedZoomX);
+    toolbar_->setZoomChangeHandler(kit::Callback<int(kit::gui::zComboBoxStatic*)>(this, &WMain::zoomBoxChanged));
+    toolbar_->show();
+    statusLine_ = new StatusLine(this);
+    statusLine_->show();
+
+    programName_ = "Veltoran";
+    version_ = 20074;
+    year_ = "2007";
+    extension_ = ".dk7";
+    documentType_ = "Deklarationsfil";
+    revision_ = "d";
+    versionText_ = versionText;
+    singleInstanceCheck_ = true;
+
+    initialize();
+    setStatusText(getApplicationText(4));
+    updateCommandStates();
+    if (printRun_)
+        return;
+    registerShareDepotType();
+    firstStartOfRelease();
+}
+
+WMain::~WMain()
+{
+    if (settings_) {
+        RWCString text;
+        if (toolbar_)
+            text = toolbar_->zoomText();
+        else
+            text = zoom_.x == 0 ? RWCString("Bredd") : intToString(static_cast<int>(zoom_.x * 100));
+        saveZoomText(*settings_, text, zoom_);
+    }
+}
+
+void WMain::bindMenu()
+{
+    bind(686, 688, [this](kit::CommandEvent& e) { return arrangeWindows(e); });
+    for (const MainMenu::Item& it : menu_.items()) {
+        const int id = it.id;
+        Handler h;
+        if (formCommand(id))
+            h = [this](kit::CommandEvent& e) { return openFormCommand(e); };
+        else if ((id >= 716 && id <= 719) || id == 721 || id == 722)
+            h = [this](kit::CommandEvent& e) { return resendCommand(e); };
+        else if (id >= 730 && id <= 739)
+            h = [this](kit::CommandEvent& e) { return viewToggle(e); };
+        else if (id == 714)
+            h = [this](kit::CommandEvent& e) { return exitCommand(e); };
+        else if (id == 895 || id == 896 || id == 918 || id == 919)
+            h = [this](kit::CommandEvent& e) { return openAddress(e); };
+        else if (id == 913 || id == 914 || id == 915 || id == 920 || id == 921)
+            h = [this](kit::CommandEvent& e) { return openProgramDocument(e); };
+        else if (id == 868)
+            h = [this](kit::CommandEvent& e) { return startFormGuide(e); };
+        else if (id == 869)
+            h = [this](kit::CommandEvent& e) { return showSummary(e); };
+        else if (id == 912)
+            h = [](kit::CommandEvent&) { return 0; };
+        else
+            h = [this](kit::CommandEvent& e) { return notYet(e); };
+        bind(id, id, std::move(h));
+    }
+    bind(101, 101, [this](kit::CommandEvent& e) { return onTaxCalculationKey(e); });
+}
+
+// ---- Handlers ----
+
+int WMain::arrangeWindows(kit::CommandEvent&)
+{
+    // No form windows to arrange yet.
+    return 0;
+}
+
+int WMain::openFormCommand(kit::CommandEvent& e)
+{
+    const FormCommand* f = formCommand(e.id);
+    if (!f)
+        return 0;
+    return openForm(f->formNo, f->instance, 0, 0);
+}
+
+int WMain::resendCommand(kit::CommandEvent& e)
+{
+    kit::CommandEvent r = e;
+    switch (e.id) {
+    case 716: r.id = 768; r.valueA = 0; break;
+    case 717: r.id = 769; r.valueA = 0; break;
+    case 718: r.id = 770; r.valueA = 0; break;
+    case 719: r.id = 11004; r.valueA = 0; break;
+    case 721: r.id = 10017; break;
+    case 722: r.id = 10016; break;
+    default: return 0;
+    }
+    r.code = 0;
+    return onCommand(r);
+}
+
+int WMain::viewToggle(kit::CommandEvent& e)
+{
+    const auto stored = [this](const char* key) { return static_cast<int>(settings_ ? settings_->getInt(key) : 0); };
+    switch (e.id) {
+    case 730: showToolbar(stored("huvudFonster\\verktygsRad")); return 1;
+    case 731: showStatusLine(stored("huvudFonster\\statusRad")); return 1;
+    case 732: return showWindowElement(30, "huvudFonster\\serieflikRad", stored("huvudFonster\\serieflikRad"));
+    case 733: return showWindowElement(8, "huvudFonster\\sidflikRad", stored("huvudFonster\\sidflikRad"));
+    case 734: return showWindowElement(27, "huvudFonster\\nummerflikRad", stored("huvudFonster\\nummerflikRad"));
+    case 735: return showWindowElement(9, "huvudFonster\\blankettflikRad", stored("huvudFonster\\blankettflikRad"));
+    case 736: return showWindowElement(28, "huvudFonster\\navigeringsTrad", stored("huvudFonster\\navigeringsTrad"));
+    case 737: return showWindowElement(10, "huvudFonster\\bakgrund", stored("huvudFonster\\bakgrund"));
+    case 738: return showWindowElement(17, "huvudFonster\\verktygslada", stored("huvudFonster\\verktygslada"));
+    case 739:
+        return showWindowElement(23, "huvudFonster\\blanketthanterare", stored("huvudFonster\\blanketthanterare"));
+    default: return 0;
+    }
+}
+
+int WMain::notYet(kit::CommandEvent& e)
+{
+    const MainMenu::Item* it = menu_.find(e.id);
+    notAvailable("\"" + plainMenuText(it ? it->text : RWCString("Kommandot")) + "\"");
+    return 1;
+}
+
+int WMain::exitCommand(kit::CommandEvent&)
+{
+    exitApplication();
+    return 1;
+}
+
+int WMain::openAddress(kit::CommandEvent& e)
+{
+    RWCString address;
+    if (settings_) {
+        if (e.id == 895)
+            address = settings_->getInstallationAdress();
+        else if (e.id == 896)
+            address = settings_->getInstallationAdressTV();
+        else if (e.id == 918)
+            address = settings_->getSupportAdress();
+        else
+            address = settings_->getHemsidaAdress();
+    }
+    // The addresses belong to the installation; without one there is nothing to open.
+    if (address.isNull() || !kit::desktop::openUrl(address))
+        setStatusText("Ingen webbadress är angiven för " + plainMenuText(menu_.find(e.id)->text) + ".");
+    return 1;
+}
+
+int WMain::openProgramDocument(kit::CommandEvent& e)
+{
+    const char* name = e.id == 913 ? "manual.pdf"
+        : e.id == 914              ? "deklaration.pdf"
+        : e.id == 915              ? "avdrag.pdf"
+        : e.id == 920              ? "readme.rtf"
+                                   : "License.txt";
+    const RWCString file = getProgramFolder() + "\\" + name;
+    if (fileExists(file))
+        kit::desktop::openDocument(file);
+    return 0;
+}
+
+int WMain::startFormGuide(kit::CommandEvent& e)
+{
+    // Without an open return there is no kind to guide through.
+    if (formList_.getCount() == 0)
+        return 0;
+    return notYet(e);
+}
+
+int WMain::showSummary(kit::CommandEvent& e)
+{
+    if (formList_.getCount() == 0)
+        return 0;
+    return notYet(e);
+}
+
+int WMain::onTaxCalculationKey(kit::CommandEvent&)
+{
+    goToTaxCalculation(0, true);
+    return 0;
+}
+
+int WMain::goToTaxCalculation(int mainFormNo, bool thisYear)
+{
+    int command = thisYear ? 872 : 873;
+    if (mainFormNo == 135)
+        command = thisYear ? 874 : 875;
+    else if (mainFormNo == 140)
+        command = thisYear ? 879 : 880;
+    else if (mainFormNo == 190)
+        command = thisYear ? 876 : 877;
+    kit::CommandEvent e(static_cast<std::uint16_t>(command));
+    dispatchCommand(e);
+    return 0;
+}
+
+int WMain::applyToolbarZoom(kit::CommandEvent&)
+{
+    applyZoomText(toolbar_ ? toolbar_->zoomText() : intToString(static_cast<int>(zoom_.x * 100)));
+    return 1;
+}
+
+int WMain::zoomBoxChanged(kit::gui::zComboBoxStatic*)
+{
+    kit::CommandEvent e;
+    return applyToolbarZoom(e);
+}
+
+int WMain::onZoomCommand(kit::CommandEvent& e)
+{
+    if (!UXMain::onZoomCommand(e))
+        return 1;
+    if (toolbar_) {
+        toolbar_->selectZoomEntry(zoomBoxIndex(zoom_.x * 100.0, toolbar_->zoomBox()->count()));
+        applyToolbarZoom(e);
+    }
+    return 1;
+}
+
+int WMain::onCommand(kit::CommandEvent& e)
+{
+    if (e.id == 10041) {
+        onTaxCalculationKey(e);
+        return 1;
+    }
+    return UXMain::onCommand(e);
+}
+
+bool WMain::handleCommandLineOption(const RWCString& option, const RWCString& argument)
+{
+    if (kit::foldCase(option) == "/a" && !argument.isNull() && fileExists(argument))
+        notAvailable("Import av aktiedepåfiler");
+    return true;
+}
+
+CSaveRetrieveEngine* WMain::createSaveRetrieveEngine()
+{
+    return new CVTSaveRetrieveEngine(handle(), &modified_, programName_, year_, extension_, &fileName_,
+                                     &backupFileName_, &privatePart_, &header_, &formList_, settings_.get());
+}
+
+RWCString WMain::getApplicationText(int index)
+{
+    switch (index) {
+    case 0: return "Deklarationer";
+    case 1: return "*.dk7";
+    case 2: return kit::gui::Resources::string(13000);
+    case 3: return kit::gui::Resources::string(13001);
+    case 4: return "Starta genom att välja ny på arkivmenyn...";
+    case 5: return kit::gui::Resources::string(13002);
+    case 6: return kit::gui::Resources::string(13003);
+    case 7: return versionText;
+    case 8: return kit::gui::Resources::string(13004);
+    case 10: return kit::gui::Resources::string(612);
+    default: return UXMain::getApplicationText(index);
+    }
+}
+
+int WMain::getApplicationFlag(int index)
+{
+    static const int ids[] = {723, 716, 717, 718, 719, 321, 730, 731, 733, 735, 737, 692, 691, 893, 892, 0,
+                              364, 738, 722, 721, 102, 922, 900, 739, 512, 513, 0,   734, 736, 740, 732};
+    if (index < 0 || index >= static_cast<int>(std::size(ids)))
+        return 0;
+    return ids[index];
+}
+
+void WMain::registerShareDepotType()
+{
+    kit::desktop::FileType type;
+    type.extension = ".akt";
+    type.typeName = "malmqvistdataAktiedepafil";
+    type.description = (settings_ ? settings_->getProgramNamn() : programName_) + CFrameSettings::makerNotice();
+    type.openArgs = {"/a"};
+    kit::desktop::FileTypes(kit::folders().executable()).registerType(type);
+}
+
+void WMain::firstStartOfRelease()
+{
+    if (!settings_)
+        return;
+    if (settings_->getInt("programInformation\\forstaGangen20071") == 0) {
+        settings_->setInt("basuppgifterSRU\\forstaSRUELDAversionen", 0);
+        settings_->setInt("programInformation\\forstaGangen20071", 1);
+    }
+    // The scan of returns approved for SRU export comes with the export; its once-only flag stays 0
+    // until then. The export list's date filters start empty on every start of this release.
+    settings_->setSruEldaVisaFranDatum(RWCString());
+    settings_->setSruEldaVisaTillDatum(RWCString());
+}
+
+int applicationMain(const RWCString& commandLine, std::unique_ptr<WMain>& window)
+{
+    window = std::make_unique<WMain>(kit::gui::Resources::string(612), commandLine, 1);
+    if (window->quitPosted()) {
+        // "/p" ended the program during the start.
+        window.reset();
+        return 0;
+    }
+    window->deleteOnQuit = [&window] { kit::gui::postToGui([&window] { window.reset(); }); };
+    return 0;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// WMain: the tax program's main window. It gives the frame its identity (name, version, year,
+// return-file extension), its menu bar (menu 689) with one handler bound to every item, its toolbar
+// and status line, the defaults of the first start of this release and the share-depot file type.
+
+#include "app/UXMain.h"
+
+class WMain : public UXMain {
+public:
+    static constexpr const char* versionText = "2007.4";
+
+    WMain(const RWCString& caption, const RWCString& commandLine = RWCString(), int startShowCommand = 1);
+    ~WMain() override;
+
+    // The form items of the menu: command, form number, instance (0: let the open-form operation choose).
+    struct FormCommand {
+        int command;
+        int formNo;
+        int instance;
+    };
+    static const std::vector<FormCommand>& formCommands();
+    static const FormCommand* formCommand(int command);
+
+    // ---- Overrides ----
+    RWCString getApplicationText(int index) override;
+    int getApplicationFlag(int index) override;
+    int onCommand(kit::CommandEvent& e) override;
+    int onZoomCommand(kit::CommandEvent& e) override;
+    bool handleCommandLineOption(const RWCString& option, const RWCString& argument) override;
+    CSaveRetrieveEngine* createSaveRetrieveEngine() override;
+
+    // ---- Handlers and helpers ----
+    int arrangeWindows(kit::CommandEvent& e);
+    int openFormCommand(kit::CommandEvent& e);
+    // 716-719, 721, 722: re-sent under the frame's ids to the command operation.
+    int resendCommand(kit::CommandEvent& e);
+    int applyToolbarZoom(kit::CommandEvent& e);
+    int onTaxCalculationKey(kit::CommandEvent& e);
+    int goToTaxCalculation(int mainFormNo, bool thisYear);
+    int viewToggle(kit::CommandEvent& e);
+    // A handler of a function that comes with a later part of the program: says so, returns 1.
+    int notYet(kit::CommandEvent& e);
+    int exitCommand(kit::CommandEvent& e);
+    int openAddress(kit::CommandEvent& e);
+    int openProgramDocument(kit::CommandEvent& e);
+    int showSummary(kit::CommandEvent& e);
+    int startFormGuide(kit::CommandEvent& e);
+
+private:
+    void bindMenu();
+    void registerShareDepotType();
+    void firstStartOfRelease();
+    int zoomBoxChanged(kit::gui::zComboBoxStatic*);
+};
+
+// The program's main function: builds the main window from string 612 and keeps it; 0 to run the loop.
+int applicationMain(const RWCString& commandLine, std::unique_ptr<WMain>& window);

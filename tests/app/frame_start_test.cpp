@@ -1,0 +1,245 @@
+// The frame's start on a fresh registry store: first use and last year's settings, the command line,
+// defaults and their generation, zoom, recovery of a run that did not end, the folder for returns.
+
+#include "app/FrameSettings.h"
+#include "app/FrameStart.h"
+#include "core/Files.h"
+#include "document/SaveRetrieveEngine.h"
+#include "kit/win/Paths.h"
+#include "kit/win/testing/TempEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class FrameStartTest : public kit::testing::KitTest {
+protected:
+    CFrameSettings settings{"2007", ".dk7", "Deklarationsfil", "Veltoran"};
+    ProgramIdentity id{"Veltoran", "2007", "2007.4", 20074, "d", "zMDIAppFrame", ".dk7", "Deklarationsfil"};
+
+    RWCString lastStore() { return settings.getMakerKey() + "\\" + settings.getProgramKey() + "2006\\"; }
+};
+
+TEST_F(FrameStartTest, FreshStoreIsAFirstUseUntilTheVersionMarkersAreWritten)
+{
+    EXPECT_TRUE(settings.prepareSettings());
+    writeVersionMarkers(settings, id);
+    EXPECT_FALSE(settings.prepareSettings());
+    EXPECT_EQ(settings.getVersionsId(), "2007.4");
+    EXPECT_EQ(settings.getInt("programInformation\\versionsNummer"), 20074);
+    EXPECT_EQ(settings.getString("programInformation\\revisionsId"), "d");
+    // The program's place for the family's other programs.
+    EXPECT_FALSE(settings.getString("mappar\\program").isNull());
+    EXPECT_FALSE(settings.getString("programInformation\\exeFilensNamn").isNull());
+}
+
+TEST_F(FrameStartTest, LastYearsSettingsAreTakenOverWithoutFoldersRunKeysOrRecentFiles)
+{
+    const RWCString last = lastStore();
+    settings.setValue(last + "programInformation\\versionsNummer", "20064");
+    settings.setValue(last + "mappar\\data", "c:\\dekl2006");
+    settings.setValue(last + "utskrift\\textNamn", "Byrå AB");
+    settings.setValue(last + "utskrift\\textAdress", "Gamla gatan 1");
+    settings.setValue(last + "sakerhetsSystem\\backupFil", "c:\\vt123.tmp");
+    settings.setValue(last + "sakerhetsSystem\\aktuellFil", "c:\\dekl2006\\a.dk6");
+    settings.setValue(last + "filLista\\filNamn1", "c:\\dekl2006\\a.dk6");
+    settings.setString("utskrift\\textAdress", "Nya gatan 2");
+
+    EXPECT_TRUE(settings.isFirstRun());
+    EXPECT_EQ(settings.getString("utskrift\\textNamn"), "Byrå AB");
+    EXPECT_EQ(settings.getString("utskrift\\textAdress"), "Nya gatan 2");   // this year's value stays
+    EXPECT_TRUE(settings.hasKey("mappar\\data"));
+    EXPECT_EQ(settings.getString("mappar\\data"), "");
+    EXPECT_FALSE(settings.hasKey("sakerhetsSystem\\backupFil"));
+    EXPECT_FALSE(settings.hasKey("sakerhetsSystem\\aktuellFil"));
+    EXPECT_FALSE(settings.hasKey("filLista\\filNamn1"));
+
+    // Once this year's program has run, a new setting of last year is still copied, but it is no
+    // first use any more.
+    writeVersionMarkers(settings, id);
+    settings.setValue(last + "utskrift\\logoFil", "logo.bmp");
+    EXPECT_FALSE(settings.isFirstRun());
+    EXPECT_EQ(settings.getString("utskrift\\logoFil"), "logo.bmp");
+}
+
+TEST_F(FrameStartTest, LastYearWithoutAProgramThatRanGivesNothing)
+{
+    settings.setValue(lastStore() + "utskrift\\textNamn", "Byrå AB");
+    settings.takeOverPreviousYearSettings();
+    EXPECT_FALSE(settings.hasKey("utskrift\\textNamn"));
+}
+
+TEST_F(FrameStartTest, CommandLineTable)
+{
+    env.writeFile("home/a.dk7", "x");
+    const RWCString home = kit::testing::TempEnvironment::text(env.home());
+    const RWCString a = getFullPath(home + "\\a.dk7");
+    const RWCString spaced = getFullPath(home + "\\mina filer\\b.se");
+    struct Case {
+        RWCString text, option, first, second;
+    } cases[] = {
+        {home + "\\a.dk7", "", a, ""},
+        {"\"" + home + "\\a.dk7\"", "", a, ""},
+        {"/a " + home + "\\a.dk7", "/a", a, ""},
+        {"/p \"" + home + "\\a.dk7\"", "/p", a, ""},
+        {"/s \"" + home + "\\mina filer\\b.se\" \"" + home + "\\a.dk7\"", "/s", spaced, a},
+        {"/s " + home + "\\a.dk7 " + home + "\\a.dk7", "/s", a, a},
+        {"/t", "/t", "", ""},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        const StartCommandLine l = parseStartCommandLine(c.text);
+        EXPECT_EQ(l.option, c.option) << c.text.data();
+        EXPECT_EQ(l.first, c.first) << c.text.data();
+        EXPECT_EQ(l.second, c.second) << c.text.data();
+    }
+}
+
+TEST_F(FrameStartTest, DefaultsAndTheirGeneration)
+{
+    writeStartDefaults(settings);
+    EXPECT_EQ(settings.getSkrivbordMappNamn(), "Malmqvistdata");
+    EXPECT_EQ(settings.getInt("versionshantering\\nummer"), 18);
+    EXPECT_EQ(settings.getInt("huvudFonster\\navigeringsTrad"), 1);
+    EXPECT_EQ(settings.getInt("huvudFonster\\verktygslada"), 1);
+    EXPECT_EQ(settings.getInt("huvudFonster\\fullSkarmslage"), 1);
+    EXPECT_TRUE(settings.hasKey("huvudFonster\\verktygsRad"));
+    EXPECT_EQ(settings.getInt("huvudFonster\\verktygsRad"), 0);
+    EXPECT_EQ(settings.getString("typsnitt\\font\\grundfontBlanketter"), "Arial");
+    EXPECT_EQ(settings.getInt("typsnitt\\storlek\\grundfontBlanketterBildskarm"), 90);
+    EXPECT_EQ(settings.getInt("utskrift\\A3Orientering"), 2);
+    EXPECT_EQ(settings.getInt("utskrift\\accessMetod"), 2);
+    EXPECT_TRUE(settings.hasSharedKey("internet\\FTPControlText"));
+    // No address is invented.
+    EXPECT_EQ(settings.getSupportEmail(), "");
+    EXPECT_EQ(settings.getHemsidaAdress(), "");
+
+    // A user's own values survive the next start; a stored "hidden" stays hidden.
+    settings.setSupportEmail("support@example.org");
+    settings.setInt("huvudFonster\\verktygsRad", 1);
+    settings.setVaxlaGrafikStorlek(1);
+    writeStartDefaults(settings);
+    EXPECT_EQ(settings.getSupportEmail(), "support@example.org");
+    EXPECT_EQ(settings.getInt("huvudFonster\\verktygsRad"), 1);
+    EXPECT_EQ(settings.getVaxlaGrafikStorlek(), 0);   // lasts one run only
+}
+
+TEST_F(FrameStartTest, VersionMessages)
+{
+    EXPECT_EQ(versionMessage(id, true, ""), "Välkommen till Veltoran 2007.4! Personliga inställningar görs nu.");
+    EXPECT_EQ(versionMessage(id, false, "2007.3"),
+              "En ny version har upptäckts. Veltoran 2007.3 uppdateras nu till version 2007.4");
+    EXPECT_EQ(versionMessage(id, false, "2007.4"), "");
+}
+
+TEST_F(FrameStartTest, ProgramGroupCommandsQuoteTheirArguments)
+{
+    EXPECT_EQ(progmanCommand("CreateGroup", {"Malmqvistdata"}), "[CreateGroup(\"Malmqvistdata\")]");
+    // A comma, a bracket or a quotation mark in a name cannot change the command.
+    EXPECT_EQ(progmanCommand("AddItem", {"/x/vel,toran", "A)]\"[B"}), "[AddItem(\"/x/vel,toran\",\"A)][B\")]");
+}
+
+TEST_F(FrameStartTest, ZoomUnits)
+{
+    // Stored per cent, 0/1 "Bredd", 0/0 "Sida"; the frame keeps 1.0 for 100 %.
+    EXPECT_EQ(readZoomSettings(settings), (Zoom{0, 0}));
+    settings.setInt("zoom\\skalFaktorY", 1);
+    EXPECT_EQ(readZoomSettings(settings), (Zoom{0, 1}));
+    settings.setInt("zoom\\skalFaktorX", 120);
+    settings.setInt("zoom\\skalFaktorY", 120);
+    EXPECT_EQ(readZoomSettings(settings), (Zoom{1.2f, 1.2f}));
+
+    EXPECT_EQ(zoomFromText(" 85 %"), (Zoom{0.85f, 0.85f}));
+    EXPECT_EQ(zoomFromText("Sida"), (Zoom{0, 0}));
+    EXPECT_EQ(zoomFromText("Bredd"), (Zoom{0, 1}));
+    saveZoomText(settings, "120 %", Zoom{1.2f, 1.2f});
+    EXPECT_EQ(settings.getInt("zoom\\skalFaktorX"), 120);
+    saveZoomText(settings, "Bredd", Zoom{1.2f, 1.2f});
+    EXPECT_EQ(settings.getInt("zoom\\skalFaktorX"), 0);
+    EXPECT_EQ(settings.getInt("zoom\\skalFaktorY"), 1);
+
+    EXPECT_EQ(*zoomForCommand(413), (Zoom{0, 1}));
+    EXPECT_EQ(*zoomForCommand(418), (Zoom{1.0f, 1.0f}));
+    EXPECT_EQ(*zoomForCommand(426), (Zoom{1.4f, 1.4f}));
+    EXPECT_FALSE(zoomForCommand(412));
+    EXPECT_FALSE(zoomForCommand(427));
+
+    const struct {
+        double percent;
+        int index;
+    } entries[] = {{100, 8}, {95, 9}, {97, 9}, {140, 0}, {80, 12}, {200, 12}, {300, 13}, {0, 13}};
+    for (const auto& e : entries)
+        EXPECT_EQ(zoomBoxIndex(e.percent, 15), e.index) << e.percent;
+}
+
+TEST_F(FrameStartTest, PlacementShowCommand)
+{
+    EXPECT_EQ(storedPlacement(settings, 1).showCommand, 3);   // nothing stored: maximised
+    EXPECT_EQ(storedPlacement(settings, 7).showCommand, 7);   // started minimised
+    settings.setInt("huvudFonster\\x2", 800);
+    settings.setInt("huvudFonster\\minimerad", 1);
+    EXPECT_EQ(storedPlacement(settings, 1).showCommand, 6);
+    settings.setInt("huvudFonster\\visaSom", 1);
+    EXPECT_EQ(storedPlacement(settings, 1).showCommand, 1);
+}
+
+TEST_F(FrameStartTest, RecoveryOffersOnlyOwnBackupCopiesAndLeavesTheUsersFilesAlone)
+{
+    // A backup copy of a run that did not end, in the backup folder under its own kind of name.
+    const RWCString own = CSaveRetrieveEngine::makeBackupFileName();
+    { std::ofstream(kit::resolve(own)) << "x"; }
+    setReadOnly(own);
+    // The user's return the run had open: no lock file of ours, so its mark stays.
+    env.writeFile("home/retur.dk7", "x");
+    const RWCString ret = kit::testing::TempEnvironment::text(env.home() / "retur.dk7");
+    setReadOnly(ret);
+    settings.setSakerhetsSystemBackupFil(own);
+    settings.setSakerhetsSystemAktuellFil(ret);
+
+    const Recovery r = prepareRecovery(settings);
+    EXPECT_EQ(r.leftBackup, own);
+    EXPECT_NE(r.backupFile, own);
+    EXPECT_TRUE(isOwnBackupFile(r.backupFile));
+    EXPECT_EQ(settings.getSakerhetsSystemBackupFil(), r.backupFile);
+    EXPECT_EQ(settings.getSakerhetsSystemAktuellFil(), "");
+    EXPECT_TRUE(isWriteProtected(ret));
+    discardLeftBackup(r.leftBackup);
+    EXPECT_FALSE(fileExists(own));
+
+    // A setting naming any other file is neither offered nor deleted.
+    settings.setSakerhetsSystemBackupFil(ret);
+    const Recovery r2 = prepareRecovery(settings);
+    EXPECT_EQ(r2.leftBackup, "");
+    discardLeftBackup(ret);
+    EXPECT_TRUE(fileExists(ret));
+}
+
+TEST_F(FrameStartTest, FolderForReturns)
+{
+    const RWCString docs = getMyDocumentsFolder();
+    std::filesystem::create_directories(kit::resolve(docs.isNull() ? kit::testing::TempEnvironment::text(env.home()) : docs));
+    const RWCString suggestion = kit::testing::TempEnvironment::text(env.home());
+
+    const auto missing = checkDataFolder(settings, suggestion);
+    ASSERT_TRUE(missing);
+    EXPECT_TRUE(missing->view().starts_with("Du har inte angett någon mapp"));
+    EXPECT_TRUE(missing->contains(suggestion));
+    EXPECT_EQ(settings.getString("mappar\\data"), suggestion);
+    EXPECT_FALSE(checkDataFolder(settings, suggestion));
+
+    settings.setString("mappar\\data", settings.getProgramFolderPath());
+    const auto programFolder = checkDataFolder(settings, suggestion);
+    ASSERT_TRUE(programFolder);
+    EXPECT_TRUE(programFolder->view().starts_with("Din mapp för dokument kan inte vara samma"));
+
+    settings.setString("mappar\\data", suggestion + "\\finns-inte");
+    const auto wrong = checkDataFolder(settings, suggestion);
+    ASSERT_TRUE(wrong);
+    EXPECT_TRUE(wrong->view().starts_with("Din mapp för dokument är felaktig"));
+    EXPECT_EQ(settings.getString("mappar\\data"), suggestion);
+}
+
+} // namespace
