@@ -16,7 +16,9 @@ namespace {
 // Keys of the accelerator table by their names.
 int virtualKeyOf(const RWCString& key)
 {
-    const std::string k = key.str();
+    std::string k = key.str();
+    for (char& c : k)
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     if (k.size() == 1 && ((k[0] >= 'A' && k[0] <= 'Z') || (k[0] >= '0' && k[0] <= '9')))
         return k[0];
     if (k.size() >= 2 && k[0] == 'F' && k[1] >= '1' && k[1] <= '9')
@@ -25,9 +27,9 @@ int virtualKeyOf(const RWCString& key)
         const char* name;
         int key;
     } named[] = {
-        {"Enter", 13},  {"Tab", 9},       {"Escape", 27}, {"Space", 32}, {"Backspace", 8}, {"Delete", 46},
-        {"Insert", 45}, {"Home", 36},     {"End", 35},    {"PageUp", 33}, {"PageDown", 34}, {"Up", 38},
-        {"Down", 40},   {"Left", 37},     {"Right", 39},
+        {"ENTER", 13},  {"TAB", 9},   {"ESCAPE", 27}, {"SPACE", 32},  {"BACKSPACE", 8}, {"DELETE", 46},
+        {"INSERT", 45}, {"HOME", 36}, {"END", 35},    {"PAGEUP", 33}, {"PAGEDOWN", 34}, {"UP", 38},
+        {"DOWN", 40},   {"LEFT", 37}, {"RIGHT", 39},
     };
     for (const auto& n : named)
         if (k == n.name)

@@ -1,0 +1,173 @@
+// The main window end to end, offscreen: the start on a fresh store, the bars, every menu item's
+// handler, hints, keys and the close that writes the settings.
+
+#include "app/WMain.h"
+#include "kit/desktop/ProgramGroups.h"
+#include "kit/gui/Resources.h"
+#include "kit/gui/testing/GuiTest.h"
+
+#include <filesystem>
+#include <set>
+
+namespace {
+
+class MainWindowTest : public kit::gui::testing::GuiTest {
+protected:
+    MainWindowTest() { answerer.answerUnscriptedBoxes(kit::mb::IdOk); }
+
+    bool asked(const char* part) const
+    {
+        for (const auto& q : answerer.questions())
+            if (q.text.contains(part))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(MainWindowTest, FirstStartShowsTheFrameWithItsBarsAndWritesItsSettingsOnClose)
+{
+    auto w = std::make_unique<WMain>(kit::gui::Resources::string(612));
+    settle();
+
+    EXPECT_EQ(w->caption(), "Veltoran Taxeringsår 2007");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(asked("Välkommen till Veltoran 2007.4!"));
+    EXPECT_TRUE(asked("Du har inte angett någon mapp"));
+    for (const auto& q : answerer.questions())
+        EXPECT_EQ(q.caption, "Veltoran");
+    EXPECT_TRUE(std::filesystem::exists(kit::desktop::ProgramGroups::itemFile("Malmqvistdata", "Veltoran 2007")));
+
+    // Toolbar: thirteen picture buttons and the zoom steps, "Bredd" on a fresh store.
+    ASSERT_NE(w->toolbar(), nullptr);
+    EXPECT_TRUE(w->toolbar()->isVisible());
+    for (const auto& b : tbMainMainTools::buttons())
+        EXPECT_NE(w->toolbar()->button(b.command), nullptr) << b.command;
+    EXPECT_EQ(w->toolbar()->zoomBox()->count(), 15);
+    EXPECT_EQ(w->toolbar()->zoomBox()->itemText(9), " 95 %");
+    EXPECT_EQ(w->toolbar()->zoomText(), "Bredd");
+
+    ASSERT_NE(w->statusLine(), nullptr);
+    EXPECT_TRUE(w->statusLine()->isVisible());
+    EXPECT_EQ(w->statusLine()->text(), "Starta genom att välja ny på arkivmenyn...");
+
+    // Zoom command 420 (110 %) selects its entry; the window keeps 1.0 for 100 %.
+    kit::CommandEvent zoom(420);
+    w->dispatchCommand(zoom);
+    EXPECT_EQ(w->toolbar()->zoomText(), "110 %");
+    EXPECT_FLOAT_EQ(w->zoom().x, 1.1f);
+
+    // The close writes the run's settings and leaves nothing to recover.
+    CFrameSettings s("2007");
+    EXPECT_FALSE(s.getSakerhetsSystemBackupFil().isNull());
+    EXPECT_EQ(w->exitApplication(), 1);
+    EXPECT_TRUE(w->quitPosted());
+    w.reset();
+    EXPECT_EQ(s.getSakerhetsSystemBackupFil(), "");
+    EXPECT_EQ(s.getInt("zoom\\skalFaktorX"), 110);
+    EXPECT_EQ(s.getInt("zoom\\skalFaktorY"), 110);
+    EXPECT_TRUE(s.hasKey("huvudFonster\\x2"));
+    EXPECT_EQ(s.getInt("programInformation\\forstaGangen20071"), 1);
+    EXPECT_EQ(s.getString("programInformation\\programNamn"), "Veltoran");
+
+    // The next start is no first use: no greeting, no folder question.
+    answerer.clearRecords();
+    auto again = std::make_unique<WMain>(kit::gui::Resources::string(612));
+    settle();
+    EXPECT_FALSE(asked("Välkommen"));
+    EXPECT_FALSE(asked("mapp"));
+    EXPECT_EQ(again->toolbar()->zoomText(), "110 %");
+}
+
+TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
+{
+    WMain w(kit::gui::Resources::string(612));
+    settle();
+
+    const auto& items = w.menu().items();
+    std::set<int> ids;
+    for (const auto& it : items)
+        EXPECT_TRUE(ids.insert(it.id).second) << "duplicate " << it.id;
+    // 207 items of the menu bar and the family's program items the frame adds to the tools menu.
+    EXPECT_GE(items.size(), 207u);
+
+    // Check marks after the start: toolbar shown, navigation tree hidden.
+    EXPECT_TRUE(w.menu().isChecked(730));
+    EXPECT_FALSE(w.menu().isChecked(736));
+
+    std::vector<int> reached;
+    w.onHandlerCalled = [&](int id) { reached.push_back(id); };
+    for (const auto& it : items) {
+        if (it.id == 714 || (it.id >= 441 && it.id <= 464))
+            continue;
+        EXPECT_TRUE(w.isBound(it.id)) << it.id;
+        reached.clear();
+        kit::CommandEvent e(static_cast<std::uint16_t>(it.id));
+        w.dispatchCommand(e);
+        ASSERT_FALSE(reached.empty()) << it.id;
+        EXPECT_EQ(reached.front(), it.id);
+    }
+    settle();
+    EXPECT_FALSE(w.quitPosted());
+
+    // A form item says that forms cannot be opened yet and lets the command go on.
+    answerer.clearRecords();
+    kit::CommandEvent k4(758);
+    EXPECT_EQ(w.dispatchCommand(k4), 0);
+    EXPECT_TRUE(asked("Att öppna blanketter"));
+
+    // Hints: the status line shows the item's hint while it is highlighted.
+    const struct {
+        int id;
+        const char* hint;
+    } hints[] = {{691, "Skapar en ny deklaration"}, {758, "K4 Försäljning av värdepapper"},
+                 {838, "3700 Redovisning – Utdelning"}, {909, "Ger hjälp om det avsnitt du är på"}, {693, ""}};
+    for (const auto& h : hints) {
+        w.menuSelect(h.id);
+        EXPECT_EQ(w.statusLine()->text(), h.hint) << h.id;
+    }
+}
+
+TEST_F(MainWindowTest, KeysAndViewCommands)
+{
+    WMain w(kit::gui::Resources::string(612));
+    settle();
+    std::vector<int> reached;
+    w.onHandlerCalled = [&](int id) { reached.push_back(id); };
+
+    // Shift+Delete, Ctrl+Insert and Shift+Insert go to the frame as cut, copy and paste: never to the
+    // form items K11, K12 and K15A of the same ids.
+    EXPECT_TRUE(w.translateAccelerator(kit::gui::vk::Delete, kit::gui::ShiftKey));
+    EXPECT_TRUE(w.translateAccelerator(kit::gui::vk::Insert, kit::gui::ControlKey));
+    EXPECT_TRUE(w.translateAccelerator(kit::gui::vk::Insert, kit::gui::ShiftKey));
+    EXPECT_TRUE(reached.empty());
+    // Ctrl+X is the menu's cut: its handler re-sends it to the frame.
+    EXPECT_TRUE(w.translateAccelerator('X', kit::gui::ControlKey));
+    EXPECT_EQ(reached, std::vector<int>{716});
+    EXPECT_FALSE(w.translateAccelerator('J', kit::gui::ControlKey));
+
+    // "Verktygsrad" hides the toolbar and stores it hidden; again shows it.
+    CFrameSettings s("2007");
+    kit::CommandEvent toolbar(730);
+    w.dispatchCommand(toolbar);
+    EXPECT_FALSE(w.isToolbarShown());
+    EXPECT_FALSE(w.menu().isChecked(730));
+    EXPECT_EQ(s.getInt("huvudFonster\\verktygsRad"), 1);
+    w.dispatchCommand(toolbar);
+    EXPECT_TRUE(w.isToolbarShown());
+    EXPECT_EQ(s.getInt("huvudFonster\\verktygsRad"), 0);
+
+    // The remark area of the form manager also sets the remark filter.
+    kit::CommandEvent remarks(739);
+    w.dispatchCommand(remarks);
+    EXPECT_EQ(s.getInt("projektHanteraren\\infoTyp"), 606);
+}
+
+TEST_F(MainWindowTest, PrintSwitchWithoutAFileEndsWithAnError)
+{
+    auto w = std::make_unique<WMain>(kit::gui::Resources::string(612), "/p saknas.dk7");
+    EXPECT_TRUE(w->quitPosted());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(asked("finns inte"));
+}
+
+} // namespace
