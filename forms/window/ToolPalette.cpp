@@ -163,7 +163,9 @@ CToolPalette::~CToolPalette()
 void CToolPalette::showAt()
 {
     const Size extent = toolbar_->childExtent();
-    const int width = extent.width + 4;
+    // The tab row must show its four tabs whole as well.
+    const int tabsWidth = tabs_->count() > 0 ? tabs_->tabRect(tabs_->count() - 1).right + 4 : 0;
+    const int width = std::max(extent.width + 4, tabsWidth);
     const int height = TabRowHeight + std::max(extent.height, CToolbarPalette::Height);
     if (x_ != 0 || y_ != 0)
         move(x_, y_);
