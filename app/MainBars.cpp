@@ -165,8 +165,8 @@ bool MainMenu::insertBefore(int before, const std::vector<kit::MenuItem>& add)
 
 // ---- MenuRow ----
 
-MenuRow::MenuRow(kit::gui::Window* parent, MainMenu& menu, kit::gui::Window* commandTarget)
-    : Window(parent), menu_(menu), target_(commandTarget)
+MenuRow::MenuRow(kit::gui::Window* parent, MainMenu& menu, CommandPoster post)
+    : Window(parent), menu_(menu), post_(std::move(post))
 {
     const auto titles = menu_.popupTitles();
     for (std::size_t i = 0; i < titles.size(); ++i) {
@@ -200,10 +200,10 @@ int MenuRow::openPopup(std::size_t index)
         return 0;
     const Rect g = buttons_[index]->geometry();
     const Rect me = geometry();
-    const int chosen = kit::gateway().trackPopup(target_->handle(), menu_.popupItems(index),
+    const int chosen = kit::gateway().trackPopup(parent() ? parent()->handle() : handle(), menu_.popupItems(index),
                                                  kit::Point{me.left + g.left, me.top + g.bottom}, 0);
-    if (chosen != 0)
-        target_->postCommand(kit::CommandEvent(static_cast<std::uint16_t>(chosen)));
+    if (chosen != 0 && post_)
+        post_(chosen);
     return chosen;
 }
 
@@ -219,9 +219,9 @@ const std::vector<tbMainMainTools::Button>& tbMainMainTools::buttons()
     return b;
 }
 
-tbMainMainTools::tbMainMainTools(kit::gui::Window* parent, int pictures, kit::gui::Window* commandTarget,
+tbMainMainTools::tbMainMainTools(kit::gui::Window* parent, int pictures, std::function<void(int id)> post,
                                  long storedZoomPercent)
-    : Window(parent), target_(commandTarget)
+    : Window(parent), post_(std::move(post))
 {
     kit::gui::zBitmap strip;
     strip.loadResource(pictures);
@@ -290,7 +290,8 @@ void tbMainMainTools::setZoomChangeHandler(kit::Callback<int(kit::gui::zComboBox
 
 int tbMainMainTools::buttonClicked(kit::gui::zPushButton* b)
 {
-    target_->postCommand(kit::CommandEvent(static_cast<std::uint16_t>(b->id())));
+    if (post_)
+        post_(b->id());
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "kit/gui/Window.h"
 #include "kit/ui/Gateway.h"
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -54,7 +55,9 @@ private:
 // The row of the menu's popup titles.
 class MenuRow : public kit::gui::Window {
 public:
-    MenuRow(kit::gui::Window* parent, MainMenu& menu, kit::gui::Window* commandTarget);
+    // `post` hands a chosen command to the main window's dispatch, after the current event.
+    using CommandPoster = std::function<void(int id)>;
+    MenuRow(kit::gui::Window* parent, MainMenu& menu, CommandPoster post);
     // Drops popup `index` down and posts the chosen command; the chosen id, 0 for none.
     int openPopup(std::size_t index);
     int height() const { return 24; }
@@ -63,7 +66,7 @@ public:
 private:
     int clicked(kit::gui::zPushButton* b);
     MainMenu& menu_;
-    kit::gui::Window* target_;
+    CommandPoster post_;
     std::vector<kit::gui::zPushButton*> buttons_;
 };
 
@@ -78,9 +81,9 @@ public:
     };
     static const std::vector<Button>& buttons();
 
-    // `storedZoomPercent` selects the zoom box's entry; `commandTarget` receives the buttons'
-    // commands (posted) and the zoom box's changes.
-    tbMainMainTools(kit::gui::Window* parent, int pictures, kit::gui::Window* commandTarget, long storedZoomPercent);
+    // `storedZoomPercent` selects the zoom box's entry; `post` hands the buttons' commands to the
+    // main window's dispatch.
+    tbMainMainTools(kit::gui::Window* parent, int pictures, std::function<void(int id)> post, long storedZoomPercent);
 
     kit::gui::zComboBoxStatic* zoomBox() const { return zoom_; }
     RWCString zoomText() const;
@@ -91,7 +94,7 @@ public:
 
 private:
     int buttonClicked(kit::gui::zPushButton* b);
-    kit::gui::Window* target_;
+    std::function<void(int id)> post_;
     kit::gui::zComboBoxStatic* zoom_ = nullptr;
     RWCString zoomBound_;
     std::map<int, kit::gui::zBitmapButton*> buttons_;

@@ -144,7 +144,7 @@ void UXMain::initialize()
         if (settings_->getInt("huvudFonster\\bakgrund") == 0) {
             settings_->setInt("huvudFonster\\bakgrund", 1);
             if (const int c = getApplicationFlag(10))
-                postCommand(kit::CommandEvent(static_cast<std::uint16_t>(c)));
+                postFrameCommand(c);
         }
         showWindowElement(28, "huvudFonster\\navigeringsTrad", stored("huvudFonster\\navigeringsTrad"));
         showWindowElement(17, "huvudFonster\\verktygslada", stored("huvudFonster\\verktygslada"));
@@ -231,7 +231,7 @@ void UXMain::initialize()
         if (const auto message = checkDataFolder(*settings_, suggestDataFolder(id))) {
             box(*message, kit::mb::Ok | kit::mb::IconStop);
             if (const int c = getApplicationFlag(22))
-                postCommand(kit::CommandEvent(static_cast<std::uint16_t>(c)));
+                postFrameCommand(c);
         }
     }
 }
@@ -263,6 +263,17 @@ int UXMain::dispatchCommand(kit::CommandEvent& e)
         }
     }
     return onCommand(e);
+}
+
+void UXMain::postFrameCommand(int id)
+{
+    const kit::WindowId target = handle();
+    kit::gui::postToGui([target, id] {
+        if (auto* frame = dynamic_cast<UXMain*>(kit::gui::Window::fromHandle(target))) {
+            kit::CommandEvent e(static_cast<std::uint16_t>(id));
+            frame->dispatchCommand(e);
+        }
+    });
 }
 
 int UXMain::handleEvent(kit::Event& e)

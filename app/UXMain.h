@@ -41,6 +41,8 @@ public:
     bool isBound(int id) const;
     // The whole dispatch of a command: bindings, then onCommand.
     int dispatchCommand(kit::CommandEvent& e);
+    // The same after the current event (menus, toolbar buttons, commands posted at start).
+    void postFrameCommand(int id);
     // A key of the accelerator table; true when it was a key of the table (its command dispatched).
     bool translateAccelerator(int virtualKey, unsigned modifiers);
     // Called before every bound handler runs (tests see which handler a command reached).

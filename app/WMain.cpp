@@ -83,9 +83,10 @@ WMain::WMain(const RWCString& caption, const RWCString& commandLine, int startSh
     menu_.load(689);
     bindMenu();
 
-    menuRow_ = new MenuRow(this, menu_, this);
+    const auto post = [this](int id) { postFrameCommand(id); };
+    menuRow_ = new MenuRow(this, menu_, post);
     menuRow_->show();
-    toolbar_ = new tbMainMainTools(this, 501, this, storedZoomX);
+    toolbar_ = new tbMainMainTools(this, 501, post, storedZoomX);
     toolbar_->setZoomChangeHandler(kit::Callback<int(kit::gui::zComboBoxStatic*)>(this, &WMain::zoomBoxChanged));
     toolbar_->show();
     statusLine_ = new StatusLine(this);

@@ -109,6 +109,14 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     settle();
     EXPECT_FALSE(w.quitPosted());
 
+    // The menu row's popups and the toolbar's buttons reach the same handlers.
+    reached.clear();
+    answerer.pickPopup(758);
+    w.menuRow()->openPopup(3);
+    w.toolbar()->button(723)->click();
+    settle();
+    EXPECT_EQ(reached, (std::vector<int>{758, 723}));
+
     // A form item says that forms cannot be opened yet and lets the command go on.
     answerer.clearRecords();
     kit::CommandEvent k4(758);
