@@ -1,0 +1,1033 @@
+#include "kit/gui/Frame.h"
+
+#include "kit/gui/Application.h"
+#include "kit/gui/DialogWindow.h"
+#include "kit/gui/Resources.h"
+#include "kit/gui/WindowImpl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace kit::gui {
+
+// ---------------------------------------------------------------- menus
+
+namespace {
+
+template <class F>
+void forEachItem(std::vector<res::MenuItemDef>& items, F f)
+{
+    for (res::MenuItemDef& i : items) {
+        f(i);
+        forEachItem(i.children, f);
+    }
+}
+template <class F>
+void forEachItem(const std::vector<res::MenuItemDef>& items, F f)
+{
+    for (const res::MenuItemDef& i : items) {
+        f(i);
+        forEachItem(i.children, f);
+    }
+}
+
+} // namespace
+
+Menu::Menu(int resourceId) { load(resourceId); }
+
+Menu::~Menu()
+{
+    if (frame_ && frame_->menu_.get() == this)
+        frame_->menu_.release();
+}
+
+bool Menu::load(int resourceId)
+{
+    resourceId_ = resourceId;
+    items_.clear();
+    const res::MenuDef* def = Resources::menu(resourceId);
+    if (def)
+        items_ = def->items;
+    changed(true);
+    return def != nullptr;
+}
+
+res::MenuItemDef* Menu::find(int id)
+{
+    res::MenuItemDef* found = nullptr;
+    forEachItem(items_, [&](res::MenuItemDef& i) {
+        if (!found && i.kind == res::MenuItemDef::Item && i.id == id)
+            found = &i;
+    });
+    return found;
+}
+
+const res::MenuItemDef* Menu::find(int id) const { return const_cast<Menu*>(this)->find(id); }
+
+bool Menu::has(int id) const { return find(id) != nullptr; }
+
+void Menu::enable(int id, bool on)
+{
+    forEachItem(items_, [&](res::MenuItemDef& i) {
+        if (i.kind == res::MenuItemDef::Item && i.id == id)
+            i.grayed = !on;
+    });
+    changed(false);
+}
+
+void Menu::check(int id, bool on)
+{
+    forEachItem(items_, [&](res::MenuItemDef& i) {
+        if (i.kind == res::MenuItemDef::Item && i.id == id)
+            i.checked = on;
+    });
+    changed(false);
+}
+
+bool Menu::isEnabled(int id) const
+{
+    const res::MenuItemDef* i = find(id);
+    return i && !i->grayed;
+}
+
+bool Menu::isChecked(int id) const
+{
+    const res::MenuItemDef* i = find(id);
+    return i && i->checked;
+}
+
+RWCString Menu::text(int id) const
+{
+    const res::MenuItemDef* i = find(id);
+    return i ? i->text : RWCString();
+}
+
+void Menu::setText(int id, const RWCString& text)
+{
+    if (res::MenuItemDef* i = find(id))
+        i->text = text;
+    changed(true);
+}
+
+RWCString Menu::hint(int id) const
+{
+    const res::MenuItemDef* i = find(id);
+    return i ? i->hint : RWCString();
+}
+
+RWCString Menu::popupText(int position) const
+{
+    return position >= 0 && position < popupCount() ? items_[static_cast<std::size_t>(position)].text : RWCString();
+}
+
+void Menu::insertPopup(int position, const RWCString& text, const std::vector<res::MenuItemDef>& items)
+{
+    res::MenuItemDef p;
+    p.kind = res::MenuItemDef::Popup;
+    p.text = text;
+    p.children = items;
+    position = std::clamp(position, 0, popupCount());
+    items_.insert(items_.begin() + position, p);
+    changed(true);
+}
+
+void Menu::deletePopup(int position)
+{
+    if (position < 0 || position >= popupCount())
+        return;
+    items_.erase(items_.begin() + position);
+    changed(true);
+}
+
+void Menu::appendToFirstDropDown(int id, const RWCString& text, int bitmapId)
+{
+    for (res::MenuItemDef& p : items_) {
+        if (p.kind != res::MenuItemDef::Popup)
+            continue;
+        res::MenuItemDef i;
+        i.kind = text.length() ? res::MenuItemDef::Item : res::MenuItemDef::Separator;
+        i.id = id;
+        i.text = text;
+        i.bitmap = bitmapId;
+        p.children.push_back(i);
+        break;
+    }
+    changed(true);
+}
+
+void Menu::bind(zEvH* owner, kit::Callback<int(kit::CommandEvent&)> handler, int firstId, int lastId)
+{
+    bindings_.push_back(Binding{owner, std::move(handler), firstId, lastId});
+}
+
+int Menu::dispatchBindings(kit::CommandEvent& e)
+{
+    // A handler may bind more: walk a copy.
+    const std::vector<Binding> bindings = bindings_;
+    for (const Binding& b : bindings)
+        if (e.id >= b.first && e.id <= b.last)
+            if (int r = b.handler(e))
+                return r;
+    return 0;
+}
+
+void Menu::changed(bool structure)
+{
+    if (!frame_)
+        return;
+    if (structure)
+        frame_->rebuildMenuBar();
+    else
+        frame_->updateMenuState();
+}
+
+// ---------------------------------------------------------------- accelerators
+
+namespace {
+
+// Key names as the resource parser keeps them (upper case) or as written.
+int qtKeyOfName(const RWCString& n)
+{
+    static const std::pair<const char*, int> names[] = {
+        {"Enter", Qt::Key_Return}, {"Tab", Qt::Key_Tab}, {"Escape", Qt::Key_Escape}, {"Space", Qt::Key_Space},
+        {"Backspace", Qt::Key_Backspace}, {"Delete", Qt::Key_Delete}, {"Insert", Qt::Key_Insert},
+        {"Home", Qt::Key_Home}, {"End", Qt::Key_End}, {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown},
+        {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down}, {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right}};
+    for (auto& [s, k] : names)
+        if (RWCString(s).compareTo(n, RWCString::ignoreCase) == 0)
+            return k;
+    if (n.length() >= 2 && (n[0] == 'F' || n[0] == 'f'))
+        return Qt::Key_F1 + std::atoi(n.data() + 1) - 1;
+    if (n.length() == 1)
+        return std::toupper(static_cast<unsigned char>(n[0]));
+    return 0;
+}
+
+int normalisedKey(int k)
+{
+    if (k == Qt::Key_Enter)
+        return Qt::Key_Return;
+    if (k == Qt::Key_Backtab)
+        return Qt::Key_Tab;
+    return k;
+}
+
+bool inTable(QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (w->property("kitTableKeys").toBool())
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Translate before dispatch: the application-wide key filter of the frame.
+class AcceleratorFilter : public QObject {
+public:
+    explicit AcceleratorFilter(zMDIAppFrame* f) : f_(f) {}
+
+    bool eventFilter(QObject* obj, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || !obj->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(obj);
+        QWidget* frameWidget = f_->qwidget();
+        if (!frameWidget || !frameWidget->isEnabled())
+            return false;
+        // Keys for popups (an open menu or combo list) and for modal dialogs are not translated.
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            return false;
+        if (w->window() != frameWidget && !(w->window()->windowFlags() & Qt::Tool))
+            return false;
+        if (qobject_cast<QMenuBar*>(w) || qobject_cast<QMenu*>(w))
+            return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        const int key = normalisedKey(ke->key());
+        const Qt::KeyboardModifiers mods = ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (!f_->suppressMdiKeysOn() && mods == Qt::ControlModifier && (key == Qt::Key_F4 || key == Qt::Key_F6)) {
+            if (key == Qt::Key_F4) {
+                if (zMDIChildFrame* c = f_->activeChild())
+                    c->close();
+            } else {
+                f_->activateNext();
+            }
+            return true;
+        }
+        const res::AcceleratorTable* t = f_->accelerators();
+        if (!t)
+            return false;
+        static const int tableKeys[] = {Qt::Key_Return, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown};
+        const bool tableKey = std::find(std::begin(tableKeys), std::end(tableKeys), key) != std::end(tableKeys) ||
+                              (mods == Qt::ControlModifier && (key == Qt::Key_Home || key == Qt::Key_End));
+        if (tableKey && inTable(QApplication::focusWidget()))
+            return false;
+        for (const res::Accelerator& a : t->entries) {
+            Qt::KeyboardModifiers want;
+            if (a.ctrl)
+                want |= Qt::ControlModifier;
+            if (a.shift)
+                want |= Qt::ShiftModifier;
+            if (a.alt)
+                want |= Qt::AltModifier;
+            if (want != mods || qtKeyOfName(a.key) != key)
+                continue;
+            kit::CommandEvent c(static_cast<std::uint16_t>(a.command));
+            const WindowId frame = f_->handle();
+            const bool direct = a.frame;
+            // Sent after the key's own delivery returns, as a command from the loop.
+            postToGui([frame, c, direct]() mutable {
+                if (auto* fr = dynamic_cast<zMDIAppFrame*>(Window::fromHandle(frame))) {
+                    if (direct)
+                        fr->resendCommand(c);
+                    else
+                        fr->dispatchCommand(c);
+                }
+            });
+            return true;
+        }
+        return false;
+    }
+
+private:
+    zMDIAppFrame* f_;
+};
+
+// ---------------------------------------------------------------- frame
+
+struct zMDIAppFrame::FrameImpl {
+    QMainWindow* main = nullptr;
+    QMdiArea* mdi = nullptr;
+    QVBoxLayout* column = nullptr;
+    QWidget* top = nullptr;
+    QWidget* bottom = nullptr;
+    AcceleratorFilter* filter = nullptr;
+    std::map<QMdiSubWindow*, zMDIChildFrame*> children;
+    zMDIChildFrame* active = nullptr;
+    QString savedStatus;
+    bool hinting = false;
+};
+
+zMDIAppFrame::zMDIAppFrame(const RWCString& caption, int firstChildId)
+    : Window(nullptr, new QMainWindow()), frame_(std::make_unique<FrameImpl>()), firstChildId_(firstChildId),
+      nextChildId_(firstChildId)
+{
+    FrameImpl& d = *frame_;
+    d.main = static_cast<QMainWindow*>(qwidget());
+    auto* central = new QWidget(d.main);
+    d.column = new QVBoxLayout(central);
+    d.column->setContentsMargins(0, 0, 0, 0);
+    d.column->setSpacing(0);
+    d.top = new QWidget(central);
+    auto* tl = new QVBoxLayout(d.top);
+    tl->setContentsMargins(0, 0, 0, 0);
+    tl->setSpacing(0);
+    d.bottom = new QWidget(central);
+    auto* bl = new QVBoxLayout(d.bottom);
+    bl->setContentsMargins(0, 0, 0, 0);
+    bl->setSpacing(0);
+    d.mdi = new QMdiArea(central);
+    d.mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    d.column->addWidget(d.top);
+    d.column->addWidget(d.mdi, 1);
+    d.column->addWidget(d.bottom);
+    d.main->setCentralWidget(central);
+    setCaption(caption);
+    QObject::connect(d.mdi, &QMdiArea::subWindowActivated, d.main, [this](QMdiSubWindow* s) {
+        FrameImpl& fd = *frame_;
+        zMDIChildFrame* now = nullptr;
+        if (auto it = fd.children.find(s); it != fd.children.end())
+            now = it->second;
+        if (now == fd.active)
+            return;
+        zMDIChildFrame* old = fd.active;
+        fd.active = now;
+        if (old)
+            old->onActivate(false);
+        if (now)
+            now->onActivate(true);
+    });
+    if (!mainWindow())
+        setMainWindow(this);
+}
+
+zMDIAppFrame::~zMDIAppFrame()
+{
+    for (zMDIChildFrame* c : children())
+        delete c;
+    if (frame_->filter) {
+        qApp->removeEventFilter(frame_->filter);
+        delete frame_->filter;
+    }
+    if (menu_)
+        menu_->frame_ = nullptr;
+}
+
+bool zMDIAppFrame::loadAccelerators(int tableId)
+{
+    accelerators_ = Resources::accelerators(tableId);
+    if (!frame_->filter) {
+        frame_->filter = new AcceleratorFilter(this);
+        qApp->installEventFilter(frame_->filter);
+    }
+    return accelerators_ != nullptr;
+}
+
+void zMDIAppFrame::setMenu(Menu* menu)
+{
+    if (menu_.get() == menu)
+        return;
+    if (menu_)
+        menu_->frame_ = nullptr;
+    menu_.reset(menu);
+    if (menu_)
+        menu_->frame_ = this;
+    rebuildMenuBar();
+}
+
+namespace {
+void fillQMenu(QMenu* m, const std::vector<res::MenuItemDef>& items, std::map<int, std::vector<QAction*>>& actions)
+{
+    for (const res::MenuItemDef& i : items) {
+        switch (i.kind) {
+        case res::MenuItemDef::Separator: m->addSeparator(); break;
+        case res::MenuItemDef::Popup: fillQMenu(m->addMenu(toQString(i.text)), i.children, actions); break;
+        case res::MenuItemDef::Item: {
+            QString t = toQString(i.text);
+            QString keyText;
+            if (int tab = t.indexOf('\t'); tab >= 0) {
+                keyText = t.mid(tab + 1);
+                t = t.left(tab);
+            }
+            auto* a = m->addAction(t);
+            if (!keyText.isEmpty())
+                a->setText(t + '\t' + keyText);
+            a->setData(i.id);
+            a->setEnabled(!i.grayed);
+            a->setCheckable(i.checked);
+            a->setChecked(i.checked);
+            if (i.bitmap) {
+                zBitmap b;
+                if (b.loadResource(i.bitmap))
+                    a->setIcon(QIcon(QPixmap::fromImage(b.image())));
+            }
+            actions[i.id].push_back(a);
+            break;
+        }
+        }
+    }
+}
+} // namespace
+
+void zMDIAppFrame::rebuildMenuBar()
+{
+    QMenuBar* bar = frame_->main->menuBar();
+    bar->clear();
+    if (!menu_)
+        return;
+    std::map<int, std::vector<QAction*>> actions;
+    for (const res::MenuItemDef& p : menu_->items_) {
+        if (p.kind == res::MenuItemDef::Popup) {
+            QMenu* m = bar->addMenu(toQString(p.text));
+            fillQMenu(m, p.children, actions);
+            QObject::connect(m, &QMenu::aboutToHide, m, [this] {
+                if (frame_->hinting && statusLine_)
+                    statusLine_->setText(fromQString(frame_->savedStatus));
+                frame_->hinting = false;
+            });
+            QObject::connect(m, &QMenu::aboutToShow, m, [this] {
+                if (statusLine_ && !frame_->hinting) {
+                    frame_->savedStatus = toQString(statusLine_->text());
+                    frame_->hinting = true;
+                }
+            });
+        } else if (p.kind == res::MenuItemDef::Item) {
+            QAction* a = bar->addAction(toQString(p.text));
+            a->setData(p.id);
+        }
+    }
+    for (QAction* a : bar->findChildren<QAction*>()) {
+        QObject::connect(a, &QAction::triggered, bar, [this, a] {
+            kit::CommandEvent e(static_cast<std::uint16_t>(a->data().toInt()));
+            if (e.id)
+                dispatchCommand(e);
+        });
+        QObject::connect(a, &QAction::hovered, bar, [this, a] {
+            if (!statusLine_ || !menu_)
+                return;
+            // The hint of the highlighted item (at most 200 characters).
+            RWCString h = menu_->hint(a->data().toInt());
+            if (h.length() > 200)
+                h = h(0, 200);
+            statusLine_->setText(h);
+        });
+    }
+    updateMenuState();
+}
+
+void zMDIAppFrame::updateMenuState()
+{
+    if (!menu_)
+        return;
+    for (QAction* a : frame_->main->menuBar()->findChildren<QAction*>()) {
+        const int id = a->data().toInt();
+        if (!id || !menu_->has(id))
+            continue;
+        a->setEnabled(menu_->isEnabled(id));
+        a->setCheckable(menu_->isChecked(id) || a->isCheckable());
+        a->setChecked(menu_->isChecked(id));
+    }
+}
+
+void zMDIAppFrame::enableCommand(int id, bool on)
+{
+    if (menu_)
+        menu_->enable(id, on);
+    for (zToolbar* t : toolbars_)
+        t->enableButton(id, on);
+}
+
+void zMDIAppFrame::checkCommand(int id, bool on)
+{
+    if (menu_) {
+        menu_->enable(id, on);
+        menu_->check(id, on);
+    }
+    for (zToolbar* t : toolbars_)
+        t->enableButton(id, on);
+}
+
+void zMDIAppFrame::addToolbar(zToolbar* t) { toolbars_.push_back(t); }
+void zMDIAppFrame::removeToolbar(zToolbar* t) { std::erase(toolbars_, t); }
+
+int zMDIAppFrame::dispatchCommand(kit::CommandEvent& e)
+{
+    if (QApplication::activePopupWidget())
+        if (Window* w = Window::fromWidget(QApplication::activePopupWidget()))
+            if (int r = w->onCommand(e))
+                return r;
+    if (menu_)
+        if (int r = menu_->dispatchBindings(e))
+            return r;
+    return onCommand(e);
+}
+
+int zMDIAppFrame::onCommand(kit::CommandEvent& e)
+{
+    if (e.id >= 686 && e.id <= 688)
+        return 0;
+    if (zMDIChildFrame* c = activeChild())
+        return c->onCommand(e);
+    return 0;
+}
+
+std::vector<zMDIChildFrame*> zMDIAppFrame::children() const
+{
+    std::vector<zMDIChildFrame*> out;
+    for (QMdiSubWindow* s : frame_->mdi->subWindowList(QMdiArea::CreationOrder))
+        if (auto it = frame_->children.find(s); it != frame_->children.end())
+            out.push_back(it->second);
+    return out;
+}
+
+zMDIChildFrame* zMDIAppFrame::activeChild() const
+{
+    QMdiSubWindow* s = frame_->mdi->activeSubWindow();
+    if (!s)
+        s = frame_->mdi->currentSubWindow();
+    auto it = frame_->children.find(s);
+    return it == frame_->children.end() ? nullptr : it->second;
+}
+
+void zMDIAppFrame::cascade() { frame_->mdi->cascadeSubWindows(); }
+void zMDIAppFrame::tile() { frame_->mdi->tileSubWindows(); }
+void zMDIAppFrame::arrangeIcons()
+{
+    for (QMdiSubWindow* s : frame_->mdi->subWindowList())
+        if (s->isMinimized())
+            s->showMinimized();
+}
+void zMDIAppFrame::activateNext() { frame_->mdi->activateNextSubWindow(); }
+void zMDIAppFrame::setFullScreen(bool on)
+{
+    if (on)
+        frame_->main->showFullScreen();
+    else
+        frame_->main->showNormal();
+}
+bool zMDIAppFrame::isFullScreen() const { return frame_->main->isFullScreen(); }
+void zMDIAppFrame::suspendRedraw(bool on) { frame_->main->setUpdatesEnabled(!on); }
+
+bool zMDIAppFrame::suppressMdiKeysOn() const { return suppressMdiKeys_; }
+
+// ---------------------------------------------------------------- MDI children
+
+struct zMDIChildFrame::ChildImpl {
+    QPointer<QMdiSubWindow> sub;
+};
+
+zMDIChildFrame::zMDIChildFrame(zMDIAppFrame* frame, const RWCString& caption, bool visible)
+    : Window(frame), frameWindow_(frame), childId_(frame->nextChildId_++), child_(std::make_unique<ChildImpl>())
+{
+    QWidget* w = qwidget();
+    auto* sub = new QMdiSubWindow();
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setWidget(w);
+    frame->frame_->mdi->addSubWindow(sub);
+    frame->frame_->children[sub] = this;
+    child_->sub = sub;
+    setCaption(caption);
+    sub->setWindowTitle(toQString(caption));
+    sub->resize(320, 220);
+    // A closed child goes: hidden now, deleted after the current handler.
+    struct CloseWatch : QObject {
+        WindowId id;
+        explicit CloseWatch(QObject* p, WindowId i) : QObject(p), id(i) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Close && e->isAccepted()) {
+                const WindowId target = id;
+                postToGui([target] {
+                    if (auto* c = dynamic_cast<zMDIChildFrame*>(Window::fromHandle(target)))
+                        if (c->child_->sub && !c->child_->sub->isVisible())
+                            delete c;
+                });
+            }
+            return false;
+        }
+    };
+    sub->installEventFilter(new CloseWatch(sub, handle()));
+    if (visible)
+        sub->show();
+    else
+        sub->hide();
+}
+
+zMDIChildFrame::~zMDIChildFrame()
+{
+    QPointer<QMdiSubWindow> sub = child_->sub;
+    if (frameWindow_ && frameWindow_->frame_) {
+        auto& d = *frameWindow_->frame_;
+        d.children.erase(sub.data());
+        if (d.active == this)
+            d.active = nullptr;
+    }
+    if (sub) {
+        if (QWidget* w = qwidget())
+            w->setParent(nullptr);
+        if (frameWindow_ && frameWindow_->frame_)
+            frameWindow_->frame_->mdi->removeSubWindow(sub);
+        delete sub.data();
+    }
+}
+
+void zMDIChildFrame::activate()
+{
+    if (child_->sub)
+        frameWindow_->frame_->mdi->setActiveSubWindow(child_->sub);
+}
+
+bool zMDIChildFrame::isActive() const { return frameWindow_->activeChild() == this; }
+
+bool zMDIChildFrame::close()
+{
+    if (!child_->sub)
+        return false;
+    return child_->sub->close();
+}
+
+void zMDIChildFrame::showChild()
+{
+    if (child_->sub) {
+        child_->sub->show();
+        qwidget()->show();
+    }
+}
+
+void zMDIChildFrame::hideChild()
+{
+    if (child_->sub)
+        child_->sub->hide();
+}
+
+// ---------------------------------------------------------------- margin frames
+
+zMDIMarginFrame::zMDIMarginFrame(zMDIAppFrame* frame, Gravity gravity) : Window(frame), gravity_(gravity)
+{
+    QWidget* band = gravity == Top ? frame->frame_->top : frame->frame_->bottom;
+    qwidget()->setParent(band);
+    auto* l = new QVBoxLayout(qwidget());
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    static_cast<QVBoxLayout*>(band->layout())->addWidget(qwidget());
+    qwidget()->show();
+}
+
+zMDIMarginFrame::~zMDIMarginFrame() = default;
+
+void zMDIMarginFrame::setBar(Window* bar)
+{
+    if (!bar || !bar->qwidget())
+        return;
+    bar->qwidget()->setParent(qwidget());
+    qwidget()->layout()->addWidget(bar->qwidget());
+    bar->qwidget()->show();
+}
+
+// ---------------------------------------------------------------- gravity sizers
+
+namespace {
+struct SizerRegistry {
+    std::map<const Window*, std::vector<zGravitySizer*>> byParent;
+    std::map<const Window*, QObject*> filters;
+};
+SizerRegistry& sizers()
+{
+    static SizerRegistry r;
+    return r;
+}
+
+class SizerFilter : public QObject {
+public:
+    explicit SizerFilter(Window* p) : p_(p) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Show)
+            zGravitySizer::layout(p_);
+        return false;
+    }
+
+private:
+    Window* p_;
+};
+} // namespace
+
+zGravitySizer::zGravitySizer(Window* child, Gravity gravity, int size) : child_(child), gravity_(gravity), size_(size)
+{
+    Window* p = child ? child->parent() : nullptr;
+    if (!p || !p->qwidget())
+        return;
+    sizers().byParent[p].push_back(this);
+    if (!sizers().filters.count(p)) {
+        auto* f = new SizerFilter(p);
+        f->setParent(p->qwidget());
+        p->qwidget()->installEventFilter(f);
+        sizers().filters[p] = f;
+    }
+    layout(p);
+}
+
+zGravitySizer::~zGravitySizer()
+{
+    for (auto& [p, list] : sizers().byParent)
+        std::erase(list, this);
+}
+
+void zGravitySizer::layout(Window* parent)
+{
+    auto it = sizers().byParent.find(parent);
+    if (it == sizers().byParent.end() || !parent->qwidget())
+        return;
+    Rect free{0, 0, parent->qwidget()->width(), parent->qwidget()->height()};
+    for (zGravitySizer* s : it->second) {
+        if (!s->child_ || !s->child_->qwidget())
+            continue;
+        Rect r = free;
+        switch (s->gravity_) {
+        case Top: r.bottom = free.top + s->size_; free.top = r.bottom; break;
+        case Bottom: r.top = free.bottom - s->size_; free.bottom = r.top; break;
+        case Left: r.right = free.left + s->size_; free.left = r.right; break;
+        case Fill: break;
+        }
+        s->child_->setGeometry(r);
+    }
+}
+
+// ---------------------------------------------------------------- floating tool windows
+
+zDialogFrame::zDialogFrame(Window* owner, const RWCString& caption, const Rect& screenRect) : Window(owner)
+{
+    QWidget* w = qwidget();
+    w->setParent(owner && owner->qwidget() ? owner->qwidget()->window() : nullptr, Qt::Tool);
+    w->setAttribute(Qt::WA_ShowWithoutActivating);
+    w->setGeometry(screenRect.left, screenRect.top, screenRect.width(), screenRect.height());
+    setCaption(caption);
+}
+
+void zDialogFrame::showInactive()
+{
+    qwidget()->setAttribute(Qt::WA_ShowWithoutActivating);
+    qwidget()->show();
+}
+
+// ---------------------------------------------------------------- status line
+
+namespace {
+class ProgressWidget : public QWidget {
+public:
+    int percent = 0;
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(240, 240, 240));
+        if (percent > 0) {
+            p.fillRect(QRect(0, 0, width() * std::min(percent, 100) / 100, height()), QColor(255, 255, 170));
+            p.setPen(Qt::black);
+            p.drawText(rect(), Qt::AlignCenter, QString::number(percent) + '%');
+        }
+        p.setPen(QColor(160, 160, 160));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+} // namespace
+
+struct zStatusLineEZ::StatusImpl {
+    QLabel* first = nullptr;
+    QHBoxLayout* row = nullptr;
+    std::map<int, QLabel*> items;
+};
+
+zStatusLineEZ::zStatusLineEZ(Window* parent) : Window(parent), status_(std::make_unique<StatusImpl>())
+{
+    QWidget* w = qwidget();
+    w->setFixedHeight(24);
+    status_->row = new QHBoxLayout(w);
+    status_->row->setContentsMargins(2, 2, 2, 2);
+    status_->row->setSpacing(2);
+    status_->first = new QLabel(w);
+    status_->first->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    status_->row->addWidget(status_->first, 1);
+    setBackgroundColor(colors::ButtonFace);
+    if (auto* f = dynamic_cast<zMDIAppFrame*>(parent); f && !f->statusLine())
+        f->setStatusLine(this);
+}
+
+zStatusLineEZ::~zStatusLineEZ() = default;
+
+void zStatusLineEZ::setText(const RWCString& text)
+{
+    status_->first->setText(toQString(text));
+    status_->first->repaint();
+}
+
+RWCString zStatusLineEZ::text() const { return fromQString(status_->first->text()); }
+
+void zStatusLineEZ::addItem(int id, int widthPixels, const RWCString& text)
+{
+    auto* l = new QLabel(qwidget());
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setFixedWidth(widthPixels);
+    l->setText(toQString(text));
+    status_->row->addWidget(l);
+    status_->items[id] = l;
+}
+
+bool zStatusLineEZ::hasItem(int id) const { return status_->items.count(id) != 0; }
+
+void zStatusLineEZ::setItemText(int id, const RWCString& text)
+{
+    auto it = status_->items.find(id);
+    if (it == status_->items.end())
+        return;
+    it->second->setText(toQString(text));
+    it->second->repaint();
+}
+
+RWCString zStatusLineEZ::itemText(int id) const
+{
+    auto it = status_->items.find(id);
+    return it == status_->items.end() ? RWCString() : fromQString(it->second->text());
+}
+
+zStatusLineEZ::Progress* zStatusLineEZ::addProgressItem(int widthPixels)
+{
+    if (progress_)
+        return progress_.get();
+    auto* w = new ProgressWidget(qwidget());
+    w->setFixedWidth(widthPixels);
+    status_->row->addWidget(w);
+    progress_ = std::make_unique<Progress>();
+    progress_->widget_ = w;
+    return progress_.get();
+}
+
+void zStatusLineEZ::Progress::setPercent(int percent)
+{
+    percent_ = std::clamp(percent, 0, 100);
+    auto* w = static_cast<ProgressWidget*>(widget_);
+    w->percent = percent_;
+    w->repaint();
+}
+
+RWCString zStatusLineEZ::Progress::text() const
+{
+    return percent_ > 0 ? RWCString(std::to_string(percent_).c_str()) + "%" : RWCString();
+}
+
+// ---------------------------------------------------------------- toolbar
+
+zToolButton::zToolButton(zToolbar* bar, int commandId, const zBitmap& strip, const Rect& source, Point position,
+                         const RWCString& toolTip)
+    : zControl(bar, new QToolButton(), commandId, "button", 0), bar_(bar), picture_(strip.copy(source))
+{
+    auto* b = static_cast<QToolButton*>(qwidget());
+    b->setIcon(QIcon(QPixmap::fromImage(picture_.image())));
+    b->setIconSize(QSize(source.width(), source.height()));
+    b->setGeometry(position.x, position.y, source.width() + 8, source.height() + 8);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoRaise(true);
+    if (toolTip.length())
+        setToolTip(toolTip);
+    QObject::connect(b, &QToolButton::clicked, b, [this] {
+        if (!runClickHook())
+            bar_->sendCommand(id());
+    });
+}
+
+void zToolButton::setRaised(bool on)
+{
+    raised_ = on;
+    static_cast<QToolButton*>(qwidget())->setAutoRaise(!on);
+}
+
+void zToolButton::click() { static_cast<QToolButton*>(qwidget())->click(); }
+
+zToolbar::zToolbar(Window* parent, Window* target, int height) : Window(parent), target_(target)
+{
+    qwidget()->setFixedHeight(height);
+    setBackgroundColor(colors::ButtonFace);
+    for (Window* w = target; w; w = w->parent())
+        if (auto* f = dynamic_cast<zMDIAppFrame*>(w)) {
+            f->addToolbar(this);
+            break;
+        }
+}
+
+zToolbar::~zToolbar()
+{
+    for (Window* w = target_; w; w = w->parent())
+        if (auto* f = dynamic_cast<zMDIAppFrame*>(w)) {
+            f->removeToolbar(this);
+            break;
+        }
+}
+
+zToolButton* zToolbar::addButton(int commandId, const zBitmap& strip, int index, int cellSize, Point position,
+                                 const RWCString& toolTip)
+{
+    auto* b = new zToolButton(this, commandId, strip, Rect::fromSize(index * cellSize, 0, cellSize, cellSize),
+                              position, toolTip);
+    buttons_.push_back(b);
+    return b;
+}
+
+Rect zToolbar::toPixels(const res::Rect& du) const
+{
+    double ux = 1.5, uy = 1.5;
+    dialogUnitBase(res::FontDef{RWCString("Helv"), 8, 400, false}, &ux, &uy);
+    return Rect::fromSize(static_cast<int>(std::lround(du.x * ux)), static_cast<int>(std::lround(du.y * uy)),
+                          static_cast<int>(std::lround(du.w * ux)), static_cast<int>(std::lround(du.h * uy)));
+}
+
+zComboBoxFull* zToolbar::addComboBox(int id, const res::Rect& du)
+{
+    auto* c = new zComboBoxFull(this, id, nullptr);
+    Rect r = toPixels(du);
+    // The rectangle's height is the dropped list's; the box itself keeps its own height.
+    c->setGeometry(Rect::fromSize(r.left, r.top, r.width(), c->qwidget()->sizeHint().height()));
+    c->setDropHeight(std::max(1, r.height() / std::max(1, c->qwidget()->sizeHint().height())));
+    return c;
+}
+
+zStaticText* zToolbar::addLabel(int id, const RWCString& text, const res::Rect& du)
+{
+    auto* l = new zStaticText(this, id, text);
+    l->setGeometry(toPixels(du));
+    return l;
+}
+
+zToolButton* zToolbar::button(int commandId) const
+{
+    for (zToolButton* b : buttons_)
+        if (b->id() == commandId)
+            return b;
+    return nullptr;
+}
+
+std::vector<zToolButton*> zToolbar::buttons() const { return buttons_; }
+
+void zToolbar::enableButton(int commandId, bool on)
+{
+    for (zToolButton* b : buttons_)
+        if (b->id() == commandId)
+            b->enable(on);
+}
+
+void zToolbar::sendCommand(int commandId)
+{
+    kit::CommandEvent e(static_cast<std::uint16_t>(commandId));
+    if (auto* f = dynamic_cast<zMDIAppFrame*>(target_))
+        f->dispatchCommand(e);
+    else if (target_)
+        target_->onCommand(e);
+}
+
+// ---------------------------------------------------------------- splash
+
+zSplash::zSplash(int bitmapId, int milliseconds) : Window(nullptr)
+{
+    picture_.loadResource(bitmapId);
+    QWidget* w = qwidget();
+    w->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    const int width = picture_.isNull() ? 400 : picture_.width(), height = picture_.isNull() ? 260 : picture_.height();
+    w->resize(width, height);
+    if (QScreen* s = QApplication::primaryScreen())
+        w->move(s->availableGeometry().center() - QPoint(width / 2, height / 2));
+    w->show();
+    QPointer<QWidget> guard(w);
+    QTimer::singleShot(milliseconds, w, [guard] {
+        if (guard)
+            guard->hide();
+    });
+}
+
+zSplash::~zSplash() = default;
+
+bool zSplash::isShowing() const { return qwidget() && qwidget()->isVisible(); }
+
+int zSplash::onMouseDown(int button, Point p)
+{
+    (void)button;
+    (void)p;
+    hide();
+    return 1;
+}
+
+int zSplash::draw(Display& d)
+{
+    if (!picture_.isNull())
+        d.drawBitmapAt(picture_, 0, 0);
+    return 1;
+}
+
+} // namespace kit::gui

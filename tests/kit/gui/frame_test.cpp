@@ -1,0 +1,273 @@
+#include "kit/gui/DialogWindow.h"
+#include "kit/gui/Frame.h"
+#include "kit/gui/testing/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+using namespace kit::gui;
+
+namespace {
+
+class FrameTest : public kit::gui::testing::GuiTest {};
+
+// A child that records its commands and may refuse to close.
+class Child : public zMDIChildFrame {
+public:
+    Child(zMDIAppFrame* f, const RWCString& caption, bool visible = true) : zMDIChildFrame(f, caption, visible) {}
+    std::vector<int> commands;
+    int refuseClose = 0;
+    int activations = 0;
+    int onCommand(kit::CommandEvent& e) override
+    {
+        commands.push_back(e.id);
+        return 1;
+    }
+    int onClose() override { return refuseClose; }
+    int onActivate(bool active) override
+    {
+        activations += active;
+        return 0;
+    }
+    int draw(kit::gui::Display& d) override
+    {
+        d.moveTo(0, 0);
+        d.lineTo(50, 50);
+        return 1;
+    }
+};
+
+struct Handlers : zEvH {
+    std::vector<int> handled;
+    int onFile(kit::CommandEvent& e)
+    {
+        handled.push_back(e.id);
+        return 1;
+    }
+    int onForm(kit::CommandEvent& e)
+    {
+        handled.push_back(e.id);
+        return 0;   // refused: the frame's onCommand sees the command as well
+    }
+};
+
+// The test frame: menu bar, toolbar, status line and two children.
+struct TestFrame {
+    zMDIAppFrame frame{"Veltoran Taxeringsår 2007"};
+    Handlers handlers;
+    zMDIMarginFrame* top;
+    zMDIMarginFrame* bottom;
+    zToolbar* toolbar;
+    zStatusLineEZ* status;
+    Child* a;
+    Child* b;
+
+    TestFrame()
+    {
+        auto* menu = new Menu(900);
+        menu->bind(&handlers, &Handlers::onFile, 691, 714);
+        menu->bind(&handlers, &Handlers::onForm, 768);
+        frame.setMenu(menu);
+        frame.loadAccelerators(901);
+        top = new zMDIMarginFrame(&frame, zMDIMarginFrame::Top);
+        toolbar = new zToolbar(top, &frame, 43);
+        top->setBar(toolbar);
+        zBitmap strip;
+        strip.loadResource(902);
+        toolbar->addButton(691, strip, 0, 32, Point{4, 4}, "Ny");
+        toolbar->addButton(692, strip, 1, 32, Point{44, 4}, "Öppna");
+        toolbar->addButton(714, strip, 2, 32, Point{84, 4}, "Avsluta")->setRaised(true);
+        zComboBoxFull* zoom = toolbar->addComboBox(102, res::Rect{90, 3, 37, 65});
+        for (const char* s : {"140 %", "100 %", "Bredd", "Sida"})
+            zoom->add(s);
+        zoom->setEditText("100 %");
+        bottom = new zMDIMarginFrame(&frame, zMDIMarginFrame::Bottom);
+        status = new zStatusLineEZ(bottom);
+        bottom->setBar(status);
+        frame.setStatusLine(status);
+        status->addItem(100, 350);
+        status->setText("Starta genom att välja ny på arkivmenyn...");
+        frame.resize(900, 600);
+        frame.show();
+        a = new Child(&frame, "Nr1 - INK1");
+        b = new Child(&frame, "BAS");
+        frame.tile();
+    }
+};
+
+void pressKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent e(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w, &e);
+}
+
+QAction* menuAction(zMDIAppFrame& f, int id)
+{
+    for (QAction* a : static_cast<QMainWindow*>(f.qwidget())->menuBar()->findChildren<QAction*>())
+        if (a->data().toInt() == id)
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(FrameTest, AcceleratorsReachTheirCommandsButNotUnderAModalDialog)
+{
+    TestFrame t;
+    settle();
+    t.b->activate();
+    settle();
+    ASSERT_EQ(t.frame.activeChild(), t.b);
+    QWidget* target = t.b->qwidget();
+
+    pressKey(target, Qt::Key_N, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(t.handlers.handled, (std::vector<int>{691}));   // the binding ended it
+
+    // A FRAME entry skips the bindings: the form command bound to 768 never sees it.
+    pressKey(target, Qt::Key_Delete, Qt::ShiftModifier);
+    // A key without a binding goes through the frame to the active child.
+    pressKey(target, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(t.handlers.handled, (std::vector<int>{691}));
+    EXPECT_EQ(t.b->commands, (std::vector<int>{768, 10003}));
+
+    // The menu's form item: its handler refuses, so the frame's onCommand sees it as well.
+    kit::CommandEvent e(768);
+    t.frame.dispatchCommand(e);
+    EXPECT_EQ(t.handlers.handled, (std::vector<int>{691, 768}));
+    EXPECT_EQ(t.b->commands.back(), 768);
+
+    // Under a modal dialog keys go to the dialog unchanged.
+    DialogWindow d(&t.frame, 903);
+    kit::DialogProbe& p = d.openForProbe();
+    pressKey(target, Qt::Key_N, Qt::ControlModifier);
+    p.focus(101);
+    p.key("Enter");   // the dialog's own Enter: its default button
+    settle();
+    EXPECT_TRUE(p.closed());
+    EXPECT_EQ(t.handlers.handled, (std::vector<int>{691, 768}));
+    EXPECT_EQ(t.b->commands.size(), 3u);
+    d.finishProbe();
+
+    // The toolbar sends through the same dispatch.
+    t.toolbar->button(692)->click();
+    settle();
+    EXPECT_EQ(t.handlers.handled.back(), 692);
+}
+
+TEST_F(FrameTest, RefusedCloseKeepsTheChildAndActivationIsNotified)
+{
+    TestFrame t;
+    settle();
+    t.a->refuseClose = 1;
+    t.a->activate();
+    settle();
+    EXPECT_GE(t.a->activations, 1);
+    EXPECT_FALSE(t.a->close());
+    settle();
+    ASSERT_EQ(t.frame.children().size(), 2u);
+
+    // Ctrl+F4 closes the active child through the same question.
+    pressKey(t.a->qwidget(), Qt::Key_F4, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(t.frame.children().size(), 2u);
+
+    t.b->activate();
+    settle();
+    EXPECT_TRUE(t.b->close());
+    settle();
+    EXPECT_EQ(t.frame.children(), (std::vector<zMDIChildFrame*>{t.a}));
+}
+
+TEST_F(FrameTest, MenuStateHintsStatusItemsAndProgress)
+{
+    TestFrame t;
+    Menu& m = *t.frame.menu();
+    EXPECT_TRUE(m.isChecked(740));
+    EXPECT_FALSE(m.isEnabled(741));
+    EXPECT_FALSE(menuAction(t.frame, 741)->isEnabled());
+    t.frame.enableCommand(692, false);
+    EXPECT_FALSE(menuAction(t.frame, 692)->isEnabled());
+    EXPECT_FALSE(t.toolbar->button(692)->isEnabled());
+    t.frame.checkCommand(692, true);
+    EXPECT_TRUE(menuAction(t.frame, 692)->isEnabled());
+    EXPECT_TRUE(menuAction(t.frame, 692)->isChecked());
+    EXPECT_TRUE(t.toolbar->button(692)->isEnabled());
+
+    // The highlighted item's hint shows in the first pane, restored when the menu closes.
+    auto* file = qobject_cast<QMenu*>(menuAction(t.frame, 691)->parent());
+    ASSERT_TRUE(file);
+    emit file->aboutToShow();
+    menuAction(t.frame, 714)->hover();
+    EXPECT_EQ(t.status->text(), "Avslutar programmet");
+    emit file->aboutToHide();
+    EXPECT_EQ(t.status->text(), "Starta genom att välja ny på arkivmenyn...");
+
+    t.status->setItemText(100, "INK1 sida 1");
+    EXPECT_EQ(t.status->itemText(100), "INK1 sida 1");
+    zStatusLineEZ::Progress* p = t.status->addProgressItem();
+    p->setPercent(40);
+    EXPECT_EQ(p->text(), "40%");
+    p->setPercent(0);
+    EXPECT_EQ(p->text(), "");
+
+    // Popups can be put in and taken out of the bar.
+    m.insertPopup(2, "&Fönster", {});
+    EXPECT_EQ(m.popupCount(), 3);
+    m.deletePopup(2);
+    EXPECT_EQ(m.popupCount(), 2);
+    m.appendToFirstDropDown(441, "Kulrix");
+    EXPECT_TRUE(m.has(441));
+}
+
+TEST_F(FrameTest, HiddenChildDrawsOntoAnotherDisplayAndToolWindowsDoNotActivate)
+{
+    TestFrame t;
+    settle();
+    Child hidden(&t.frame, "Utskrift", false);
+    EXPECT_FALSE(hidden.isVisible());
+    RecordingDisplay rd(100, 100);
+    hidden.drawOnDisplay(rd);
+    EXPECT_FALSE(rd.primitives().empty());
+
+    zDialogFrame palette(&t.frame, "Verktyg", Rect::fromSize(40, 60, 120, 200));
+    palette.showInactive();
+    settle();
+    EXPECT_TRUE(palette.isVisible());
+    EXPECT_TRUE(palette.qwidget()->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(palette.qwidget()->windowFlags() & Qt::Tool);
+    EXPECT_EQ(palette.geometry().left, 40);
+
+    // Sizers: a bar along the top and a pane filling the rest.
+    Window host;
+    host.resize(200, 100);
+    host.show();
+    Window bar(&host), pane(&host);
+    zGravitySizer s1(&bar, zGravitySizer::Top, 20), s2(&pane, zGravitySizer::Fill);
+    host.resize(300, 150);
+    settle();
+    EXPECT_EQ(bar.geometry(), (Rect{0, 0, 300, 20}));
+    EXPECT_EQ(pane.geometry(), (Rect{0, 20, 300, 150}));
+}
+
+// For a person: VT_GRAB_DIR=<folder> writes the test frame as a PNG there.
+TEST_F(FrameTest, GrabsTheFrame)
+{
+    TestFrame t;
+    settle();
+    const char* dir = std::getenv("VT_GRAB_DIR");
+    const std::string path = std::string(dir ? dir : ::testing::TempDir().c_str()) + "/frame.png";
+    EXPECT_TRUE(grab(t.frame, path));
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+}
