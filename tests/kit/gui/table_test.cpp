@@ -1,0 +1,200 @@
+#include "kit/gui/DialogWindow.h"
+#include "kit/gui/Table.h"
+#include "kit/gui/testing/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableView>
+
+#include <chrono>
+#include <cstdio>
+#include <set>
+#include <string>
+
+using namespace kit::gui;
+
+namespace {
+
+class TableTest : public kit::gui::testing::GuiTest {};
+
+// Rows "r<row>c<column>"; every load is recorded. Row 1 is never dropped.
+class CountingModel : public zTableVirtualRowModel {
+public:
+    CountingModel(int columns, int rows) : zTableVirtualRowModel(columns, rows) {}
+    std::vector<int> loads;
+    int loadRow(int row) override
+    {
+        loads.push_back(row);
+        for (int c = 1; c <= columns(); ++c) {
+            auto* cell = new zTableTextCell(this, c, row, RWCString(("r" + std::to_string(row) + "c" + std::to_string(c)).c_str()));
+            if (c == 2)
+                cell->setAlignment(dt::Right);
+            if (row % 2 == 0 && c == 3)
+                cell->setBackground(Color::rgb(255, 255, 170));
+        }
+        return 1;
+    }
+    bool canDropRow(int row) override { return row != 1; }
+};
+
+void key(QWidget* w, int k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QKeyEvent e(QEvent::KeyPress, k, m);
+    QApplication::sendEvent(w, &e);
+}
+
+QVariant cellData(const zTable& t, int column, int row, int role)
+{
+    auto* v = static_cast<QTableView*>(t.qwidget());
+    return v->model()->data(v->model()->index(row - 1, column - 1), role);
+}
+
+} // namespace
+
+TEST_F(TableTest, HundredThousandVirtualRowsLoadOnlyWhatShows)
+{
+    CountingModel m(4, 100000);
+    Window host;
+    host.resize(640, 420);
+    zTable t(&host, Rect::fromSize(0, 0, 640, 420), &m);
+    for (int c = 1; c <= 4; ++c)
+        new zTableTextCell(&m, c, 0, RWCString(("Kolumn " + std::to_string(c)).c_str()));
+    host.show();
+    settle();
+
+    const int visible = t.visibleRowCount();
+    const std::size_t firstLoads = m.loads.size();
+    ASSERT_GT(visible, 10);
+    EXPECT_LE(static_cast<int>(firstLoads), visible + 2);
+    EXPECT_EQ(t.heading(2), "Kolumn 2");
+    EXPECT_EQ(t.cellText(1, 1), "r1c1");
+
+    // Paging down from the middle: each page loads only its own rows, the cache stays bounded.
+    t.setCurrentCell(1, 50000);
+    settle();
+    m.loads.clear();
+    const int pages = 200;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < pages; ++i) {
+        kit::CommandEvent e(10005);
+        t.onCommand(e);
+        t.qwidget()->repaint();
+    }
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / pages;
+    const std::set<int> distinct(m.loads.begin(), m.loads.end());
+    EXPECT_EQ(distinct.size(), m.loads.size());   // no row loaded twice
+    EXPECT_LE(static_cast<int>(m.loads.size()), (pages + 1) * (visible + 2));
+    EXPECT_GT(*distinct.begin(), 49990);
+    EXPECT_LE(m.cachedRows(), 100);
+    EXPECT_TRUE(m.isCached(1));   // canDropRow kept it
+    std::printf("virtual table: 100000 rows, %d visible, %zu loaded when shown, %zu rows loaded over %d pages, "
+                "%.2f ms per page, cache %d rows\n",
+                visible, firstLoads, m.loads.size(), pages, ms, m.cachedRows());
+    RecordProperty("ms_per_page", std::to_string(ms));
+
+    // Content changed: the cache goes and shown rows load again.
+    m.contentChanged();
+    EXPECT_EQ(m.cachedRows(), 0);
+    EXPECT_EQ(t.cellText(2, 7), "r7c2");
+}
+
+TEST_F(TableTest, CellAttributesSelectionEditingAndHeadings)
+{
+    CountingModel m(3, 50);
+    Window host;
+    host.resize(500, 300);
+    zTable t(&host, Rect::fromSize(0, 0, 500, 300), &m);
+    t.setHeading(1, "Kommun");
+    t.setColumnWidth(1, 150);
+    t.setColumnWidth(2, 100);
+    t.setRowNumberWidth(40);
+    host.show();
+    settle();
+    EXPECT_EQ(t.heading(1), "Kommun");
+    EXPECT_EQ(t.columnWidth(1), 150);
+    EXPECT_EQ(t.rowNumberWidth(), 40);
+
+    // Cell alignment and colour from the cells, else from the table's ranges.
+    t.setAlignment(1, 1, 1, 50, dt::Center);
+    t.setBackground(1, 3, 3, 3, Color::rgb(200, 0, 0));
+    EXPECT_EQ(cellData(t, 2, 5, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(cellData(t, 1, 5, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(cellData(t, 3, 4, Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 170));
+    EXPECT_EQ(cellData(t, 2, 3, Qt::BackgroundRole).value<QColor>(), QColor(200, 0, 0));
+
+    int selections = 0;
+    t.setSelectionHook([&](zTable*) { ++selections; });
+    t.select(1, 2, 3, 4);
+    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+    ASSERT_TRUE(t.selection(&c1, &r1, &c2, &r2));
+    EXPECT_EQ((std::vector<int>{c1, r1, c2, r2}), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_GT(selections, 0);
+
+    // In-place edit, refused on read-only cells.
+    std::vector<std::pair<int, int>> changed;
+    t.setCellChangedHook([&](int c, int r) { changed.emplace_back(c, r); });
+    t.setReadOnly(1, 1, 3, 2, true);
+    EXPECT_FALSE(t.editCell(2, 2));
+    ASSERT_TRUE(t.editCell(2, 6));
+    t.setEditText("ny text");
+    t.commitEdit();
+    settle();
+    EXPECT_EQ(t.cellText(2, 6), "ny text");
+    EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{2, 6}}));
+
+    // The heading hit test leaves out the sizing edge.
+    auto* view = static_cast<QTableView*>(t.qwidget());
+    const QPoint h = view->horizontalHeader()->mapTo(view, QPoint(0, 5));
+    EXPECT_EQ(t.headingHitTest(Point{h.x() + 75, h.y()}), 1);
+    EXPECT_EQ(t.headingHitTest(Point{h.x() + 149, h.y()}), -1);
+    EXPECT_EQ(t.headingHitTest(Point{h.x() + 200, h.y()}), 2);
+}
+
+TEST_F(TableTest, TableKeysBecomeCommandsAlsoInsideAModalDialog)
+{
+    struct Recording : zTable {
+        using zTable::zTable;
+        std::vector<int> commands;
+        int onCommand(kit::CommandEvent& e) override
+        {
+            commands.push_back(e.id);
+            return zTable::onCommand(e);
+        }
+    };
+    CountingModel m(2, 40);
+    DialogWindow d(nullptr, 903);
+    Recording t(&d, Rect::fromSize(5, 5, 200, 120), &m);
+    kit::DialogProbe& p = d.openForProbe();
+    t.setCurrentCell(1, 5);
+    t.qwidget()->setFocus();
+    settle();
+    key(t.qwidget(), Qt::Key_Down);
+    key(t.qwidget(), Qt::Key_End, Qt::ControlModifier);
+    key(t.qwidget(), Qt::Key_Return);
+    EXPECT_EQ(t.commands, (std::vector<int>{10003, 10014, 10001}));
+    EXPECT_EQ(t.currentRow(), 40);
+    EXPECT_FALSE(p.closed());   // Enter went to the table, not to the default button
+    d.finishProbe();
+}
+
+TEST_F(TableTest, LargeModelAdapter)
+{
+    zTableLargeModel m(3, 1000);
+    m.setCell(2, 500, "mitten");
+    Window host;
+    zTable t(&host, Rect::fromSize(0, 0, 300, 200), &m);
+    t.setHeading(2, "Belopp");
+    EXPECT_EQ(t.rows(), 1000);
+    EXPECT_EQ(t.cellText(2, 500), "mitten");
+    host.show();
+    settle();
+    ASSERT_TRUE(t.editCell(3, 10));
+    t.setEditText("42");
+    t.commitEdit();
+    EXPECT_EQ(m.cell(3, 10), "42");
+}
