@@ -1,5 +1,7 @@
 #include "kit/gui/QtGateway.h"
 
+#include "kit/desktop/Desktop.h"
+
 #include "kit/gui/Application.h"
 #include "kit/gui/Window.h"
 #include "kit/gui/WindowImpl.h"
@@ -11,7 +13,6 @@
 #include <QAudioOutput>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -26,7 +27,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QUrl>
-#include <QUrlQuery>
 
 #include <cstdio>
 
@@ -329,37 +329,10 @@ void QtGateway::playSound(const RWCString& file)
 
 bool QtGateway::desktop(const kit::DesktopRequest& r)
 {
-    switch (r.kind) {
-    case kit::DesktopRequest::OpenUrl: {
-        const QUrl u(toQString(r.target));
-        const QString scheme = u.scheme().toLower();
-        if (scheme != "http" && scheme != "https" && scheme != "mailto")
-            return false;
-        return QDesktopServices::openUrl(u);
-    }
-    case kit::DesktopRequest::OpenDocument: {
-        const QFileInfo fi(toQString(r.target));
-        if (!fi.isFile() || fi.isExecutable())
-            return false;
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(fi.absoluteFilePath()));
-    }
-    case kit::DesktopRequest::ComposeMail: {
-        QStringList to;
-        for (const RWCString& t : r.recipients)
-            to << toQString(t);
-        QUrl u(QStringLiteral("mailto:") + to.join(','));
-        QUrlQuery q;
-        q.addQueryItem(QStringLiteral("subject"), toQString(r.subject));
-        q.addQueryItem(QStringLiteral("body"), toQString(r.body));
-        u.setQuery(q);
-        return QDesktopServices::openUrl(u);
-    }
-    case kit::DesktopRequest::StartProgram:
-    case kit::DesktopRequest::ShowHelp:
-        // Program starts and help belong to kit/win and kit/help.
+    // kit/desktop checks each request again and carries it out without a shell; help is kit/help's.
+    if (r.kind == kit::DesktopRequest::ShowHelp)
         return false;
-    }
-    return false;
+    return kit::desktop::execute(r);
 }
 
 QtGateway& installQtGateway()
