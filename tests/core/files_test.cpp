@@ -206,7 +206,7 @@ TEST_F(CoreFiles, AttributesAndDisks)
 
 TEST_F(CoreFiles, ReadStreamLine)
 {
-    env.writeFile("l.txt", std::string("ab\r\ncd\r\r\nlong line\0z", 22));
+    env.writeFile("l.txt", std::string("ab\r\ncd\r\r\nlong line\0z", 20));
     kit::TextFile in(text("l.txt"), kit::TextFile::readMode);
     char buf[6];
     EXPECT_EQ(readStreamLine(in, buf, 6), 3);
