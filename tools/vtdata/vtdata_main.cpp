@@ -1,8 +1,10 @@
 // vtdata: compiles the data sources of the program folder. One subcommand per kind of data.
 //   vtdata pages <forms folder> <program folder>
 //   vtdata trees <navigation folder> <program folder>
+//   vtdata tables <tables folder> <program folder>
 
 #include "tools/vtdata/PageCompiler.h"
+#include "tools/vtdata/TableCompiler.h"
 #include "tools/vtdata/TreeCompiler.h"
 
 #include <cstring>
@@ -13,7 +15,8 @@ namespace {
 int usage()
 {
     std::cerr << "usage: vtdata pages <forms folder> <program folder>\n"
-                 "       vtdata trees <navigation folder> <program folder>\n";
+                 "       vtdata trees <navigation folder> <program folder>\n"
+                 "       vtdata tables <tables folder> <program folder>\n";
     return 2;
 }
 
@@ -32,6 +35,11 @@ int main(int argc, char** argv)
         if (argc != 4)
             return usage();
         return vtdata::runTrees(argv[2], argv[3], std::cerr);
+    }
+    if (std::strcmp(argv[1], "tables") == 0) {
+        if (argc != 4)
+            return usage();
+        return vtdata::runTables(argv[2], argv[3], std::cerr);
     }
     std::cerr << "vtdata: unknown subcommand \"" << argv[1] << "\"\n";
     return usage();

@@ -1,0 +1,159 @@
+#pragma once
+// CVtForm: the base of every tax-form class C<code> and page class C<code>_<n>, and the class of the
+// temporary objects that code builds to reach another form instance. On top of CUxForm it handles
+// the popup commands of the form window (routed to five operations that page classes override), and
+// offers the operations page classes share: menu builders, navigation to the n-th instance of a form,
+// the return's main form, the tax-office address, the choice of a return file, the collection of the
+// property-tax unit forms, the basic-data record and the lookups in other return files.
+//
+// Writing a page class (the pattern every form follows):
+//
+//   class CK10 : public CVtForm {            // the form: what all its pages share
+//   public:
+//       using CVtForm::CVtForm;
+//       int goToLinkedForm(int index, int fieldId) override;   // links and menus of the form
+//   };
+//   class CK10_1 : public CK10 {             // one class per page, named by the page number
+//   public:
+//       using CK10::CK10;                    // (form list, page id, instance)
+//       int recalculate() override;          // call the inherited one first
+//       int fieldChanged(int fieldId) override;
+//   };
+//
+// The page factory builds the page class for its page id and sets the document engine. A page keeps
+// no state between events: everything lives in the return's field values.
+
+#include "forms/model/UxForm.h"
+
+#include <array>
+#include <functional>
+
+class CBasFormData;
+struct KommunRecord;
+
+// Popup command ids of the form window.
+namespace formcmd {
+inline constexpr int FetchAddress = 13005;
+inline constexpr int ChooseFile1 = 13006;
+inline constexpr int ChooseFile2 = 13007;
+inline constexpr int ChooseFile3 = 13008;
+inline constexpr int Automatik = 13990;
+inline constexpr int Share0 = 13991;
+inline constexpr int Share4 = 13995;
+inline constexpr int Transfer1 = 13996;
+inline constexpr int Transfer2 = 13997;
+inline constexpr int FieldCommandFirst = 14000;
+inline constexpr int FieldCommandLast = 14099;
+inline constexpr int LinkFirst = 14100;
+inline constexpr int LinkLast = 14199;
+} // namespace formcmd
+
+// What the tax-form base reaches in the layers above it. The application installs these; each one
+// left empty behaves as "nothing chosen" or "not available".
+struct VtFormServices {
+    // The municipal-tax table dialog: true with the chosen row.
+    std::function<bool(KommunRecord& row)> chooseFromTaxTable;
+    // The tax-office address dialog: true with the office's three address lines.
+    std::function<bool(std::array<RWCString, 3>& lines)> chooseTaxOfficeAddress;
+    // Reads the header and taxpayer part of another return file: true with its personal or
+    // organisation number.
+    std::function<bool(const RWCString& path, RWCString& personOrgNr)> readPersonOrgNr;
+    // Runs the person's current-year tax calculation over the list (the result page over instance 1,
+    // recalculated): true when the results in the data form SBCU are current, false when the
+    // calculation is not available.
+    std::function<bool(CForm2Dlist& list)> recalculatePersonTax;
+};
+VtFormServices& vtFormServices();
+
+class CVtForm : public CUxForm {
+public:
+    CVtForm(CForm2Dlist* formList, int pageId, int instance);
+    ~CVtForm() override;
+
+    // The main window's document engine, set by the page factory; temporary objects have none.
+    ReturnFileEngine* getDocumentEngine() const { return documentEngine_; }
+    void setDocumentEngine(ReturnFileEngine* engine) { documentEngine_ = engine; }
+
+    // ---- Commands of the form window's popup menus ----
+    // The base command, then the table of popup commands; 1 when one of them was handled.
+    int onCommand(kit::Event& event) override;
+    // Go to the index-th linked form (14100 + index) or, with 14199 and a field id, the field's link.
+    // The default does nothing and returns the current field id.
+    virtual int goToLinkedForm(int index, int fieldId);
+    // "Koppla på automatiken igen": hands the current field back to the calculation.
+    virtual int reconnectAutomatic();
+    virtual int runTransferCommand(int kind);
+    // The share, VAT and amount choices 0..4.
+    virtual int applyFraction(int choice);
+    // Field commands 14000..14099.
+    virtual int runFormCommand(int command);
+    // Of the tax result pages.
+    virtual void calculate(int mode);
+    virtual void resetCalculationFields();
+
+    // ---- Menu builders (the chosen item comes back as a command) ----
+    void showAutomatikMenu(int fieldId, kit::Point point);
+    void showTransferMenu(int fieldId, kit::Point point);
+    void showShareMenu(int fieldId, kit::Point point);
+    void showFieldCommandMenu(int fieldId, kit::Point point);
+    // The items of the two lists, for the builders and their tests.
+    std::vector<kit::MenuItem> shareMenuItems(int fieldId) const;
+    std::vector<kit::MenuItem> fieldCommandMenuItems(int fieldId) const;
+
+    // ---- Forms of the return ----
+    // The return's main form (102, 135, 140 or 190); 0 when there is none.
+    int getMainFormNo() const;
+    static bool isSruExportForm(int formNo);
+    // Counts instances of the form across calls (the caller's flag and counter); the call that
+    // reaches the wanted count clears the flag and opens that instance at the field. The instance
+    // found, else 0.
+    int gotoNthInstance(int& searching, int& counter, int wanted, int formNo, int fieldId);
+    // The same over the target form's instances linked to this instance: its attachments, or with
+    // towardParent its parent.
+    int gotoNthLinkedInstance(int& searching, int& counter, int wanted, int ownFormNo, int targetFormNo, int fieldId,
+                              int towardParent);
+    // Command 13005: the chosen tax office's address into fields 1-3 of page 1 of the main form,
+    // instance 1.
+    void fetchTaxOfficeAddress();
+    // Commands 13006-13008: a return file of this or last year into the fields 601000006-008.
+    void chooseReturnFile(int choice);
+    // The income year before the year text: "2007" gives "2006", "2000" gives "99".
+    static RWCString previousIncomeYear(const RWCString& year);
+
+    // ---- Collection of the property-tax unit forms into a main form (102, 135, 140, 190) ----
+    // True when some unit form is attached to this instance of the main form.
+    bool collectPropertyUnits(int mainFormNo);
+
+    // ---- Basic data and other return files ----
+    void readBasFormData(CBasFormData& out) const;
+    // "<street>, <postal address>" from BAS; the taxpayer part's when BAS gives none.
+    RWCString getBasAddressLine() const;
+    // The same from the taxpayer part.
+    RWCString getAddressLine() const;
+    // The personal or organisation number stored in another return file; empty when unreadable.
+    RWCString readPersonOrgNrOfReturn(const RWCString& path) const;
+    // The return file the program would have given the person, when it exists; else empty.
+    RWCString findReturnFileOf(const RWCString& number) const;
+    // The taxpayer's fiscal year into a form's fiscal-year block (the two check boxes before the
+    // from-field).
+    void fillRakenskapsarFields(int fromFieldId, int toFieldId, int instance);
+
+protected:
+    // Where a popup command acts: the active form window's page, instance and current field.
+    struct CommandTarget {
+        int pageId = 0;
+        int instance = 0;
+        int fieldId = 0;
+    };
+    CommandTarget commandTarget() const;
+
+    // A field the page collects from attachments: written with the collected amount and handed to
+    // the calculation (the user-entered mark cleared, so that it no longer counts as typed).
+    void writeCollected(int fieldId, double value, int instance = 0);
+    // A collected field whose source has gone: a value the calculation wrote is cleared (number 0,
+    // without an explicit-zero mark when clearExplicitZero is set); the field opens for entry.
+    void releaseCollected(int fieldId, int instance = 0, bool clearExplicitZero = false);
+
+private:
+    ReturnFileEngine* documentEngine_ = nullptr;
+};
