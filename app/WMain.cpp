@@ -5,6 +5,7 @@
 #include "kit/win/Paths.h"
 #include "core/StringUtil.h"
 #include "document/VTSaveRetrieveEngine.h"
+#include "forms/model/Catalogue.h"
 #include "kit/desktop/Desktop.h"
 #include "kit/desktop/FileTypes.h"
 #include "kit/gui/Resources.h"
@@ -28,44 +29,6 @@ RWCString plainMenuText(const RWCString& text)
 }
 
 } // namespace
-
-const std::vector<WMain::FormCommand>& WMain::formCommands()
-{
-    static const std::vector<FormCommand> table = {
-        {699, 294, 1}, {705, 890, 1}, {743, 535, 0}, {744, 265, 0}, {746, 102, 0}, {747, 135, 0},
-        {748, 136, 0}, {749, 190, 0}, {750, 140, 0}, {751, 141, 0}, {752, 145, 0}, {753, 138, 0},
-        {755, 160, 0}, {756, 240, 0}, {757, 110, 0}, {758, 225, 0}, {759, 215, 0}, {760, 227, 0},
-        {761, 180, 0}, {762, 195, 0}, {763, 115, 0}, {764, 198, 0}, {765, 199, 0}, {766, 205, 0},
-        {767, 207, 0}, {768, 230, 0}, {769, 206, 0}, {770, 120, 0}, {771, 210, 0}, {773, 150, 0},
-        {774, 275, 0}, {775, 155, 0}, {776, 156, 0}, {777, 280, 0}, {778, 281, 0}, {779, 196, 0},
-        {780, 197, 0}, {781, 250, 0}, {782, 185, 0}, {783, 590, 0}, {784, 186, 0}, {786, 235, 0},
-        {787, 220, 0}, {789, 545, 0}, {790, 547, 0}, {791, 548, 0}, {792, 272, 0}, {793, 270, 0},
-        {794, 546, 0}, {795, 820, 0}, {796, 620, 0}, {797, 613, 0}, {798, 645, 0}, {799, 640, 0},
-        {800, 585, 0}, {801, 586, 0}, {802, 630, 0}, {803, 589, 0}, {804, 730, 0}, {805, 830, 0},
-        {806, 602, 0}, {807, 595, 0}, {808, 650, 0}, {809, 660, 0}, {810, 618, 0}, {811, 530, 0},
-        {812, 616, 0}, {813, 555, 0}, {814, 970, 0}, {815, 700, 0}, {816, 710, 0}, {818, 565, 0},
-        {819, 575, 0}, {820, 570, 0}, {821, 580, 0}, {822, 560, 0}, {823, 540, 0}, {824, 542, 0},
-        {826, 500, 0}, {827, 505, 0}, {828, 510, 0}, {829, 515, 0}, {830, 330, 0}, {831, 520, 0},
-        {832, 525, 0}, {834, 351, 0}, {835, 352, 0}, {836, 353, 0}, {837, 300, 0}, {838, 355, 0},
-        {839, 400, 0}, {840, 335, 0}, {841, 337, 0}, {842, 418, 0}, {843, 356, 0}, {844, 350, 0},
-        {845, 360, 0}, {846, 430, 0}, {847, 292, 0}, {848, 380, 0}, {850, 422, 0}, {851, 424, 0},
-        {852, 421, 0}, {853, 423, 0}, {854, 420, 0}, {855, 290, 0}, {856, 200, 0}, {857, 201, 0},
-        {859, 415, 0}, {860, 411, 0}, {861, 417, 0}, {862, 416, 0}, {863, 410, 0}, {864, 414, 0},
-        {865, 661, 0}, {866, 662, 0}, {867, 412, 0}, {872, 930, 0}, {873, 932, 0}, {874, 934, 0},
-        {875, 936, 0}, {876, 938, 0}, {877, 940, 0}, {878, 960, 0}, {879, 370, 0}, {880, 375, 0},
-        {881, 310, 0}, {882, 312, 0}, {883, 600, 0}, {884, 601, 0}, {885, 810, 0}, {887, 840, 0},
-        {888, 845, 0}, {889, 847, 0}, {890, 846, 0}, {898, 295, 0}, {899, 125, 0},
-    };
-    return table;
-}
-
-const WMain::FormCommand* WMain::formCommand(int command)
-{
-    for (const FormCommand& f : formCommands())
-        if (f.command == command)
-            return &f;
-    return nullptr;
-}
 
 WMain::WMain(const RWCString& caption, const RWCString& commandLine, int startShowCommand)
     : UXMain(caption, commandLine, startShowCommand)
@@ -128,7 +91,7 @@ void WMain::bindMenu()
     for (const MainMenu::Item& it : menu_.items()) {
         const int id = it.id;
         Handler h;
-        if (formCommand(id))
+        if (menuFormCommand(id))
             h = [this](kit::CommandEvent& e) { return openFormCommand(e); };
         else if ((id >= 716 && id <= 719) || id == 721 || id == 722)
             h = [this](kit::CommandEvent& e) { return resendCommand(e); };
@@ -163,7 +126,7 @@ int WMain::arrangeWindows(kit::CommandEvent&)
 
 int WMain::openFormCommand(kit::CommandEvent& e)
 {
-    const FormCommand* f = formCommand(e.id);
+    const MenuFormCommand* f = menuFormCommand(e.id);
     if (!f)
         return 0;
     return openForm(f->formNo, f->instance, 0, 0);

@@ -12,15 +12,6 @@ public:
     WMain(const RWCString& caption, const RWCString& commandLine = RWCString(), int startShowCommand = 1);
     ~WMain() override;
 
-    // The form items of the menu: command, form number, instance (0: let the open-form operation choose).
-    struct FormCommand {
-        int command;
-        int formNo;
-        int instance;
-    };
-    static const std::vector<FormCommand>& formCommands();
-    static const FormCommand* formCommand(int command);
-
     // ---- Overrides ----
     RWCString getApplicationText(int index) override;
     int getApplicationFlag(int index) override;

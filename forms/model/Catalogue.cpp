@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,20 +85,39 @@ constexpr Title kTitles[] = {
     {946000, "Skatteanalys"},
 };
 
-constexpr CommandForm kCommands[] = {
-    {743, 535}, {744, 265}, {746, 102}, {747, 135}, {748, 136}, {749, 190}, {750, 140}, {751, 141},
-    {752, 145}, {755, 160}, {756, 240}, {757, 110}, {758, 225}, {759, 215}, {760, 227}, {761, 180},
-    {762, 195}, {763, 115}, {764, 198}, {765, 199}, {766, 205}, {768, 230}, {770, 120}, {771, 210},
-    {773, 150}, {774, 275}, {775, 155}, {777, 280}, {779, 196}, {780, 197}, {781, 250}, {782, 185},
-    {783, 590}, {786, 235}, {787, 220}, {789, 545}, {790, 547}, {791, 548}, {792, 272}, {793, 270},
-    {794, 546}, {796, 620}, {797, 613}, {798, 645}, {800, 585}, {802, 630}, {803, 589}, {804, 730},
-    {805, 830}, {806, 602}, {807, 595}, {808, 650}, {809, 660}, {810, 618}, {811, 530}, {812, 616},
-    {813, 555}, {818, 565}, {819, 575}, {820, 570}, {821, 580}, {822, 560}, {823, 540}, {824, 542},
-    {826, 500}, {827, 505}, {828, 510}, {829, 515}, {830, 330}, {831, 520}, {832, 525}, {834, 351},
-    {835, 352}, {836, 353}, {838, 355}, {839, 400}, {840, 335}, {841, 337}, {842, 418}, {847, 292},
-    {855, 290}, {856, 200}, {857, 201}, {872, 900}, {873, 910}, {874, 905}, {875, 915}, {876, 920},
-    {877, 925}, {878, 960}, {879, 370}, {880, 375}, {881, 310}, {882, 312}, {883, 600}, {885, 810},
-    {898, 295},
+// The form items of the main menu (689): command, the form the item opens, the instance it asks for
+// (0: the open-form operation chooses) and the form commandToFormNo names for the command (0: none).
+// The two forms differ for the tax-calculation items, whose items open the result page while the
+// catalogue names the calculation's data form.
+constexpr MenuFormCommand kMenuForms[] = {
+    {699, 294, 1, 0}, {705, 890, 1, 0}, {743, 535, 0, 535}, {744, 265, 0, 265}, {746, 102, 0, 102},
+    {747, 135, 0, 135}, {748, 136, 0, 136}, {749, 190, 0, 190}, {750, 140, 0, 140}, {751, 141, 0, 141},
+    {752, 145, 0, 145}, {753, 138, 0, 0}, {755, 160, 0, 160}, {756, 240, 0, 240}, {757, 110, 0, 110},
+    {758, 225, 0, 225}, {759, 215, 0, 215}, {760, 227, 0, 227}, {761, 180, 0, 180}, {762, 195, 0, 195},
+    {763, 115, 0, 115}, {764, 198, 0, 198}, {765, 199, 0, 199}, {766, 205, 0, 205}, {767, 207, 0, 0},
+    {768, 230, 0, 230}, {769, 206, 0, 0}, {770, 120, 0, 120}, {771, 210, 0, 210}, {773, 150, 0, 150},
+    {774, 275, 0, 275}, {775, 155, 0, 155}, {776, 156, 0, 0}, {777, 280, 0, 280}, {778, 281, 0, 0},
+    {779, 196, 0, 196}, {780, 197, 0, 197}, {781, 250, 0, 250}, {782, 185, 0, 185}, {783, 590, 0, 590},
+    {784, 186, 0, 0}, {786, 235, 0, 235}, {787, 220, 0, 220}, {789, 545, 0, 545}, {790, 547, 0, 547},
+    {791, 548, 0, 548}, {792, 272, 0, 272}, {793, 270, 0, 270}, {794, 546, 0, 546}, {795, 820, 0, 0},
+    {796, 620, 0, 620}, {797, 613, 0, 613}, {798, 645, 0, 645}, {799, 640, 0, 0}, {800, 585, 0, 585},
+    {801, 586, 0, 0}, {802, 630, 0, 630}, {803, 589, 0, 589}, {804, 730, 0, 730}, {805, 830, 0, 830},
+    {806, 602, 0, 602}, {807, 595, 0, 595}, {808, 650, 0, 650}, {809, 660, 0, 660}, {810, 618, 0, 618},
+    {811, 530, 0, 530}, {812, 616, 0, 616}, {813, 555, 0, 555}, {814, 970, 0, 0}, {815, 700, 0, 0},
+    {816, 710, 0, 0}, {818, 565, 0, 565}, {819, 575, 0, 575}, {820, 570, 0, 570}, {821, 580, 0, 580},
+    {822, 560, 0, 560}, {823, 540, 0, 540}, {824, 542, 0, 542}, {826, 500, 0, 500}, {827, 505, 0, 505},
+    {828, 510, 0, 510}, {829, 515, 0, 515}, {830, 330, 0, 330}, {831, 520, 0, 520}, {832, 525, 0, 525},
+    {834, 351, 0, 351}, {835, 352, 0, 352}, {836, 353, 0, 353}, {837, 300, 0, 0}, {838, 355, 0, 355},
+    {839, 400, 0, 400}, {840, 335, 0, 335}, {841, 337, 0, 337}, {842, 418, 0, 418}, {843, 356, 0, 0},
+    {844, 350, 0, 0}, {845, 360, 0, 0}, {846, 430, 0, 0}, {847, 292, 0, 292}, {848, 380, 0, 0},
+    {850, 422, 0, 0}, {851, 424, 0, 0}, {852, 421, 0, 0}, {853, 423, 0, 0}, {854, 420, 0, 0},
+    {855, 290, 0, 290}, {856, 200, 0, 200}, {857, 201, 0, 201}, {859, 415, 0, 0}, {860, 411, 0, 0},
+    {861, 417, 0, 0}, {862, 416, 0, 0}, {863, 410, 0, 0}, {864, 414, 0, 0}, {865, 661, 0, 0}, {866, 662, 0, 0},
+    {867, 412, 0, 0}, {872, 930, 0, 900}, {873, 932, 0, 910}, {874, 934, 0, 905}, {875, 936, 0, 915},
+    {876, 938, 0, 920}, {877, 940, 0, 925}, {878, 960, 0, 960}, {879, 370, 0, 370}, {880, 375, 0, 375},
+    {881, 310, 0, 310}, {882, 312, 0, 312}, {883, 600, 0, 600}, {884, 601, 0, 0}, {885, 810, 0, 810},
+    {887, 840, 0, 0}, {888, 845, 0, 0}, {889, 847, 0, 0}, {890, 846, 0, 0}, {898, 295, 0, 295},
+    {899, 125, 0, 0},
 };
 
 // Program-made forms whose codes the reverse lookup does not know.
@@ -219,16 +239,39 @@ int isPrintablePageWithControls(int pageId, const RWCString& programFolder)
 
 int isPrintablePageWithControls(int pageId) { return isPrintablePageWithControls(pageId, getProgramFolder()); }
 
-int commandToFormNo(int commandId)
+const MenuFormCommand* menuFormCommand(int commandId)
 {
-    for (const CommandForm& c : kCommands)
-        if (c.commandId == commandId)
-            return c.formNo;
-    return 0;
+    for (const MenuFormCommand& m : kMenuForms)
+        if (m.commandId == commandId)
+            return &m;
+    return nullptr;
 }
 
-const CommandForm* commandFormTable() { return kCommands; }
-std::size_t commandFormCount() { return std::size(kCommands); }
+const MenuFormCommand* menuFormCommandTable() { return kMenuForms; }
+std::size_t menuFormCommandCount() { return std::size(kMenuForms); }
+
+int commandToFormNo(int commandId)
+{
+    const MenuFormCommand* m = menuFormCommand(commandId);
+    return m ? m->catalogueFormNo : 0;
+}
+
+namespace {
+const std::vector<CommandForm>& commandForms()
+{
+    static const std::vector<CommandForm> pairs = [] {
+        std::vector<CommandForm> v;
+        for (const MenuFormCommand& m : kMenuForms)
+            if (m.catalogueFormNo)
+                v.push_back(CommandForm{m.commandId, m.catalogueFormNo});
+        return v;
+    }();
+    return pairs;
+}
+} // namespace
+
+const CommandForm* commandFormTable() { return commandForms().data(); }
+std::size_t commandFormCount() { return commandForms().size(); }
 
 int isFormInPrintSelection(int selectionFlag, int formNo)
 {

@@ -5,6 +5,8 @@
 #include "forms/model/FormCodes.h"
 #include "kit/tools/RWCString.h"
 
+#include <cstddef>
+
 // The form code as a text value; empty for numbers outside the table.
 RWCString formNoToCode(int formNo);
 // The form number of a code, compared byte for byte; 0 when unknown. A few program-made forms are not
@@ -27,8 +29,23 @@ int isPrintableFormPage(int pageId);
 // (also when the file is missing), looking for "<page id>.ctl" in the program folder (or the given one).
 int isPrintablePageWithControls(int pageId);
 int isPrintablePageWithControls(int pageId, const RWCString& programFolder);
-// The form a menu command opens; 0 for other commands.
+// The form the catalogue names for a menu command; 0 for other commands. For the tax-calculation
+// items (872-877) this is the calculation's data form, not the page the item opens; some form items
+// have no entry.
 int commandToFormNo(int commandId);
+
+// The form items of the main menu: the form an item opens and the instance it asks for (0: the
+// open-form operation chooses); catalogueFormNo is what commandToFormNo answers for the command.
+struct MenuFormCommand {
+    int commandId;
+    int formNo;
+    int instance;
+    int catalogueFormNo;
+};
+// Null for a command that is not a form item.
+const MenuFormCommand* menuFormCommand(int commandId);
+const MenuFormCommand* menuFormCommandTable();
+std::size_t menuFormCommandCount();
 // Whether a form belongs to the print selection flag of the print dialog.
 int isFormInPrintSelection(int selectionFlag, int formNo);
 
