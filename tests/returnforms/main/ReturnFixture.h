@@ -1,0 +1,179 @@
+#pragma once
+// A fixture return for the main-form tests: the program's own page definitions of BAS and INK1 (from
+// the build's program folder), small pages of the attachments with the fields INK1 reads, the sample
+// municipal-tax table, a fake main window with a settings object, and helpers to attach forms.
+
+#include "core/Settings.h"
+#include "forms/definitions/DefinitionFiles.h"
+#include "forms/model/VtForm.h"
+#include "forms/model/testing/FakeMainWindow.h"
+#include "kit/win/testing/TempEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace returntest {
+
+// A field of a fixture page: number, and its kind.
+enum Kind { Num, Txt, Chk };
+struct FieldDef {
+    int no;
+    Kind kind;
+};
+
+class ReturnData {
+public:
+    ReturnData() : program_(makeFolder()), env_(std::make_unique<kit::testing::TempEnvironment>(program_))
+    {
+        namespace fs = std::filesystem;
+        for (const char* f : {"102000.ctl", "102005.ctl", "294000.ctl", "KOMM0801.ARR", "KOMM0802.ARR"}) {
+            std::error_code ec;
+            fs::copy_file(fs::path(VT_BIN_DIR) / f, program_ / f, fs::copy_options::overwrite_existing, ec);
+            EXPECT_FALSE(ec) << f << ": " << ec.message();
+        }
+        writeAttachmentPages();
+        settings = std::make_unique<CSettings>("2007");
+        mainWindow.settings = settings.get();
+        vtFormServices() = {};
+        list().addForm(102, 1, 1, 0, 1, 0);
+    }
+    ~ReturnData()
+    {
+        vtFormServices() = {};
+        mainWindow.settings = nullptr;
+        settings.reset();
+        env_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(program_, ec);
+    }
+
+    CForm2Dlist& list() { return mainWindow.formList; }
+
+    // A new instance of the form attached to the parent attachment number (0: none); its attachment
+    // number.
+    int attach(int formNo, int parentAttachmentNo, int instance = 0)
+    {
+        if (instance == 0)
+            instance = list().lastInstance(formNo) + 1;
+        const int no = ++lastAttachment_;
+        list().addForm(formNo, instance, no, parentAttachmentNo, 1, 0);
+        return instance;
+    }
+
+    // Values of any instance through a temporary form object.
+    void set(int fieldId, double value, int instance = 1) { form().setFieldValue(fieldId, value, instance); }
+    void text(int fieldId, const char* text, int instance = 1) { form().setFieldText(fieldId, text, instance); }
+    double get(int fieldId, int instance = 1) { return form().getFieldValue(fieldId, instance); }
+    RWCString str(int fieldId, int instance = 1)
+    {
+        RWCString t;
+        return form().getFieldText(t, fieldId, instance);
+    }
+    CVtForm& form()
+    {
+        accessor_ = std::make_unique<CVtForm>(&list(), 102000, 1);
+        return *accessor_;
+    }
+
+    // The last enabled state a page asked for, -1 when none.
+    int enabledState(int fieldId) const
+    {
+        int state = -1;
+        for (const kit::CommandEvent& c : mainWindow.commands)
+            if (c.id == maincmd::SetFieldEnabled && c.valueA == fieldId)
+                state = c.valueB;
+        return state;
+    }
+
+    const std::filesystem::path& programFolder() const { return program_; }
+    kit::testing::TempEnvironment& env() { return *env_; }
+
+    forms::testing::FakeMainWindow mainWindow;
+    std::unique_ptr<CSettings> settings;
+
+private:
+    static std::filesystem::path makeFolder()
+    {
+        std::random_device rd;
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("vt-return-prog-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
+
+    void page(int pageId, std::initializer_list<FieldDef> fields)
+    {
+        std::vector<CControlData> controls;
+        for (const FieldDef& f : fields) {
+            CControlData c;
+            const std::uint32_t type = f.kind == Num ? DOUBLE_FIELD : f.kind == Txt ? TEXT_FIELD : CHECK_BOX;
+            c.assign(10, 10, 100, 40, type, f.kind == Num ? "0" : "", 1, 12, 12, f.no);
+            controls.push_back(c);
+        }
+        const std::filesystem::path scratch = env_->root() / "scratch.ctl";
+        ASSERT_TRUE(writeControlFile(kit::testing::TempEnvironment::text(scratch), controls));
+        std::filesystem::copy_file(scratch, program_ / (std::to_string(pageId) + ".ctl"),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    void writeAttachmentPages()
+    {
+        page(535000, {{3, Num}, {28, Num}, {31, Num}, {33, Num}, {34, Num}, {38, Num}, {41, Num}, {44, Num},
+                      {47, Num}, {53, Num}, {56, Num}, {59, Num}, {65, Num}, {81, Num}, {84, Num}, {87, Num},
+                      {90, Num}});
+        page(540000, {{3, Num}, {8, Chk}, {11, Chk}, {14, Chk}, {17, Chk}, {77, Num}});
+        page(542000, {{3, Num}, {78, Num}, {79, Num}, {90, Chk}, {91, Chk}, {92, Chk}, {93, Chk}, {94, Chk},
+                      {95, Chk}});
+        page(235000, {{6, Num}, {22, Num}});
+        page(220000, {{6, Num}, {28, Num}});
+        page(160000, {{45, Num}, {46, Num}});
+        page(110000, {{33, Num}});
+        page(225015, {{222, Num}, {223, Num}});
+        page(227000, {{10, Num}, {16, Num}});
+        page(227005, {{29, Num}, {42, Num}});
+        page(205000, {{21, Num}, {22, Num}, {33, Num}});
+        page(205005, {{7, Chk}, {52, Num}, {63, Num}});
+        page(205010, {{24, Num}});
+        page(207000, {{22, Num}, {33, Num}});
+        page(207005, {{24, Num}});
+        page(206000, {{16, Num}});
+        page(206005, {{23, Num}});
+        page(196000, {{3, Txt}, {10, Chk}, {11, Chk}, {13, Num}, {26, Num}, {33, Num}, {34, Num}, {49, Num},
+                      {51, Num}, {54, Num}, {931, Num}, {933, Num}, {970, Chk}});
+        page(196010, {{49, Num}, {50, Num}, {73, Num}});
+        page(265000, {{5, Num},   {6, Txt},   {7, Num},   {8, Num},   {9, Num},   {11, Txt},  {13, Txt},
+                      {14, Num},  {15, Num},  {16, Num},  {25, Num},  {26, Num},  {32, Num},  {34, Txt},
+                      {46, Txt},  {130, Num}, {131, Num}, {152, Chk}, {163, Num}, {164, Num}, {165, Num},
+                      {802, Txt}, {803, Num}, {807, Txt}, {808, Num}, {812, Txt}, {813, Num}, {817, Txt},
+                      {818, Num}, {822, Txt}, {823, Num}, {827, Txt}, {828, Num}, {832, Txt}, {833, Num},
+                      {837, Txt}, {838, Num}, {912, Chk}, {913, Chk}, {914, Chk}, {915, Chk}, {916, Num},
+                      {917, Num}, {918, Num}, {919, Chk}, {920, Num}, {970, Chk}, {990, Num}});
+        page(265005, {{197, Num}, {198, Num}});
+        page(265010, {{86, Num}, {111, Num}, {112, Num}, {113, Num}});
+        page(589000, {{52, Num}, {151, Num}, {152, Num}, {201, Num}});
+        page(560000, {{146, Num}, {147, Num}, {911, Chk}, {913, Chk}});
+        page(595000, {{47, Num}, {55, Num}});
+        page(150000, {{1, Txt}, {10, Chk}, {11, Chk}, {61, Num}, {63, Num}, {65, Num}, {69, Num}, {70, Num},
+                      {75, Num}, {77, Num}, {78, Num}, {931, Num}, {933, Num}, {970, Chk}});
+        page(150005, {{95, Num}, {918, Num}, {919, Num}});
+        page(155000, {{1, Txt}, {10, Chk}, {11, Chk}, {60, Num}, {908, Num}, {909, Num}});
+        page(155005, {{41, Num}, {46, Num}, {52, Num}, {63, Num}, {66, Num}, {72, Num}, {74, Num}, {75, Num},
+                      {931, Num}, {933, Num}, {970, Chk}});
+        page(900005, {{46, Num}, {135, Num}});
+        page(310000, {{6, Txt}});
+    }
+
+    std::filesystem::path program_;
+    std::unique_ptr<kit::testing::TempEnvironment> env_;
+    std::unique_ptr<CVtForm> accessor_;
+    int lastAttachment_ = 1;
+};
+
+} // namespace returntest
