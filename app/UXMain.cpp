@@ -118,6 +118,15 @@ void UXMain::initialize()
         engine_->callbacks.progress = kit::Callback<void(float)>(this, &UXMain::setProgress);
         engine_->callbacks.closeDocument = kit::Callback<int()>(this, &UXMain::closeDocument);
         engine_->callbacks.ownerCommand = kit::Callback<int(kit::CommandEvent&)>(this, &UXMain::onCommand);
+        engine_->callbacks.windowTitle = kit::Callback<void()>(this, &UXMain::updateFrameCaption);
+        engine_->callbacks.pageProvider =
+            kit::Callback<void(int, int, CUxForm*&, zEvH*&, CForm2Dlist*)>(this, &UXMain::providePage);
+        engine_->callbacks.fieldNotification =
+            kit::Callback<void(CUxForm*, zEvH*, int)>(this, &UXMain::notifyFieldQuietly);
+        engine_->callbacks.formCreation = kit::Callback<void(int, int)>(this, &UXMain::createFormInstance);
+        engine_->callbacks.seriesRenumbering = kit::Callback<void(CForm2Dlist*, int)>(this, &UXMain::renumberSeries);
+        engine_->callbacks.attachmentRenumbering =
+            kit::Callback<void(CForm2Dlist*, int, int, int)>(this, &UXMain::setAttachmentNumber);
     }
     secondFileName_ = RWCString();
     header_ = CPublicPart(getProgramName(), version_, 18);
@@ -397,25 +406,65 @@ int UXMain::queryCloseDocument()
 
 int UXMain::closeDocument()
 {
-    if (engine_)
-        engine_->closeCurrentFile();
+    if (!destroyed_)
+        if (const int refused = closeAllChildren())
+            return refused;
+    modified_ = 0;
     formList_.deleteAll();
     privatePart_.reset();
+    // The engine gives back the file's mark and lock and empties the open-file setting.
+    if (engine_)
+        engine_->closeCurrentFile();
     fileName_ = RWCString();
     secondFileName_ = RWCString();
-    modified_ = 0;
     if (settings_)
         settings_->setSakerhetsSystemAktuellFil(RWCString());
-    if (!destroyed_)
+    if (!destroyed_) {
+        updateCommandStates();
         rebuildProjectPane(0);
+        updateFrameCaption();
+    }
+    return 0;
+}
+
+int UXMain::saveDocument()
+{
+    return engine_ ? engine_->save() : 0;
+}
+
+int UXMain::saveDocumentAs()
+{
+    return engine_ ? engine_->saveDocumentAs() : 0;
+}
+
+int UXMain::openDocumentDialog(int thisYear)
+{
+    return engine_ ? engine_->openDocumentDialog(thisYear != 0) : 0;
+}
+
+int UXMain::closeActiveChild()
+{
+    return 0;
+}
+
+int UXMain::closeAllChildren()
+{
     return 0;
 }
 
 void UXMain::updateCommandStates()
 {
-    const bool open = formList_.getCount() > 0 || !fileName_.isNull();
-    for (const int c : {695, 696, 697, 712})
-        enableCommand(c, open);
+    if (toolbar_) {
+        if (const int c = getApplicationFlag(12); c && ::getProgramName() != "fenmarke")
+            enableCommand(c, true);
+        for (const int flag : {18, 19, 20})
+            if (const int c = getApplicationFlag(flag))
+                enableCommand(c, false);
+    } else {
+        for (const int flag : {18, 19})
+            if (const int c = getApplicationFlag(flag))
+                enableCommand(c, false);
+    }
 }
 
 void UXMain::enableCommand(int command, bool enabled)
@@ -498,12 +547,6 @@ int UXMain::notAvailable(const RWCString& what)
 {
     box(what + " är inte tillgängligt ännu i den här versionen av programmet.", kit::mb::Ok | kit::mb::IconInformation);
     return 1;
-}
-
-int UXMain::openForm(int, int, int, int)
-{
-    notAvailable("Att öppna blanketter");
-    return 0;
 }
 
 void UXMain::onNewVersion(int, int, bool) {}
@@ -599,13 +642,6 @@ int UXMain::backupTimer(kit::gui::Timer*)
 ReturnFileEngine* UXMain::getReturnFileEngine()
 {
     return engine_.get();
-}
-
-void UXMain::getFormCaption(RWCString& out, int formNo, int instance)
-{
-    (void)formNo;
-    (void)instance;
-    out = RWCString();
 }
 
 int UXMain::postMessage(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam)

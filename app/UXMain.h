@@ -11,6 +11,7 @@
 #include "app/FrameSettings.h"
 #include "app/FrameStart.h"
 #include "app/MainBars.h"
+#include "app/PageFactory.h"
 #include "document/PrivatePart.h"
 #include "document/PublicPart.h"
 #include "forms/model/FormLists.h"
@@ -61,6 +62,13 @@ public:
     virtual int getApplicationFlag(int index);
     virtual int printProject() { return 0; }
     virtual void rebuildProjectPane(int) {}
+    // The page factory; the frame's own version makes no pages (both outputs null).
+    virtual void createPage(int pageId, int instance, CUxForm*& page, PageEventRoutine& routine, CForm2Dlist* list);
+    // The form a new instance of the form is attached to, by the return's main form; 0: free-standing.
+    virtual int chooseParentForm(int mainFormNo, int formNo);
+    // After a page is shown or changed: the program recalculates the pages that depend on it.
+    virtual void onPageChanged(int pageId);
+    virtual void deleteFormInstance(int formNo, int instance);
 
     int onCommand(kit::CommandEvent& e) override;
     int handleMessage(kit::Message& m) override;
@@ -69,10 +77,47 @@ public:
     int onSize(kit::gui::Size s) override;
     int onKeyDown(int virtualKey, unsigned modifiers) override;
 
+    // ---- Pages and form instances ----
+    // Builds the page, sends it one event and deletes it; the page's answer, 0 without a page.
+    int sendPageEvent(int pageId, int instance, int code, int field = 0);
+    // Quiet recalculation (event 512) of one page instance, of every instance of the page's form, of
+    // every page of every instance of a form, and of the first page of each form of series 1.
+    void recalculatePageInstance(int pageId, int instance);
+    void recalculatePageInstances(int pageId);
+    void recalculateForm(int formNo);
+    void recalculateReturnForms();
+    // The existing instance, or a new one linked into its series; null when the form is not allowed.
+    CFormInstance* ensureFormInstance(int formNo, int instance, int series);
+    CFormInstance* ensureForm(int formNo, int instance);
+    // The parent instance a new instance of the form is linked to (created when missing); null for
+    // none. The series becomes the parent's.
+    CFormInstance* findParentForm(int formNo, int instance, int& series);
+    void relinkChildren(CForm2Dlist* list, int oldNo, int newNo, int series);
+    void setAttachmentNumber(CForm2Dlist* list, int current, int newNo, int series);
+    void compactAttachmentNumbers(CForm2Dlist* list, int series);
+    void renumberSeries(CForm2Dlist* list, int series);
+    void linkFormInstance(int attachmentNo, int parentAttachmentNo, int series);
+    // Clears (mode 0) or sets (mode 1) the instance's flag 0x20000; the instance (null when missing).
+    CFormInstance* setFormFlag20000(int formNo, int instance, int mode);
+    bool isFormFlag20000Set(int formNo, int instance) const;
+    // 1 when the form has no instance yet or may exist only once; otherwise the user's choice among
+    // the instances (highest first) or a new one; 0 when the user cancels.
+    int chooseFormInstance(int formNo);
+    // The number a new instance of the form gets: the highest + 1 for forms that allow several, else 1.
+    int nextInstanceNumber(int formNo) const;
+    // The caption of the main window: application text 10, with the taxpayer's name in brackets.
+    void updateFrameCaption();
+
     // ---- Services ----
     int exitApplication();
     int queryCloseDocument();
     int closeDocument();
+    int saveDocument();
+    int saveDocumentAs();
+    int openDocumentDialog(int thisYear);
+    // The active child window; refusals of 10033 and 10040 keep it (the answer is returned).
+    int closeActiveChild();
+    int closeAllChildren();
     void updateCommandStates();
     void enableCommand(int command, bool enabled);
     void checkCommand(int command, bool on);
@@ -125,9 +170,15 @@ public:
     CPrivatePart& privatePart() { return privatePart_; }
 
 protected:
+    // Shows page p of the instance at the field in a form window; 0 when nothing was shown.
+    virtual int showFormPage(int pageId, int instance, int fieldNo);
     int box(const RWCString& text, unsigned style);
     void layoutBars();
     int splashGone(kit::CommandEvent&);
+    // The engine's page provider and quiet field change, and its creation of a form instance.
+    void providePage(int pageId, int instance, CUxForm*& page, zEvH*& handler, CForm2Dlist* list);
+    void notifyFieldQuietly(CUxForm* page, zEvH* handler, int fieldNo);
+    void createFormInstance(int formNo, int instance) { ensureForm(formNo, instance); }
     int backupTimer(kit::gui::Timer*);
 
     // Set by WMain before initialize().

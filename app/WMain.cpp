@@ -91,7 +91,17 @@ void WMain::bindMenu()
     for (const MainMenu::Item& it : menu_.items()) {
         const int id = it.id;
         Handler h;
-        if (menuFormCommand(id))
+        if (id == 691)
+            h = [this](kit::CommandEvent& e) { return newReturn(e); };
+        else if (id == 692)
+            h = [this](kit::CommandEvent& e) { return openReturn(e); };
+        else if (id == 695)
+            h = [this](kit::CommandEvent& e) { return closeReturn(e); };
+        else if (id == 696)
+            h = [this](kit::CommandEvent& e) { return saveReturn(e); };
+        else if (id == 697)
+            h = [this](kit::CommandEvent& e) { return saveReturnAs(e); };
+        else if (menuFormCommand(id))
             h = [this](kit::CommandEvent& e) { return openFormCommand(e); };
         else if ((id >= 716 && id <= 719) || id == 721 || id == 722)
             h = [this](kit::CommandEvent& e) { return resendCommand(e); };

@@ -19,6 +19,19 @@ public:
     int onZoomCommand(kit::CommandEvent& e) override;
     bool handleCommandLineOption(const RWCString& option, const RWCString& argument) override;
     CSaveRetrieveEngine* createSaveRetrieveEngine() override;
+    void createPage(int pageId, int instance, CUxForm*& page, PageEventRoutine& routine, CForm2Dlist* list) override;
+    // The program's rules before a form is shown: kind of return, single-instance forms, the summary
+    // forms' transfer check, remarks followed instead of shown, BOLVARN never opened. 1 when handed
+    // to the frame.
+    int openForm(int formNo, int instance, int pageId, int fieldNo) override;
+    int chooseParentForm(int mainFormNo, int formNo) override;
+
+    // ---- File commands ----
+    int newReturn(kit::CommandEvent& e);
+    int openReturn(kit::CommandEvent& e);
+    int closeReturn(kit::CommandEvent& e);
+    int saveReturn(kit::CommandEvent& e);
+    int saveReturnAs(kit::CommandEvent& e);
 
     // ---- Handlers and helpers ----
     int arrangeWindows(kit::CommandEvent& e);
@@ -38,6 +51,16 @@ public:
     int startFormGuide(kit::CommandEvent& e);
 
 private:
+    // The steps the file commands share: the remarks reminder (true: the user went to the remarks,
+    // the command ends), the work-status question, the start-status question, the client register's
+    // status and the status line's tax display.
+    bool remarksFirst(const char* settingKey);
+    void askStatusChange();
+    void askStartStatus();
+    void updateClientRegister();
+    void resetTaxDisplay();
+    int question(const RWCString& text);
+    int information(const RWCString& text);
     void bindMenu();
     void registerShareDepotType();
     void firstStartOfRelease();

@@ -2,6 +2,7 @@
 // handler, hints, keys and the close that writes the settings.
 
 #include "app/WMain.h"
+#include "forms/model/FormSupport.h"
 #include "kit/desktop/ProgramGroups.h"
 #include "kit/gui/Resources.h"
 #include "kit/gui/testing/GuiTest.h"
@@ -96,6 +97,9 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
 
     std::vector<int> reached;
     w.onHandlerCalled = [&](int id) { reached.push_back(id); };
+    // Open, Save (the new return has no name yet) and Save As ask for a file: cancelled.
+    // Save (the new return has no name) and Save As ask for a file name: cancelled.
+    answerer.pickFile(std::nullopt).pickFile(std::nullopt);
     for (const auto& it : items) {
         if (it.id == 714 || (it.id >= 441 && it.id <= 464))
             continue;
@@ -117,11 +121,10 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     settle();
     EXPECT_EQ(reached, (std::vector<int>{758, 723}));
 
-    // A form item says that forms cannot be opened yet and lets the command go on.
-    answerer.clearRecords();
-    kit::CommandEvent k4(758);
-    EXPECT_EQ(w.dispatchCommand(k4), 0);
-    EXPECT_TRUE(asked("Att öppna blanketter"));
+    // The form items open their forms through the main window's rules: INK1 came first and made the
+    // return a person's return.
+    EXPECT_NE(w.getFormList().findForm(102, 1), nullptr);
+    EXPECT_EQ(findMainForm(w.getFormList(), 1), 102);
 
     // Hints: the status line shows the item's hint while it is highlighted.
     const struct {

@@ -1,0 +1,179 @@
+// The file commands of the main window: New, Open, Close, Save and Save As, with the bookkeeping
+// around the document engine's work: the work status of the return, the remarks reminder and the
+// client register.
+
+#include "app/WMain.h"
+
+#include "core/DateUtil.h"
+#include "core/Files.h"
+#include "document/SaveRetrieveEngine.h"
+#include "forms/model/Catalogue.h"
+
+namespace {
+
+// "YYYYMMDD" as "YYYY-MM-DD".
+RWCString dashedDate(const RWCString& d)
+{
+    if (d.length() != 8)
+        return d;
+    return d(0, 4) + "-" + d(4, 2) + "-" + d(6, 2);
+}
+
+} // namespace
+
+int WMain::question(const RWCString& text)
+{
+    return box(text, kit::mb::YesNo | kit::mb::IconQuestion);
+}
+
+int WMain::information(const RWCString& text)
+{
+    return box(text, kit::mb::Ok | kit::mb::IconInformation);
+}
+
+bool WMain::remarksFirst(const char* settingKey)
+{
+    if (!settings_ || settings_->getInt(settingKey) == 0)
+        return false;
+    // The form manager's own commands take care of the remarks.
+    kit::CommandEvent query(12011);
+    if (getActiveChildWindow() && UXMain::onCommand(query) == 1 && query.valueA == 1)
+        return false;
+    if (!formList_.findForm(945, 1))
+        return false;
+    kit::gateway().playSound("ding.wav");
+    if (question("Det finns anmärkningar i deklarationskontrollen, vill du se dem nu ?") != kit::mb::IdYes)
+        return false;
+    notAvailable("Blanketthanteraren");
+    return true;
+}
+
+void WMain::askStatusChange()
+{
+    if (!settings_ || settings_->getInt("alternativ\\andraStatusFraga") != 0)
+        return;
+    const int status = static_cast<int>(privatePart_.getStatus());
+    if (!(status == 0 || (status == 32 && modified_)))
+        return;
+    const RWCString current = status == 0 ? "Påbörjad" : "Ej påbörjad";
+    const RWCString proposed = status == 0 ? "Färdig" : "Påbörjad";
+    const RWCString text = "Din deklaration är markerad med status '" + current
+        + "' i basuppgifter. Vill ni ändra detta till '" + proposed + "'? \n"
+        + "(För att inte visa denna fråga, bocka av detta alternativ i Verktyg/Övriga inställningar under "
+          "Import/Visa-fliken)";
+    if (question(text) != kit::mb::IdYes)
+        return;
+    if (status == 0) {
+        privatePart_.setStatus(1);
+        privatePart_.setDatumFardig(getToday());
+    } else {
+        privatePart_.setStatus(0);
+        privatePart_.setDatumPaborjad(getToday());
+    }
+    modified_ = 1;
+    updateClientRegister();
+    saveDocument();
+}
+
+void WMain::askStartStatus()
+{
+    if (!settings_ || settings_->getInt("alternativ\\andraStatusFragaPaborjad") != 0
+        || static_cast<int>(privatePart_.getStatus()) != 32)
+        return;
+    // The question of the status dialog, answered with Yes or No.
+    if (question("Ni har statusen 'Ej Påbörjad' i er deklaration, vill ni ändra den till 'Påbörjad' samt sätta "
+                 "dagens datum?")
+        != kit::mb::IdYes)
+        return;
+    privatePart_.setStatus(0);
+    privatePart_.setDatumPaborjad(dashedDate(getToday()));
+    modified_ = 1;
+    updateClientRegister();
+}
+
+void WMain::updateClientRegister()
+{
+    if (!settings_)
+        return;
+    const RWCString key = "fenmarke" + year_;
+    const RWCString exe = settings_->getProgramExePath(key);
+    const RWCString data = settings_->getProgramDataFolder(key);
+    if (exe.isNull() || !fileExists(exe) || data.isNull())
+        return;
+    // The client database of the installed register takes the status with the basic data; the link
+    // to it comes with the client register and does nothing until then.
+}
+
+void WMain::resetTaxDisplay()
+{
+    if (statusLine_)
+        statusLine_->setText(RWCString());
+    if (settings_)
+        settings_->setInt("skatteberakning\\lokalskatt", 0);
+}
+
+int WMain::newReturn(kit::CommandEvent&)
+{
+    askStatusChange();
+    resetTaxDisplay();
+    const CPrivatePart before = privatePart_;
+    if (engine_ && !engine_->querySaveChanges())
+        return 0;
+    // Until the basic-data dialog comes, a new return starts from the basic data's defaults.
+    if (closeDocument() != 0) {
+        // A window that refused to close keeps the open return as it was.
+        privatePart_ = before;
+        return 0;
+    }
+    privatePart_.reset();
+    modified_ = 1;
+    int result = 0;
+    const RWCString kind = privatePart_.getDeklarationstyp();
+    for (const int mainForm : {102, 135, 190, 140}) {
+        if (kind.isNull() || kind != formNoToDeklarationstyp(mainForm, 1))
+            continue;
+        result = openForm(mainForm, 1, 0, 0);
+        break;
+    }
+    updateFrameCaption();
+    updateCommandStates();
+    return result;
+}
+
+int WMain::openReturn(kit::CommandEvent&)
+{
+    askStatusChange();
+    openDocumentDialog(1);
+    resetTaxDisplay();
+    updateFrameCaption();
+    return 0;
+}
+
+int WMain::closeReturn(kit::CommandEvent&)
+{
+    if (remarksFirst("alternativ\\deklarationskontrollForeStang"))
+        return 0;
+    askStatusChange();
+    queryCloseDocument();
+    resetTaxDisplay();
+    return 0;
+}
+
+int WMain::saveReturn(kit::CommandEvent&)
+{
+    if (remarksFirst("alternativ\\deklarationskontrollForeSpara"))
+        return 0;
+    if (fileName_.isNull())
+        askStartStatus();
+    saveDocument();
+    return 0;
+}
+
+int WMain::saveReturnAs(kit::CommandEvent&)
+{
+    if (remarksFirst("alternativ\\deklarationskontrollForeSpara"))
+        return 0;
+    askStartStatus();
+    saveDocumentAs();
+    return 0;
+}

@@ -1,0 +1,355 @@
+// The frame's work on the open return's form instances: pages from the factory, recalculation,
+// creating, linking, numbering and deleting instances, the instance choice and captions.
+
+#include "app/UXMain.h"
+
+#include "core/Files.h"
+#include "core/NumberUtil.h"
+#include "core/StringUtil.h"
+#include "forms/model/Catalogue.h"
+#include "forms/model/FormSupport.h"
+
+#include <algorithm>
+
+void UXMain::createPage(int, int, CUxForm*& page, PageEventRoutine& routine, CForm2Dlist*)
+{
+    page = nullptr;
+    routine = nullptr;
+}
+
+int UXMain::chooseParentForm(int, int)
+{
+    return 0;
+}
+
+void UXMain::onPageChanged(int) {}
+
+int UXMain::sendPageEvent(int pageId, int instance, int code, int field)
+{
+    CUxForm* page = nullptr;
+    PageEventRoutine routine = nullptr;
+    createPage(pageId, instance, page, routine, &formList_);
+    int answer = 0;
+    if (page && routine) {
+        FormEvent e;
+        e.code = code;
+        e.field = field;
+        answer = (page->*routine)(e);
+    }
+    delete page;
+    return answer;
+}
+
+void UXMain::providePage(int pageId, int instance, CUxForm*& page, zEvH*& handler, CForm2Dlist* list)
+{
+    PageEventRoutine routine = nullptr;
+    createPage(pageId, instance, page, routine, list);
+    handler = routine ? page : nullptr;
+}
+
+void UXMain::notifyFieldQuietly(CUxForm* page, zEvH*, int fieldNo)
+{
+    if (!page)
+        return;
+    FormEvent e;
+    e.code = formevent::FieldChangedQuiet;
+    e.field = fieldNo;
+    page->dispatchProcess(e);
+}
+
+void UXMain::recalculatePageInstance(int pageId, int instance)
+{
+    sendPageEvent(pageId, instance, formevent::RecalculateQuiet);
+}
+
+void UXMain::recalculatePageInstances(int pageId)
+{
+    const int formNo = pageId / 1000;
+    for (int i = formList_.firstInstance(formNo); i; i = formList_.nextInstance(formNo, i))
+        recalculatePageInstance(pageId, i);
+}
+
+void UXMain::recalculateForm(int formNo)
+{
+    for (int i = formList_.firstInstance(formNo); i; i = formList_.nextInstance(formNo, i)) {
+        const CFormInstance* f = formList_.findForm(formNo, i);
+        for (int p = f ? f->firstPageId() : 0; p; p = f->nextPageId(p))
+            recalculatePageInstance(p, i);
+    }
+}
+
+void UXMain::recalculateReturnForms()
+{
+    for (int a = formList_.firstAttachmentNumber(1); a; a = formList_.nextAttachmentNumber(a, 1))
+        if (const CFormInstance* f = formList_.findInSeries(a, 1))
+            recalculatePageInstance(f->firstPageId(), f->instance);
+}
+
+// ---- Creating and linking instances ----
+
+CFormInstance* UXMain::findParentForm(int formNo, int, int& seriesNo)
+{
+    int mainForm = findMainForm(formList_, formNoToSeries(1, formNo));
+    if (!mainForm)
+        mainForm = findMainForm(formList_, 1);
+    const int parentForm = chooseParentForm(mainForm, formNo);
+    if (!parentForm || parentForm == formNo)
+        return nullptr;
+    const int first = formList_.firstInstance(parentForm);
+    CFormInstance* parent = first ? formList_.findForm(parentForm, first) : ensureForm(parentForm, 1);
+    if (parent)
+        seriesNo = parent->series;
+    return parent;
+}
+
+CFormInstance* UXMain::ensureFormInstance(int formNo, int instance, int seriesNo)
+{
+    if (CFormInstance* existing = formList_.findForm(formNo, instance))
+        return existing;
+    if (!isFormAllowed(formList_, formNo)) {
+        box("Denna blankett är inte tillåten för denna " + getApplicationText(8) + ".",
+            kit::mb::Ok | kit::mb::IconInformation);
+        return nullptr;
+    }
+    CFormInstance* parent = findParentForm(formNo, instance, seriesNo);
+    // The parent's own creation may have made this instance too (a form that is its own grandparent
+    // never occurs, but the list is asked again all the same).
+    if (CFormInstance* existing = formList_.findForm(formNo, instance))
+        return existing;
+
+    // The main form keeps the highest attachment number of its series.
+    const int mainForm = findMainForm(formList_, seriesNo);
+    const int next = formList_.lastAttachmentNumber(seriesNo) + 1;
+    int attachment = next;
+    if (CFormInstance* m = mainForm ? formList_.findForm(mainForm, 1) : nullptr) {
+        attachment = m->attachmentNo;
+        m->attachmentNo = next;
+        relinkChildren(&formList_, attachment, next, seriesNo);
+        formList_.invalidateIndex();
+    }
+    CFormInstance* created = formList_.addForm(formNo, instance, attachment, 0, seriesNo, 0);
+    if (created) {
+        if (parent)
+            created->parentAttachmentNo = parent->attachmentNo;
+        created->series = seriesNo;
+    }
+    rebuildProjectPane(formNo);
+    modified_ = 1;
+    return created;
+}
+
+CFormInstance* UXMain::ensureForm(int formNo, int instance)
+{
+    return ensureFormInstance(formNo, instance, formNoToSeries(1, formNo));
+}
+
+void UXMain::relinkChildren(CForm2Dlist* list, int oldNo, int newNo, int seriesNo)
+{
+    for (CFormInstance* f : list->instances)
+        if (f->series == seriesNo && f->parentAttachmentNo == oldNo)
+            f->parentAttachmentNo = newNo;
+}
+
+void UXMain::compactAttachmentNumbers(CForm2Dlist* list, int)
+{
+    // The list computes the next number from the numbers in use; nothing is kept that could drift.
+    list->invalidateIndex();
+}
+
+void UXMain::setAttachmentNumber(CForm2Dlist* list, int current, int newNo, int seriesNo)
+{
+    CFormInstance* moving = list->findInSeries(current, seriesNo);
+    if (!moving || current == newNo)
+        return;
+    if (CFormInstance* holder = list->findInSeries(newNo, seriesNo)) {
+        const int free = list->lastAttachmentNumber(seriesNo) + 1;
+        holder->attachmentNo = free;
+        relinkChildren(list, newNo, free, seriesNo);
+    }
+    moving->attachmentNo = newNo;
+    relinkChildren(list, current, newNo, seriesNo);
+    list->invalidateIndex();
+    compactAttachmentNumbers(list, seriesNo);
+    modified_ = 1;
+}
+
+void UXMain::renumberSeries(CForm2Dlist* list, int seriesNo)
+{
+    int counter = 0;
+    for (int a = list->firstAttachmentNumber(seriesNo); a; a = list->nextAttachmentNumber(counter, seriesNo)) {
+        ++counter;
+        if (a != counter)
+            setAttachmentNumber(list, a, counter, seriesNo);
+    }
+}
+
+void UXMain::linkFormInstance(int attachmentNo, int parentAttachmentNo, int seriesNo)
+{
+    CFormInstance* f = formList_.findInSeries(attachmentNo, seriesNo);
+    if (!f)
+        return;
+    f->parentAttachmentNo = parentAttachmentNo;
+    setFormFlag20000(findMainForm(formList_, seriesNo), 1, 0);
+    modified_ = 1;
+    sendPageEvent(f->firstPageId(), f->instance, formevent::ParentChanged);
+}
+
+CFormInstance* UXMain::setFormFlag20000(int formNo, int instance, int mode)
+{
+    CFormInstance* f = formList_.findForm(formNo, instance);
+    if (f) {
+        if (mode)
+            f->flags |= INSTANCE_MARK;
+        else
+            f->flags &= ~INSTANCE_MARK;
+    }
+    return f;
+}
+
+bool UXMain::isFormFlag20000Set(int formNo, int instance) const
+{
+    const CFormInstance* f = formList_.findForm(formNo, instance);
+    return f && (f->flags & INSTANCE_MARK);
+}
+
+void UXMain::deleteFormInstance(int formNo, int instance)
+{
+    CFormInstance* f = formList_.findForm(formNo, instance);
+    if (!f)
+        return;
+    const int attachment = f->attachmentNo;
+    const int seriesNo = formNoToSeries(1, formNo);
+    // The form may refuse to go.
+    if (sendPageEvent(f->firstPageId(), instance, formevent::FormTouched))
+        return;
+    if (FormWindowView* w = getActiveFormWindow())
+        if (w->getPageId() / 1000 == formNo && w->getInstance() == instance)
+            closeActiveChild();
+    formList_.removeForm(formNo, instance);
+    relinkChildren(&formList_, attachment, 0, seriesNo);
+    compactAttachmentNumbers(&formList_, seriesNo);
+    setFormFlag20000(findMainForm(formList_, seriesNo), 1, 0);
+    modified_ = 1;
+}
+
+// ---- Choosing an instance ----
+
+int UXMain::nextInstanceNumber(int formNo) const
+{
+    if (!allowsSeveralInstances(formNo))
+        return 1;
+    return formList_.lastInstance(formNo) + 1;
+}
+
+int UXMain::chooseFormInstance(int formNo)
+{
+    if (!formList_.firstInstance(formNo) || !allowsSeveralInstances(formNo))
+        return 1;
+    // The instances, highest first, and a new one.
+    std::vector<kit::MenuItem> items;
+    for (int i = formList_.lastInstance(formNo); i; i = formList_.previousInstance(formNo, i))
+        items.emplace_back(i, "Nummer " + intToString(i) + "  " + formInstanceLabel(formNo, i, 0));
+    items.emplace_back(0, RWCString());
+    const int newId = nextInstanceNumber(formNo);
+    items.emplace_back(newId, "Skapa ny " + formInstanceLabel(formNo, 0, 0));
+    return kit::gateway().trackPopup(handle(), items, kit::Point{40, 60}, 0);
+}
+
+// ---- Captions ----
+
+void UXMain::getFormCaption(RWCString& out, int formNo, int instance)
+{
+    const RWCString label = formInstanceLabel(formNo, instance, 0);
+    if (isSeriesMainForm(formNo, 1)) {
+        out = label;
+        return;
+    }
+    const CFormInstance* f = formList_.findForm(formNo, instance);
+    const int attachment = f ? f->attachmentNo : 0;
+    if (settings_ && settings_->getProgramKey() == "veltoran" && privatePart_.getEgenBilagenumrering() != 0
+        && attachment != 0) {
+        const CPageValues* page = f->findPage(formNo * 1000);
+        const CFieldValue* v = page ? page->findField(899) : nullptr;
+        if (v && v->type() != 0)
+            out = v->text.isNull() ? label + " " : label + " bilaga " + v->text;
+        else
+            out = label + " ";
+        return;
+    }
+    out = label + " bilaga " + intToString(attachment);
+}
+
+void UXMain::updateFrameCaption()
+{
+    const RWCString t = getApplicationText(10);
+    if (t.isNull())
+        return;
+    const RWCString name = trimRight(trimLeft(privatePart_.getNamn()));
+    setCaption(name.isNull() ? t : t + " (" + privatePart_.getNamn() + ")");
+}
+
+// ---- Opening a form page ----
+
+int UXMain::openForm(int formNo, int instance, int pageId, int fieldNo)
+{
+    if (formNo == 0)
+        formNo = pageId / 1000;
+    if (!isFormAllowed(formList_, formNo)) {
+        box("Denna blankett är inte tillåten för denna " + getApplicationText(8) + ".",
+            kit::mb::Ok | kit::mb::IconInformation);
+        return 0;
+    }
+    if (instance == 0)
+        instance = chooseFormInstance(formNo);
+    if (formNo == 0 || instance == 0)
+        return 1;
+
+    kit::gui::BusyCursor busy;
+    setProgress(0);
+    struct ProgressCleared {
+        UXMain* frame;
+        ~ProgressCleared() { frame->setProgress(0); }
+    } progressCleared{this};
+
+    ensureForm(formNo, instance);
+    CFormInstance* f = formList_.findForm(formNo, instance);
+    if (pageId == 0 && f)
+        pageId = f->firstPageId();
+    if (!hasNavigationTab(pageId))
+        return 0;
+    const RWCString status = "Skapar sida " + formInstanceLabel(formNo, instance, pageId) + " var god dröj...";
+    setStatusText(status);
+    setProgress(25);
+    onPageChanged(pageId);
+    setStatusText(status);
+    setProgress(50);
+    f = formList_.findForm(formNo, instance);
+    if (!f)
+        return 0;
+    if (!showFormPage(pageId, instance, fieldNo))
+        return 1;
+    setStatusText(status);
+    setProgress(75);
+
+    // Command states of the page shown.
+    if (const int c = getApplicationFlag(12); c && ::getProgramName() != "fenmarke")
+        enableCommand(c, true);
+    if (const int c = getApplicationFlag(18))
+        enableCommand(c, pageId != f->firstPageId());
+    if (const int c = getApplicationFlag(19))
+        enableCommand(c, pageId != f->lastPageId());
+    if (const int c = getApplicationFlag(20))
+        enableCommand(c, true);
+    setProgress(100);
+    setStatusText(RWCString());
+    return 1;
+}
+
+int UXMain::showFormPage(int pageId, int instance, int)
+{
+    // Until the form window comes, the page only gets the recalculation a window gives a page it
+    // attaches.
+    sendPageEvent(pageId, instance, formevent::Recalculate);
+    notAvailable("Att visa blanketten i ett blankettfönster");
+    return 0;
+}

@@ -1,0 +1,289 @@
+// The main window's work on a return, offscreen: the file commands from the menu, forms opened from
+// the menu with their instances, attachment numbers, parents and deletion, and the questions asked
+// before unsaved work is lost.
+
+#include "app/WMain.h"
+#include "document/PrivatePart.h"
+#include "document/PublicPart.h"
+#include "document/SaveRetrieveEngine.h"
+#include "forms/model/FormSupport.h"
+#include "forms/model/UxForm.h"
+#include "kit/gui/Resources.h"
+#include "kit/gui/testing/GuiTest.h"
+#include "kit/win/Folders.h"
+#include "kit/win/Paths.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+class ReturnCommandsTest : public kit::gui::testing::GuiTest {
+protected:
+    ReturnCommandsTest()
+    {
+        // The program folder with the compiled pages and allowed-forms trees.
+        ::setenv("VELTORAN_PROGRAM_DIR", VT_BIN_DIR, 1);
+        kit::resetCaches();
+        answerer.answerUnscriptedBoxes(kit::mb::IdOk);
+        w = std::make_unique<WMain>(kit::gui::Resources::string(612));
+        settle();
+        const std::filesystem::path dir = kit::folders().homeFolder() / "deklarationer";
+        std::filesystem::create_directories(dir);
+        folder = kit::pathText(dir);
+        answerer.clearRecords();
+    }
+    ~ReturnCommandsTest() override
+    {
+        w.reset();
+        ::unsetenv("VELTORAN_PROGRAM_DIR");
+        kit::resetCaches();
+    }
+
+    int command(int id)
+    {
+        kit::CommandEvent e(static_cast<std::uint16_t>(id));
+        return w->dispatchCommand(e);
+    }
+    CForm2Dlist& list() { return w->getFormList(); }
+    bool asked(const char* part) const
+    {
+        for (const auto& q : answerer.questions())
+            if (q.text.contains(part))
+                return true;
+        return false;
+    }
+    // The first field of the page whose value is of the wanted kind.
+    static RWCString text(CForm2Dlist& l, int fieldId)
+    {
+        RWCString out;
+        return CUxForm(&l, 0, 0).getFieldText(out, fieldId, 1);
+    }
+    static int firstField(const CFormInstance& f, int pageId, bool numeric)
+    {
+        const CPageValues* p = f.findPage(pageId);
+        if (!p)
+            return 0;
+        for (const CFieldValue* v : p->fields)
+            if (v->type() != 0 && ((v->type() & NUMERIC_TYPES) != 0) == numeric
+                && (numeric || (v->type() & TEXT_TYPES) != 0))
+                return pageId * 1000 + v->fieldNo;
+        return 0;
+    }
+
+    std::unique_ptr<WMain> w;
+    RWCString folder;
+};
+
+TEST_F(ReturnCommandsTest, NewReturnWithBasicDataAndIncomeReturnSavedClosedAndOpenedAgain)
+{
+    command(691);
+    EXPECT_EQ(list().getCount(), 0);
+    EXPECT_EQ(*w->getModifiedFlag(), 1);
+
+    command(699);   // Basuppgifter nästa år: BAS, instance 1
+    command(746);   // INK1
+    CFormInstance* bas = list().findForm(294, 1);
+    CFormInstance* ink1 = list().findForm(102, 1);
+    ASSERT_NE(bas, nullptr);
+    ASSERT_NE(ink1, nullptr);
+    EXPECT_EQ(findMainForm(list(), 1), 102);
+    EXPECT_EQ(ink1->firstPageId(), 102000);
+    EXPECT_EQ(ink1->lastPageId(), 102005);
+
+    const int basText = firstField(*bas, 294000, false);
+    const int inkNumber = firstField(*ink1, 102000, true);
+    const int inkText = firstField(*ink1, 102005, false);
+    ASSERT_NE(basText, 0);
+    ASSERT_NE(inkNumber, 0);
+    ASSERT_NE(inkText, 0);
+    CUxForm values(&list(), 0, 0);
+    values.setFieldText(basText, "Kalle Anka", 1);
+    values.setFieldValue(inkNumber, 123456, 1);
+    values.setFieldText(inkText, "Paris", 1);
+
+    // Save: the first save offers to mark the return started, then asks for a name.
+    const RWCString file = folder + "\\kalle.dk7";
+    answerer.answer(kit::mb::IdYes, "Ej Påbörjad").pickFile(file);
+    command(696);
+    EXPECT_EQ(w->getFileName(), file);
+    EXPECT_EQ(*w->getModifiedFlag(), 0);
+    EXPECT_EQ(static_cast<int>(w->privatePart().getStatus()), 0);
+    EXPECT_EQ(w->privatePart().getDatumPaborjad(), "2007-03-15");
+    // A second save asks nothing.
+    answerer.clearRecords();
+    command(696);
+    EXPECT_FALSE(asked("Ej Påbörjad"));
+
+    // Close: the started return is offered to be marked finished (No), then closed.
+    answerer.answer(kit::mb::IdNo, "'Påbörjad'");
+    command(695);
+    EXPECT_EQ(list().getCount(), 0);
+    EXPECT_EQ(w->getFileName(), "");
+    EXPECT_EQ(answerer.pending(), 0u);
+
+    // Open brings every value back.
+    answerer.pickFile(file);
+    command(692);
+    EXPECT_EQ(w->getFileName(), file);
+    CUxForm again(&list(), 0, 0);
+    EXPECT_EQ(text(list(), basText), "Kalle Anka");
+    EXPECT_EQ(again.getFieldValue(inkNumber, 1), 123456);
+    EXPECT_EQ(text(list(), inkText), "Paris");
+    EXPECT_EQ(static_cast<int>(w->privatePart().getStatus()), 0);
+}
+
+TEST_F(ReturnCommandsTest, CloseAsksBeforeUnsavedChangesAreLost)
+{
+    CFrameSettings("2007").setInt("alternativ\\andraStatusFraga", 1);
+    command(691);
+    command(746);
+    const RWCString file = folder + "\\lisa.dk7";
+    answerer.answer(kit::mb::IdNo).pickFile(file);
+    command(697);
+    ASSERT_EQ(w->getFileName(), file);
+    CFormInstance* ink1 = list().findForm(102, 1);
+    ASSERT_NE(ink1, nullptr);
+    const int field = firstField(*ink1, 102000, true);
+
+    const auto change = [&](double v) {
+        CUxForm(&list(), 0, 0).setFieldValue(field, v, 1);
+        *w->getModifiedFlag() = 1;
+    };
+    const auto stored = [&] {
+        CForm2Dlist read;
+        CPublicPart header;
+        CPrivatePart part;
+        EXPECT_EQ(readDocumentFile(file, &header, &part, &read), 1);
+        return CUxForm(&read, 0, 0).getFieldValue(field, 1);
+    };
+
+    // Cancel keeps the return open and unsaved.
+    change(10);
+    answerer.answer(kit::mb::IdCancel, "spara");
+    command(695);
+    EXPECT_EQ(w->getFileName(), file);
+    EXPECT_NE(list().findForm(102, 1), nullptr);
+    EXPECT_EQ(*w->getModifiedFlag(), 1);
+    EXPECT_EQ(stored(), 0);
+
+    // No closes without saving.
+    answerer.answer(kit::mb::IdNo, "spara");
+    command(695);
+    EXPECT_EQ(list().getCount(), 0);
+    EXPECT_EQ(stored(), 0);
+
+    // Yes saves, then closes.
+    answerer.pickFile(file);
+    command(692);
+    ASSERT_NE(list().findForm(102, 1), nullptr);
+    change(20);
+    answerer.answer(kit::mb::IdYes, "spara");
+    command(695);
+    EXPECT_EQ(list().getCount(), 0);
+    EXPECT_EQ(stored(), 20);
+
+    // New on a changed return asks the same; Cancel keeps it.
+    answerer.pickFile(file);
+    command(692);
+    change(30);
+    answerer.answer(kit::mb::IdCancel, "spara");
+    command(691);
+    EXPECT_NE(list().findForm(102, 1), nullptr);
+    EXPECT_EQ(w->getFileName(), file);
+}
+
+TEST_F(ReturnCommandsTest, InstancesAddedChosenDeletedAndRenumbered)
+{
+    command(691);
+    command(746);   // INK1: the main form
+    command(744);   // FR, a form of several instances: the first needs no choice
+    ASSERT_NE(list().findForm(265, 1), nullptr);
+    EXPECT_TRUE(answerer.requests().empty() || answerer.requests().back().kind != kit::testing::ScriptedAnswerer::Kind::Popup);
+
+    // The second asks: "Skapa ny" gives instance 2.
+    answerer.pickPopup("Skapa ny FR");
+    command(744);
+    CFormInstance* fr2 = list().findForm(265, 2);
+    ASSERT_NE(fr2, nullptr);
+    // The main form keeps the highest attachment number of its series.
+    const CFormInstance* ink1 = list().findForm(102, 1);
+    EXPECT_EQ(ink1->attachmentNo, list().lastAttachmentNumber(1));
+    EXPECT_EQ(list().findForm(265, 1)->parentAttachmentNo, ink1->attachmentNo);
+
+    // Cancelling the choice opens nothing and does not ask again.
+    answerer.clearRecords();
+    answerer.pickPopup(0);
+    const int count = list().getCount();
+    EXPECT_EQ(w->openForm(265, 0, 0, 0), 0);
+    EXPECT_EQ(list().getCount(), count);
+    int popups = 0;
+    for (const auto& r : answerer.requests())
+        popups += r.kind == kit::testing::ScriptedAnswerer::Kind::Popup;
+    EXPECT_EQ(popups, 1);
+
+    // BFU is attached to FR; deleting FR 1 leaves it free-standing.
+    EXPECT_EQ(w->openForm(613, 1, 0, 0), 1);
+    CFormInstance* bfu = list().findForm(613, 1);
+    ASSERT_NE(bfu, nullptr);
+    const int frAttachment = list().findForm(265, 1)->attachmentNo;
+    EXPECT_EQ(bfu->parentAttachmentNo, frAttachment);
+    *w->getModifiedFlag() = 0;
+    w->deleteFormInstance(265, 1);
+    EXPECT_EQ(list().findForm(265, 1), nullptr);
+    EXPECT_NE(list().findForm(265, 2), nullptr);
+    EXPECT_EQ(list().findForm(613, 1)->parentAttachmentNo, 0);
+    EXPECT_EQ(*w->getModifiedFlag(), 1);
+    w->deleteFormInstance(265, 1);   // gone already: nothing happens
+
+    // Numbering the series closes the gap and keeps the order; children follow their parents.
+    std::vector<std::pair<int, int>> before;
+    for (int a = list().firstAttachmentNumber(1); a; a = list().nextAttachmentNumber(a, 1))
+        before.emplace_back(a, list().findInSeries(a, 1)->formNo);
+    w->renumberSeries(&list(), 1);
+    int expected = 1;
+    for (const auto& [old, formNo] : before) {
+        const CFormInstance* f = list().findInSeries(expected, 1);
+        ASSERT_NE(f, nullptr) << expected;
+        EXPECT_EQ(f->formNo, formNo) << old;
+        ++expected;
+    }
+    EXPECT_EQ(list().findForm(265, 2)->parentAttachmentNo, list().findForm(102, 1)->attachmentNo);
+}
+
+TEST_F(ReturnCommandsTest, RulesOfTheMainWindowBeforeAFormOpens)
+{
+    command(691);
+    command(746);
+    // K4 at most once: the only K4 has instance 2.
+    list().addForm(225, 2, list().lastAttachmentNumber(1) + 1, 0, 1, 0);
+    answerer.clearRecords();
+    EXPECT_EQ(w->openForm(225, 0, 0, 0), 0);
+    EXPECT_TRUE(asked("Du har redan en blankett K4"));
+    EXPECT_EQ(list().findForm(225, 1), nullptr);
+
+    // BOLVARN is never opened; a remark is followed, not opened.
+    EXPECT_EQ(w->openForm(390, 1, 0, 0), 0);
+    EXPECT_EQ(w->openForm(945, 1, 945000, 0), 0);
+    EXPECT_EQ(list().findForm(945, 1), nullptr);
+
+    // A summary form without its tax calculation says so and opens all the same.
+    answerer.clearRecords();
+    EXPECT_EQ(w->openForm(750, 1, 0, 0), 1);
+    EXPECT_TRUE(asked("Ingen skatteberäkning är skapad"));
+    EXPECT_NE(list().findForm(750, 1), nullptr);
+
+    // The parent of N6 in a person's return with both N1 and N2 is asked for.
+    w->openForm(150, 1, 0, 0);
+    w->openForm(155, 1, 0, 0);
+    answerer.answer(kit::mb::IdNo, "Du har skapat både N1 och N2. N6 kan kopplas till båda.");
+    EXPECT_EQ(w->chooseParentForm(102, 185), 155);
+    // K2 with neither K5 nor K6 goes to K1 without a question; BKB always to KB.
+    EXPECT_EQ(w->chooseParentForm(102, 240), 160);
+    EXPECT_EQ(w->chooseParentForm(135, 225), 0);
+    EXPECT_EQ(w->chooseParentForm(0, 225), 160);
+    EXPECT_EQ(w->chooseParentForm(390, 601), 600);
+    EXPECT_EQ(answerer.pending(), 0u);
+}
+
+} // namespace
