@@ -580,7 +580,7 @@ int CFormExterior::onTreeItemSelected(zTreeCtrl* tree)
     return 0;
 }
 
-int CFormExterior::onFormRowClick(CFormTabRow* row, int button, kit::Point p)
+int CFormExterior::onFormRowClick(zTabCtrl* row, int button, kit::Point p)
 {
     // 1. The page may refuse to be left; the tab then keeps its selection.
     if (page_ && !closing_)

@@ -150,7 +150,7 @@ public:
     int onClose() override;
     // A click the page did not take: to the main window, in its client coordinates.
     int passMouseDownToMain(int button, kit::Point framePoint);
-    int onFormRowClick(CFormTabRow* row, int button, kit::Point p);
+    int onFormRowClick(kit::gui::zTabCtrl* row, int button, kit::Point p);
 
     int onSeriesTabSelected(kit::gui::zTabCtrl* tabs);
     int onFormTabSelected(kit::gui::zTabCtrl* tabs);

@@ -13,8 +13,14 @@ Rect paintClipBox(const Display& d)
     if (QPainter* p = d.painter()) {
         if (QPaintEngine* e = p->paintEngine()) {
             const QRegion system = e->systemClip();
-            if (!system.isEmpty())
-                device = system.boundingRect();
+            if (!system.isEmpty()) {
+                // The system clip is in the paint device's pixels: a window rendered into another
+                // picture (a grab) sits at an offset there. Back to the window's own pixels first.
+                bool ok = false;
+                const QTransform base = p->worldTransform().inverted(&ok) * p->deviceTransform();
+                const QTransform back = base.inverted(&ok);
+                device = ok ? back.mapRect(system.boundingRect()) : system.boundingRect();
+            }
         }
     }
     const Point a = d.toLogical(Point{device.left(), device.top()});
