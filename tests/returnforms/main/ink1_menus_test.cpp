@@ -2,6 +2,7 @@
 
 #include "ReturnFixture.h"
 #include "core/NumberUtil.h"
+#include "returnforms/main/ReturnFormServices.h"
 #include "kit/ui/testing/ScriptedAnswerer.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,13 @@ TEST_F(Ink1MenusTest, FileLinkReadsTheOtherReturn)
     page.fieldAction(p1(940), {1, 1});
     EXPECT_EQ(r.str(p1(4)), "640823-3234");
     EXPECT_EQ(r.str(p1(941)), "");
+
+    // The document layer's reader: a file that is not a return gives an empty number.
+    installReturnFormServices();
+    answerer.pickFile(text);
+    page.fieldAction(p1(940), {1, 1});
+    EXPECT_EQ(r.str(p1(4)), "");
+    EXPECT_EQ(r.str(p1(941)), "make.dk7");
 }
 
 TEST_F(Ink1MenusTest, ReductionCommand)

@@ -1,0 +1,6 @@
+#pragma once
+// The services of the tax-form base that this layer gives (see VtFormServices): reading the
+// personal or organisation number stored in another return file. The application installs them at
+// start, beside the table dialogs and the tax calculation of the layers above.
+
+void installReturnFormServices();
