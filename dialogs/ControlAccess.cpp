@@ -176,3 +176,62 @@ zControl* CControlAccess::nextEntryControl(zControl* from) const
 {
     return search(fieldHost().controls(), from, true, [this](zControl* c) { return isEntry(c); });
 }
+
+void CControlAccess::hookControls()
+{
+    for (zControl* c : fieldHost().controls()) {
+        c->setKeyHook([this](kit::gui::KeyEvent& e) { return onChildKey(e); });
+        c->setFocusHook([this](zControl* ctl, bool gained) { return onControlFocus(ctl, gained); });
+        if (c->id() == 1)
+            c->setClickHook([this](zControl* ok) { return onOkClick(ok); });
+        else if (c->kind() == kit::gui::ControlKind::Button)
+            c->setClickHook([this](zControl* b) { return onButtonClick(b); });
+    }
+}
+
+void CControlAccess::unhookControls()
+{
+    for (zControl* c : fieldHost().controls()) {
+        c->setKeyHook(nullptr);
+        c->setFocusHook(nullptr);
+        c->setClickHook(nullptr);
+    }
+}
+
+int CControlAccess::onControlFocus(zControl* c, bool gained)
+{
+    zControl* f = fieldHost().focusedControl();
+    if (gained) {
+        currentControlId_ = f ? f->id() : c->id();
+        return 0;
+    }
+    if (validationEnabled_) {
+        int id = currentControlId_;
+        if (!id && f)
+            id = f->id();
+        validateField(id);
+    }
+    return 0;
+}
+
+int CControlAccess::onButtonClick(zControl*)
+{
+    if (validationEnabled_)
+        if (zControl* f = fieldHost().focusedControl())
+            validateField(f->id());
+    return 0;
+}
+
+int CControlAccess::onOkClick(zControl* ok)
+{
+    zControl* f = fieldHost().focusedControl();
+    if (!f)
+        return 1;
+    if (f == ok) {
+        storeFields();
+        return 0;   // the kit's OK follows: pictures, transfer, close
+    }
+    if (zControl* n = nextEntryControl(f); n && n->qwidget())
+        n->setFocus();
+    return 1;
+}

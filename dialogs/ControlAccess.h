@@ -41,10 +41,27 @@ protected:
     void setRField(int id, int checked);
     void setCField(int id, int checked);
 
+    // The validation protocol shared by dialogs and dialog pages: each control's key, focus and click
+    // hooks. Leaving a field or pressing a button validates the field being left; OK with the focus
+    // stores the fields and lets the kit's OK run; OK from elsewhere moves to the next entry field.
+    void hookControls();
+    void unhookControls();
+    virtual int onChildKey(kit::gui::KeyEvent& e) = 0;
+    virtual int validateField(int id) = 0;
+    virtual int storeFields() = 0;
+
+    int currentControlId_ = 0;
+    bool validationEnabled_ = true;
+
     kit::gui::zControl* find(const char* accessor, int id);
     void setChecked(const char* accessor, int id, int checked);
     bool isInput(const kit::gui::zControl* c) const;
     bool isEntry(const kit::gui::zControl* c) const;
+
+private:
+    int onControlFocus(kit::gui::zControl* c, bool gained);
+    int onButtonClick(kit::gui::zControl* button);
+    int onOkClick(kit::gui::zControl* ok);
 };
 
 // The text of the wrong-id message.

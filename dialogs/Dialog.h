@@ -56,16 +56,8 @@ protected:
     void reportWrongId(const char* accessor, int id) override;
     int displayFieldId() const override { return 10000; }
 
-    void hookControls();
-    void unhookControls();
-    int onOkClick(kit::gui::zControl* ok);
-    int onButtonClick(kit::gui::zControl* button);
-    int onControlFocus(kit::gui::zControl* c, bool gained);
-
 private:
-    int currentControlId_ = 0;
     bool initialised_ = false;
-    bool validationEnabled_ = true;
     bool idTipsShown_ = false;
     std::vector<std::pair<int, RWCString>> tipTable_;
     // Each control's tooltip and enabled state before the tips went on.

@@ -52,67 +52,6 @@ void CDialogPage::onDestroying()
     initialised_ = false;
 }
 
-void CDialogPage::hookControls()
-{
-    for (zControl* c : controls()) {
-        c->setKeyHook([this](KeyEvent& e) { return onChildKey(e); });
-        c->setFocusHook([this](zControl* ctl, bool gained) { return onControlFocus(ctl, gained); });
-        if (c->id() == 1)
-            c->setClickHook([this](zControl* ok) { return onOkClick(ok); });
-        else if (c->kind() == ControlKind::Button)
-            c->setClickHook([this](zControl* b) { return onButtonClick(b); });
-    }
-}
-
-void CDialogPage::unhookControls()
-{
-    for (zControl* c : controls()) {
-        c->setKeyHook(nullptr);
-        c->setFocusHook(nullptr);
-        c->setClickHook(nullptr);
-    }
-}
-
-int CDialogPage::onControlFocus(zControl* c, bool gained)
-{
-    if (gained) {
-        zControl* f = focusedControl();
-        currentControlId_ = f ? f->id() : c->id();
-        return 0;
-    }
-    if (validationEnabled_) {
-        int id = currentControlId_;
-        if (!id)
-            if (zControl* f = focusedControl())
-                id = f->id();
-        validateField(id);
-    }
-    return 0;
-}
-
-int CDialogPage::onButtonClick(zControl* b)
-{
-    (void)b;
-    if (validationEnabled_)
-        if (zControl* f = focusedControl())
-            validateField(f->id());
-    return 0;
-}
-
-int CDialogPage::onOkClick(zControl* ok)
-{
-    zControl* f = focusedControl();
-    if (!f)
-        return 1;
-    if (f == ok) {
-        storeFields();
-        return 0;
-    }
-    if (zControl* n = nextEntryControl(f))
-        n->setFocus();
-    return 1;
-}
-
 int CDialogPage::onChildKey(KeyEvent& e)
 {
     zControl* f = focusedControl();

@@ -46,17 +46,8 @@ protected:
     void reportWrongId(const char* accessor, int id) override;
     int displayFieldId() const override { return 0x7FFFFFFF; }
 
-    void hookControls();
-    void unhookControls();
-
 private:
-    int onControlFocus(kit::gui::zControl* c, bool gained);
-    int onOkClick(kit::gui::zControl* ok);
-    int onButtonClick(kit::gui::zControl* b);
-
-    int currentControlId_ = 0;
     bool initialised_ = false;
-    bool validationEnabled_ = true;
     kit::gui::zNotebookDialog* owner_ = nullptr;
     kit::gui::zFont controlFont_;
 };
