@@ -106,8 +106,8 @@ void WMain::updateClientRegister()
 
 void WMain::resetTaxDisplay()
 {
-    if (statusLine_)
-        statusLine_->setText(RWCString());
+    if (statusLine())
+        statusLine()->setText(RWCString());
     if (settings_)
         settings_->setInt("skatteberakning\\lokalskatt", 0);
 }

@@ -4,6 +4,7 @@
 #include "core/NumberUtil.h"
 #include "core/StringUtil.h"
 #include "document/SaveRetrieveEngine.h"
+#include "forms/window/FormExterior.h"
 #include "kit/gui/Display.h"
 #include "kit/gui/Resources.h"
 #include "kit/win/Folders.h"
@@ -11,38 +12,53 @@
 
 #include <unistd.h>
 
+#include <cmath>
+#include <functional>
+
 namespace {
 
-// Keys of the accelerator table by their names.
-int virtualKeyOf(const RWCString& key)
+// Puts items before the item `before` inside its top-level drop-down (rebuilt as a whole, the only
+// way the kit's menu changes a drop-down); false when no drop-down holds the item. Done before the
+// menu goes to the frame, so that the menu bar is built once.
+bool insertMenuItemsBefore(kit::gui::Menu& menu, int before, const std::vector<kit::MenuItem>& add)
 {
-    std::string k = key.str();
-    for (char& c : k)
-        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    if (k.size() == 1 && ((k[0] >= 'A' && k[0] <= 'Z') || (k[0] >= '0' && k[0] <= '9')))
-        return k[0];
-    if (k.size() >= 2 && k[0] == 'F' && k[1] >= '1' && k[1] <= '9')
-        return kit::gui::vk::F1 + std::atoi(k.c_str() + 1) - 1;
-    static const struct {
-        const char* name;
-        int key;
-    } named[] = {
-        {"ENTER", 13},  {"TAB", 9},   {"ESCAPE", 27}, {"SPACE", 32},  {"BACKSPACE", 8}, {"DELETE", 46},
-        {"INSERT", 45}, {"HOME", 36}, {"END", 35},    {"PAGEUP", 33}, {"PAGEDOWN", 34}, {"UP", 38},
-        {"DOWN", 40},   {"LEFT", 37}, {"RIGHT", 39},
+    using D = kit::gui::res::MenuItemDef;
+    std::function<bool(std::vector<D>&)> insert = [&](std::vector<D>& items) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i].kind == D::Item && items[i].id == before) {
+                std::vector<D> ins;
+                for (const kit::MenuItem& m : add) {
+                    D d;
+                    d.kind = m.id == 0 || m.text.isNull() ? D::Separator : D::Item;
+                    d.id = m.id;
+                    d.text = m.text;
+                    ins.push_back(d);
+                }
+                items.insert(items.begin() + static_cast<long>(i), ins.begin(), ins.end());
+                return true;
+            }
+            if (insert(items[i].children))
+                return true;
+        }
+        return false;
     };
-    for (const auto& n : named)
-        if (k == n.name)
-            return n.key;
-    return 0;
+    for (int p = 0; p < menu.popupCount(); ++p) {
+        std::vector<D> children = menu.items()[static_cast<std::size_t>(p)].children;
+        if (!insert(children))
+            continue;
+        const RWCString text = menu.popupText(p);
+        menu.deletePopup(p);
+        menu.insertPopup(p, text, children);
+        return true;
+    }
+    return false;
 }
 
 } // namespace
 
 UXMain::UXMain(const RWCString& caption, const RWCString& commandLine, int startShowCommand)
-    : commandLine_(commandLine), startShowCommand_(startShowCommand)
+    : zMDIAppFrame(caption), commandLine_(commandLine), startShowCommand_(startShowCommand)
 {
-    setCaption(caption);
 }
 
 UXMain::~UXMain()
@@ -133,12 +149,6 @@ void UXMain::initialize()
     bind(401, 405, [this](kit::CommandEvent& e) { return engine_ ? engine_->openRecentFile(e) : 0; });
     bind(412, 427, [this](kit::CommandEvent& e) { return onZoomCommand(e); });
     bind(13002, 13002, [this](kit::CommandEvent& e) { return splashGone(e); });
-    if (const int before = getApplicationFlag(14)) {
-        menu_.insertBefore(before, {
-            {444, "Veltoran"}, {442, "Trulsig"}, {445, "Rimforsen"}, {450, "Hagelby"}, {0, ""},
-            {441, "Fenmarken"}, {0, ""}, {446, "Tilder"}, {0, ""}, {461, "Kvistberg"}, {0, ""},
-        });
-    }
 
     const StartCommandLine cmd = handleCommandLine_ ? parseStartCommandLine(commandLine_) : StartCommandLine{};
     const bool print = kit::foldCase(cmd.option) == "/p";
@@ -164,7 +174,6 @@ void UXMain::initialize()
             setGeometry(kit::gui::Rect{p.left, p.top, p.right, p.bottom});
         else
             resize(1024, 740);
-        layoutBars();
         show();
     } else {
         printRun_ = true;
@@ -247,31 +256,24 @@ void UXMain::initialize()
 
 // ---- Commands ----
 
+void UXMain::addFamilyProgramItems(kit::gui::Menu& menu)
+{
+    if (const int before = getApplicationFlag(14))
+        insertMenuItemsBefore(menu, before, {
+            {444, "Veltoran"}, {442, "Trulsig"}, {445, "Rimforsen"}, {450, "Hagelby"}, {0, ""},
+            {441, "Fenmarken"}, {0, ""}, {446, "Tilder"}, {0, ""}, {461, "Kvistberg"}, {0, ""},
+        });
+}
+
 void UXMain::bind(int first, int last, Handler handler)
 {
-    bindings_.push_back(Binding{first, last, std::move(handler)});
-}
-
-bool UXMain::isBound(int id) const
-{
-    for (const Binding& b : bindings_)
-        if (id >= b.first && id <= b.last)
-            return true;
-    return false;
-}
-
-int UXMain::dispatchCommand(kit::CommandEvent& e)
-{
-    for (const Binding& b : bindings_) {
-        if (e.id >= b.first && e.id <= b.last) {
-            if (onHandlerCalled)
-                onHandlerCalled(e.id);
-            if (const int r = b.handler(e))
-                return r;
-            break;
-        }
-    }
-    return onCommand(e);
+    if (!menu())
+        setMenu(new kit::gui::Menu());
+    menu()->bind(this, kit::Callback<int(kit::CommandEvent&)>([this, h = std::move(handler)](kit::CommandEvent& e) {
+        if (onHandlerCalled)
+            onHandlerCalled(e.id);
+        return h(e);
+    }), first, last);
 }
 
 void UXMain::postFrameCommand(int id)
@@ -290,31 +292,6 @@ int UXMain::handleEvent(kit::Event& e)
     if (auto* c = dynamic_cast<kit::CommandEvent*>(&e))
         return c->result = dispatchCommand(*c);
     return Window::handleEvent(e);
-}
-
-bool UXMain::translateAccelerator(int virtualKey, unsigned modifiers)
-{
-    const auto* table = kit::gui::Resources::accelerators(500);
-    if (!table || !isEnabled())
-        return false;
-    for (const auto& a : table->entries) {
-        const unsigned mods = (a.ctrl ? unsigned(kit::gui::ControlKey) : 0u) | (a.shift ? unsigned(kit::gui::ShiftKey) : 0u)
-            | (a.alt ? unsigned(kit::gui::AltKey) : 0u);
-        if (mods != modifiers || virtualKeyOf(a.key) != virtualKey)
-            continue;
-        kit::CommandEvent e(static_cast<std::uint16_t>(a.command), 1);
-        if (a.frame)
-            onCommand(e);
-        else
-            dispatchCommand(e);
-        return true;
-    }
-    return false;
-}
-
-int UXMain::onKeyDown(int virtualKey, unsigned modifiers)
-{
-    return translateAccelerator(virtualKey, modifiers) ? 1 : 0;
 }
 
 int UXMain::onCommand(kit::CommandEvent& e)
@@ -349,11 +326,11 @@ int UXMain::onCommand(kit::CommandEvent& e)
     case 10028:
     case 10048:
     case 10049:
-        // Page, instance and attachment moves need an active form window; without one they do nothing.
+        // Page, instance and attachment moves act in the active form window; without one nothing.
+        zMDIAppFrame::onCommand(e);
         return 1;
     default:
-        // Passed to the active child window; there is none yet.
-        return 0;
+        return zMDIAppFrame::onCommand(e);
     }
 }
 
@@ -444,12 +421,62 @@ int UXMain::openDocumentDialog(int thisYear)
 
 int UXMain::closeActiveChild()
 {
+    kit::gui::zMDIChildFrame* child = activeChild();
+    if (!child)
+        return 0;
+    kit::CommandEvent mayClose(10033);
+    if (const int refused = child->onCommand(mayClose))
+        return refused;
+    kit::CommandEvent keep(10040);
+    if (child->onCommand(keep))
+        return 0;
+    // Deleted at once: the window's fields point into the return's values.
+    delete child;
     return 0;
 }
 
 int UXMain::closeAllChildren()
 {
-    return 0;
+    kit::gui::zMDIChildFrame* previous = nullptr;
+    for (;;) {
+        // After a deletion the next remaining child becomes the active one.
+        if (!activeChild() && !children().empty())
+            children().front()->activate();
+        kit::gui::zMDIChildFrame* child = activeChild();
+        if (!child || child == previous)
+            return 0;
+        previous = child;
+        if (const int refused = closeActiveChild())
+            return refused;
+    }
+}
+
+std::vector<CFormExterior*> UXMain::formWindows() const
+{
+    std::vector<CFormExterior*> out;
+    for (kit::gui::zMDIChildFrame* c : children())
+        if (auto* f = dynamic_cast<CFormExterior*>(c))
+            out.push_back(f);
+    return out;
+}
+
+CFormExterior* UXMain::findFormWindow(int formNo, int instance) const
+{
+    for (CFormExterior* f : formWindows())
+        if (f->getPageId() / 1000 == formNo && (instance == 0 || f->getInstance() == instance))
+            return f;
+    return nullptr;
+}
+
+FormWindowView* UXMain::getActiveFormWindow()
+{
+    return dynamic_cast<CFormExterior*>(activeChild());
+}
+
+kit::WindowId UXMain::getActiveChildWindow() const
+{
+    kit::gui::zMDIChildFrame* c = activeChild();
+    return c ? c->handle() : 0;
 }
 
 void UXMain::updateCommandStates()
@@ -467,60 +494,40 @@ void UXMain::updateCommandStates()
     }
 }
 
-void UXMain::enableCommand(int command, bool enabled)
-{
-    menu_.enable(command, enabled);
-    if (toolbar_)
-        if (auto* b = toolbar_->button(command))
-            b->enable(enabled);
-}
-
-void UXMain::checkCommand(int command, bool on)
-{
-    menu_.enable(command, true);
-    menu_.check(command, on);
-}
-
 void UXMain::showToolbar(int p)
 {
-    if (toolbar_) {
-        if (p && !toolbarShown_) {
-            toolbarShown_ = true;
-            toolbar_->show();
-        } else if (!p && toolbarShown_) {
-            toolbarShown_ = false;
-            toolbar_->hide();
-        }
-        layoutBars();
+    if (toolbar_ && topBand_) {
+        toolbarShown_ = p != 0;
+        if (toolbarShown_)
+            topBand_->show();
+        else
+            topBand_->hide();
     }
-    if (const int c = getApplicationFlag(6))
-        menu_.check(c, p != 0);
+    if (const int c = getApplicationFlag(6); c && menu())
+        menu()->check(c, p != 0);
     if (settings_)
         settings_->setInt("huvudFonster\\verktygsRad", p ? 0 : 1);
 }
 
 void UXMain::showStatusLine(int p)
 {
-    if (statusLine_) {
-        if (p && !statusLineShown_) {
-            statusLineShown_ = true;
-            statusLine_->show();
-        } else if (!p && statusLineShown_) {
-            statusLineShown_ = false;
-            statusLine_->hide();
-        }
-        layoutBars();
+    if (statusLine() && bottomBand_) {
+        statusLineShown_ = p != 0;
+        if (statusLineShown_)
+            bottomBand_->show();
+        else
+            bottomBand_->hide();
     }
-    if (const int c = getApplicationFlag(7))
-        menu_.check(c, p != 0);
+    if (const int c = getApplicationFlag(7); c && menu())
+        menu()->check(c, p != 0);
     if (settings_)
         settings_->setInt("huvudFonster\\statusRad", p ? 0 : 1);
 }
 
 int UXMain::showWindowElement(int flagIndex, const char* settingKey, int p)
 {
-    if (const int c = getApplicationFlag(flagIndex))
-        menu_.check(c, p != 0);
+    if (const int c = getApplicationFlag(flagIndex); c && menu())
+        menu()->check(c, p != 0);
     if (settings_) {
         settings_->setInt(settingKey, p ? 0 : 1);
         if (RWCString(settingKey) == "huvudFonster\\blanketthanterare")
@@ -584,50 +591,23 @@ int UXMain::getApplicationFlag(int)
     return 0;
 }
 
-void UXMain::menuSelect(int id)
-{
-    const MainMenu::Item* it = menu_.find(id);
-    setStatusText(it ? it->hint : RWCString());
-}
-
-// ---- Layout ----
-
-int UXMain::onSize(kit::gui::Size)
-{
-    layoutBars();
-    return 0;
-}
-
-void UXMain::layoutBars()
-{
-    const kit::gui::Size s = clientSize();
-    int top = 0;
-    if (menuRow_) {
-        menuRow_->setGeometry(kit::gui::Rect::fromSize(0, 0, s.width, menuRow_->height()));
-        menuRow_->layout(s.width);
-        top += menuRow_->height();
-    }
-    if (toolbar_ && toolbarShown_)
-        toolbar_->setGeometry(kit::gui::Rect::fromSize(0, top, s.width, tbMainMainTools::barHeight));
-    if (statusLine_ && statusLineShown_) {
-        statusLine_->setGeometry(
-            kit::gui::Rect::fromSize(0, s.height - StatusLine::lineHeight, s.width, StatusLine::lineHeight));
-        statusLine_->layout(s.width);
-    }
-}
-
 // ---- Status ----
 
 void UXMain::setStatusText(const RWCString& text)
 {
-    if (statusLine_ && text.length() < 500)
-        statusLine_->setText(text);
+    if (statusLine() && text.length() < 500)
+        statusLine()->setText(text);
 }
 
 void UXMain::setProgress(float percent)
 {
-    if (statusLine_)
-        statusLine_->setProgress(percent);
+    if (!statusLine())
+        return;
+    const int n = static_cast<int>(std::floor(percent + 0.5f));
+    if (auto* p = statusLine()->progressItem())
+        p->setPercent(n);
+    else if (n != 0)
+        statusLine()->addProgressItem()->setPercent(n);
 }
 
 int UXMain::backupTimer(kit::gui::Timer*)
@@ -692,28 +672,15 @@ double UXMain::getCivilstand() const { return privatePart_.getCivilstand(); }
 
 // ---- Splash ----
 
-CSplashWindow::CSplashWindow(UXMain* frame, int bitmapId, int seconds) : frame_(frame)
+CSplashWindow::CSplashWindow(UXMain* frame, int bitmapId, int seconds)
+    : zSplash(bitmapId, seconds > 0 ? seconds * 1000 : 1 << 30), frame_(frame)
 {
-    picture_ = std::make_unique<kit::gui::zBitmap>();
-    picture_->loadResource(bitmapId);
-    const int w = picture_->isNull() ? 400 : picture_->width();
-    const int h = picture_->isNull() ? 260 : picture_->height();
-    resize(w, h);
-    move(200, 200);
     if (seconds > 0)
         timer_ = std::make_unique<kit::gui::Timer>(this, &CSplashWindow::expired, seconds * 1000);
-    show();
     update();
 }
 
 CSplashWindow::~CSplashWindow() = default;
-
-int CSplashWindow::draw(kit::gui::Display& d)
-{
-    if (picture_ && !picture_->isNull())
-        d.drawBitmapAt(*picture_, 0, 0);
-    return 1;
-}
 
 void CSplashWindow::close()
 {

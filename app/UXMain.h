@@ -4,9 +4,11 @@
 // toolbar, and knows nothing of tax forms: the program's main window (WMain) derives from it and
 // fills in the program's identity, menu, commands and page classes.
 //
-// Commands reach the frame through its bindings first (the menu's handlers, in binding order; a
-// nonzero answer ends the dispatch), then through the virtual onCommand. Keys of the accelerator
-// table become commands the same way; entries marked FRAME skip the bindings.
+// UXMain is the kit's MDI application frame: commands reach it through the menu's bindings first (in
+// binding order; a nonzero answer ends the dispatch), then through the virtual onCommand, which
+// passes what the frame does not take to the active child. Keys of accelerator table 500 become
+// commands the same way; entries marked FRAME skip the bindings. The form windows are its MDI
+// children; showFormPage is the one place that creates or reuses them.
 
 #include "app/FrameSettings.h"
 #include "app/FrameStart.h"
@@ -17,7 +19,7 @@
 #include "forms/model/FormLists.h"
 #include "forms/model/MainWindowIface.h"
 #include "kit/gui/Application.h"
-#include "kit/gui/Window.h"
+#include "kit/gui/Frame.h"
 #include "kit/ipc/Ipc.h"
 
 #include <functional>
@@ -26,8 +28,9 @@
 
 class CSaveRetrieveEngine;
 class CSplashWindow;
+class CFormExterior;
 
-class UXMain : public kit::gui::Window, public MainWindowIface, private TaxpayerData {
+class UXMain : public kit::gui::zMDIAppFrame, public MainWindowIface, private TaxpayerData {
 public:
     // The command-line text and the show command the program was started with.
     UXMain(const RWCString& caption, const RWCString& commandLine, int startShowCommand);
@@ -37,15 +40,14 @@ public:
     void initialize();
 
     // ---- Command bindings ----
+    // A binding of the menu bar (the whole dispatch is the kit frame's dispatchCommand).
     using Handler = std::function<int(kit::CommandEvent&)>;
     void bind(int first, int last, Handler handler);
-    bool isBound(int id) const;
-    // The whole dispatch of a command: bindings, then onCommand.
-    int dispatchCommand(kit::CommandEvent& e);
-    // The same after the current event (menus, toolbar buttons, commands posted at start).
+    // A command dispatched after the current event (commands posted at start).
     void postFrameCommand(int id);
-    // A key of the accelerator table; true when it was a key of the table (its command dispatched).
-    bool translateAccelerator(int virtualKey, unsigned modifiers);
+    // The program items of the family, before the item of application flag 14 (before the menu is
+    // handed to the frame).
+    void addFamilyProgramItems(kit::gui::Menu& menu);
     // Called before every bound handler runs (tests see which handler a command reached).
     std::function<void(int id)> onHandlerCalled;
     // Called once the frame's exit asked the loop to end: the owner deletes the window before the
@@ -74,8 +76,6 @@ public:
     int handleMessage(kit::Message& m) override;
     int handleEvent(kit::Event& e) override;
     int onClose() override;
-    int onSize(kit::gui::Size s) override;
-    int onKeyDown(int virtualKey, unsigned modifiers) override;
 
     // ---- Pages and form instances ----
     // Builds the page, sends it one event and deletes it; the page's answer, 0 without a page.
@@ -117,10 +117,12 @@ public:
     int openDocumentDialog(int thisYear);
     // The active child window; refusals of 10033 and 10040 keep it (the answer is returned).
     int closeActiveChild();
+    // Every child window, each asked as above; the first refusal stops and is returned.
     int closeAllChildren();
     void updateCommandStates();
-    void enableCommand(int command, bool enabled);
-    void checkCommand(int command, bool on);
+    // The form window showing an instance of the form (any instance when 0); null when none.
+    CFormExterior* findFormWindow(int formNo, int instance = 0) const;
+    std::vector<CFormExterior*> formWindows() const;
     void showToolbar(int p);
     void showStatusLine(int p);
     // Tab rows, navigation tree, background, tool palette, remarks: check mark and setting (the form
@@ -134,18 +136,13 @@ public:
 
     CFrameSettings* settings() const { return settings_.get(); }
     CSaveRetrieveEngine* engine() const { return engine_.get(); }
-    MainMenu& menu() { return menu_; }
-    StatusLine* statusLine() const { return statusLine_; }
     tbMainMainTools* toolbar() const { return toolbar_; }
-    MenuRow* menuRow() const { return menuRow_; }
     bool isToolbarShown() const { return toolbarShown_; }
     bool isStatusLineShown() const { return statusLineShown_; }
     const RWCString& getProgramName() const { return programName_; }
     const RWCString& getYear() const { return year_; }
     const RWCString& backupFileName() const { return backupFileName_; }
     CSplashWindow* splash() const { return splash_; }
-    // Highlighting a menu item shows its hint in the status line (an empty text for none).
-    void menuSelect(int id);
     // The quit was requested by the frame's exit (the loop ends after the current event).
     bool quitPosted() const { return quitPosted_; }
 
@@ -158,8 +155,8 @@ public:
     RWCString getFileName() const override { return fileName_; }
     void getFormCaption(RWCString& out, int formNo, int instance) override;
     kit::WindowId windowId() const override { return handle(); }
-    FormWindowView* getActiveFormWindow() override { return nullptr; }
-    kit::WindowId getActiveChildWindow() const override { return 0; }
+    FormWindowView* getActiveFormWindow() override;
+    kit::WindowId getActiveChildWindow() const override;
     void setStatusText(const RWCString& text) override;
     void setProgress(float percent) override;
     void onMainFormChanged() override {}
@@ -173,7 +170,8 @@ protected:
     // Shows page p of the instance at the field in a form window; 0 when nothing was shown.
     virtual int showFormPage(int pageId, int instance, int fieldNo);
     int box(const RWCString& text, unsigned style);
-    void layoutBars();
+    // Fills the form window's tab rows and navigation tree for the page of the instance.
+    void fillFormWindowLists(CFormExterior* w, int pageId, int instance);
     int splashGone(kit::CommandEvent&);
     // The engine's page provider and quiet field change, and its creation of a form instance.
     void providePage(int pageId, int instance, CUxForm*& page, zEvH*& handler, CForm2Dlist* list);
@@ -185,11 +183,10 @@ protected:
     RWCString programName_, year_, extension_, documentType_, revision_, versionText_;
     int version_ = 0;
     bool singleInstanceCheck_ = false;
-    StatusLine* statusLine_ = nullptr;
+    kit::gui::zMDIMarginFrame* topBand_ = nullptr;
+    kit::gui::zMDIMarginFrame* bottomBand_ = nullptr;
     tbMainMainTools* toolbar_ = nullptr;
-    MenuRow* menuRow_ = nullptr;
     bool toolbarShown_ = true, statusLineShown_ = true;
-    MainMenu menu_;
 
     std::unique_ptr<CFrameSettings> settings_;
     std::unique_ptr<CSaveRetrieveEngine> engine_;
@@ -211,11 +208,6 @@ protected:
     bool destroyed_ = false;
     bool printRun_ = false;
 
-    struct Binding {
-        int first, last;
-        Handler handler;
-    };
-    std::vector<Binding> bindings_;
 
 private:
     // TaxpayerData over the open return's taxpayer part.
@@ -245,19 +237,17 @@ private:
     double getCivilstand() const override;
 };
 
-// The splash window: a picture shown centred while the program starts; after its time it tells
-// the frame (command 13002) and deletes itself.
-class CSplashWindow : public kit::gui::Window {
+// The splash window: the kit's splash picture; after its time it tells the frame (command 13002)
+// and deletes itself.
+class CSplashWindow : public kit::gui::zSplash {
 public:
     CSplashWindow(UXMain* frame, int bitmapId, int seconds);
     ~CSplashWindow() override;
-    int draw(kit::gui::Display& d) override;
     // Closes now (the frame's start is done).
     void close();
 
 private:
     int expired(kit::gui::Timer*);
     UXMain* frame_;
-    std::unique_ptr<kit::gui::zBitmap> picture_;
     std::unique_ptr<kit::gui::Timer> timer_;
 };

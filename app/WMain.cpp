@@ -43,17 +43,20 @@ WMain::WMain(const RWCString& caption, const RWCString& commandLine, int startSh
         }
         storedZoomX = local.getInt("zoom\\skalFaktorX");
     }
-    menu_.load(689);
+    auto* menu = new kit::gui::Menu(689);
+    addFamilyProgramItems(*menu);
+    setMenu(menu);
     bindMenu();
+    loadAccelerators(500);
 
-    const auto post = [this](int id) { postFrameCommand(id); };
-    menuRow_ = new MenuRow(this, menu_, post);
-    menuRow_->show();
-    toolbar_ = new tbMainMainTools(this, 501, post, storedZoomX);
+    topBand_ = new kit::gui::zMDIMarginFrame(this, kit::gui::zMDIMarginFrame::Top);
+    toolbar_ = new tbMainMainTools(this, topBand_, 501, storedZoomX);
+    topBand_->setBar(toolbar_);
     toolbar_->setZoomChangeHandler(kit::Callback<int(kit::gui::zComboBoxStatic*)>(this, &WMain::zoomBoxChanged));
-    toolbar_->show();
-    statusLine_ = new StatusLine(this);
-    statusLine_->show();
+    bottomBand_ = new kit::gui::zMDIMarginFrame(this, kit::gui::zMDIMarginFrame::Bottom);
+    auto* status = new kit::gui::zStatusLineEZ(bottomBand_);
+    bottomBand_->setBar(status);
+    setStatusLine(status);
 
     programName_ = "Veltoran";
     version_ = 20074;
@@ -88,8 +91,10 @@ WMain::~WMain()
 void WMain::bindMenu()
 {
     bind(686, 688, [this](kit::CommandEvent& e) { return arrangeWindows(e); });
-    for (const MainMenu::Item& it : menu_.items()) {
-        const int id = it.id;
+    // One handler for every item of the menu resource (the family's program items come without).
+    const kit::gui::Menu resource(689);
+    for (const kit::gui::res::MenuItemDef* it : menuCommandItems(resource)) {
+        const int id = it->id;
         Handler h;
         if (id == 691)
             h = [this](kit::CommandEvent& e) { return newReturn(e); };
@@ -104,7 +109,7 @@ void WMain::bindMenu()
         else if (menuFormCommand(id))
             h = [this](kit::CommandEvent& e) { return openFormCommand(e); };
         else if ((id >= 716 && id <= 719) || id == 721 || id == 722)
-            h = [this](kit::CommandEvent& e) { return resendCommand(e); };
+            h = [this](kit::CommandEvent& e) { return resendUnderFrameIds(e); };
         else if (id >= 730 && id <= 739)
             h = [this](kit::CommandEvent& e) { return viewToggle(e); };
         else if (id == 714)
@@ -128,9 +133,14 @@ void WMain::bindMenu()
 
 // ---- Handlers ----
 
-int WMain::arrangeWindows(kit::CommandEvent&)
+int WMain::arrangeWindows(kit::CommandEvent& e)
 {
-    // No form windows to arrange yet.
+    if (e.id == 686)
+        cascade();
+    else if (e.id == 687)
+        tile();
+    else
+        arrangeIcons();
     return 0;
 }
 
@@ -142,7 +152,7 @@ int WMain::openFormCommand(kit::CommandEvent& e)
     return openForm(f->formNo, f->instance, 0, 0);
 }
 
-int WMain::resendCommand(kit::CommandEvent& e)
+int WMain::resendUnderFrameIds(kit::CommandEvent& e)
 {
     kit::CommandEvent r = e;
     switch (e.id) {
@@ -155,7 +165,7 @@ int WMain::resendCommand(kit::CommandEvent& e)
     default: return 0;
     }
     r.code = 0;
-    return onCommand(r);
+    return zMDIAppFrame::resendCommand(r);
 }
 
 int WMain::viewToggle(kit::CommandEvent& e)
@@ -179,8 +189,8 @@ int WMain::viewToggle(kit::CommandEvent& e)
 
 int WMain::notYet(kit::CommandEvent& e)
 {
-    const MainMenu::Item* it = menu_.find(e.id);
-    notAvailable("\"" + plainMenuText(it ? it->text : RWCString("Kommandot")) + "\"");
+    const RWCString text = menu() && menu()->has(e.id) ? menu()->text(e.id) : RWCString("Kommandot");
+    notAvailable("\"" + plainMenuText(text) + "\"");
     return 1;
 }
 
@@ -205,7 +215,7 @@ int WMain::openAddress(kit::CommandEvent& e)
     }
     // The addresses belong to the installation; without one there is nothing to open.
     if (address.isNull() || !kit::desktop::openUrl(address))
-        setStatusText("Ingen webbadress är angiven för " + plainMenuText(menu_.find(e.id)->text) + ".");
+        setStatusText("Ingen webbadress är angiven för " + plainMenuText(menu()->text(e.id)) + ".");
     return 1;
 }
 

@@ -37,7 +37,7 @@ public:
     int arrangeWindows(kit::CommandEvent& e);
     int openFormCommand(kit::CommandEvent& e);
     // 716-719, 721, 722: re-sent under the frame's ids to the command operation.
-    int resendCommand(kit::CommandEvent& e);
+    int resendUnderFrameIds(kit::CommandEvent& e);
     int applyToolbarZoom(kit::CommandEvent& e);
     int onTaxCalculationKey(kit::CommandEvent& e);
     int goToTaxCalculation(int mainFormNo, bool thisYear);

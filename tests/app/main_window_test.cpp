@@ -7,10 +7,32 @@
 #include "kit/gui/Resources.h"
 #include "kit/gui/testing/GuiTest.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
 #include <filesystem>
 #include <set>
 
 namespace {
+
+// The menu bar's action of a command id.
+QAction* menuAction(kit::gui::zMDIAppFrame& f, int id)
+{
+    for (QAction* a : static_cast<QMainWindow*>(f.qwidget())->menuBar()->findChildren<QAction*>())
+        if (a->data().toInt() == id)
+            return a;
+    return nullptr;
+}
+
+void pressKey(kit::gui::Window& w, int key, Qt::KeyboardModifiers mods)
+{
+    QKeyEvent e(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w.qwidget(), &e);
+}
 
 class MainWindowTest : public kit::gui::testing::GuiTest {
 protected:
@@ -84,39 +106,38 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     WMain w(kit::gui::Resources::string(612));
     settle();
 
-    const auto& items = w.menu().items();
+    const auto items = menuCommandItems(*w.menu());
     std::set<int> ids;
-    for (const auto& it : items)
-        EXPECT_TRUE(ids.insert(it.id).second) << "duplicate " << it.id;
+    for (const auto* it : items)
+        EXPECT_TRUE(ids.insert(it->id).second) << "duplicate " << it->id;
     // 207 items of the menu bar and the family's program items the frame adds to the tools menu.
     EXPECT_GE(items.size(), 207u);
 
     // Check marks after the start: toolbar shown, navigation tree hidden.
-    EXPECT_TRUE(w.menu().isChecked(730));
-    EXPECT_FALSE(w.menu().isChecked(736));
+    EXPECT_TRUE(w.menu()->isChecked(730));
+    EXPECT_FALSE(w.menu()->isChecked(736));
 
     std::vector<int> reached;
     w.onHandlerCalled = [&](int id) { reached.push_back(id); };
     // Open, Save (the new return has no name yet) and Save As ask for a file: cancelled.
     // Save (the new return has no name) and Save As ask for a file name: cancelled.
     answerer.pickFile(std::nullopt).pickFile(std::nullopt);
-    for (const auto& it : items) {
-        if (it.id == 714 || (it.id >= 441 && it.id <= 464))
+    for (const auto* it : items) {
+        if (it->id == 714 || (it->id >= 441 && it->id <= 464))
             continue;
-        EXPECT_TRUE(w.isBound(it.id)) << it.id;
         reached.clear();
-        kit::CommandEvent e(static_cast<std::uint16_t>(it.id));
+        kit::CommandEvent e(static_cast<std::uint16_t>(it->id));
         w.dispatchCommand(e);
-        ASSERT_FALSE(reached.empty()) << it.id;
-        EXPECT_EQ(reached.front(), it.id);
+        ASSERT_FALSE(reached.empty()) << it->id;
+        EXPECT_EQ(reached.front(), it->id);
     }
     settle();
     EXPECT_FALSE(w.quitPosted());
 
-    // The menu row's popups and the toolbar's buttons reach the same handlers.
+    // The menu bar's items and the toolbar's buttons reach the same handlers.
     reached.clear();
-    answerer.pickPopup(758);
-    w.menuRow()->openPopup(3);
+    ASSERT_NE(menuAction(w, 758), nullptr);
+    menuAction(w, 758)->trigger();
     w.toolbar()->button(723)->click();
     settle();
     EXPECT_EQ(reached, (std::vector<int>{758, 723}));
@@ -133,7 +154,9 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     } hints[] = {{691, "Skapar en ny deklaration"}, {758, "K4 Försäljning av värdepapper"},
                  {838, "3700 Redovisning – Utdelning"}, {909, "Ger hjälp om det avsnitt du är på"}, {693, ""}};
     for (const auto& h : hints) {
-        w.menuSelect(h.id);
+        QAction* a = menuAction(w, h.id);
+        ASSERT_NE(a, nullptr) << h.id;
+        a->hover();
         EXPECT_EQ(w.statusLine()->text(), h.hint) << h.id;
     }
 }
@@ -147,21 +170,23 @@ TEST_F(MainWindowTest, KeysAndViewCommands)
 
     // Shift+Delete, Ctrl+Insert and Shift+Insert go to the frame as cut, copy and paste: never to the
     // form items K11, K12 and K15A of the same ids.
-    EXPECT_TRUE(w.translateAccelerator(kit::gui::vk::Delete, kit::gui::ShiftKey));
-    EXPECT_TRUE(w.translateAccelerator(kit::gui::vk::Insert, kit::gui::ControlKey));
-    EXPECT_TRUE(w.translateAccelerator(kit::gui::vk::Insert, kit::gui::ShiftKey));
+    pressKey(w, Qt::Key_Delete, Qt::ShiftModifier);
+    pressKey(w, Qt::Key_Insert, Qt::ControlModifier);
+    pressKey(w, Qt::Key_Insert, Qt::ShiftModifier);
+    settle();
     EXPECT_TRUE(reached.empty());
-    // Ctrl+X is the menu's cut: its handler re-sends it to the frame.
-    EXPECT_TRUE(w.translateAccelerator('X', kit::gui::ControlKey));
+    // Ctrl+X is the menu's cut: its handler re-sends it to the frame; Ctrl+J is no key of the table.
+    pressKey(w, Qt::Key_X, Qt::ControlModifier);
+    pressKey(w, Qt::Key_J, Qt::ControlModifier);
+    settle();
     EXPECT_EQ(reached, std::vector<int>{716});
-    EXPECT_FALSE(w.translateAccelerator('J', kit::gui::ControlKey));
 
     // "Verktygsrad" hides the toolbar and stores it hidden; again shows it.
     CFrameSettings s("2007");
     kit::CommandEvent toolbar(730);
     w.dispatchCommand(toolbar);
     EXPECT_FALSE(w.isToolbarShown());
-    EXPECT_FALSE(w.menu().isChecked(730));
+    EXPECT_FALSE(w.menu()->isChecked(730));
     EXPECT_EQ(s.getInt("huvudFonster\\verktygsRad"), 1);
     w.dispatchCommand(toolbar);
     EXPECT_TRUE(w.isToolbarShown());
