@@ -7,7 +7,10 @@
 #include "core/NumberUtil.h"
 #include "core/StringUtil.h"
 #include "forms/model/Catalogue.h"
+#include "forms/model/FormCodes.h"
 #include "forms/model/FormSupport.h"
+#include "forms/model/UxForm.h"
+#include "forms/window/FormExterior.h"
 
 #include <algorithm>
 
@@ -345,11 +348,90 @@ int UXMain::openForm(int formNo, int instance, int pageId, int fieldNo)
     return 1;
 }
 
-int UXMain::showFormPage(int pageId, int instance, int)
+int UXMain::showFormPage(int pageId, int instance, int fieldNo)
 {
-    // Until the form window comes, the page only gets the recalculation a window gives a page it
-    // attaches.
-    sendPageEvent(pageId, instance, formevent::Recalculate);
-    notAvailable("Att visa blanketten i ett blankettfönster");
-    return 0;
+    CFormInstance* f = formList_.findForm(pageId / 1000, instance);
+    if (!f)
+        return 0;
+    CFieldStorage storage;
+    if (CPageValues* values = f->findPage(pageId))
+        values->bindFieldStorage(storage);
+
+    auto* w = dynamic_cast<CFormExterior*>(activeChild());
+    if (w) {
+        fillFormWindowLists(w, pageId, instance);
+        // The page being left may refuse; the window then stays where it is.
+        if (w->goToPage(storage, pageId, instance, fieldNo))
+            return 0;
+    } else {
+        if (activeChild())
+            closeActiveChild();
+        w = new CFormExterior(this, storage, pageId, instance, fieldNo, zoom_.x, zoom_.y, &modified_, 1, 1);
+        const auto stored = [this](const char* key) { return static_cast<int>(settings_ ? settings_->getInt(key) : 0); };
+        w->setRowSwitches(stored("huvudFonster\\serieflikRad"), stored("huvudFonster\\blankettflikRad"),
+                          stored("huvudFonster\\nummerflikRad"), stored("huvudFonster\\sidflikRad"));
+        w->setTreeSwitch(stored("huvudFonster\\navigeringsTrad") == 0);
+        w->setToolPaletteSwitch(stored("huvudFonster\\verktygslada") == 0);
+        w->setToolPaletteCommand(framecmd::ToggleToolPalette);
+        w->setCaptionProvider([this](int formNo, int inst) {
+            RWCString caption;
+            getFormCaption(caption, formNo, inst);
+            return caption;
+        });
+        fillFormWindowLists(w, pageId, instance);
+        w->showPage();
+    }
+    w->show();
+    // One form window at a time: laid over the whole client area.
+    tile();
+    w->activate();
+
+    if (!w->getPageObject() || !w->getEventCallback()) {
+        CUxForm* page = nullptr;
+        PageEventRoutine routine = nullptr;
+        createPage(pageId, instance, page, routine, &formList_);
+        if (page)
+            w->attachForm(page, deliverFormEvent);
+    }
+    return 1;
+}
+
+void UXMain::fillFormWindowLists(CFormExterior* w, int pageId, int instance)
+{
+    const int formNo = pageId / 1000;
+    int series = formNoToSeries(1, formNo);
+    if (!hasNavigationTab(series)) {
+        const FormWindowView* active = dynamic_cast<CFormExterior*>(activeChild());
+        series = active ? formNoToSeries(1, active->getPageId() / 1000) : 0;
+        if (!series || !hasNavigationTab(series))
+            series = 1;
+    }
+    w->setCurrentSeries(series);
+
+    w->clearSeriesEntries();
+    for (int s = formList_.firstSeries(); s; s = formList_.nextSeries(s)) {
+        kit::CommandEvent ask(10058, 0, s);
+        if (onCommand(ask) == 1 && hasNavigationTab(s)) {
+            RWCString text = formNoToTitle(s);
+            w->addSeriesEntry(text.isNull() ? intToString(s) : text, s);
+        }
+    }
+
+    // Main forms of series 1 first, then the others, each by attachment number.
+    w->clearFormEntries();
+    for (const bool mainForms : {true, false})
+        for (int a = formList_.firstAttachmentNumber(series); a; a = formList_.nextAttachmentNumber(a, series))
+            if (const CFormInstance* fi = formList_.findInSeries(a, series))
+                if ((isSeriesMainForm(fi->formNo, 1) != 0) == mainForms && hasNavigationTab(fi->firstPageId()))
+                    w->addFormEntry(_formNoToString(&fi->formNo), fi->formNo);
+
+    w->clearPageEntries();
+    int n = 0;
+    for (const int id : findDefinitionPageIds(formNo))
+        w->addPageEntry("Sida " + intToString(++n), id - formNo * 1000);
+
+    w->clearInstanceEntries();
+    for (int i = formList_.firstInstance(formNo); i; i = formList_.nextInstance(formNo, i))
+        w->addInstanceEntry(intToString(i), i);
+    (void)instance;
 }

@@ -4,6 +4,7 @@
 #include "core/NumberUtil.h"
 #include "core/StringUtil.h"
 #include "document/SaveRetrieveEngine.h"
+#include "forms/model/Catalogue.h"
 #include "forms/window/FormExterior.h"
 #include "kit/gui/Display.h"
 #include "kit/gui/Resources.h"
@@ -302,6 +303,35 @@ int UXMain::onCommand(kit::CommandEvent& e)
         return 1;
     case 13002:
         splash_ = nullptr;
+        return 1;
+    // Questions and navigation of the form windows.
+    case 10058:
+        return 1;
+    case framecmd::OpenPage:
+        openForm(0, e.valueB, e.valueA, 0);
+        return 1;
+    case framecmd::OpenInstance:
+        openForm(e.valueA, e.valueB, 0, 0);
+        return 1;
+    case framecmd::InstanceAt: {
+        // Position 1.. among the form's instances; 100 is a new one.
+        if (e.valueA >= 100)
+            return nextInstanceNumber(e.valueB);
+        int n = 0;
+        for (int i = formList_.firstInstance(e.valueB); i; i = formList_.nextInstance(e.valueB, i))
+            if (++n == e.valueA)
+                return i;
+        return 0;
+    }
+    case framecmd::AllowsSeveral:
+        return allowsSeveralInstances(e.valueB) ? 1 : 0;
+    case framecmd::FirstInstance:
+        return formList_.firstInstance(e.valueB);
+    case framecmd::NextInstance:
+        return formList_.nextInstance(e.valueB, e.valueA);
+    case framecmd::OpenSeries:
+        if (const CFormInstance* f = formList_.findInSeries(formList_.firstAttachmentNumber(e.valueA), e.valueA))
+            openForm(f->formNo, f->instance, 0, 0);
         return 1;
     case 465:
     case 466: {
