@@ -3,7 +3,6 @@
 #include "forms/model/MainWindowIface.h"
 #include "forms/window/ToolButton.h"
 #include "kit/gui/DialogWindow.h"
-#include "kit/gui/FloatingToolWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,17 +124,22 @@ int CToolbarPalette::onCommand(kit::CommandEvent& e)
 
 // ---------------------------------------------------------------- palette
 
-CToolPalette::CToolPalette(Window* frame) : Window(nullptr)
+namespace {
+
+// The first place: (15, 28) dialog units from the frame's corner, 116 × 39 dialog units.
+Rect firstPlace(const Window* frame)
 {
-    setCaption("Verktygslåda");
-    makeFloatingToolWindow(*this, frame);
     const Rect du = dialogUnitsToPixels(15, 28, 116, 39);
-    if (frame) {
-        const Rect f = frame->geometry();
-        setGeometry(Rect::fromSize(f.left + du.left, f.top + du.top, du.width(), du.height()));
-    } else {
-        setGeometry(du);
-    }
+    if (!frame)
+        return du;
+    const Rect f = frame->geometry();
+    return Rect::fromSize(f.left + du.left, f.top + du.top, du.width(), du.height());
+}
+
+} // namespace
+
+CToolPalette::CToolPalette(Window* frame) : zDialogFrame(frame, "Verktygslåda", firstPlace(frame))
+{
     tabs_ = std::make_unique<zTabCtrl>(this, TabCtrlId, 0);
     tabs_->add("Gå till ", 1);
     tabs_->add("Redigera", 2);
@@ -145,7 +149,7 @@ CToolPalette::CToolPalette(Window* frame) : Window(nullptr)
     toolbar_ = std::make_unique<CToolbarPalette>(this);
     toolbar_->show();
     tabs_->show();
-    const int width = std::max(toolbar_->childExtent().width + 4, du.width());
+    const int width = std::max(toolbar_->childExtent().width + 4, geometry().width());
     tabs_->setGeometry(Rect::fromSize(0, 0, width, TabRowHeight));
     toolbar_->setGeometry(Rect::fromSize(0, TabRowHeight, width, CToolbarPalette::Height));
     x_ = 0;
@@ -168,24 +172,25 @@ void CToolPalette::showAt()
     const int width = std::max(extent.width + 4, tabsWidth);
     const int height = TabRowHeight + std::max(extent.height, CToolbarPalette::Height);
     if (x_ != 0 || y_ != 0)
-        move(x_, y_);
-    resize(width, height);
+        setGeometry(Rect::fromSize(x_, y_, width, height));
+    else
+        resize(width, height);
     tabs_->setGeometry(Rect::fromSize(0, 0, width, TabRowHeight));
     toolbar_->setGeometry(Rect::fromSize(0, TabRowHeight, width, height - TabRowHeight));
     tabs_->selectValue(std::max(tab_, 1));
     onTabSelected(tabs_.get());
-    showWithoutActivating(*this);
+    showInactive();
 }
 
 int CToolPalette::getX()
 {
-    x_ = outerPosition(*this).x;
+    x_ = geometry().left;
     return x_;
 }
 
 int CToolPalette::getY()
 {
-    y_ = outerPosition(*this).y;
+    y_ = geometry().top;
     return y_;
 }
 

@@ -6,6 +6,7 @@
 // command (17) to the main window, which saves its place and deletes it.
 
 #include "kit/gui/Controls.h"
+#include "kit/gui/Frame.h"
 #include "kit/gui/Window.h"
 
 #include <memory>
@@ -47,7 +48,7 @@ private:
     std::vector<std::unique_ptr<kit::gui::Window>> children_;
 };
 
-class CToolPalette : public kit::gui::Window {
+class CToolPalette : public kit::gui::zDialogFrame {
 public:
     static constexpr int TabCtrlId = 101, TabRowHeight = 40;
 
@@ -58,7 +59,8 @@ public:
     // Places the palette at its saved place (when either coordinate is not 0), sizes it to its
     // buttons, selects its tab (1 for a tab below 1) and shows it without activating it.
     void showAt();
-    // The window's screen left and top, also kept as the place to show it at.
+    // The window's screen left and top, also kept as the place to show it at. Read and placed by the
+    // same (client-area) corner, so a saved place does not drift by the window's frame.
     int getX();
     int getY();
     void setPlace(int x, int y)

@@ -121,9 +121,21 @@ TEST_F(PaletteTest, PlaceAndTab)
     EXPECT_EQ(palette->tabCtrl().selectedValue(), 3);
     EXPECT_EQ(palette->getX(), 300);
     EXPECT_EQ(palette->getY(), 200);
+    // Moved by the user and opened again at the place read back: it comes back where it was, not
+    // shifted by its frame and caption.
     palette->move(320, 210);
-    EXPECT_EQ(palette->getX(), 320);
-    EXPECT_EQ(palette->getY(), 210);
+    settle();
+    const Rect moved = palette->geometry();
+    const int movedX = palette->getX(), movedY = palette->getY();
+    EXPECT_GE(movedX, 320);
+    EXPECT_GE(movedY, 210);
+    palette = std::make_unique<CToolPalette>(&frame);
+    palette->setPlace(movedX, movedY);
+    palette->showAt();
+    settle();
+    EXPECT_EQ(palette->geometry().left, moved.left);
+    EXPECT_EQ(palette->geometry().top, moved.top);
+    EXPECT_EQ(palette->getX(), movedX);
 
     if (const char* dir = std::getenv("VT_SCREENSHOT_DIR")) {
         palette->setTab(1);
