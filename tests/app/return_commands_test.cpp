@@ -8,6 +8,8 @@
 #include "document/SaveRetrieveEngine.h"
 #include "forms/model/FormSupport.h"
 #include "forms/model/UxForm.h"
+#include "forms/window/FieldControls.h"
+#include "forms/window/FormExterior.h"
 #include "kit/gui/Resources.h"
 #include "kit/gui/testing/GuiTest.h"
 #include "kit/win/Folders.h"
@@ -15,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <typeinfo>
 
 namespace {
 
@@ -71,9 +74,91 @@ protected:
         return 0;
     }
 
+    // Types the text into the first enabled field of the shown page whose live control is exactly a C,
+    // through the window's input path (the live control, committed as the user leaves it); the field id.
+    template <class C>
+    int typeInto(const RWCString& text)
+    {
+        auto* win = dynamic_cast<CFormExterior*>(w->activeChild());
+        if (!win || !win->page())
+            return 0;
+        CFormInterior* page = win->page();
+        for (const auto& c : page->controls()) {
+            // Texts go into a long field without an input mask (the personal number takes its own form).
+            const bool plainText = c->length >= 15 && CFormInterior::makeInputMask(c->flags, c->length).isNull();
+            if (!c->enabled || (typeid(C) == typeid(CTextField) && !plainText))
+                continue;
+            page->activateField(c.get(), 0, 0);
+            kit::gui::zControl* live = page->currentControl();
+            if (live && typeid(*live) == typeid(C)) {
+                auto* edit = static_cast<C*>(live);
+                edit->setText(text);
+                edit->commit();
+                return win->getPageId() * 1000 + c->controlNo;
+            }
+        }
+        return 0;
+    }
+
     std::unique_ptr<WMain> w;
     RWCString folder;
 };
+
+TEST_F(ReturnCommandsTest, ValuesTypedIntoFormWindowsComeBackAfterSaveCloseAndOpen)
+{
+    command(691);
+    // BAS from the menu: a form window shows its first page with the page object attached.
+    command(699);
+    auto* win = dynamic_cast<CFormExterior*>(w->activeChild());
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->getPageId(), 294000);
+    EXPECT_EQ(w->getActiveFormWindow(), static_cast<FormWindowView*>(win));
+    EXPECT_NE(win->getPageObject(), nullptr);
+    *w->getModifiedFlag() = 0;
+    const int basText = typeInto<CTextField>("Kalle Anka");
+    ASSERT_NE(basText, 0);
+    EXPECT_EQ(*w->getModifiedFlag(), 1);
+
+    // INK1 from the menu reuses the window; its rows list both forms.
+    command(746);
+    ASSERT_EQ(w->formWindows().size(), 1u);
+    EXPECT_EQ(w->activeChild(), win);
+    EXPECT_EQ(win->getPageId(), 102000);
+    EXPECT_NE(win->getPageObject(), nullptr);
+    const int inkNumber = typeInto<CDoubleField>("123456");
+    ASSERT_NE(inkNumber, 0);
+    EXPECT_EQ(text(list(), basText), "Kalle Anka");
+    EXPECT_EQ(CUxForm(&list(), 0, 0).getFieldValue(inkNumber, 1), 123456);
+
+    // The window's page tab goes to the last page through the frame; a text typed there.
+    kit::CommandEvent page(static_cast<std::uint16_t>(framecmd::OpenPage), 0, 102005, 1);
+    w->onCommand(page);
+    EXPECT_EQ(win->getPageId(), 102005);
+    const int inkText = typeInto<CTextField>("Paris");
+    ASSERT_NE(inkText, 0);
+
+    const RWCString file = folder + "\\kalle.dk7";
+    answerer.answer(kit::mb::IdYes, "Ej Påbörjad").pickFile(file);
+    command(696);
+    EXPECT_EQ(*w->getModifiedFlag(), 0);
+
+    // Close takes the window with the return.
+    answerer.answer(kit::mb::IdNo, "'Påbörjad'");
+    command(695);
+    EXPECT_TRUE(w->formWindows().empty());
+    EXPECT_EQ(w->getActiveFormWindow(), nullptr);
+    EXPECT_EQ(list().getCount(), 0);
+
+    answerer.pickFile(file);
+    command(692);
+    EXPECT_EQ(text(list(), basText), "Kalle Anka");
+    EXPECT_EQ(CUxForm(&list(), 0, 0).getFieldValue(inkNumber, 1), 123456);
+    EXPECT_EQ(text(list(), inkText), "Paris");
+    // The reopened form shows the value in its window.
+    command(699);
+    ASSERT_NE(w->findFormWindow(294, 1), nullptr);
+    EXPECT_EQ(w->findFormWindow(294, 1)->page()->fieldValueText(basText % 1000), "Kalle Anka");
+}
 
 TEST_F(ReturnCommandsTest, NewReturnWithBasicDataAndIncomeReturnSavedClosedAndOpenedAgain)
 {
