@@ -49,6 +49,9 @@ tbMainMainTools::tbMainMainTools(kit::gui::zMDIAppFrame* frame, kit::gui::Window
         if (const auto* c = tpl->control(102); c && c->hasAt)
             at = c->at;
     zoom_ = addComboBox(102, at);
+    // The template's place lies among the buttons at the kit's dialog units: the box follows the last one.
+    const kit::gui::Rect r = zoom_->geometry();
+    zoom_->move(buttons().back().x + 48, r.top);
     const std::vector<unsigned char> list = kit::gui::Resources::rcdata(618);
     RWCString entry;
     for (const unsigned char ch : list) {
