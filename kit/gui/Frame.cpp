@@ -439,7 +439,13 @@ void fillQMenu(QMenu* m, const std::vector<res::MenuItemDef>& items, std::map<in
 void zMDIAppFrame::rebuildMenuBar()
 {
     QMenuBar* bar = frame_->main->menuBar();
+    // The bar owns the menus and actions of the last build: delete them, so that a rebuild neither
+    // keeps them alive nor connects their actions a second time.
     bar->clear();
+    for (QMenu* m : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        delete m;
+    for (QAction* a : bar->findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+        delete a;
     if (!menu_)
         return;
     std::map<int, std::vector<QAction*>> actions;

@@ -227,6 +227,10 @@ TEST_F(FrameTest, MenuStateHintsStatusItemsAndProgress)
     EXPECT_EQ(m.popupCount(), 3);
     m.deletePopup(2);
     EXPECT_EQ(m.popupCount(), 2);
+    // After the bar was rebuilt twice, one click still runs its command once.
+    t.handlers.handled.clear();
+    menuAction(t.frame, 714)->trigger();
+    EXPECT_EQ(t.handlers.handled, std::vector<int>{714});
     m.appendToFirstDropDown(441, "Kulrix");
     EXPECT_TRUE(m.has(441));
 }
