@@ -137,6 +137,8 @@ TEST_F(PaneTest, DrawNumberRoundsGroupsAndAligns)
         {1234567.891, 1, 2, 0, "1 234 567,89"},
         {-1234, 0, 0, 0, "-1 234"},
         {-123456.5, 0, 0, 0, "-123 456"},   // halves go up
+        {2.5, 0, 0, 0, "3"},                // binary halves are rounded before printing, not to even
+        {0.125, 1, 2, 0, "0,13"},
         {999, 0, 0, 0, "999"},
         {1000.5, 1, 1, 0, "1 000,5"},
         {0, 1, 2, 1, "0,00"},
