@@ -1,5 +1,7 @@
 #include "app/WMain.h"
 
+#include "returnforms/main/ReturnFormServices.h"
+
 #include "core/Files.h"
 #include "core/NumberUtil.h"
 #include "kit/win/Paths.h"
@@ -364,6 +366,7 @@ void WMain::firstStartOfRelease()
 
 int applicationMain(const RWCString& commandLine, std::unique_ptr<WMain>& window)
 {
+    installReturnFormServices();
     window = std::make_unique<WMain>(kit::gui::Resources::string(612), commandLine, 1);
     if (window->quitPosted()) {
         // "/p" ended the program during the start.

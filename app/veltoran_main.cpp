@@ -3,6 +3,7 @@
 #include "app/WMain.h"
 #include "kit/gui/Application.h"
 #include "kit/gui/QtGateway.h"
+#include "kit/ipc/Ipc.h"
 
 #include <iostream>
 #include <memory>
@@ -18,8 +19,11 @@ int main(int argc, char** argv)
     std::unique_ptr<WMain> window;
     const int code = kit::gui::run(argc, argv, [&](const RWCString& commandLine) {
         kit::gui::installQtGateway();
+        // Requests of other programs of the family are served on the GUI thread.
+        kit::ipc::startService([](std::function<void()> job) { kit::gui::postToGui(std::move(job)); });
         return applicationMain(commandLine, window);
     });
     window.reset();
+    kit::ipc::stopService();
     return code;
 }
