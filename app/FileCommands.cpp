@@ -52,6 +52,9 @@ void WMain::askStatusChange()
 {
     if (!settings_ || settings_->getInt("alternativ\\andraStatusFraga") != 0)
         return;
+    // Without an open return there is no status to change.
+    if (formList_.instances.count() == 0 && fileName_.isNull())
+        return;
     const int status = static_cast<int>(privatePart_.getStatus());
     if (!(status == 0 || (status == 32 && modified_)))
         return;

@@ -372,3 +372,11 @@ TEST_F(ReturnCommandsTest, RulesOfTheMainWindowBeforeAFormOpens)
 }
 
 } // namespace
+
+TEST_F(ReturnCommandsTest, NewWithoutAnOpenReturnAsksNoStatusQuestion)
+{
+    // Work left unsaved in the frame without a return must not make New ask about a return's status.
+    *w->getModifiedFlag() = 1;
+    command(691);
+    EXPECT_FALSE(asked("markerad med status"));
+}
