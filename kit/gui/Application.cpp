@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QMetaObject>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdlib>
 #include <map>
@@ -60,7 +62,11 @@ void ensureApplication()
 {
     if (QCoreApplication::instance())
         return;
-    new QApplication(g_argc, g_argv);
+    auto* app = new QApplication(g_argc, g_argv);
+    // Qt's own dialogs (file choosers, colour and font dialogs) speak Swedish like the program.
+    auto* translator = new QTranslator(app);
+    if (translator->load(QStringLiteral("qt_sv"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app->installTranslator(translator);
 }
 
 bool hasApplication() { return QCoreApplication::instance() != nullptr; }

@@ -1,12 +1,15 @@
 #include "kit/gui/QtGateway.h"
 
 #include "kit/desktop/Desktop.h"
+#include "kit/win/Paths.h"
 
 #include "kit/gui/Application.h"
 #include "kit/gui/Window.h"
 #include "kit/gui/WindowImpl.h"
 
 #include "kit/tools/CodePage.h"
+
+#include <filesystem>
 
 #include <QApplication>
 #include <QAudioDevice>
@@ -168,6 +171,28 @@ int QtGateway::trackPopup(WindowId owner, const std::vector<kit::MenuItem>& item
     return a ? a->data().toInt() : 0;
 }
 
+namespace {
+// The program names folders the Windows way ("c:\\deklarationer"); the chooser needs the real folder.
+QString osPath(const RWCString& text)
+{
+    if (text.isNull())
+        return QString();
+    const std::filesystem::path p = kit::resolve(text);
+    return p.empty() ? QString() : QString::fromUtf8(p.string().c_str());
+}
+
+// Qt ships no Swedish texts for its file dialog: the chooser gets the program's own.
+void swedishTexts(QFileDialog& d, bool save)
+{
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setLabelText(QFileDialog::LookIn, QStringLiteral("Leta i:"));
+    d.setLabelText(QFileDialog::FileName, QStringLiteral("Filnamn:"));
+    d.setLabelText(QFileDialog::FileType, QStringLiteral("Filformat:"));
+    d.setLabelText(QFileDialog::Accept, save ? QStringLiteral("Spara") : QStringLiteral("Öppna"));
+    d.setLabelText(QFileDialog::Reject, QStringLiteral("Avbryt"));
+}
+} // namespace
+
 std::optional<RWCString> QtGateway::chooseFile(const kit::FileRequest& r)
 {
     QStringList filters;
@@ -176,29 +201,35 @@ std::optional<RWCString> QtGateway::chooseFile(const kit::FileRequest& r)
         pats.replace(';', ' ');
         filters << toQString(f.description) + QStringLiteral(" (") + pats + QStringLiteral(")");
     }
-    QString start = toQString(r.folder);
-    if (!r.name.isNull())
-        start = start.isEmpty() ? toQString(r.name) : start + '/' + toQString(r.name);
-    QString selected = r.filterIndex >= 0 && r.filterIndex < filters.size() ? filters[r.filterIndex] : QString();
-    QFileDialog::Options opts;
+    const bool save = r.kind == kit::FileRequest::Save;
+    QFileDialog d(ownerWidget(r.owner), toQString(r.title), osPath(r.folder), filters.join(";;"));
+    swedishTexts(d, save);
+    d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!r.confirmOverwrite)
-        opts |= QFileDialog::DontConfirmOverwrite;
-    QString path;
-    if (r.kind == kit::FileRequest::Save) {
-        path = QFileDialog::getSaveFileName(ownerWidget(r.owner), toQString(r.title), start, filters.join(";;"),
-                                            &selected, opts);
-        if (!path.isEmpty() && !r.defaultExtension.isNull() && QFileInfo(path).suffix().isEmpty())
-            path += '.' + toQString(r.defaultExtension);
-    } else {
-        path = QFileDialog::getOpenFileName(ownerWidget(r.owner), toQString(r.title), start, filters.join(";;"),
-                                            &selected, opts);
-    }
+        d.setOption(QFileDialog::DontConfirmOverwrite);
+    if (r.filterIndex >= 0 && r.filterIndex < filters.size())
+        d.selectNameFilter(filters[r.filterIndex]);
+    if (!r.name.isNull())
+        d.selectFile(toQString(r.name));
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return std::nullopt;
+    QString path = d.selectedFiles().first();
+    if (save && !path.isEmpty() && !r.defaultExtension.isNull() && QFileInfo(path).suffix().isEmpty())
+        path += '.' + toQString(r.defaultExtension);
     return pathText(path);
 }
 
 std::optional<RWCString> QtGateway::chooseFolder(WindowId owner, const RWCString& title, const RWCString& start)
 {
-    return pathText(QFileDialog::getExistingDirectory(ownerWidget(owner), toQString(title), toQString(start)));
+    QFileDialog d(ownerWidget(owner), toQString(title), osPath(start));
+    swedishTexts(d, false);
+    d.setLabelText(QFileDialog::Accept, QStringLiteral("Välj"));
+    d.setFileMode(QFileDialog::Directory);
+    d.setOption(QFileDialog::ShowDirsOnly);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return std::nullopt;
+    return pathText(d.selectedFiles().first());
 }
 
 std::optional<kit::PrinterChoice> QtGateway::choosePrinter(const kit::PrinterRequest& r)
@@ -227,6 +258,7 @@ std::optional<kit::PrinterChoice> QtGateway::choosePrinter(const kit::PrinterReq
     }
     form->addRow(collate);
     auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    bb->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Avbryt"));
     form->addRow(bb);
     QObject::connect(bb, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     QObject::connect(bb, &QDialogButtonBox::rejected, &d, &QDialog::reject);
@@ -270,6 +302,7 @@ bool QtGateway::printSetup(WindowId owner, kit::PrintSetup& s)
     form->addRow(QStringLiteral("Dubbelsidigt:"), duplex);
     form->addRow(QStringLiteral("Antal exemplar:"), copies);
     auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    bb->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Avbryt"));
     form->addRow(bb);
     QObject::connect(bb, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     QObject::connect(bb, &QDialogButtonBox::rejected, &d, &QDialog::reject);
