@@ -1,0 +1,274 @@
+// The running program with a personal return of INK1 and 40 attachments (statements of earnings,
+// summary attachments, K10, K4, FR and N1), saved and opened again from its file, INK1 shown in its
+// form window: one edit of an INK1 field through the page's recomputation and the repaint of the
+// form window, and the resident memory of the process with that return open.
+
+#include "app/WMain.h"
+#include "forms/definitions/DefinitionFiles.h"
+#include "forms/model/UxForm.h"
+#include "forms/window/FieldControls.h"
+#include "forms/window/FormExterior.h"
+#include "kit/gui/Application.h"
+#include "kit/gui/Resources.h"
+#include "kit/gui/testing/GuiTest.h"
+#include "kit/ui/testing/ScriptedAnswerer.h"
+#include "kit/win/Folders.h"
+#include "kit/win/Paths.h"
+#include "kit/win/testing/TempEnvironment.h"
+#include "returnforms/main/INK1.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using ink1::p1;
+
+namespace {
+
+// The resident set of this process in MiB, from /proc/self/status.
+double residentMiB()
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return -1;
+}
+
+// The test fixture's environment (offscreen application, temporary folders, fixed clock, Swedish
+// number settings, a scripted answerer) held for the whole run.
+class Host : public kit::gui::testing::GuiTest {
+public:
+    void TestBody() override {}
+    using GuiTest::settle;
+    kit::testing::ScriptedAnswerer& answers() { return answerer; }
+};
+
+class Session {
+public:
+    Session()
+    {
+        baselineMiB = residentMiB();
+        host_ = std::make_unique<Host>();
+        makeProgramFolder();
+        ::setenv("VELTORAN_PROGRAM_DIR", program_.c_str(), 1);
+        writeAttachmentPages();
+        kit::resetCaches();
+        host_->answers().answerUnscriptedBoxes(kit::mb::IdOk);
+
+        w = std::make_unique<WMain>(kit::gui::Resources::string(612));
+        w->resize(1280, 1024);
+        w->show();
+        settle();
+        buildAndReopen();
+        openMiB = residentMiB();
+    }
+    ~Session()
+    {
+        w.reset();
+        host_.reset();
+        ::unsetenv("VELTORAN_PROGRAM_DIR");
+        std::error_code ec;
+        fs::remove_all(program_, ec);
+    }
+
+    void settle() { host_->settle(); }
+    void command(int id)
+    {
+        kit::CommandEvent e(static_cast<std::uint16_t>(id));
+        w->dispatchCommand(e);
+        settle();
+    }
+    CFormExterior* window() const { return dynamic_cast<CFormExterior*>(w->activeChild()); }
+    double value(int fieldId) { return CUxForm(&w->getFormList(), 0, 0).getFieldValue(fieldId, 1); }
+
+    std::unique_ptr<WMain> w;
+    double baselineMiB = 0;
+    double openMiB = 0;
+    bool ready = false;
+
+private:
+    // The program's own folder (pages of BAS and INK1, trees, tables), copied so that the attachments
+    // can have small pages of the fields INK1 reads.
+    void makeProgramFolder()
+    {
+        char tmpl[] = "/tmp/vt-edit-bench-XXXXXX";
+        program_ = ::mkdtemp(tmpl) ? fs::path(tmpl) : fs::temp_directory_path() / "vt-edit-bench";
+        fs::create_directories(program_);
+        for (const fs::directory_entry& e : fs::directory_iterator(VT_BIN_DIR)) {
+            const bool program = (e.status().permissions() & fs::perms::owner_exec) != fs::perms::none;
+            if (e.is_regular_file() && !program)
+                fs::copy_file(e.path(), program_ / e.path().filename(), fs::copy_options::overwrite_existing);
+        }
+    }
+
+    void page(int pageId, std::initializer_list<int> numbers, std::initializer_list<int> checks = {})
+    {
+        std::vector<CControlData> controls;
+        int y = 10;
+        auto add = [&](int no, std::uint32_t type) {
+            CControlData c;
+            c.assign(10, y, 200, y + 30, type, type == DOUBLE_FIELD ? "0" : "", 1, 12, 12, no);
+            controls.push_back(c);
+            y += 40;
+        };
+        for (int no : numbers)
+            add(no, DOUBLE_FIELD);
+        for (int no : checks)
+            add(no, CHECK_BOX);
+        writeControlFile(kit::testing::TempEnvironment::text(program_ / (std::to_string(pageId) + ".ctl")), controls);
+    }
+
+    void writeAttachmentPages()
+    {
+        page(535000, {3, 28, 31, 33, 34, 38, 41, 44, 47, 53, 56, 59, 65, 81, 84, 87, 90});
+        page(540000, {3, 77}, {8, 11, 14, 17});
+        page(542000, {3, 78, 79}, {90, 91, 92, 93, 94, 95});
+        page(205000, {21, 22, 33});
+        page(205005, {52, 63}, {7});
+        page(205010, {24});
+        page(225015, {222, 223});
+        page(265000, {5, 7, 8, 9, 14, 15, 16, 25, 26, 32, 130, 131, 163, 164, 165, 916, 917, 918, 920, 990},
+             {152, 912, 913, 914, 915, 919, 970});
+        page(265005, {197, 198});
+        page(265010, {86, 111, 112, 113});
+        page(150000, {61, 63, 65, 69, 70, 75, 77, 78, 931, 933}, {10, 11, 970});
+        page(150005, {95, 918, 919});
+    }
+
+    // A new return with INK1 and 40 attachments, saved, closed and opened again; INK1 shown.
+    void buildAndReopen()
+    {
+        command(691);
+        command(746);
+        CForm2Dlist& list = w->getFormList();
+        const CFormInstance* main = list.findForm(ink1::FormNo, 1);
+        if (!main)
+            return;
+        const int parent = main->attachmentNo;
+        int attachment = list.lastAttachmentNumber(1);
+        CUxForm values(&list, 0, 0);
+        auto attach = [&](int formNo) {
+            const int instance = list.lastInstance(formNo) + 1;
+            list.addForm(formNo, instance, ++attachment, parent, 1, 0);
+            return instance;
+        };
+        for (int k = 0; k < 10; ++k) {
+            const int n = attach(535);
+            values.setFieldValue(535000033, 30000 + k, n);
+            values.setFieldValue(535000028, 100, n);
+        }
+        for (int k = 0; k < 5; ++k) {
+            int n = attach(540);
+            values.setFieldText(540000008 + 3 * (k % 4), "X", n);
+            values.setFieldValue(540000077, 1000, n);
+            n = attach(542);
+            values.setFieldText(542000090, "X", n);
+            values.setFieldText(542000093, "X", n);
+            values.setFieldValue(542000078, 500, n);
+            n = attach(205);
+            values.setFieldValue(205000033, 9000, n);
+            n = attach(225);
+            values.setFieldValue(225015222, 700, n);
+            n = attach(265);
+            values.setFieldText(265000919, "X", n);
+            values.setFieldValue(265000916, 100000, n);
+            values.setFieldValue(265000130, 50, n);
+            n = attach(150);
+            values.setFieldText(150000010, "X", n);
+            values.setFieldValue(150000075, 20000, n);
+        }
+        attachments = list.getCount() - 1;
+
+        const fs::path dir = kit::folders().homeFolder() / "deklarationer";
+        fs::create_directories(dir);
+
+        const RWCString file = kit::pathText(dir / "bench.dk7");
+        host_->answers().answer(kit::mb::IdYes, "Ej Påbörjad").pickFile(file);
+        command(696);
+        host_->answers().answer(kit::mb::IdNo, "'Påbörjad'");
+        command(695);
+        host_->answers().pickFile(file);
+        command(692);
+        command(746);
+        CFormExterior* win = window();
+        ready = win && win->getPageId() == ink1::Page1 && w->getFormList().getCount() == attachments + 1;
+    }
+
+    std::unique_ptr<Host> host_;
+    fs::path program_;
+
+public:
+    int attachments = 0;
+};
+
+Session& session()
+{
+    static Session s;
+    return s;
+}
+
+// One edit: the cursor in an income field of page 1 that no attachment fills (the salary fields are
+// collected from the statements of earnings here), a new amount typed, the field left (the page
+// recomputes its totals and marks), then the form window repainted.
+void BM_Ink1EditRecomputeRepaint(benchmark::State& state)
+{
+    Session& s = session();
+    if (!s.ready) {
+        state.SkipWithError("the return with INK1 and its attachments did not open");
+        return;
+    }
+    CFormExterior* win = s.window();
+    CFormInterior* page = win->page();
+    CControlData* income = page->findControlData(24);
+    page->activateField(income, 0, 0);
+    auto* edit = dynamic_cast<CDoubleField*>(page->currentControl());
+    if (!edit) {
+        state.SkipWithError("no live number field on the income field");
+        return;
+    }
+    if (!win->isVisible() || !page->isVisible()) {
+        state.SkipWithError("the form window is not shown: nothing would be repainted");
+        return;
+    }
+    const double before = s.value(p1(960));
+    long amount = 40000;
+    for (auto _ : state) {
+        edit->setText(RWCString(std::to_string(++amount).c_str()));
+        edit->commit();
+        win->update();
+        kit::gui::processPendingEvents();
+    }
+    // The total followed the last amount typed.
+    if (s.value(p1(960)) == before)
+        state.SkipWithError("the total did not follow the edit");
+    state.counters["attachments"] = s.attachments;
+}
+BENCHMARK(BM_Ink1EditRecomputeRepaint)->Unit(benchmark::kMillisecond);
+
+// The process's resident memory with the return open and INK1 shown.
+void BM_ResidentMemoryWithReturnOpen(benchmark::State& state)
+{
+    Session& s = session();
+    if (!s.ready) {
+        state.SkipWithError("the return with INK1 and its attachments did not open");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.openMiB);
+    state.counters["VmRSS_MiB"] = s.openMiB;
+    state.counters["before_program_MiB"] = s.baselineMiB;
+    state.counters["now_MiB"] = residentMiB();
+    state.counters["attachments"] = s.attachments;
+}
+BENCHMARK(BM_ResidentMemoryWithReturnOpen)->Iterations(1);
+
+} // namespace
