@@ -11,8 +11,11 @@
 #include "forms/model/FormSupport.h"
 #include "forms/model/UxForm.h"
 #include "forms/window/FormExterior.h"
+#include "forms/window/NavigationTree.h"
+#include "kit/gui/Display.h"
 
 #include <algorithm>
+#include <set>
 
 void UXMain::createPage(int, int, CUxForm*& page, PageEventRoutine& routine, CForm2Dlist*)
 {
@@ -282,6 +285,109 @@ void UXMain::getFormCaption(RWCString& out, int formNo, int instance)
     out = label + " bilaga " + intToString(attachment);
 }
 
+void UXMain::getFormInstanceTreeInfo(int formNo, int instance, int& kind, kit::gui::Color& colour,
+                                     RWCString& text, int& markedForPrint, int& markedFinished)
+{
+    kind = 0;
+    colour = kit::gui::Color::rgb(255, 255, 255);
+    if (formNo != 0 && instance != 0) {
+        getFormCaption(text, formNo, instance);
+        if (instance > 1)
+            if (const std::size_t dash = text.index("-"); dash != RW_NPOS)
+                text = text(dash + 1, text.length() - dash - 1);
+    }
+    const CUxForm marks(&formList_, 0, 0);
+    markedForPrint = marks.isMarkedForPrint(formNo, instance);
+    markedFinished = marks.isMarkedFinished(formNo, instance);
+}
+
+namespace {
+
+// Images of the link tree, by index in the strip.
+enum LinkTreeImage { LinkedImage = 0, FreeImage = 1, InstanceImage = 2 };
+
+kit::gui::zBitmap linkTreeImages()
+{
+    kit::gui::zBitmapDisplay strip(48, 16);
+    int x = 0;
+    for (const int id : {11019, 11020, 11021}) {
+        kit::gui::zBitmap b;
+        if (b.loadResource(id))
+            strip.drawBitmap(b, kit::gui::Rect{x, 0, x + 16, 16});
+        x += 16;
+    }
+    return strip.bitmap();
+}
+
+// The page a tree item opens: the instance's first page, or the form's page id when it has none.
+int treePageId(const CFormInstance& f)
+{
+    const int first = f.firstPageId();
+    return first ? first : f.formNo * 1000;
+}
+
+} // namespace
+
+void UXMain::buildLinkTreeControl(CTreeCtrl& tree, int series)
+{
+    tree.setImages(linkTreeImages());
+    tree.setFont(kit::gui::zFont("Arial", 90));
+
+    const auto caption = [this](const CFormInstance& f) {
+        int kind = 0, print = 0, finished = 0;
+        kit::gui::Color colour;
+        RWCString text;
+        getFormInstanceTreeInfo(f.formNo, f.instance, kind, colour, text, print, finished);
+        return text;
+    };
+    const auto shown = [](const CFormInstance& f) { return hasNavigationTab(treePageId(f)) != 0; };
+
+    // The main form and what hangs below it.
+    const int mainForm = findMainForm(formList_, series);
+    if (const CFormInstance* m = mainForm ? formList_.findForm(mainForm, 1) : nullptr; m && shown(*m)) {
+        auto* item = new CTreeItem(caption(*m) + " - Kopplade", treePageId(*m), m->instance, LinkedImage,
+                                   LinkedImage);
+        tree.add(item);
+        buildLinkTree(tree, item, m->attachmentNo, series);
+        tree.expand(item);
+    }
+    // The free-standing instances, each with its own.
+    for (int a = formList_.firstAttachmentNumber(series); a; a = formList_.nextAttachmentNumber(a, series)) {
+        const CFormInstance* f = formList_.findInSeries(a, series);
+        if (!f || f->parentAttachmentNo != 0 || f->formNo == mainForm || !shown(*f))
+            continue;
+        auto* item = new CTreeItem(caption(*f) + " - Fristående", treePageId(*f), f->instance, FreeImage, FreeImage);
+        tree.add(item);
+        buildLinkTree(tree, item, f->attachmentNo, series);
+        tree.expand(item);
+    }
+}
+
+void UXMain::buildLinkTree(CTreeCtrl& tree, kit::gui::zTreeItem* item, int attachmentNo, int series)
+{
+    // The attachment numbers on the way down: a return whose links run in a circle still ends.
+    std::set<int> path;
+    std::function<void(kit::gui::zTreeItem*, int)> add = [&](kit::gui::zTreeItem* parent, int parentNo) {
+        if (parentNo == 0 || !path.insert(parentNo).second)
+            return;
+        for (int a = formList_.firstAttachmentNumber(series); a; a = formList_.nextAttachmentNumber(a, series)) {
+            const CFormInstance* f = formList_.findInSeries(a, series);
+            if (!f || f->parentAttachmentNo != parentNo || a == parentNo || !hasNavigationTab(treePageId(*f)))
+                continue;
+            int kind = 0, print = 0, finished = 0;
+            kit::gui::Color colour;
+            RWCString text;
+            getFormInstanceTreeInfo(f->formNo, f->instance, kind, colour, text, print, finished);
+            auto* child = new CTreeItem(text, treePageId(*f), f->instance, InstanceImage, InstanceImage);
+            tree.add(child, parent);
+            add(child, a);
+            tree.expand(child);
+        }
+        path.erase(parentNo);
+    };
+    add(item, attachmentNo);
+}
+
 void UXMain::updateFrameCaption()
 {
     const RWCString t = getApplicationText(10);
@@ -368,18 +474,41 @@ int UXMain::showFormPage(int pageId, int instance, int fieldNo)
             closeActiveChild();
         w = new CFormExterior(this, storage, pageId, instance, fieldNo, zoom_.x, zoom_.y, &modified_, 1, 1);
         const auto stored = [this](const char* key) { return static_cast<int>(settings_ ? settings_->getInt(key) : 0); };
+        // The user's form font; the window keeps its own while none is stored.
+        if (settings_) {
+            const RWCString face = settings_->getString("typsnitt\\font\\grundfontBlanketter");
+            if (!face.isNull())
+                w->setPageFont(face, stored("typsnitt\\storlek\\grundfontBlanketter"),
+                               stored("typsnitt\\color\\grundfontBlanketter"),
+                               stored("typsnitt\\fontstyle\\grundfontBlanketter"),
+                               stored("typsnitt\\weight\\grundfontBlanketter"),
+                               stored("typsnitt\\strikeout\\grundfontBlanketter"),
+                               stored("typsnitt\\underline\\grundfontBlanketter"),
+                               stored("typsnitt\\script\\grundfontBlanketter"));
+        }
         w->setRowSwitches(stored("huvudFonster\\serieflikRad"), stored("huvudFonster\\blankettflikRad"),
                           stored("huvudFonster\\nummerflikRad"), stored("huvudFonster\\sidflikRad"));
         w->setTreeSwitch(stored("huvudFonster\\navigeringsTrad") == 0);
         w->setToolPaletteSwitch(stored("huvudFonster\\verktygslada") == 0);
+        // Where the window keeps its tool palette's place and tab and its tree's width (program store).
+        w->setSettingsKeys("huvudFonster\\verktygsladaX", "huvudFonster\\verktygsladaY",
+                           "huvudFonster\\verktygsladaFlik", "huvudFonster\\navigeringsTradBredd");
         w->setToolPaletteCommand(framecmd::ToggleToolPalette);
         w->setCaptionProvider([this](int formNo, int inst) {
             RWCString caption;
             getFormCaption(caption, formNo, inst);
             return caption;
         });
+        w->setTreeProvider([this, w](CTreeCtrl& tree) { buildLinkTreeControl(tree, w->currentSeries()); });
         fillFormWindowLists(w, pageId, instance);
+        // Laid out over the client area first, so a fitting zoom is computed for the real size.
+        w->show();
+        tile();
         w->showPage();
+        if (stored("zoom\\vaxlaGrafikStorlek") == 1)
+            w->toggleGraphicsSize();
+        if (stored("sakerhetsSystem\\kontrollInfomation") == 1)
+            w->toggleControlInfo();
     }
     w->show();
     // One form window at a time: laid over the whole client area.
