@@ -231,6 +231,10 @@ void UXMain::deleteFormInstance(int formNo, int instance)
     if (FormWindowView* w = getActiveFormWindow())
         if (w->getPageId() / 1000 == formNo && w->getInstance() == instance)
             closeActiveChild();
+    // A window that stays (it refused, or shows the instance without being active) would edit values
+    // that are about to be destroyed: it goes all the same.
+    while (CFormExterior* stale = findFormWindow(formNo, instance))
+        delete stale;
     formList_.removeForm(formNo, instance);
     relinkChildren(&formList_, attachment, 0, seriesNo);
     compactAttachmentNumbers(&formList_, seriesNo);
@@ -486,8 +490,9 @@ int UXMain::showFormPage(int pageId, int instance, int fieldNo)
                                stored("typsnitt\\underline\\grundfontBlanketter"),
                                stored("typsnitt\\script\\grundfontBlanketter"));
         }
-        w->setRowSwitches(stored("huvudFonster\\serieflikRad"), stored("huvudFonster\\blankettflikRad"),
-                          stored("huvudFonster\\nummerflikRad"), stored("huvudFonster\\sidflikRad"));
+        // A row, the tree and the palette are shown while their setting is 0.
+        w->setRowSwitches(stored("huvudFonster\\serieflikRad") == 0, stored("huvudFonster\\blankettflikRad") == 0,
+                          stored("huvudFonster\\nummerflikRad") == 0, stored("huvudFonster\\sidflikRad") == 0);
         w->setTreeSwitch(stored("huvudFonster\\navigeringsTrad") == 0);
         w->setToolPaletteSwitch(stored("huvudFonster\\verktygslada") == 0);
         // Where the window keeps its tool palette's place and tab and its tree's width (program store).

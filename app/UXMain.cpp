@@ -277,6 +277,16 @@ void UXMain::bind(int first, int last, Handler handler)
     }), first, last);
 }
 
+void UXMain::afterCurrentEvent(std::function<void()> work)
+{
+    const kit::WindowId target = handle();
+    kit::gui::postToGui([target, work = std::move(work)] {
+        // The frame may be gone by then.
+        if (dynamic_cast<UXMain*>(kit::gui::Window::fromHandle(target)))
+            work();
+    });
+}
+
 void UXMain::postFrameCommand(int id)
 {
     const kit::WindowId target = handle();
@@ -307,11 +317,13 @@ int UXMain::onCommand(kit::CommandEvent& e)
     // Questions and navigation of the form windows.
     case 10058:
         return 1;
+    // The form window asks from inside the notification of one of its tab rows or its tree; moving
+    // rebuilds those controls, so the move runs after the notification has returned.
     case framecmd::OpenPage:
-        openForm(0, e.valueB, e.valueA, 0);
+        afterCurrentEvent([this, a = e.valueA, b = e.valueB] { openForm(0, b, a, 0); });
         return 1;
     case framecmd::OpenInstance:
-        openForm(e.valueA, e.valueB, 0, 0);
+        afterCurrentEvent([this, a = e.valueA, b = e.valueB] { openForm(a, b, 0, 0); });
         return 1;
     case framecmd::InstanceAt: {
         // Position 1.. among the form's instances; 100 is a new one.
@@ -330,8 +342,10 @@ int UXMain::onCommand(kit::CommandEvent& e)
     case framecmd::NextInstance:
         return formList_.nextInstance(e.valueB, e.valueA);
     case framecmd::OpenSeries:
-        if (const CFormInstance* f = formList_.findInSeries(formList_.firstAttachmentNumber(e.valueA), e.valueA))
-            openForm(f->formNo, f->instance, 0, 0);
+        afterCurrentEvent([this, s = e.valueA] {
+            if (const CFormInstance* f = formList_.findInSeries(formList_.firstAttachmentNumber(s), s))
+                openForm(f->formNo, f->instance, 0, 0);
+        });
         return 1;
     case 465:
     case 466: {

@@ -29,6 +29,10 @@
 class CSaveRetrieveEngine;
 class CSplashWindow;
 class CFormExterior;
+class CTreeCtrl;
+namespace kit::gui {
+class zTreeItem;
+}
 
 class UXMain : public kit::gui::zMDIAppFrame, public MainWindowIface, private TaxpayerData {
 public:
@@ -45,6 +49,8 @@ public:
     void bind(int first, int last, Handler handler);
     // A command dispatched after the current event (commands posted at start).
     void postFrameCommand(int id);
+    // Work run after the current event, while the frame still exists.
+    void afterCurrentEvent(std::function<void()> work);
     // The program items of the family, before the item of application flag 14 (before the menu is
     // handed to the frame).
     void addFamilyProgramItems(kit::gui::Menu& menu);
@@ -107,6 +113,16 @@ public:
     int nextInstanceNumber(int formNo) const;
     // The caption of the main window: application text 10, with the taxpayer's name in brackets.
     void updateFrameCaption();
+    // What the trees show for a form instance: icon kind (0 ordinary), fill colour (white), text (the
+    // instance's caption, without the "Nr<i>-" of instances above 1) and the print and finished marks.
+    virtual void getFormInstanceTreeInfo(int formNo, int instance, int& kind, kit::gui::Color& colour,
+                                         RWCString& text, int& markedForPrint, int& markedFinished);
+    // The navigation tree of a form window over the instances of the series: the main form with the
+    // instances linked below it (" - Kopplade"), then each free-standing instance (" - Fristående")
+    // with its own linked instances.
+    void buildLinkTreeControl(CTreeCtrl& tree, int series);
+    // Below the item, depth first: the instances of the series linked to the attachment number.
+    void buildLinkTree(CTreeCtrl& tree, kit::gui::zTreeItem* item, int attachmentNo, int series);
 
     // ---- Services ----
     int exitApplication();

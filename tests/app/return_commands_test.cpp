@@ -133,6 +133,7 @@ TEST_F(ReturnCommandsTest, ValuesTypedIntoFormWindowsComeBackAfterSaveCloseAndOp
     // The window's page tab goes to the last page through the frame; a text typed there.
     kit::CommandEvent page(static_cast<std::uint16_t>(framecmd::OpenPage), 0, 102005, 1);
     w->onCommand(page);
+    settle();
     EXPECT_EQ(win->getPageId(), 102005);
     const int inkText = typeInto<CTextField>("Paris");
     ASSERT_NE(inkText, 0);

@@ -1,0 +1,261 @@
+// Form windows of the main window, offscreen: the navigation tree over the return's linked and
+// free-standing instances, the user's window settings applied to a new window, a second instance of a
+// several-instance form chosen through the instance chooser, and deleting an instance shown in a window.
+
+#include "app/WMain.h"
+#include "forms/definitions/DefinitionFiles.h"
+#include "forms/model/UxForm.h"
+#include "forms/window/FieldControls.h"
+#include "forms/window/FormExterior.h"
+#include "forms/window/NavigationTree.h"
+#include "kit/gui/Resources.h"
+#include "kit/gui/testing/GuiTest.h"
+#include "kit/win/Folders.h"
+#include "kit/win/Paths.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// FR, a form of several instances attached to the income return: two pages of number fields.
+constexpr int FR = 265;
+
+class FormWindowsTest : public kit::gui::testing::GuiTest {
+protected:
+    FormWindowsTest()
+    {
+        // The program folder: the compiled pages, trees and tables, and the fixture pages of FR.
+        std::random_device rd;
+        program = fs::temp_directory_path() / ("vt-app-prog-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(program);
+        for (const auto& e : fs::directory_iterator(VT_BIN_DIR))
+            fs::create_symlink(e.path(), program / e.path().filename());
+        writeNumberPage(FR * 1000, {1, 2, 3});
+        writeNumberPage(FR * 1000 + 5, {1, 2});
+        ::setenv("VELTORAN_PROGRAM_DIR", program.c_str(), 1);
+        kit::resetCaches();
+        answerer.answerUnscriptedBoxes(kit::mb::IdOk);
+    }
+    ~FormWindowsTest() override
+    {
+        w.reset();
+        ::unsetenv("VELTORAN_PROGRAM_DIR");
+        kit::resetCaches();
+        std::error_code ec;
+        fs::remove_all(program, ec);
+    }
+
+    void writeNumberPage(int pageId, std::initializer_list<int> fieldNos)
+    {
+        std::vector<CControlData> controls;
+        int y = 10;
+        for (const int no : fieldNos) {
+            CControlData c;
+            c.assign(10, y, 300, y + 40, DOUBLE_FIELD, "0", 1, 12, 12, no);
+            controls.push_back(c);
+            y += 60;
+        }
+        ASSERT_TRUE(writeControlFile(kit::pathText(program / (std::to_string(pageId) + ".ctl")), controls));
+    }
+
+    // The main window, with the navigation tree of the form windows switched on (it is off at first).
+    void start()
+    {
+        CFrameSettings("2007").setInt("huvudFonster\\navigeringsTrad", 0);
+        w = std::make_unique<WMain>(kit::gui::Resources::string(612));
+        settle();
+        answerer.clearRecords();
+    }
+    int command(int id)
+    {
+        kit::CommandEvent e(static_cast<std::uint16_t>(id));
+        return w->dispatchCommand(e);
+    }
+    CForm2Dlist& list() { return w->getFormList(); }
+    CFormExterior* window() { return dynamic_cast<CFormExterior*>(w->activeChild()); }
+    RWCString caption(int formNo, int instance)
+    {
+        int kind = 0, print = 0, finished = 0;
+        kit::gui::Color colour;
+        RWCString text;
+        w->getFormInstanceTreeInfo(formNo, instance, kind, colour, text, print, finished);
+        return text;
+    }
+    static CTreeItem* item(kit::gui::zTreeItem* i) { return dynamic_cast<CTreeItem*>(i); }
+
+    fs::path program;
+    std::unique_ptr<WMain> w;
+};
+
+TEST_F(FormWindowsTest, NavigationTreeShowsLinkedAndFreeStandingInstancesAndOpensThem)
+{
+    start();
+    command(691);
+    command(746);                     // INK1, the main form
+    ASSERT_EQ(w->openForm(FR, 1, 0, 0), 1);
+    ASSERT_EQ(w->openForm(613, 1, 0, 0), 1);   // BFU, attached to FR 1
+    ASSERT_EQ(w->openForm(FR, 2, 0, 0), 1);
+    // BSA kept apart from K4 by the user's choice: free-standing.
+    CFrameSettings("2007").setInt("alternativ\\lankaEjBSAtillK4", 1);
+    ASSERT_EQ(w->openForm(270, 1, 0, 0), 1);
+    ASSERT_EQ(list().findForm(613, 1)->parentAttachmentNo, list().findForm(FR, 1)->attachmentNo);
+    ASSERT_EQ(list().findForm(270, 1)->parentAttachmentNo, 0);
+    ASSERT_EQ(w->openForm(102, 1, 0, 0), 1);
+
+    CFormExterior* win = window();
+    ASSERT_NE(win, nullptr);
+    ASSERT_NE(win->tree(), nullptr);
+    const auto& roots = win->tree()->roots();
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(roots[0]->text(), caption(102, 1) + " - Kopplade");
+    EXPECT_EQ(roots[1]->text(), caption(270, 1) + " - Fristående");
+    EXPECT_EQ(item(roots[1])->pageId, 270000);   // a form without pages opens by its form number
+
+    // Below INK1 its attachments by attachment number, BFU below its FR; the shown page is selected.
+    const auto& linked = roots[0]->children();
+    ASSERT_EQ(linked.size(), 2u);
+    EXPECT_EQ(linked[0]->text(), caption(FR, 1));
+    EXPECT_EQ(linked[1]->text(), caption(FR, 2));
+    EXPECT_EQ(item(linked[1])->instance, 2);
+    EXPECT_EQ(item(linked[1])->pageId, FR * 1000);
+    ASSERT_EQ(linked[0]->children().size(), 1u);
+    EXPECT_EQ(linked[0]->children()[0]->text(), caption(613, 1));
+    EXPECT_TRUE(linked[1]->children().empty());
+    EXPECT_EQ(win->tree()->selected(), roots[0]);
+    // The "Nr2-" of a second instance's label is left out of its tree text.
+    RWCString full;
+    w->getFormCaption(full, FR, 2);
+    EXPECT_TRUE(full.contains(caption(FR, 2)));
+    EXPECT_FALSE(caption(FR, 2).contains("-"));
+
+    // Choosing an item opens that instance in the same window.
+    win->tree()->select(linked[1]);
+    settle();
+    EXPECT_EQ(w->formWindows().size(), 1u);
+    EXPECT_EQ(win->getPageId(), FR * 1000);
+    EXPECT_EQ(win->getInstance(), 2);
+
+    // Deleting BFU's parent moves BFU to the free-standing branches when the tree is built again.
+    w->deleteFormInstance(FR, 1);
+    ASSERT_EQ(w->openForm(102, 1, 0, 0), 1);
+    win = window();
+    ASSERT_NE(win, nullptr);
+    std::vector<RWCString> texts;
+    for (kit::gui::zTreeItem* r : win->tree()->roots())
+        texts.push_back(r->text());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), caption(613, 1) + " - Fristående"), texts.end());
+}
+
+TEST_F(FormWindowsTest, NewWindowTakesTheUsersFontTreeWidthAndControlInformation)
+{
+    {
+        CFrameSettings s("2007");
+        s.setString("typsnitt\\font\\grundfontBlanketter", "Courier New");
+        s.setInt("typsnitt\\storlek\\grundfontBlanketter", 100);
+        s.setInt("huvudFonster\\navigeringsTradBredd", 310);
+        s.setInt("sakerhetsSystem\\kontrollInfomation", 1);
+    }
+    start();
+    command(691);
+    command(746);
+    CFormExterior* win = window();
+    ASSERT_NE(win, nullptr);
+    settle();
+    EXPECT_EQ(win->getFontName(), "Courier New");
+    EXPECT_EQ(win->getTreeWidth(), 310);
+    ASSERT_NE(win->page(), nullptr);
+    EXPECT_NE(win->page()->controlInfo(), 0);
+    // The tree keeps its width under the key the window was given.
+    EXPECT_EQ(win->tree()->widthKey(), "huvudFonster\\navigeringsTradBredd");
+
+    // With the tree switched off a new window has none.
+    answerer.answer(kit::mb::IdNo, "Påbörjad").answer(kit::mb::IdNo, "spara");
+    command(695);
+    ASSERT_TRUE(w->formWindows().empty());
+    CFrameSettings("2007").setInt("huvudFonster\\navigeringsTrad", 1);
+    command(691);
+    command(746);
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(window()->tree(), nullptr);
+}
+
+TEST_F(FormWindowsTest, SecondInstanceThroughTheChooserAndDeletingTheShownInstance)
+{
+    start();
+    command(691);
+    command(746);
+    command(744);   // FR from the menu: the first instance needs no choice
+    CFormExterior* win = window();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->getPageId(), FR * 1000);
+    EXPECT_EQ(win->getInstance(), 1);
+    EXPECT_EQ(win->tabRow(CFormExterior::NumberRow), nullptr);   // one instance: no number row
+
+    // The chooser lists the instances and a new one; "Skapa ny" shows instance 2 in the same window.
+    answerer.pickPopup("Skapa ny FR");
+    command(744);
+    ASSERT_EQ(w->formWindows().size(), 1u);
+    EXPECT_EQ(window(), win);
+    EXPECT_EQ(win->getInstance(), 2);
+    ASSERT_NE(list().findForm(FR, 2), nullptr);
+    ASSERT_NE(win->tabRow(CFormExterior::NumberRow), nullptr);
+    EXPECT_EQ(win->tabRow(CFormExterior::NumberRow)->count(), 2);
+
+    // A value typed into instance 2 through its live field stays with instance 2.
+    CFormInterior* page = win->page();
+    ASSERT_NE(page, nullptr);
+    CControlData* field = nullptr;
+    for (const auto& c : page->controls())
+        if (c->controlNo == 2)
+            field = c.get();
+    ASSERT_NE(field, nullptr);
+    page->activateField(field, 0, 0);
+    auto* edit = dynamic_cast<CDoubleField*>(page->currentControl());
+    ASSERT_NE(edit, nullptr);
+    edit->setText("4711");
+    edit->commit();
+    EXPECT_EQ(CUxForm(&list(), 0, 0).getFieldValue(FR * 1000000 + 2, 2), 4711);
+    EXPECT_EQ(CUxForm(&list(), 0, 0).getFieldValue(FR * 1000000 + 2, 1), 0);
+
+    // "Nummer 1" goes back to the first instance.
+    answerer.clearRecords();
+    answerer.pickPopup(1);
+    command(744);
+    EXPECT_EQ(win->getInstance(), 1);
+    ASSERT_EQ(answerer.requests().size(), 1u);
+    EXPECT_EQ(answerer.requests()[0].text.index("Nummer 2"), 0u);   // highest first
+    answerer.pickPopup(2);
+    command(744);
+    EXPECT_EQ(win->getInstance(), 2);
+    EXPECT_EQ(window(), win);
+    EXPECT_EQ(win->getInstance(), 2);
+    settle();
+    const CFieldDisplay* shown = win->page()->fieldDisplay(2);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->number, 4711);
+
+    // Deleting the instance shown closes its window; the return no longer has it, the other stays.
+    *w->getModifiedFlag() = 0;
+    w->deleteFormInstance(FR, 2);
+    settle();
+    EXPECT_TRUE(w->formWindows().empty());
+    EXPECT_EQ(w->getActiveFormWindow(), nullptr);
+    EXPECT_EQ(list().findForm(FR, 2), nullptr);
+    EXPECT_NE(list().findForm(FR, 1), nullptr);
+    EXPECT_EQ(*w->getModifiedFlag(), 1);
+    // The chooser now offers the remaining instance and a new one.
+    answerer.clearRecords();
+    answerer.pickPopup(1);
+    command(744);
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(window()->getInstance(), 1);
+    ASSERT_EQ(answerer.requests().size(), 1u);
+    EXPECT_FALSE(answerer.requests()[0].text.contains("Nummer 2"));
+    EXPECT_TRUE(answerer.requests()[0].text.contains("Skapa ny FR"));
+}
+
+} // namespace
