@@ -48,6 +48,11 @@ WMain::WMain(const RWCString& caption, const RWCString& commandLine, int startSh
     auto* menu = new kit::gui::Menu(689);
     addFamilyProgramItems(*menu);
     setMenu(menu);
+    // The window menu goes into the bar while the frame is built and out again below; its commands
+    // stay bound.
+    const kit::gui::Menu windowMenu(685);
+    constexpr int windowMenuPosition = 6;
+    menu->insertPopup(windowMenuPosition, kit::gui::Resources::string(611), windowMenu.items());
     bindMenu();
     loadAccelerators(500);
 
@@ -59,6 +64,7 @@ WMain::WMain(const RWCString& caption, const RWCString& commandLine, int startSh
     auto* status = new kit::gui::zStatusLineEZ(bottomBand_);
     bottomBand_->setBar(status);
     setStatusLine(status);
+    menu->deletePopup(windowMenuPosition);
 
     programName_ = "Veltoran";
     version_ = 20074;

@@ -6,6 +6,7 @@
 #include "kit/desktop/ProgramGroups.h"
 #include "kit/gui/Resources.h"
 #include "kit/gui/testing/GuiTest.h"
+#include "kit/tools/CodePage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -158,6 +159,28 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
         ASSERT_NE(a, nullptr) << h.id;
         a->hover();
         EXPECT_EQ(w.statusLine()->text(), h.hint) << h.id;
+    }
+
+    // The window menu was taken out of the bar again: the bar holds exactly the drop-downs of the
+    // menu resource, and the window commands still arrange the form windows.
+    const kit::gui::Menu resource(689);
+    ASSERT_EQ(w.menu()->popupCount(), resource.popupCount());
+    for (int p = 0; p < resource.popupCount(); ++p)
+        EXPECT_EQ(w.menu()->popupText(p), resource.popupText(p)) << p;
+    std::vector<std::string> bar, dropDowns;
+    for (QAction* a : static_cast<QMainWindow*>(w.qwidget())->menuBar()->actions())
+        bar.push_back(a->text().toStdString());
+    for (const auto& p : resource.items())
+        if (p.kind == kit::gui::res::MenuItemDef::Popup)
+            dropDowns.push_back(kit::toUtf8(p.text));
+    EXPECT_EQ(bar, dropDowns);
+    EXPECT_FALSE(w.menu()->has(686));
+    EXPECT_EQ(menuAction(w, 687), nullptr);
+    for (const int id : {686, 687, 688}) {
+        reached.clear();
+        kit::CommandEvent e(static_cast<std::uint16_t>(id));
+        w.dispatchCommand(e);
+        EXPECT_EQ(reached, std::vector<int>{id});
     }
 }
 
