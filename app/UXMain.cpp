@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -307,6 +308,25 @@ int UXMain::handleEvent(kit::Event& e)
 
 int UXMain::onCommand(kit::CommandEvent& e)
 {
+    // The page menu: the k-th page of the active window's instance (0 or past the last: its first).
+    if (e.valueA == 0 && e.code == 0 && e.id >= 300 && e.id <= 399)
+        if (const auto* w = dynamic_cast<CFormExterior*>(activeChild())) {
+            const int formNo = w->getPageId() / 1000;
+            int pageId = w->getPageId();
+            if (const CFormInstance* f = formList_.findForm(formNo, w->getInstance())) {
+                const int k = e.id - 300;
+                pageId = 0;
+                int n = 0;
+                for (int p = f->firstPageId(); p && k > 0; p = f->nextPageId(p))
+                    if (++n == k) {
+                        pageId = p;
+                        break;
+                    }
+            }
+            openForm(formNo, w->getInstance(), pageId, 0);
+            return 1;
+        }
+
     switch (e.id) {
     case 10033:
         updateCommandStates();
@@ -368,13 +388,85 @@ int UXMain::onCommand(kit::CommandEvent& e)
     case 10026:
     case 10027:
     case 10028:
+        // Page, instance and attachment moves act in the active form window; without one nothing.
+        moveInFormWindow(e.id);
+        return 1;
+    case 10032:
+        if (auto* w = dynamic_cast<CFormExterior*>(activeChild())) {
+            w->toggleControlInfo();
+            if (settings_)
+                settings_->setInt("sakerhetsSystem\\kontrollInfomation",
+                                  settings_->getInt("sakerhetsSystem\\kontrollInfomation") == 0 ? 1 : 0);
+            return 1;
+        }
+        return zMDIAppFrame::onCommand(e);
     case 10048:
     case 10049:
-        // Page, instance and attachment moves act in the active form window; without one nothing.
-        zMDIAppFrame::onCommand(e);
+        if (auto* w = dynamic_cast<CFormExterior*>(activeChild())) {
+            if (e.id == 10048)
+                w->toggleGraphicsSize();
+            if (settings_)
+                settings_->setInt("zoom\\vaxlaGrafikStorlek", settings_->getInt("zoom\\vaxlaGrafikStorlek") == 0 ? 1 : 0);
+        }
         return 1;
     default:
         return zMDIAppFrame::onCommand(e);
+    }
+}
+
+void UXMain::moveInFormWindow(int command)
+{
+    const auto* w = dynamic_cast<CFormExterior*>(activeChild());
+    if (!w)
+        return;
+    const int pageId = w->getPageId(), formNo = pageId / 1000, instance = w->getInstance();
+    const CFormInstance* f = formList_.findForm(formNo, instance);
+    // An attachment of series 1 by number: its first page.
+    const auto openAttachment = [this](int attachmentNo) {
+        if (const CFormInstance* t = attachmentNo ? formList_.findInSeries(attachmentNo, 1) : nullptr)
+            openForm(t->formNo, t->instance, t->firstPageId(), 0);
+    };
+    switch (command) {
+    case 10016:
+    case 10017:
+    case 10018:
+    case 10019:
+        if (!f)
+            return;
+        openForm(formNo, instance,
+                 command == 10016   ? f->previousPageId(pageId)
+                     : command == 10017 ? f->nextPageId(pageId)
+                     : command == 10018 ? f->firstPageId()
+                                        : f->lastPageId(),
+                 0);
+        return;
+    case 10020:
+    case 10021: {
+        const int n = command == 10020 ? formList_.previousInstance(formNo, instance)
+                                       : formList_.nextInstance(formNo, instance);
+        openForm(formNo, std::max(1, n), pageId, 0);
+        return;
+    }
+    case 10022:
+    case 10023: {
+        openForm(formNo, command == 10022 ? formList_.firstInstance(formNo) : formList_.lastInstance(formNo),
+                 pageId, 0);
+        return;
+    }
+    case 10025:
+    case 10026:
+        if (f)
+            openAttachment(command == 10025 ? formList_.previousAttachmentNumber(f->attachmentNo, 1)
+                                            : formList_.nextAttachmentNumber(f->attachmentNo, 1));
+        return;
+    case 10027:
+        openAttachment(formList_.firstAttachmentNumber(1));
+        return;
+    case 10028:
+        openAttachment(formList_.lastAttachmentNumber(1));
+        return;
+    default:
+        return;
     }
 }
 

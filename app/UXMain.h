@@ -189,6 +189,9 @@ protected:
     // Fills the form window's tab rows and navigation tree for the page of the instance.
     void fillFormWindowLists(CFormExterior* w, int pageId, int instance);
     int splashGone(kit::CommandEvent&);
+    // Previous, next, first and last page (10016-10019), instance (10020-10023) and attachment of
+    // series 1 (10025-10028) from the active form window; nothing without one.
+    void moveInFormWindow(int command);
     // The engine's page provider and quiet field change, and its creation of a form instance.
     void providePage(int pageId, int instance, CUxForm*& page, zEvH*& handler, CForm2Dlist* list);
     void notifyFieldQuietly(CUxForm* page, zEvH* handler, int fieldNo);

@@ -258,4 +258,69 @@ TEST_F(FormWindowsTest, SecondInstanceThroughTheChooserAndDeletingTheShownInstan
     EXPECT_TRUE(answerer.requests()[0].text.contains("Skapa ny FR"));
 }
 
+TEST_F(FormWindowsTest, PageInstanceAndAttachmentMovesFromTheActiveWindow)
+{
+    start();
+    // Without a form window the moves do nothing and answer 1; control information goes to no one.
+    EXPECT_EQ(command(10017), 1);
+    EXPECT_EQ(command(10032), 0);
+
+    command(691);
+    command(746);
+    ASSERT_EQ(w->openForm(FR, 1, 0, 0), 1);
+    ASSERT_EQ(w->openForm(FR, 2, 0, 0), 1);
+    // Series 1 by attachment number: FR 1, FR 2, INK1.
+    ASSERT_EQ(list().findForm(FR, 1)->attachmentNo, 1);
+    ASSERT_EQ(list().findForm(FR, 2)->attachmentNo, 2);
+    ASSERT_EQ(list().findForm(102, 1)->attachmentNo, 3);
+
+    struct Move {
+        int fromPage, fromInstance, command, page, instance;
+    };
+    const int inkLast = 102005, frFirst = FR * 1000, frLast = FR * 1000 + 5;
+    const Move moves[] = {
+        {102000, 1, 10017, inkLast, 1},   // next page
+        {inkLast, 1, 10017, 102000, 1},   // past the last page: the first
+        {inkLast, 1, 10016, 102000, 1},   // previous page
+        {102000, 1, 10016, 102000, 1},    // before the first: the first
+        {102000, 1, 10019, inkLast, 1},   // last page
+        {inkLast, 1, 10018, 102000, 1},   // first page
+        {frLast, 1, 10021, frLast, 2},    // next instance, same page
+        {frLast, 2, 10021, frLast, 1},    // past the last instance: instance 1
+        {frFirst, 2, 10020, frFirst, 1},  // previous instance
+        {frFirst, 1, 10020, frFirst, 1},  // before the first: instance 1
+        {frFirst, 1, 10023, frFirst, 2},  // last instance
+        {frLast, 2, 10022, frLast, 1},    // first instance
+        {frLast, 1, 10026, frFirst, 2},   // next attachment: its first page
+        {frFirst, 2, 10026, 102000, 1},
+        {102000, 1, 10025, frFirst, 2},   // previous attachment
+        {frFirst, 1, 10025, frFirst, 1},  // no previous attachment: stays
+        {frLast, 2, 10027, frFirst, 1},   // first attachment
+        {frFirst, 1, 10028, 102000, 1},   // last attachment
+        {frFirst, 2, 302, frLast, 2},     // page menu: the second page
+        {frLast, 2, 305, frFirst, 2},     // past the pages: the first
+    };
+    for (const Move& m : moves) {
+        ASSERT_EQ(w->openForm(m.fromPage / 1000, m.fromInstance, m.fromPage, 0), 1);
+        ASSERT_EQ(command(m.command), 1) << m.command;
+        ASSERT_NE(window(), nullptr);
+        EXPECT_EQ(window()->getPageId(), m.page) << m.command << " from " << m.fromPage << "/" << m.fromInstance;
+        EXPECT_EQ(window()->getInstance(), m.instance) << m.command << " from " << m.fromPage << "/" << m.fromInstance;
+    }
+    EXPECT_EQ(w->formWindows().size(), 1u);
+
+    // Control information and graphics size switch the window and flip their settings.
+    CFrameSettings s("2007");
+    const int info = window()->page()->controlInfo();
+    EXPECT_EQ(command(10032), 1);
+    EXPECT_NE(window()->page()->controlInfo(), info);
+    EXPECT_EQ(s.getInt("sakerhetsSystem\\kontrollInfomation"), 1);
+    command(10032);
+    EXPECT_EQ(s.getInt("sakerhetsSystem\\kontrollInfomation"), 0);
+    command(10049);
+    EXPECT_EQ(s.getInt("zoom\\vaxlaGrafikStorlek"), 1);
+    command(10048);
+    EXPECT_EQ(s.getInt("zoom\\vaxlaGrafikStorlek"), 0);
+}
+
 } // namespace
