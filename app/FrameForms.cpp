@@ -556,16 +556,23 @@ void UXMain::fillFormWindowLists(CFormExterior* w, int pageId, int instance)
     for (const bool mainForms : {true, false})
         for (int a = formList_.firstAttachmentNumber(series); a; a = formList_.nextAttachmentNumber(a, series))
             if (const CFormInstance* fi = formList_.findInSeries(a, series))
-                if ((isSeriesMainForm(fi->formNo, 1) != 0) == mainForms && hasNavigationTab(fi->firstPageId()))
-                    w->addFormEntry(_formNoToString(&fi->formNo), fi->formNo);
+                if ((isSeriesMainForm(fi->formNo, 1) != 0) == mainForms && hasNavigationTab(fi->firstPageId())) {
+                    const RWCString title = formNoToTitle(fi->formNo);
+                    w->addFormEntry(title.isNull() ? formInstanceLabel(fi->formNo, 0, 0) : title, fi->formNo);
+                }
 
+    // Pages: their titles, else "Sida 1" and then the position alone.
     w->clearPageEntries();
     int n = 0;
-    for (const int id : findDefinitionPageIds(formNo))
-        w->addPageEntry("Sida " + intToString(++n), id - formNo * 1000);
+    for (const int id : findDefinitionPageIds(formNo)) {
+        const RWCString title = formNoToTitle(id);
+        ++n;
+        w->addPageEntry(!title.isNull() ? title : n == 1 ? RWCString("Sida 1") : intToString(n), id - formNo * 1000);
+    }
 
+    // Instances: "Nummer 1" for the first, then the numbers alone.
     w->clearInstanceEntries();
     for (int i = formList_.firstInstance(formNo); i; i = formList_.nextInstance(formNo, i))
-        w->addInstanceEntry(intToString(i), i);
+        w->addInstanceEntry(i == formList_.firstInstance(formNo) ? "Nummer " + intToString(i) : intToString(i), i);
     (void)instance;
 }

@@ -204,6 +204,11 @@ TEST_F(FormWindowsTest, SecondInstanceThroughTheChooserAndDeletingTheShownInstan
     ASSERT_NE(list().findForm(FR, 2), nullptr);
     ASSERT_NE(win->tabRow(CFormExterior::NumberRow), nullptr);
     EXPECT_EQ(win->tabRow(CFormExterior::NumberRow)->count(), 2);
+    EXPECT_EQ(win->tabRow(CFormExterior::NumberRow)->tabText(0), "Nummer 1");
+    EXPECT_EQ(win->tabRow(CFormExterior::NumberRow)->tabText(1), "2");
+    ASSERT_NE(win->tabRow(CFormExterior::PageRow), nullptr);
+    EXPECT_EQ(win->tabRow(CFormExterior::PageRow)->tabText(0), "Sida 1");
+    EXPECT_EQ(win->tabRow(CFormExterior::PageRow)->tabText(1), "2");
 
     // A value typed into instance 2 through its live field stays with instance 2.
     CFormInterior* page = win->page();
