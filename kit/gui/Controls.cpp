@@ -830,8 +830,21 @@ int zComboBoxStatic::add(const RWCString& item)
 void zComboBoxStatic::clear()
 {
     auto* c = static_cast<QComboBox*>(qwidget());
+    const RWCString t = text();
     QSignalBlocker b(c);
     c->clear();
+    keepShown(t);
+}
+
+void zComboBoxStatic::keepShown(const RWCString& t)
+{
+    auto* c = static_cast<QComboBox*>(qwidget());
+    if (c->isEditable())
+        return;
+    shown_ = t;
+    // An empty placeholder would make the box select its first item: a blank shows nothing instead.
+    QSignalBlocker b(c);
+    c->setPlaceholderText(t.isNull() ? QStringLiteral(" ") : toQString(t));
 }
 
 int zComboBoxStatic::count() const { return static_cast<QComboBox*>(qwidget())->count(); }
@@ -842,6 +855,8 @@ void zComboBoxStatic::select(int i)
     quiet_ = true;
     static_cast<QComboBox*>(qwidget())->setCurrentIndex(i);
     quiet_ = false;
+    if (i < 0)
+        keepShown(RWCString());
 }
 bool zComboBoxStatic::selectText(const RWCString& t)
 {
@@ -856,15 +871,21 @@ bool zComboBoxStatic::isDroppedDown() const
     auto* c = static_cast<QComboBox*>(qwidget());
     return c->view() && c->view()->isVisible();
 }
-RWCString zComboBoxStatic::text() const { return fromQString(static_cast<QComboBox*>(qwidget())->currentText()); }
+RWCString zComboBoxStatic::text() const
+{
+    auto* c = static_cast<QComboBox*>(qwidget());
+    if (!c->isEditable() && c->currentIndex() < 0)
+        return shown_;
+    return fromQString(c->currentText());
+}
 void zComboBoxStatic::setText(const RWCString& t)
 {
     auto* c = static_cast<QComboBox*>(qwidget());
     if (c->isEditable()) {
         QSignalBlocker b(c);
         c->setEditText(toQString(t));
-    } else {
-        selectText(t);
+    } else if (!selectText(t)) {
+        keepShown(t);
     }
 }
 void zComboBoxStatic::transfer()

@@ -267,6 +267,12 @@ protected:
     RWCString* bound_;
     kit::Callback<int(zComboBoxStatic*)> onChange_;
     bool quiet_ = false;
+
+private:
+    // The text shown while no item is selected: a value that is not (or not yet) among the items
+    // stays the box's text, so committing it never empties the bound value.
+    void keepShown(const RWCString& t);
+    RWCString shown_;
 };
 
 // A combo box whose edit part takes any text.

@@ -414,6 +414,46 @@ TEST_F(FormPageTest, CursorMovesReuseOrReplaceTheControlAndSendFocusEventsTwice)
     EXPECT_EQ(modified_, 1);
 }
 
+// Tabbing through a combo box keeps its value: asking the form object for the choices commits the
+// live control before they are loaded, and a value outside the choices must survive as well.
+TEST_F(FormPageTest, TabbingThroughAComboKeepsItsValue)
+{
+    const struct {
+        std::uint32_t type;
+        const char* value;
+    } cases[] = {
+        {COMBOBOX_FIELD, "Ensamstående (barn till ensamstående)"},
+        {COMBOBOX_FIELD, "Dödsbo (tidigare år)"}, // not among the choices
+        {COMBOBOX_FIELD, ""},
+        {COMBOBOXFULL_FIELD, "Ensamstående (barn till ensamstående)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        load({field(1, TEXT_FIELD, 100, 100, 600, 130), field(2, c.type, 100, 200, 900, 230, 40, 36),
+              field(3, TEXT_FIELD, 100, 300, 600, 330)});
+        value(2)->text = c.value;
+        recorder_.answers[formevent::FillChoiceList] = [](FormEvent& e) {
+            for (const char* t : {"", "Ensamstående (barn till ensamstående)", "Sambeskattad"})
+                static_cast<RWCStringDlist*>(e.object)->append(new RWCString(t));
+            return 1;
+        };
+        attach();
+        page_->activateField(page_->findControlData(2), 0, 0);
+        ASSERT_EQ(page_->currentFieldNo(), 2);
+        EXPECT_EQ(page_->currentControl()->text(), RWCString(c.value));
+        EXPECT_EQ(value(2)->text, RWCString(c.value));
+        modified_ = 0;
+        kit::CommandEvent tab(pagecmd::NextField);
+        page_->onCommand(tab);
+        EXPECT_EQ(page_->currentFieldNo(), 3);
+        EXPECT_EQ(value(2)->text, RWCString(c.value));
+        for (const FormEvent& e : recorder_.of(formevent::FieldChanged))
+            EXPECT_NE(e.field, 2);
+        EXPECT_EQ(modified_, 0);
+        page_.reset();
+    }
+}
+
 TEST_F(FormPageTest, EnterOnTheLastFieldScrollsInsteadOfWrapping)
 {
     load({field(1, TEXT_FIELD, 100, 100, 600, 130), field(2, TEXT_FIELD, 100, 2500, 600, 2530)}, {}, 1.0f);
