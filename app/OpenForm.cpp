@@ -6,8 +6,10 @@
 #include "document/SaveRetrieveEngine.h"
 #include "forms/model/Catalogue.h"
 #include "forms/model/FormSupport.h"
+#include "forms/model/UxForm.h"
 
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -277,4 +279,69 @@ int WMain::chooseParentForm(int mainFormNo, int formNo)
             return 810;
         return 0;
     }
+}
+
+// ---- Tree texts ----
+
+namespace {
+
+// The field holding the name the tree shows beside an instance's caption; 0 for none.
+int treeNameField(int formNo)
+{
+    static constexpr std::pair<int, int> fields[] = {
+        {110, 110000006}, {115, 115000003}, {150, 150000013}, {155, 155000013}, {180, 180000003},
+        {195, 195000006}, {196, 196000003}, {197, 197000003}, {200, 200000003}, {205, 205000005},
+        {206, 206000003}, {207, 207000004}, {215, 215000003}, {270, 270000004}, {272, 272000004},
+        {275, 275000013}, {280, 280000013}, {300, 300000001}, {335, 335000004}, {351, 351000002},
+        {420, 420000010}, {421, 421000010}, {423, 423000010}, {424, 424000010}, {430, 430000016},
+        {500, 500000002}, {505, 505000008}, {510, 510000008}, {515, 515000008}, {520, 520000002},
+        {525, 525000002}, {540, 540000003}, {542, 542000003}, {555, 555000002}, {585, 585000002},
+        {590, 590000004}, {620, 620000003}, {630, 630000002}, {640, 640000003}, {645, 645000003},
+        {945, 945000006},
+    };
+    for (const auto& [form, field] : fields)
+        if (form == formNo)
+            return field;
+    return 0;
+}
+
+} // namespace
+
+void WMain::getFormInstanceTreeInfo(int formNo, int instance, int& kind, kit::gui::Color& colour, RWCString& text,
+                                    int& markedForPrint, int& markedFinished)
+{
+    UXMain::getFormInstanceTreeInfo(formNo, instance, kind, colour, text, markedForPrint, markedFinished);
+    const CUxForm values(&formList_, 0, 0);
+    if (!values.formExists(formNo, instance)) {
+        if (!privatePart_.getComments().isNull())
+            kind = 4;
+        return;
+    }
+    RWCString name;
+    if (formNo == 945 && instance != 0) {
+        RWCString remarkKind;
+        values.getFieldText(remarkKind, 945000005, instance);
+        if (remarkKind == "Fel") {
+            colour = kit::gui::Color::rgb(255, 94, 94);
+            kind = 1;
+        } else if (remarkKind == "Varning") {
+            colour = kit::gui::Color::rgb(255, 202, 149);
+            kind = 2;
+        } else if (remarkKind == "Tips") {
+            colour = kit::gui::Color::rgb(255, 255, 196);
+            kind = 3;
+        }
+    }
+    if (const int field = treeNameField(formNo))
+        values.getFieldText(name, field, instance);
+    RWCString caption;
+    UXMain::getFormCaption(caption, formNo, instance);
+    text = name.isNull() ? caption : caption + ": " + name;
+    if (formNo == 390)
+        text = "Preliminärdeklaration";
+    if (instance > 1)
+        if (const std::size_t dash = text.index("-"); dash != RW_NPOS)
+            text = text(dash + 1, text.length() - dash - 1);
+    if (formNo == 945)
+        text = name;
 }

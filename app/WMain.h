@@ -25,6 +25,10 @@ public:
     // to the frame.
     int openForm(int formNo, int instance, int pageId, int fieldNo) override;
     int chooseParentForm(int mainFormNo, int formNo) override;
+    // The tree text of an instance: its caption and the name it holds (remarks: their message, kind
+    // and colour); the return's own node is marked when the basic data carry a comment.
+    void getFormInstanceTreeInfo(int formNo, int instance, int& kind, kit::gui::Color& colour, RWCString& text,
+                                 int& markedForPrint, int& markedFinished) override;
 
     // ---- File commands ----
     int newReturn(kit::CommandEvent& e);

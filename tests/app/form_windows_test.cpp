@@ -36,6 +36,8 @@ protected:
             fs::create_symlink(e.path(), program / e.path().filename());
         writeNumberPage(FR * 1000, {1, 2, 3});
         writeNumberPage(FR * 1000 + 5, {1, 2});
+        // BSA: its name field beside a number.
+        writePage(270000, {{4, TEXT_FIELD}, {5, DOUBLE_FIELD}});
         ::setenv("VELTORAN_PROGRAM_DIR", program.c_str(), 1);
         kit::resetCaches();
         answerer.answerUnscriptedBoxes(kit::mb::IdOk);
@@ -49,17 +51,26 @@ protected:
         fs::remove_all(program, ec);
     }
 
-    void writeNumberPage(int pageId, std::initializer_list<int> fieldNos)
+    // "<page id>.ctl": one field per (field number, kind), one below the other.
+    void writePage(int pageId, const std::vector<std::pair<int, std::uint32_t>>& fields)
     {
         std::vector<CControlData> controls;
         int y = 10;
-        for (const int no : fieldNos) {
+        for (const auto& [no, kind] : fields) {
+            const bool text = kind == TEXT_FIELD;
             CControlData c;
-            c.assign(10, y, 300, y + 40, DOUBLE_FIELD, "0", 1, 12, 12, no);
+            c.assign(10, y, 300, y + 40, kind, text ? "" : "0", 1, text ? 30 : 12, text ? 30 : 12, no);
             controls.push_back(c);
             y += 60;
         }
         ASSERT_TRUE(writeControlFile(kit::pathText(program / (std::to_string(pageId) + ".ctl")), controls));
+    }
+    void writeNumberPage(int pageId, std::initializer_list<int> fieldNos)
+    {
+        std::vector<std::pair<int, std::uint32_t>> fields;
+        for (const int no : fieldNos)
+            fields.emplace_back(no, DOUBLE_FIELD);
+        writePage(pageId, fields);
     }
 
     // The main window, with the navigation tree of the form windows switched on (it is off at first).
@@ -113,7 +124,7 @@ TEST_F(FormWindowsTest, NavigationTreeShowsLinkedAndFreeStandingInstancesAndOpen
     ASSERT_EQ(roots.size(), 2u);
     EXPECT_EQ(roots[0]->text(), caption(102, 1) + " - Kopplade");
     EXPECT_EQ(roots[1]->text(), caption(270, 1) + " - Fristående");
-    EXPECT_EQ(item(roots[1])->pageId, 270000);   // a form without pages opens by its form number
+    EXPECT_EQ(item(roots[1])->pageId, 270000);
 
     // Below INK1 its attachments by attachment number, BFU below its FR; the shown page is selected.
     const auto& linked = roots[0]->children();
@@ -131,6 +142,13 @@ TEST_F(FormWindowsTest, NavigationTreeShowsLinkedAndFreeStandingInstancesAndOpen
     w->getFormCaption(full, FR, 2);
     EXPECT_TRUE(full.contains(caption(FR, 2)));
     EXPECT_FALSE(caption(FR, 2).contains("-"));
+
+    // A form with a name field shows the caption and the name; without a name the caption alone.
+    RWCString bsaCaption;
+    w->getFormCaption(bsaCaption, 270, 1);
+    EXPECT_EQ(caption(270, 1), bsaCaption);
+    CUxForm(&list(), 0, 0).setFieldText(270000004, "Aktiebolaget Ankeborg", 1);
+    EXPECT_EQ(caption(270, 1), bsaCaption + ": Aktiebolaget Ankeborg");
 
     // Choosing an item opens that instance in the same window.
     win->tree()->select(linked[1]);
