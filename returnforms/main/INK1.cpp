@@ -359,80 +359,43 @@ int C1::goToLinkedForm(int index, int fieldId)
             gotoField(targets[index].fieldId, targets[index].instance);
     };
     const bool click = index == formcmd::LinkLast;
-    switch (fieldId) {
-    case p1(910):
-        if (click)
-            goFirstOrNew(535, 535000003, false);
-        else if (index == 99)
-            goNew(535, 535000003);
-        else if (index <= 96)
-            goListed();
-        break;
-    case p1(924):
-        if (click)
-            goFirstOrNew(265, 265000005, true);
-        else if (index == 99)
-            goNew(265, 265000005);
-        else if (index <= 96)
-            goListed();
-        break;
-    case p1(926):
-        if (index == 99)
-            goNew(235, 235000006);
-        else if (index == 98)
-            goNew(220, 220000006);
-        else if (index <= 96)
-            goListed();
-        break;
-    case p1(927):
-        if (index == 99)
-            goNew(196, 196000013);
-        else if (index == 98)
-            goNew(227, 227000010);
-        else if (index == 97)
-            goNew(205, 205000021);
-        else if (index <= 96)
-            goListed();
-        break;
-    case p1(940):
+    if (fieldId == p1(940)) {
         fileLink();
-        break;
-    case p1(942):
+        return fieldId;
+    }
+    if (fieldId == p1(942)) {
         if (click)
             goFirstOrNew(310, 310000006, true);
-        break;
-    case p1(990):
-        if (index == 99)
-            goNew(540, 540000003);
+        return fieldId;
+    }
+    // Each link field: what a click opens (0: its list), and the new instance that the list's last
+    // entries 99, 98 and 97 create.
+    struct LinkField {
+        int fieldId;
+        int clickTarget;
+        bool firstIsOne;
+        int newTargets[3];
+    };
+    static const LinkField links[] = {
+        {p1(910), 535000003, false, {535000003}},
+        {p1(924), 265000005, true, {265000005}},
+        {p1(926), 0, false, {235000006, 220000006}},
+        {p1(927), 0, false, {196000013, 227000010, 205000021}},
+        {p1(990), 0, false, {540000003}},
+        {p1(991), 0, false, {542000003}},
+        {p2(900), 0, false, {196000931, 155005931, 150000931}},
+        {p2(925), 0, false, {196000931, 155005931, 150000931}},
+        {p2(918), 0, false, {155005072, 150000075}},
+    };
+    for (const LinkField& l : links) {
+        if (l.fieldId != fieldId)
+            continue;
+        if (click && l.clickTarget)
+            goFirstOrNew(l.clickTarget / 1000000, l.clickTarget, l.firstIsOne);
+        else if (index >= 97 && index <= 99 && l.newTargets[99 - index])
+            goNew(l.newTargets[99 - index] / 1000000, l.newTargets[99 - index]);
         else if (index <= 96)
             goListed();
-        break;
-    case p1(991):
-        if (index == 99)
-            goNew(542, 542000003);
-        else if (index <= 96)
-            goListed();
-        break;
-    case p2(900):
-    case p2(925):
-        if (index == 99)
-            goNew(196, 196000931);
-        else if (index == 98)
-            goNew(155, 155005931);
-        else if (index == 97)
-            goNew(150, 150000931);
-        else if (index <= 96)
-            goListed();
-        break;
-    case p2(918):
-        if (index == 99)
-            goNew(155, 155005072);
-        else if (index == 98)
-            goNew(150, 150000075);
-        else if (index <= 96)
-            goListed();
-        break;
-    default:
         break;
     }
     return fieldId;
