@@ -235,3 +235,20 @@ int CControlAccess::onOkClick(zControl* ok)
         n->setFocus();
     return 1;
 }
+
+int CControlAccess::loadFields()
+{
+    validationEnabled_ = true;
+    return 1;
+}
+
+int CControlAccess::validateField(int)
+{
+    return 1;
+}
+
+int CControlAccess::storeFields()
+{
+    validationEnabled_ = false;
+    return 1;
+}

@@ -10,6 +10,12 @@ class CControlAccess {
 public:
     virtual ~CControlAccess() = default;
 
+    // The validation protocol: loadFields when the dialog or page opens (validation on), validateField
+    // when a field is left or a button clicked, storeFields when confirmed (validation off).
+    virtual int loadFields();
+    virtual int validateField(int id);
+    virtual int storeFields();
+
     // The window text after the control transferred it to its bound variable.
     RWCString getXField(int id);
     // The number the control shows (its formatter's plain text, converted); 0 for no number.
@@ -47,8 +53,6 @@ protected:
     void hookControls();
     void unhookControls();
     virtual int onChildKey(kit::gui::KeyEvent& e) = 0;
-    virtual int validateField(int id) = 0;
-    virtual int storeFields() = 0;
 
     int currentControlId_ = 0;
     bool validationEnabled_ = true;

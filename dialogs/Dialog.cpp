@@ -81,24 +81,6 @@ int CDialog::onChildKey(KeyEvent& e)
     }
 }
 
-int CDialog::loadFields()
-{
-    validationEnabled_ = true;
-    return 1;
-}
-
-int CDialog::validateField(int id)
-{
-    (void)id;
-    return 1;
-}
-
-int CDialog::storeFields()
-{
-    validationEnabled_ = false;
-    return 1;
-}
-
 void CDialog::setData(zStorable* object) { (void)object; }
 void CDialog::setImportMode() {}
 

@@ -28,12 +28,6 @@ public:
 
     // Key hook of every child; nonzero consumes the key.
     virtual int onChildKey(kit::gui::KeyEvent& e);
-    // Fills the controls; the base enables validation and answers 1.
-    virtual int loadFields();
-    // Checks the control just left or the focused control at a button click; the base answers 1.
-    virtual int validateField(int id);
-    // Writes the controls back; the base disables validation and answers 1.
-    virtual int storeFields();
     virtual void setData(zStorable* object);
     virtual void setImportMode();
 

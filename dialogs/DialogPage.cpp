@@ -101,24 +101,6 @@ int CDialogPage::onChildKey(KeyEvent& e)
     }
 }
 
-int CDialogPage::loadFields()
-{
-    validationEnabled_ = true;
-    return 1;
-}
-
-int CDialogPage::validateField(int id)
-{
-    (void)id;
-    return 1;
-}
-
-int CDialogPage::storeFields()
-{
-    validationEnabled_ = false;
-    return 1;
-}
-
 void CDialogPage::reportWrongId(const char* accessor, int id) { showMessage(wrongIdText(accessor, id)); }
 
 void CDialogPage::showMessage(const RWCString& text)

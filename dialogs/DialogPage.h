@@ -24,9 +24,6 @@ public:
     void onDestroying() override;
 
     virtual int onChildKey(kit::gui::KeyEvent& e);
-    virtual int loadFields();
-    virtual int validateField(int id);
-    virtual int storeFields();
 
     // A message box owned by the main window, program name as caption, exclamation icon; the
     // focus goes to the page afterwards.
