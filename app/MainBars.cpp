@@ -64,6 +64,8 @@ tbMainMainTools::tbMainMainTools(kit::gui::zMDIAppFrame* frame, kit::gui::Window
             entry += static_cast<char>(ch);
         }
     }
+    // The template's width is too narrow for the kit's font: the box takes what its longest step needs.
+    zoom_->fitWidthToItems();
     zoom_->setToolTip("Zoom");
     zoom_->show();
     selectZoomEntry(zoomBoxIndex(static_cast<double>(storedZoomPercent), zoom_->count()));

@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -866,6 +867,23 @@ bool zComboBoxStatic::selectText(const RWCString& t)
     return i >= 0;
 }
 void zComboBoxStatic::setDropHeight(int items) { static_cast<QComboBox*>(qwidget())->setMaxVisibleItems(std::max(1, items)); }
+void zComboBoxStatic::fitWidthToItems()
+{
+    auto* c = static_cast<QComboBox*>(qwidget());
+    // The style's own measure of the box for its longest item: text, frame and arrow.
+    const QComboBox::SizeAdjustPolicy keep = c->sizeAdjustPolicy();
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int wanted = c->sizeHint().width();
+    c->setSizeAdjustPolicy(keep);
+    const Rect g = geometry();
+    if (wanted > g.width())
+        setGeometry(Rect::fromSize(g.left, g.top, wanted, g.height()));
+    int longest = 0;
+    for (int i = 0; i < c->count(); ++i)
+        longest = std::max(longest, c->view()->fontMetrics().horizontalAdvance(c->itemText(i)));
+    const int listFrame = 2 * c->view()->frameWidth() + c->view()->verticalScrollBar()->sizeHint().width();
+    c->view()->setMinimumWidth(std::max(c->width(), longest + listFrame + 16));
+}
 bool zComboBoxStatic::isDroppedDown() const
 {
     auto* c = static_cast<QComboBox*>(qwidget());

@@ -254,6 +254,9 @@ public:
     // Selects the item equal to the text; false (selection cleared) when none.
     bool selectText(const RWCString& t);
     void setDropHeight(int items);
+    // Widens the box (never narrows it) so that its longest item shows whole, in the box and in
+    // the dropped list.
+    void fitWidthToItems();
     bool isDroppedDown() const;
     void setSelectionChangeHandler(kit::Callback<int(zComboBoxStatic*)> fn) { onChange_ = std::move(fn); }
     RWCString text() const override;

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 using namespace kit::gui;
 
@@ -336,4 +339,31 @@ TEST_F(ControlsTest, FocusColourFollowsTheFocus)
     b.setFocus();
     settle();
     EXPECT_EQ(a.qwidget()->palette().color(QPalette::Base), QColor(255, 255, 255));
+}
+
+// A box placed too narrow by its template widens so that its longest item shows whole, in the box
+// and in the dropped list; a box wide enough keeps its width.
+TEST_F(ControlsTest, ComboWidensToItsLongestItem)
+{
+    RWCString zoom;
+    zComboBoxFull box(&top, 102, &zoom);
+    box.setGeometry(Rect::fromSize(10, 10, 40, 24));
+    for (const char* s : {"140 %", "125 %", " 95 %", "Bredd", "Sida"})
+        box.add(s);
+    box.fitWidthToItems();
+    auto* c = static_cast<QComboBox*>(box.qwidget());
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.editable = true;
+    const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+    int longest = 0;
+    for (int i = 0; i < c->count(); ++i)
+        longest = std::max(longest, c->fontMetrics().horizontalAdvance(c->itemText(i)));
+    EXPECT_GE(field.width(), longest);
+    EXPECT_GT(c->view()->minimumWidth(), longest);
+    EXPECT_EQ(box.geometry().left, 10);
+
+    box.setGeometry(Rect::fromSize(10, 10, 300, 24));
+    box.fitWidthToItems();
+    EXPECT_EQ(box.geometry().width(), 300);
 }
