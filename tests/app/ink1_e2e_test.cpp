@@ -4,6 +4,7 @@
 // and opened again with every value, and the reopened window showing them.
 
 #include "app/WMain.h"
+#include "tests/app/MainWindowFixture.h"
 #include "forms/model/BasicData.h"
 #include "forms/model/UxForm.h"
 #include "forms/window/FieldControls.h"
@@ -24,32 +25,10 @@ using ink1::p2;
 
 namespace {
 
-class Ink1EndToEndTest : public kit::gui::testing::GuiTest {
+class Ink1EndToEndTest : public MainWindowTest {
 protected:
-    Ink1EndToEndTest()
-    {
-        ::setenv("VELTORAN_PROGRAM_DIR", VT_BIN_DIR, 1);
-        kit::resetCaches();
-        answerer.answerUnscriptedBoxes(kit::mb::IdOk);
-        w = std::make_unique<WMain>(kit::gui::Resources::string(612));
-        settle();
-        const std::filesystem::path dir = kit::folders().homeFolder() / "deklarationer";
-        std::filesystem::create_directories(dir);
-        file = kit::pathText(dir) + "\\lon.dk7";
-        answerer.clearRecords();
-    }
-    ~Ink1EndToEndTest() override
-    {
-        w.reset();
-        ::unsetenv("VELTORAN_PROGRAM_DIR");
-        kit::resetCaches();
-    }
+    Ink1EndToEndTest() { file = folder + "\\lon.dk7"; }
 
-    void command(int id)
-    {
-        kit::CommandEvent e(static_cast<std::uint16_t>(id));
-        w->dispatchCommand(e);
-    }
     CFormExterior* window() { return dynamic_cast<CFormExterior*>(w->activeChild()); }
     double value(int fieldId) { return CUxForm(&w->getFormList(), 0, 0).getFieldValue(fieldId, 1); }
     RWCString text(int fieldId)
@@ -101,7 +80,6 @@ protected:
         settle();
     }
 
-    std::unique_ptr<WMain> w;
     RWCString file;
 };
 

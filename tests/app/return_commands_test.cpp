@@ -3,6 +3,7 @@
 // before unsaved work is lost.
 
 #include "app/WMain.h"
+#include "tests/app/MainWindowFixture.h"
 #include "document/PrivatePart.h"
 #include "document/PublicPart.h"
 #include "document/SaveRetrieveEngine.h"
@@ -21,34 +22,8 @@
 
 namespace {
 
-class ReturnCommandsTest : public kit::gui::testing::GuiTest {
+class ReturnCommandsTest : public MainWindowTest {
 protected:
-    ReturnCommandsTest()
-    {
-        // The program folder with the compiled pages and allowed-forms trees.
-        ::setenv("VELTORAN_PROGRAM_DIR", VT_BIN_DIR, 1);
-        kit::resetCaches();
-        answerer.answerUnscriptedBoxes(kit::mb::IdOk);
-        w = std::make_unique<WMain>(kit::gui::Resources::string(612));
-        settle();
-        const std::filesystem::path dir = kit::folders().homeFolder() / "deklarationer";
-        std::filesystem::create_directories(dir);
-        folder = kit::pathText(dir);
-        answerer.clearRecords();
-    }
-    ~ReturnCommandsTest() override
-    {
-        w.reset();
-        ::unsetenv("VELTORAN_PROGRAM_DIR");
-        kit::resetCaches();
-    }
-
-    int command(int id)
-    {
-        kit::CommandEvent e(static_cast<std::uint16_t>(id));
-        return w->dispatchCommand(e);
-    }
-    CForm2Dlist& list() { return w->getFormList(); }
     bool asked(const char* part) const
     {
         for (const auto& q : answerer.questions())
@@ -100,8 +75,6 @@ protected:
         return 0;
     }
 
-    std::unique_ptr<WMain> w;
-    RWCString folder;
 };
 
 TEST_F(ReturnCommandsTest, ValuesTypedIntoFormWindowsComeBackAfterSaveCloseAndOpen)

@@ -1,0 +1,45 @@
+#pragma once
+// The main window built offscreen over the build's program folder (compiled pages, trees and
+// tables), with a documents folder in the test's home; unscripted boxes are answered OK.
+
+#include "app/WMain.h"
+#include "kit/gui/Resources.h"
+#include "kit/gui/testing/GuiTest.h"
+#include "kit/win/Folders.h"
+#include "kit/win/Paths.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+class MainWindowTest : public kit::gui::testing::GuiTest {
+protected:
+    MainWindowTest()
+    {
+        ::setenv("VELTORAN_PROGRAM_DIR", VT_BIN_DIR, 1);
+        kit::resetCaches();
+        answerer.answerUnscriptedBoxes(kit::mb::IdOk);
+        w = std::make_unique<WMain>(kit::gui::Resources::string(612));
+        settle();
+        const std::filesystem::path dir = kit::folders().homeFolder() / "deklarationer";
+        std::filesystem::create_directories(dir);
+        folder = kit::pathText(dir);
+        answerer.clearRecords();
+    }
+    ~MainWindowTest() override
+    {
+        w.reset();
+        ::unsetenv("VELTORAN_PROGRAM_DIR");
+        kit::resetCaches();
+    }
+
+    int command(int id)
+    {
+        kit::CommandEvent e(static_cast<std::uint16_t>(id));
+        return w->dispatchCommand(e);
+    }
+    CForm2Dlist& list() { return w->getFormList(); }
+
+    std::unique_ptr<WMain> w;
+    RWCString folder;
+};
