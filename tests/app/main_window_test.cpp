@@ -8,32 +8,16 @@
 #include "kit/gui/testing/GuiTest.h"
 #include "kit/tools/CodePage.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 
 #include <filesystem>
 #include <set>
 
 namespace {
 
-// The menu bar's action of a command id.
-QAction* menuAction(kit::gui::zMDIAppFrame& f, int id)
-{
-    for (QAction* a : static_cast<QMainWindow*>(f.qwidget())->menuBar()->findChildren<QAction*>())
-        if (a->data().toInt() == id)
-            return a;
-    return nullptr;
-}
-
-void pressKey(kit::gui::Window& w, int key, Qt::KeyboardModifiers mods)
-{
-    QKeyEvent e(QEvent::KeyPress, key, mods);
-    QApplication::sendEvent(w.qwidget(), &e);
-}
+using kit::gui::testing::hasMenuItem;
+using kit::gui::testing::hoverMenuItem;
+using kit::gui::testing::pressKey;
+using kit::gui::testing::triggerMenuItem;
 
 class MainWindowTest : public kit::gui::testing::GuiTest {
 protected:
@@ -137,8 +121,7 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
 
     // The menu bar's items and the toolbar's buttons reach the same handlers.
     reached.clear();
-    ASSERT_NE(menuAction(w, 758), nullptr);
-    menuAction(w, 758)->trigger();
+    ASSERT_TRUE(triggerMenuItem(w, 758));
     w.toolbar()->button(723)->click();
     settle();
     EXPECT_EQ(reached, (std::vector<int>{758, 723}));
@@ -155,9 +138,7 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     } hints[] = {{691, "Skapar en ny deklaration"}, {758, "K4 Försäljning av värdepapper"},
                  {838, "3700 Redovisning – Utdelning"}, {909, "Ger hjälp om det avsnitt du är på"}, {693, ""}};
     for (const auto& h : hints) {
-        QAction* a = menuAction(w, h.id);
-        ASSERT_NE(a, nullptr) << h.id;
-        a->hover();
+        ASSERT_TRUE(hoverMenuItem(w, h.id)) << h.id;
         EXPECT_EQ(w.statusLine()->text(), h.hint) << h.id;
     }
 
@@ -167,15 +148,14 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     ASSERT_EQ(w.menu()->popupCount(), resource.popupCount());
     for (int p = 0; p < resource.popupCount(); ++p)
         EXPECT_EQ(w.menu()->popupText(p), resource.popupText(p)) << p;
-    std::vector<std::string> bar, dropDowns;
-    for (QAction* a : static_cast<QMainWindow*>(w.qwidget())->menuBar()->actions())
-        bar.push_back(a->text().toStdString());
+    const std::vector<std::string> bar = kit::gui::testing::menuBarTexts(w);
+    std::vector<std::string> dropDowns;
     for (const auto& p : resource.items())
         if (p.kind == kit::gui::res::MenuItemDef::Popup)
             dropDowns.push_back(kit::toUtf8(p.text));
     EXPECT_EQ(bar, dropDowns);
     EXPECT_FALSE(w.menu()->has(686));
-    EXPECT_EQ(menuAction(w, 687), nullptr);
+    EXPECT_FALSE(hasMenuItem(w, 687));
     for (const int id : {686, 687, 688}) {
         reached.clear();
         kit::CommandEvent e(static_cast<std::uint16_t>(id));
@@ -193,14 +173,14 @@ TEST_F(MainWindowTest, KeysAndViewCommands)
 
     // Shift+Delete, Ctrl+Insert and Shift+Insert go to the frame as cut, copy and paste: never to the
     // form items K11, K12 and K15A of the same ids.
-    pressKey(w, Qt::Key_Delete, Qt::ShiftModifier);
-    pressKey(w, Qt::Key_Insert, Qt::ControlModifier);
-    pressKey(w, Qt::Key_Insert, Qt::ShiftModifier);
+    pressKey(w, kit::gui::vk::Delete, false, true);
+    pressKey(w, kit::gui::vk::Insert, true);
+    pressKey(w, kit::gui::vk::Insert, false, true);
     settle();
     EXPECT_TRUE(reached.empty());
     // Ctrl+X is the menu's cut: its handler re-sends it to the frame; Ctrl+J is no key of the table.
-    pressKey(w, Qt::Key_X, Qt::ControlModifier);
-    pressKey(w, Qt::Key_J, Qt::ControlModifier);
+    pressKey(w, 'X', true);
+    pressKey(w, 'J', true);
     settle();
     EXPECT_EQ(reached, std::vector<int>{716});
 

@@ -1,4 +1,9 @@
 #include "kit/gui/testing/GuiTest.h"
+#include "kit/gui/Frame.h"
+#include <QMenuBar>
+#include <QMainWindow>
+#include <QKeyEvent>
+#include <QAction>
 
 #include "kit/gui/Application.h"
 #include "kit/gui/WindowImpl.h"
@@ -57,6 +62,75 @@ bool GuiTest::grab(const Window& w, const std::string& pngPath)
 {
     QWidget* widget = w.qwidget();
     return widget && widget->grab().save(QString::fromStdString(pngPath), "PNG");
+}
+
+namespace {
+QAction* menuBarAction(zMDIAppFrame& frame, int id)
+{
+    auto* main = qobject_cast<QMainWindow*>(frame.qwidget());
+    if (!main)
+        return nullptr;
+    for (QAction* a : main->menuBar()->findChildren<QAction*>())
+        if (a->data().toInt() == id)
+            return a;
+    return nullptr;
+}
+} // namespace
+
+bool hasMenuItem(zMDIAppFrame& frame, int id) { return menuBarAction(frame, id) != nullptr; }
+
+bool triggerMenuItem(zMDIAppFrame& frame, int id)
+{
+    QAction* a = menuBarAction(frame, id);
+    if (a)
+        a->trigger();
+    return a != nullptr;
+}
+
+bool hoverMenuItem(zMDIAppFrame& frame, int id)
+{
+    QAction* a = menuBarAction(frame, id);
+    if (a)
+        a->hover();
+    return a != nullptr;
+}
+
+std::vector<std::string> menuBarTexts(zMDIAppFrame& frame)
+{
+    std::vector<std::string> texts;
+    if (auto* main = qobject_cast<QMainWindow*>(frame.qwidget()))
+        for (QAction* a : main->menuBar()->actions())
+            texts.push_back(a->text().toStdString());
+    return texts;
+}
+
+void pressKey(Window& w, int vkCode, bool ctrl, bool shift)
+{
+    int key = vkCode;
+    switch (vkCode) {
+    case vk::Back: key = Qt::Key_Backspace; break;
+    case vk::Tab: key = Qt::Key_Tab; break;
+    case vk::Return: key = Qt::Key_Return; break;
+    case vk::Escape: key = Qt::Key_Escape; break;
+    case vk::Prior: key = Qt::Key_PageUp; break;
+    case vk::Next: key = Qt::Key_PageDown; break;
+    case vk::End: key = Qt::Key_End; break;
+    case vk::Home: key = Qt::Key_Home; break;
+    case vk::Left: key = Qt::Key_Left; break;
+    case vk::Up: key = Qt::Key_Up; break;
+    case vk::Right: key = Qt::Key_Right; break;
+    case vk::Down: key = Qt::Key_Down; break;
+    case vk::Insert: key = Qt::Key_Insert; break;
+    case vk::Delete: key = Qt::Key_Delete; break;
+    default: break;   // letters, digits and the space have the same codes
+    }
+    Qt::KeyboardModifiers mods;
+    if (ctrl)
+        mods |= Qt::ControlModifier;
+    if (shift)
+        mods |= Qt::ShiftModifier;
+    QKeyEvent e(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w.qwidget(), &e);
 }
 
 } // namespace kit::gui::testing

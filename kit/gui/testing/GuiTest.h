@@ -14,8 +14,23 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+namespace kit::gui {
+class zMDIAppFrame;
+}
 
 namespace kit::gui::testing {
+
+// The menu bar of a frame as a person uses it: whether an item of that command id is in the bar,
+// choosing it, and highlighting it (its hint goes to the status line).
+bool hasMenuItem(zMDIAppFrame& frame, int id);
+bool triggerMenuItem(zMDIAppFrame& frame, int id);
+bool hoverMenuItem(zMDIAppFrame& frame, int id);
+// The texts of the menu bar's drop-downs, in order (UTF-8).
+std::vector<std::string> menuBarTexts(zMDIAppFrame& frame);
+// A key pressed on a window: a virtual-key code (kit::gui::vk, or 'A' to 'Z' and '0' to '9').
+void pressKey(Window& w, int vkCode, bool ctrl = false, bool shift = false);
 
 // Sets QT_QPA_PLATFORM=offscreen unless a platform is set, and builds the application object.
 void ensureOffscreenApplication();
