@@ -46,8 +46,11 @@ pid_t startRegister()
         ::_exit(0);
     }
     const fs::path sock = kit::folders().runtimeFolder() / ("FenmarkeFrame." + std::to_string(pid) + ".sock");
-    for (int i = 0; i < 500 && !fs::exists(sock); ++i)
+    // A loaded machine can take seconds to start the child; it is ready once it answers.
+    for (int i = 0; i < 2000 && !fs::exists(sock); ++i)
         std::this_thread::sleep_for(5ms);
+    for (int i = 0; i < 200 && kit::ipc::findPeers("FenmarkeFrame").empty(); ++i)
+        std::this_thread::sleep_for(10ms);
     return pid;
 }
 
