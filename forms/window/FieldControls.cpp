@@ -372,26 +372,61 @@ int CDoubleField::onFocus(bool gained)
 
 // ---------------------------------------------------------------- combo boxes
 
-CComboBoxField::CComboBoxField(Window* page, unsigned style, RWCString* bound, int id, int* modifiedFlag,
-                               int* currentField)
-    : zComboBoxStatic(page, id, bound, style)
+template <class Base>
+CComboFieldBase<Base>::CComboFieldBase(Window* page, unsigned style, RWCString* bound, int id, int* modifiedFlag,
+                                       int* currentField)
+    : Base(page, id, bound, style)
 {
     link_.modifiedFlag = modifiedFlag;
     link_.currentField = currentField;
-    setSelectionChangeHandler(kit::Callback<int(zComboBoxStatic*)>(this, &CComboBoxField::selectionChanged));
+    this->setSelectionChangeHandler(
+        kit::Callback<int(zComboBoxStatic*)>(this, &CComboFieldBase<Base>::selectionChanged));
 }
 
-CComboBoxField::~CComboBoxField() { deleteChoiceList(list_); }
+template <class Base>
+CComboFieldBase<Base>::~CComboFieldBase()
+{
+    deleteChoiceList(list_);
+}
 
-void CComboBoxField::loadChoices()
+template <class Base>
+void CComboFieldBase<Base>::loadChoices()
 {
     if (link_.callback.empty())
         return;
     loadChoiceList(*this, link_, list_);
-    showValue();
-    if (bound_)
-        setText(*bound_);
+    this->showValue();
+    if (this->bound_)
+        this->setText(*this->bound_);
 }
+
+template <class Base>
+int CComboFieldBase<Base>::onMouseMove(kit::Point p)
+{
+    return forwardMouseToPage(*this, false, 0, p);
+}
+
+template <class Base>
+int CComboFieldBase<Base>::onMouseDown(int button, kit::Point p)
+{
+    return forwardMouseToPage(*this, true, button, p);
+}
+
+template <class Base>
+int CComboFieldBase<Base>::onFocus(bool gained)
+{
+    if (gained) {
+        loadChoices();
+        link_.makeCurrent(this->id());
+    } else {
+        commitValue();
+    }
+    applyFocusColor(*this, gained);
+    return 0;
+}
+
+template class CComboFieldBase<kit::gui::zComboBoxStatic>;
+template class CComboFieldBase<kit::gui::zComboBoxFull>;
 
 int CComboBoxField::commitValue()
 {
@@ -424,43 +459,6 @@ void CComboBoxField::showValue()
     zComboBoxStatic::showValue();
 }
 
-int CComboBoxField::onMouseMove(kit::Point p) { return forwardMouseToPage(*this, false, 0, p); }
-int CComboBoxField::onMouseDown(int button, kit::Point p) { return forwardMouseToPage(*this, true, button, p); }
-
-int CComboBoxField::onFocus(bool gained)
-{
-    if (gained) {
-        loadChoices();
-        link_.makeCurrent(id());
-    } else {
-        commitValue();
-    }
-    dropColor_ = gained ? FieldFocusColor : FieldPlainColor;
-    applyFocusColor(*this, gained);
-    return 0;
-}
-
-CComboBoxFullField::CComboBoxFullField(Window* page, unsigned style, RWCString* bound, int id, int* modifiedFlag,
-                                       int* currentField)
-    : zComboBoxFull(page, id, bound, style)
-{
-    link_.modifiedFlag = modifiedFlag;
-    link_.currentField = currentField;
-    setSelectionChangeHandler(kit::Callback<int(zComboBoxStatic*)>(this, &CComboBoxFullField::selectionChanged));
-}
-
-CComboBoxFullField::~CComboBoxFullField() { deleteChoiceList(list_); }
-
-void CComboBoxFullField::loadChoices()
-{
-    if (link_.callback.empty())
-        return;
-    loadChoiceList(*this, link_, list_);
-    showValue();
-    if (bound_)
-        setText(*bound_);
-}
-
 int CComboBoxFullField::commitValue()
 {
     if (link_.guard)
@@ -490,22 +488,6 @@ void CComboBoxFullField::showValue()
     zComboBoxFull::showValue();
     if (bound_)
         setEditText(*bound_);
-}
-
-int CComboBoxFullField::onMouseMove(kit::Point p) { return forwardMouseToPage(*this, false, 0, p); }
-int CComboBoxFullField::onMouseDown(int button, kit::Point p) { return forwardMouseToPage(*this, true, button, p); }
-
-int CComboBoxFullField::onFocus(bool gained)
-{
-    if (gained) {
-        loadChoices();
-        link_.makeCurrent(id());
-    } else {
-        commitValue();
-    }
-    dropColor_ = gained ? FieldFocusColor : FieldPlainColor;
-    applyFocusColor(*this, gained);
-    return 0;
 }
 
 // ---------------------------------------------------------------- buttons

@@ -154,19 +154,20 @@ private:
     int explicitZero_ = 0;
 };
 
-// Combo box with a fixed choice list, filled by the form object through event 1024.
-class CComboBoxField : public kit::gui::zComboBoxStatic {
+// What the two combo fields share: the link to the page, the choice list the form object fills
+// through event 1024 when the field gets the focus, and the commit when it loses it.
+template <class Base>
+class CComboFieldBase : public Base {
 public:
-    CComboBoxField(kit::gui::Window* page, unsigned style, RWCString* bound, int id, int* modifiedFlag,
-                   int* currentField);
-    ~CComboBoxField() override;
+    CComboFieldBase(kit::gui::Window* page, unsigned style, RWCString* bound, int id, int* modifiedFlag,
+                    int* currentField);
+    ~CComboFieldBase() override;
     void setChangeCallback(FormEventCallback cb) { link_.callback = std::move(cb); }
     // Asks the form object for the choices (only with a callback); an empty list is discarded.
     void loadChoices();
     const RWCStringDlist* choiceList() const { return list_; }
-    virtual int commitValue();
+    virtual int commitValue() = 0;
     int commit() override { return commitValue(); }
-    void showValue() override;
     int onMouseMove(kit::Point p) override;
     int onMouseDown(int button, kit::Point p) override;
     int onFocus(bool gained) override;
@@ -175,30 +176,22 @@ protected:
     int selectionChanged(kit::gui::zComboBoxStatic*) { return commitValue(); }
     FieldLink link_;
     RWCStringDlist* list_ = nullptr;
-    kit::gui::Color dropColor_ = FieldPlainColor;
+};
+
+// Combo box with a fixed choice list.
+class CComboBoxField : public CComboFieldBase<kit::gui::zComboBoxStatic> {
+public:
+    using CComboFieldBase::CComboFieldBase;
+    int commitValue() override;
+    void showValue() override;
 };
 
 // Combo box whose edit part takes any text.
-class CComboBoxFullField : public kit::gui::zComboBoxFull {
+class CComboBoxFullField : public CComboFieldBase<kit::gui::zComboBoxFull> {
 public:
-    CComboBoxFullField(kit::gui::Window* page, unsigned style, RWCString* bound, int id, int* modifiedFlag,
-                       int* currentField);
-    ~CComboBoxFullField() override;
-    void setChangeCallback(FormEventCallback cb) { link_.callback = std::move(cb); }
-    void loadChoices();
-    const RWCStringDlist* choiceList() const { return list_; }
-    virtual int commitValue();
-    int commit() override { return commitValue(); }
+    using CComboFieldBase::CComboFieldBase;
+    int commitValue() override;
     void showValue() override;
-    int onMouseMove(kit::Point p) override;
-    int onMouseDown(int button, kit::Point p) override;
-    int onFocus(bool gained) override;
-
-private:
-    int selectionChanged(kit::gui::zComboBoxStatic*) { return commitValue(); }
-    FieldLink link_;
-    RWCStringDlist* list_ = nullptr;
-    kit::gui::Color dropColor_ = FieldPlainColor;
 };
 
 // A push button whose caption is the bound text; a click is a change of its field (event 0).
