@@ -287,44 +287,49 @@ kit::BinFile& readGraphicsData(kit::BinFile& file, CGraphicsData& record)
     return readRecord(file, record, readGraphicsFields);
 }
 
-std::unique_ptr<CControlData> readControlData(kit::BinFile& file)
+namespace {
+// A record of the next definition in the file, or none when the file holds no further one.
+template <class Record, class ReadFields>
+std::unique_ptr<Record> readNewRecord(kit::BinFile& file, ReadFields readFields)
 {
     if (!file.good())
         return nullptr;
-    auto r = std::make_unique<CControlData>();
+    auto r = std::make_unique<Record>();
     kit::IsoReader in(file);
     if (!in.begin())
         return nullptr;
-    readControlFields(in, *r);
+    readFields(in, *r);
     return r;
+}
+
+template <class Record, class WriteFields>
+kit::BinFile& writeRecord(kit::BinFile& file, const Record& record, WriteFields writeFields)
+{
+    kit::IsoWriter out(file);
+    if (out.begin())
+        writeFields(out, record);
+    return file;
+}
+} // namespace
+
+std::unique_ptr<CControlData> readControlData(kit::BinFile& file)
+{
+    return readNewRecord<CControlData>(file, readControlFields);
 }
 
 std::unique_ptr<CGraphicsData> readGraphicsData(kit::BinFile& file)
 {
-    if (!file.good())
-        return nullptr;
-    auto r = std::make_unique<CGraphicsData>();
-    kit::IsoReader in(file);
-    if (!in.begin())
-        return nullptr;
-    readGraphicsFields(in, *r);
-    return r;
+    return readNewRecord<CGraphicsData>(file, readGraphicsFields);
 }
 
 kit::BinFile& writeControlData(kit::BinFile& file, const CControlData& record)
 {
-    kit::IsoWriter out(file);
-    if (out.begin())
-        writeControlFields(out, record);
-    return file;
+    return writeRecord(file, record, writeControlFields);
 }
 
 kit::BinFile& writeGraphicsData(kit::BinFile& file, const CGraphicsData& record)
 {
-    kit::IsoWriter out(file);
-    if (out.begin())
-        writeGraphicsFields(out, record);
-    return file;
+    return writeRecord(file, record, writeGraphicsFields);
 }
 
 DefinitionFileResult readControlFile(const RWCString& path, std::vector<CControlData>& records)
