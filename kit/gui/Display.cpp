@@ -216,12 +216,19 @@ zBitmap zBitmap::copy(const Rect& r) const
     *b.img_ = img_->copy(r.left, r.top, r.width(), r.height());
     return b;
 }
+namespace {
+Color pixelOf(const QImage& img, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= img.width() || y >= img.height())
+        return {};
+    const QColor c = img.pixelColor(x, y);
+    return Color::rgb(c.red(), c.green(), c.blue());
+}
+} // namespace
+
 Color zBitmap::pixel(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= img_->width() || y >= img_->height())
-        return {};
-    const QColor c = img_->pixelColor(x, y);
-    return Color::rgb(c.red(), c.green(), c.blue());
+    return pixelOf(*img_, x, y);
 }
 bool zBitmap::savePng(const RWCString& pathText) const { return img_->save(toQString(pathText), "PNG"); }
 QImage& zBitmap::image() const { return *img_; }
@@ -732,5 +739,7 @@ std::vector<RecordingDisplay::Primitive> RecordingDisplay::of(Primitive::Kind k)
 }
 
 QImage& RecordingDisplay::image() { return *img_; }
+
+Color RecordingDisplay::pixel(int x, int y) const { return pixelOf(*img_, x, y); }
 
 } // namespace kit::gui

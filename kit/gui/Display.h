@@ -276,6 +276,8 @@ public:
     void clearRecord() { recorded_.clear(); }
     // Recorded primitives of one kind.
     std::vector<Primitive> of(Primitive::Kind k) const;
+    // The colour drawn at a device pixel (black outside the image).
+    Color pixel(int x, int y) const;
     QImage& image();
 
 protected:

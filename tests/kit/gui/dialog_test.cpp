@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QWidget>
 
 #include <cstdlib>
 #include <filesystem>

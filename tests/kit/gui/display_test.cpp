@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
 
 using namespace kit::gui;
 
@@ -72,8 +71,8 @@ TEST_F(DisplayTest, MappingAndClippingWorkInLogicalUnits)
     rec.resetMapping();
     rec.setClip(Rect{0, 0, 50, 50});
     rec.fillRect(Rect{0, 0, 100, 100}, Brush::solid(Color::rgb(0, 0, 255)));
-    EXPECT_EQ(rec.image().pixelColor(10, 10), QColor(0, 0, 255));
-    EXPECT_EQ(rec.image().pixelColor(60, 60), QColor(255, 255, 255));
+    EXPECT_EQ(rec.pixel(10, 10), Color::rgb(0, 0, 255));
+    EXPECT_EQ(rec.pixel(60, 60), Color::rgb(255, 255, 255));
 }
 
 TEST_F(DisplayTest, FontsMapToLiberationFaces)
@@ -128,7 +127,7 @@ TEST_F(DisplayTest, BitmapDisplayDrawsShapesHatchesAndBlits)
     EXPECT_EQ(b.pixel(15, 15), Color::rgb(255, 255, 170));
     EXPECT_EQ(b.pixel(10, 10), Color::rgb(0, 128, 0));    // fill
     screen.blit(mem, Rect{0, 0, 20, 20}, Point{50, 50});
-    EXPECT_EQ(screen.image().pixelColor(60, 60), QColor(0, 128, 0));
+    EXPECT_EQ(screen.pixel(60, 60), Color::rgb(0, 128, 0));
     EXPECT_EQ(screen.primitives().back().kind, RecordingDisplay::Primitive::Blit);
 
     // A hatched brush leaves its gaps in the background colour when opaque.
