@@ -1,5 +1,5 @@
 #pragma once
-// Readers of SIE accounting files and SRU form-value files into an import target.
+// Readers of SIE accounting files into an import target (the SRU reader is in SruParser.h).
 //
 // Use: create the target, create the reader with the target, the path and the whole-file flag; when
 // isReady() is false the file cannot be opened; else parse() (0: the file had errors, already shown);
@@ -67,24 +67,4 @@ protected:
 
 private:
     CSieKontoImport* konto_;
-};
-
-class CSruParser : public CSieRecordReader {
-public:
-    CSruParser(CSieImport* target, const RWCString& fileName, int wholeFile);
-
-    // The rest of the current line, raw (at most 256 characters); the line end stays.
-    RWCString readLine() { return readRestOfLine(); }
-
-protected:
-    void parseRecord() override;
-    RWCString syntaxMessage() const override;
-
-private:
-    // The field map "<form code>K.sru" for the value lines of the current form block.
-    bool loadFormMap();
-
-    RWCString loadedMap_;
-    bool mapLoaded_ = false;
-    bool formRefused_ = false;
 };

@@ -4,6 +4,7 @@
 // VT_READER_DUMP_DIR=<folder> the full dumps are written there, for comparing by eye or with diff.
 
 #include "exchange/SieParser.h"
+#include "exchange/SruParser.h"
 #include "tests/exchange/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
