@@ -221,7 +221,7 @@ void CSieKontoParser::parseRecord()
         acceptNumber(); // the date is not kept
         RWCString text = acceptText();
         if (wholeFile_ && k && account != 0 && amount != 0)
-            k->addTransaction(account, amount, text);
+            k->addTransaction(account, amount, text.view());
         return;
     }
     case VER: {
@@ -243,7 +243,7 @@ void CSieKontoParser::parseRecord()
         RWCString text = acceptText();
         int registered = exchange::toInt(acceptNumber());
         if (wholeFile_ && k && !series.isNull() && number != 0)
-            k->addVoucher(series, number, date, text, registered);
+            k->addVoucher(series.view(), number, date, text.view(), registered);
         return;
     }
     case RES: {

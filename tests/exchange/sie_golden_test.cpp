@@ -30,7 +30,8 @@ std::string num(double v)
     return buf;
 }
 
-std::string txt(const RWCString& t) { return "\"" + t.str() + "\""; }
+std::string txt(std::string_view t) { return "\"" + std::string(t) + "\""; }
+std::string txt(const RWCString& t) { return txt(t.view()); }
 
 // The SRU reader's lexer setting: words are not converted.
 class RawLexer : public CSieLexicalAnalysator {
@@ -90,10 +91,10 @@ protected:
             for (const CBudget& b : k.getBudgets())
                 out += "budget " + std::to_string(b.account) + " " + num(b.amount) + " " + std::to_string(b.year) + " " +
                        std::to_string(b.month) + "\n";
-            for (const CVer& v : k.getVouchers()) {
+            for (const CVer v : k.getVouchers()) {
                 out += "voucher " + txt(v.series) + " " + std::to_string(v.number) + " " + std::to_string(v.date) + " " +
                        txt(v.text) + " " + std::to_string(v.registrationDate) + "\n";
-                for (const CTrans& tr : v.transactions)
+                for (const CTrans tr : v.transactions)
                     out += "  trans " + std::to_string(tr.account) + " " + num(tr.amount) + " " + txt(tr.text) + "\n";
             }
         }

@@ -178,18 +178,18 @@ TEST_F(SieReader, VouchersTransactionsBalancesAndBudgets)
 
     const auto& v = target.getVouchers();
     ASSERT_EQ(v.size(), 3u); // series 0 (empty) is not kept; A 7 is updated
-    EXPECT_EQ(v[0].series, RWCString("A"));  // numeric series 1
+    EXPECT_EQ(v[0].series, "A");  // numeric series 1
     EXPECT_EQ(v[0].number, 5);
     EXPECT_EQ(v[0].date, 20060105);
     EXPECT_EQ(v[0].registrationDate, 20060106);
     ASSERT_EQ(v[0].transactions.size(), 2u); // amount 0 dropped
     EXPECT_EQ(v[0].transactions[0].account, 1910);
     EXPECT_EQ(v[0].transactions[0].amount, -100);
-    EXPECT_EQ(v[0].transactions[0].text, RWCString("Rad"));
-    EXPECT_EQ(v[1].series, RWCString("AB")); // numeric series 12
-    EXPECT_EQ(v[2].series, RWCString("A"));
+    EXPECT_EQ(v[0].transactions[0].text, "Rad");
+    EXPECT_EQ(v[1].series, "AB"); // numeric series 12
+    EXPECT_EQ(v[2].series, "A");
     EXPECT_EQ(v[2].date, 20060110);
-    EXPECT_EQ(v[2].text, RWCString("Ny text"));
+    EXPECT_EQ(v[2].text, "Ny text");
     // The transaction after the voucher that was not kept goes to the last voucher of the list.
     ASSERT_EQ(v[2].transactions.size(), 1u);
     EXPECT_EQ(v[2].transactions[0].amount, 5);
