@@ -447,7 +447,7 @@ void CVoucherStore::clear()
     chunks_.clear();
     index_.clear();
     textEnd_ = 2; // offset 0: the empty text's length
-    chunks_.push_back(std::make_unique<char[]>(kChunkSize));
+    chunks_.emplace_back(new char[kChunkSize]);
     chunks_[0][0] = chunks_[0][1] = 0;
 }
 
@@ -462,7 +462,7 @@ std::uint32_t CVoucherStore::addText(std::string_view text)
     if (at + need > 0xFFFFFFFFull || text.size() > 0xFFFF)
         return 0;
     if ((at >> kChunkBits) >= chunks_.size())
-        chunks_.push_back(std::make_unique<char[]>(kChunkSize));
+        chunks_.emplace_back(new char[kChunkSize]);
     char* p = chunks_[at >> kChunkBits].get() + (at & (kChunkSize - 1));
     p[0] = static_cast<char>(text.size() & 0xFF);
     p[1] = static_cast<char>(text.size() >> 8);
@@ -495,9 +495,13 @@ CTrans CVoucherStore::transaction(std::size_t i) const
 std::size_t CVoucherStore::slotOf(std::string_view series, int number) const
 {
     const std::size_t mask = index_.size() - 1;
-    std::size_t h = voucherHash(series, number) & mask;
+    const std::uint64_t hash = voucherHash(series, number);
+    const std::uint64_t tag = hash & 0xFFFFFFFF00000000ull;
+    std::size_t h = hash & mask;
     for (; index_[h]; h = (h + 1) & mask) {
-        const VoucherRecord& v = vouchers_[index_[h] - 1];
+        if ((index_[h] & 0xFFFFFFFF00000000ull) != tag)
+            continue;
+        const VoucherRecord& v = vouchers_[(index_[h] & 0xFFFFFFFFu) - 1];
         if (v.number == number && textAt(v.series) == series)
             break;
     }
@@ -509,10 +513,11 @@ void CVoucherStore::growIndex()
     index_.assign(std::max<std::size_t>(64, index_.size() * 2), 0);
     const std::size_t mask = index_.size() - 1;
     for (std::size_t i = 0; i < vouchers_.size(); ++i) {
-        std::size_t h = voucherHash(textAt(vouchers_[i].series), vouchers_[i].number) & mask;
+        const std::uint64_t hash = voucherHash(textAt(vouchers_[i].series), vouchers_[i].number);
+        std::size_t h = hash & mask;
         while (index_[h])
             h = (h + 1) & mask;
-        index_[h] = static_cast<std::uint32_t>(i + 1);
+        index_[h] = (hash & 0xFFFFFFFF00000000ull) | (i + 1);
     }
 }
 
@@ -523,7 +528,7 @@ void CVoucherStore::addVoucher(std::string_view series, int number, int date, st
         growIndex();
     const std::size_t slot = slotOf(series, number);
     if (index_[slot]) {
-        VoucherRecord& v = vouchers_[index_[slot] - 1];
+        VoucherRecord& v = vouchers_[(index_[slot] & 0xFFFFFFFFu) - 1];
         v.date = date;
         v.text = addText(text);
         v.registrationDate = registrationDate;
@@ -533,7 +538,7 @@ void CVoucherStore::addVoucher(std::string_view series, int number, int date, st
         return; // beyond what the records can name
     vouchers_.push_back(VoucherRecord{addText(series), addText(text), number, date, registrationDate,
                                       static_cast<std::uint32_t>(transactions_.size())});
-    index_[slot] = static_cast<std::uint32_t>(vouchers_.size());
+    index_[slot] = (voucherHash(series, number) & 0xFFFFFFFF00000000ull) | vouchers_.size();
 }
 
 void CVoucherStore::addTransaction(int account, double amount, std::string_view text)
