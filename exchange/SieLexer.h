@@ -77,6 +77,8 @@ protected:
     RWCString readRestOfLine();
 
     int wordConversion_ = 1;
+    // Whether \" and \\ in a quoted text stand for a quote and a backslash (the SIE files' rule).
+    bool quoteEscapes_ = true;
     std::string text_;
 
 private:

@@ -18,6 +18,7 @@ CSruParser::CSruParser(CSieImport* target, const RWCString& fileName, int wholeF
     : CSieRecordReader(target, fileName, wholeFile)
 {
     wordConversion_ = 0;
+    quoteEscapes_ = false; // SRU files know no quoting: a backslash is a backslash
 }
 
 RWCString CSruParser::syntaxMessage() const

@@ -171,15 +171,15 @@ const std::map<std::string, std::uint64_t> kDigests = {
     {"sie/jsisie_Magenta_SIE4E.se", 0x760ae5f1be535e6aull},
     {"sie/jsisie_Norstedts_Bokslut_SIE1.se", 0x2df43582869d8f28ull},
     {"sie/jsisie_Norstedts_Bokslut_SIE4E.se", 0xf26bf3b71a1a6c22ull},
-    {"sie/jsisie_Norstedts_Revision_SIE1.SE", 0xd7b6eb0d99af5ff7ull},
+    {"sie/jsisie_Norstedts_Revision_SIE1.SE", 0xa6ccc5d5eb6d04f9ull},  // \" and \\ read as escapes
     {"sie/jsisie_SIE4_Exempelfil_med_underdim_UTF8.SE", 0xb3e2096d00b308a0ull},
     {"sie/jsisie_SmallOffice_Sie1+2.se", 0xa01f7a6b79e52aa3ull},
     {"sie/jsisie_SoftOneXE_SIE2.SE", 0xabb99de536794416ull},
     {"sie/jsisie_Specter_SIE_exempelfil.se", 0x408a047db030b98eull},
-    {"sie/jsisie_Visma_Bokforing_Sie1.SE", 0x7c6c2b6238abd1bfull},
+    {"sie/jsisie_Visma_Bokforing_Sie1.SE", 0xa46482053e1099d3ull},  // \" and \\ read as escapes
     {"sie/sie4j_BL2021_Arousells_Visning_AB_UTF8.SE", 0xd037ca67e3c107bdull},
     {"sie/sie4j_BLBLOV_SIE4_ISO_8859_15.SE", 0x5b32614858d87b93ull},
-    {"sie/sie4j_Quotes_test.si", 0x4c0aa1affad7141dull},
+    {"sie/sie4j_Quotes_test.si", 0x38f6069b8cc8b4b1ull},  // \" and \\ read as escapes
     {"sie/sie4j_SIE_with_missing_program_version.se", 0x40103f6be812ec8dull},
     {"sru/aidium_INK2R_INK2S-2013P1_BLANKETTER.SRU", 0x3829d4422d42d870ull},
     {"sru/cratchit_template_BLANKETTER.SRU", 0x3ffe51bc5a771a98ull},
