@@ -418,9 +418,6 @@ void CSieKontoImport::addBalanceValue(int fieldId, double closing, double openin
 // ---- CVoucherStore ----
 
 namespace {
-constexpr std::size_t kChunkBits = 20; // 1 MiB text chunks
-constexpr std::size_t kChunkSize = std::size_t(1) << kChunkBits;
-
 std::uint64_t voucherHash(std::string_view series, int number)
 {
     std::uint64_t h = static_cast<std::uint32_t>(number) ^ (static_cast<std::uint64_t>(series.size()) << 32);
@@ -428,6 +425,7 @@ std::uint64_t voucherHash(std::string_view series, int number)
         h = (h ^ c) * 0x100000001B3ull;
     return (h ^ (h >> 29)) * 0x9E3779B97F4A7C15ull;
 }
+constexpr std::uint64_t kTagMask = 0xFFFFFFFF00000000ull;
 } // namespace
 
 CTrans CTransList::operator[](std::size_t i) const
@@ -444,36 +442,29 @@ void CVoucherStore::clear()
 {
     vouchers_.clear();
     transactions_.clear();
-    chunks_.clear();
-    index_.clear();
-    textEnd_ = 2; // offset 0: the empty text's length
-    chunks_.emplace_back(new char[kChunkSize]);
-    chunks_[0][0] = chunks_[0][1] = 0;
+    texts_.clear();
+    texts_.appendContiguous(2); // offset 0: the empty text (a zero length)
+    index_ = kit::PageBlock();
+    indexSlots_ = 0;
 }
 
 std::uint32_t CVoucherStore::addText(std::string_view text)
 {
-    if (text.empty())
+    if (text.empty() || text.size() > 0xFFFF)
         return 0;
-    const std::size_t need = 2 + text.size();
-    std::uint64_t at = textEnd_;
-    if ((at & (kChunkSize - 1)) + need > kChunkSize) // texts never straddle two chunks
-        at = (at + kChunkSize - 1) & ~static_cast<std::uint64_t>(kChunkSize - 1);
-    if (at + need > 0xFFFFFFFFull || text.size() > 0xFFFF)
+    const std::size_t at = texts_.appendContiguous(2 + text.size());
+    if (at == texts_.npos || at + 2 + text.size() > 0xFFFFFFFFull)
         return 0;
-    if ((at >> kChunkBits) >= chunks_.size())
-        chunks_.emplace_back(new char[kChunkSize]);
-    char* p = chunks_[at >> kChunkBits].get() + (at & (kChunkSize - 1));
+    char* p = &texts_[at];
     p[0] = static_cast<char>(text.size() & 0xFF);
     p[1] = static_cast<char>(text.size() >> 8);
     std::memcpy(p + 2, text.data(), text.size());
-    textEnd_ = at + need;
     return static_cast<std::uint32_t>(at);
 }
 
 std::string_view CVoucherStore::textAt(std::uint32_t ref) const
 {
-    const char* p = chunks_[ref >> kChunkBits].get() + (ref & (kChunkSize - 1));
+    const char* p = &texts_[ref];
     std::size_t n = static_cast<unsigned char>(p[0]) | static_cast<std::size_t>(static_cast<unsigned char>(p[1])) << 8;
     return std::string_view(p + 2, n);
 }
@@ -494,41 +485,49 @@ CTrans CVoucherStore::transaction(std::size_t i) const
 
 std::size_t CVoucherStore::slotOf(std::string_view series, int number) const
 {
-    const std::size_t mask = index_.size() - 1;
+    const auto* slots = static_cast<const std::uint64_t*>(index_.data());
+    const std::size_t mask = indexSlots_ - 1;
     const std::uint64_t hash = voucherHash(series, number);
-    const std::uint64_t tag = hash & 0xFFFFFFFF00000000ull;
     std::size_t h = hash & mask;
-    for (; index_[h]; h = (h + 1) & mask) {
-        if ((index_[h] & 0xFFFFFFFF00000000ull) != tag)
+    for (; slots[h]; h = (h + 1) & mask) {
+        if ((slots[h] & kTagMask) != (hash & kTagMask))
             continue;
-        const VoucherRecord& v = vouchers_[(index_[h] & 0xFFFFFFFFu) - 1];
+        const VoucherRecord& v = vouchers_[(slots[h] & 0xFFFFFFFFu) - 1];
         if (v.number == number && textAt(v.series) == series)
             break;
     }
     return h;
 }
 
-void CVoucherStore::growIndex()
+bool CVoucherStore::growIndex()
 {
-    index_.assign(std::max<std::size_t>(64, index_.size() * 2), 0);
-    const std::size_t mask = index_.size() - 1;
+    const std::size_t count = std::max<std::size_t>(512, indexSlots_ * 2);
+    kit::PageBlock grown(count * sizeof(std::uint64_t));
+    if (!grown)
+        return false;
+    auto* slots = static_cast<std::uint64_t*>(grown.data());
+    const std::size_t mask = count - 1;
     for (std::size_t i = 0; i < vouchers_.size(); ++i) {
         const std::uint64_t hash = voucherHash(textAt(vouchers_[i].series), vouchers_[i].number);
         std::size_t h = hash & mask;
-        while (index_[h])
+        while (slots[h])
             h = (h + 1) & mask;
-        index_[h] = (hash & 0xFFFFFFFF00000000ull) | (i + 1);
+        slots[h] = (hash & kTagMask) | (i + 1);
     }
+    index_ = std::move(grown);
+    indexSlots_ = count;
+    return true;
 }
 
 void CVoucherStore::addVoucher(std::string_view series, int number, int date, std::string_view text,
                                int registrationDate)
 {
-    if ((vouchers_.size() + 1) * 2 > index_.size())
-        growIndex();
+    if ((vouchers_.size() + 1) * 2 > indexSlots_ && !growIndex())
+        return;
+    auto* slots = static_cast<std::uint64_t*>(index_.data());
     const std::size_t slot = slotOf(series, number);
-    if (index_[slot]) {
-        VoucherRecord& v = vouchers_[(index_[slot] & 0xFFFFFFFFu) - 1];
+    if (slots[slot]) {
+        VoucherRecord& v = vouchers_[(slots[slot] & 0xFFFFFFFFu) - 1];
         v.date = date;
         v.text = addText(text);
         v.registrationDate = registrationDate;
@@ -536,9 +535,9 @@ void CVoucherStore::addVoucher(std::string_view series, int number, int date, st
     }
     if (vouchers_.size() >= 0xFFFFFFFEull || transactions_.size() > 0xFFFFFFFFull)
         return; // beyond what the records can name
-    vouchers_.push_back(VoucherRecord{addText(series), addText(text), number, date, registrationDate,
-                                      static_cast<std::uint32_t>(transactions_.size())});
-    index_[slot] = (voucherHash(series, number) & 0xFFFFFFFF00000000ull) | vouchers_.size();
+    if (vouchers_.push_back(VoucherRecord{addText(series), addText(text), number, date, registrationDate,
+                                          static_cast<std::uint32_t>(transactions_.size())}))
+        slots[slot] = (voucherHash(series, number) & kTagMask) | vouchers_.size();
 }
 
 void CVoucherStore::addTransaction(int account, double amount, std::string_view text)

@@ -3,7 +3,9 @@
 // codes with amounts, form blocks, accounts, vouchers), and how it becomes values for the program's
 // forms through a field map.
 
+#include "exchange/ChunkedArray.h"
 #include "exchange/FieldMap.h"
+#include "kit/tools/PageBlock.h"
 #include "kit/tools/RWCString.h"
 
 #include <cstdint>
@@ -161,36 +163,6 @@ struct CBudget {
     int month = 0;
 };
 
-namespace exchange {
-// An array that grows by chunks of 2^Bits elements that never move (no copy and no doubled peak when
-// it grows); for plain records.
-template <typename T, unsigned Bits = 16>
-class ChunkedArray {
-public:
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    T& operator[](std::size_t i) { return chunks_[i >> Bits][i & kMask]; }
-    const T& operator[](std::size_t i) const { return chunks_[i >> Bits][i & kMask]; }
-    T& back() { return (*this)[size_ - 1]; }
-    void push_back(const T& v)
-    {
-        if ((size_ >> Bits) == chunks_.size())
-            chunks_.emplace_back(new T[kMask + 1]);
-        (*this)[size_++] = v;
-    }
-    void clear()
-    {
-        chunks_.clear();
-        size_ = 0;
-    }
-
-private:
-    static constexpr std::size_t kMask = (std::size_t(1) << Bits) - 1;
-    std::vector<std::unique_ptr<T[]>> chunks_;
-    std::size_t size_ = 0;
-};
-} // namespace exchange
-
 // The vouchers of an account import, kept compactly (files hold millions of transaction lines):
 // fixed-size records in chunked arrays and their texts in one text store. Read through views.
 class CVoucherStore;
@@ -271,7 +243,7 @@ public:
     void addTransaction(int account, double amount, std::string_view text);
 
 private:
-    // Texts as a 2-byte length and the bytes, in chunks that never move; a text is named by its
+    // Texts as a 2-byte length and the bytes, never split between chunks; a text is named by its
     // offset (0: the empty text). Beyond 4 GiB of texts further texts are kept empty.
     std::uint32_t addText(std::string_view text);
     std::string_view textAt(std::uint32_t ref) const;
@@ -288,15 +260,15 @@ private:
     };
 
     std::size_t slotOf(std::string_view series, int number) const;
-    void growIndex();
+    bool growIndex();
 
     exchange::ChunkedArray<VoucherRecord> vouchers_;
     exchange::ChunkedArray<TransRecord> transactions_;
-    std::vector<std::unique_ptr<char[]>> chunks_;
-    std::uint64_t textEnd_ = 0;
+    exchange::ChunkedArray<char, 12> texts_;
     // Open addressing by series and number: the upper half of the hash above the voucher index + 1
     // (0: a free slot), so that most probes need not look at the voucher.
-    std::vector<std::uint64_t> index_;
+    kit::PageBlock index_;
+    std::size_t indexSlots_ = 0;
 };
 
 class CSieKontoImport : public CSieImport {
