@@ -488,7 +488,7 @@ std::size_t CVoucherStore::slotOf(std::string_view series, int number) const
     const auto* slots = static_cast<const std::uint64_t*>(index_.data());
     const std::size_t mask = indexSlots_ - 1;
     const std::uint64_t hash = voucherHash(series, number);
-    std::size_t h = hash & mask;
+    std::size_t h = (hash >> 32) & mask;
     for (; slots[h]; h = (h + 1) & mask) {
         if ((slots[h] & kTagMask) != (hash & kTagMask))
             continue;
@@ -507,12 +507,15 @@ bool CVoucherStore::growIndex()
         return false;
     auto* slots = static_cast<std::uint64_t*>(grown.data());
     const std::size_t mask = count - 1;
-    for (std::size_t i = 0; i < vouchers_.size(); ++i) {
-        const std::uint64_t hash = voucherHash(textAt(vouchers_[i].series), vouchers_[i].number);
-        std::size_t h = hash & mask;
+    // A slot's place comes from its tag alone, so moving it needs no look at the voucher.
+    const auto* old = static_cast<const std::uint64_t*>(index_.data());
+    for (std::size_t i = 0; i < indexSlots_; ++i) {
+        if (!old[i])
+            continue;
+        std::size_t h = (old[i] >> 32) & mask;
         while (slots[h])
             h = (h + 1) & mask;
-        slots[h] = (hash & kTagMask) | (i + 1);
+        slots[h] = old[i];
     }
     index_ = std::move(grown);
     indexSlots_ = count;
@@ -522,7 +525,7 @@ bool CVoucherStore::growIndex()
 void CVoucherStore::addVoucher(std::string_view series, int number, int date, std::string_view text,
                                int registrationDate)
 {
-    if ((vouchers_.size() + 1) * 2 > indexSlots_ && !growIndex())
+    if ((vouchers_.size() + 1) * 4 > indexSlots_ * 3 && !growIndex())
         return;
     auto* slots = static_cast<std::uint64_t*>(index_.data());
     const std::size_t slot = slotOf(series, number);

@@ -265,8 +265,9 @@ private:
     exchange::ChunkedArray<VoucherRecord> vouchers_;
     exchange::ChunkedArray<TransRecord> transactions_;
     exchange::ChunkedArray<char, 12> texts_;
-    // Open addressing by series and number: the upper half of the hash above the voucher index + 1
-    // (0: a free slot), so that most probes need not look at the voucher.
+    // Open addressing by series and number, filled to three quarters at most: the upper half of the
+    // hash (which also gives the slot) above the voucher index + 1 (0: a free slot), so that most
+    // probes and every move need not look at the voucher.
     kit::PageBlock index_;
     std::size_t indexSlots_ = 0;
 };
