@@ -98,6 +98,24 @@ RWCString CSieRecordReader::acceptText()
     }
 }
 
+std::string_view CSieRecordReader::acceptText(std::string& holder)
+{
+    switch (current_) {
+    case NUMBER:
+        holder = doubleToString(getNumberValue(), 1).str();
+        expect(current_);
+        return holder;
+    case WORD:
+    case QUOTED:
+        holder.assign(getTokenView());
+        expect(current_);
+        return holder;
+    default:
+        holder.clear();
+        return holder;
+    }
+}
+
 void CSieRecordReader::skipLine()
 {
     while (current_ != EOL && current_ != END)
@@ -219,9 +237,9 @@ void CSieKontoParser::parseRecord()
         skipObjectList();
         double amount = acceptNumber();
         acceptNumber(); // the date is not kept
-        RWCString text = acceptText();
+        std::string_view text = acceptText(fieldText_);
         if (wholeFile_ && k && account != 0 && amount != 0)
-            k->addTransaction(account, amount, text.view());
+            k->addTransaction(account, amount, text);
         return;
     }
     case VER: {
@@ -240,10 +258,10 @@ void CSieKontoParser::parseRecord()
                 series[i] = static_cast<char>(64 + (series[i] - '0'));
         int number = exchange::toInt(acceptNumber());
         int date = exchange::toInt(acceptNumber());
-        RWCString text = acceptText();
+        std::string_view text = acceptText(fieldText_);
         int registered = exchange::toInt(acceptNumber());
         if (wholeFile_ && k && !series.isNull() && number != 0)
-            k->addVoucher(series.view(), number, date, text.view(), registered);
+            k->addVoucher(series.view(), number, date, text, registered);
         return;
     }
     case RES: {

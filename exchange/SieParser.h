@@ -33,6 +33,8 @@ protected:
     // The text of a field: a number written without trailing zeros ("0" for zero), a word or a quoted
     // text; any other token is left in place and gives the empty text.
     RWCString acceptText();
+    // The same into `holder` (its storage reused from field to field); a view of it.
+    std::string_view acceptText(std::string& holder);
     // Skips to the line end or the end of the file.
     void skipLine();
     // Skips an object list in braces, when there is one.
@@ -67,4 +69,5 @@ protected:
 
 private:
     CSieKontoImport* konto_;
+    std::string fieldText_; // the text field being read, its storage reused
 };
