@@ -43,6 +43,8 @@ MeasuredRun runMeasured(const std::vector<std::string>& argv)
     if (done == pid && WIFEXITED(status)) {
         run.exitCode = WEXITSTATUS(status);
         run.peakKb = usage.ru_maxrss;
+        run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }
     return run;
 }

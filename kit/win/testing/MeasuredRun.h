@@ -12,6 +12,7 @@ namespace kit::testing {
 struct MeasuredRun {
     int exitCode = -1;       // -1 when it could not be started or did not exit normally
     double seconds = 0;      // wall time from start to exit
+    double cpuSeconds = 0;   // user and system time of the process (less shaken by other load)
     std::int64_t peakKb = 0; // peak resident memory of the process, in KiB
 };
 

@@ -83,6 +83,7 @@ int main(int argc, char** argv)
         const char* name;
         std::vector<std::string> argv;
         double best = 1e300;
+        double bestCpu = 1e300;
         std::int64_t peakKb = 0;
         bool failed = false;
     };
@@ -96,16 +97,19 @@ int main(int argc, char** argv)
             kit::testing::MeasuredRun m = kit::testing::runMeasured(row.argv);
             row.failed |= m.exitCode != 0;
             row.best = std::min(row.best, m.seconds);
+            row.bestCpu = std::min(row.bestCpu, m.cpuSeconds);
             row.peakKb = std::max(row.peakKb, m.peakKb);
         }
     if (!keep)
         std::filesystem::remove(path);
 
     std::printf("SIE reading: %ld #TRANS, %.1f MB, best of %d runs\n", transactions, bytes / 1e6, runs);
-    std::printf("%-22s %9s %9s %10s %10s\n", "", "seconds", "x wc -l", "peak MB", "x file");
+    std::printf("%-22s %9s %9s %9s %9s %10s %8s\n", "", "seconds", "x wc -l", "cpu s", "x wc -l", "peak MB",
+                "x file");
     bool failed = false;
     for (const Row& row : rows) {
-        std::printf("%-22s %9.3f %9.1f %10.1f %10.2f%s\n", row.name, row.best, row.best / rows[0].best,
+        std::printf("%-22s %9.3f %9.1f %9.3f %9.1f %10.1f %8.2f%s\n", row.name, row.best, row.best / rows[0].best,
+                    row.bestCpu, row.bestCpu / std::max(rows[0].bestCpu, 1e-3),
                     static_cast<double>(row.peakKb) * 1024 / 1e6, static_cast<double>(row.peakKb) * 1024 / bytes,
                     row.failed ? "  FAILED" : "");
         failed |= row.failed;
