@@ -1041,6 +1041,28 @@ void hookSpinner(zSpinListBox* box, QListWidget* l)
             box->postMessage(kit::msg::VScroll, direction < 0 ? kit::msg::ScrollUp : kit::msg::ScrollDown,
                              static_cast<std::intptr_t>(box->handle()));
     });
+    // Each item is exactly as high as the box shows, so one item shows whole and alone.
+    struct FitRows : QObject {
+        explicit FitRows(QListWidget* l) : QObject(l), l_(l) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Resize)
+                fit();
+            return false;
+        }
+        void fit()
+        {
+            const int h = std::max(1, l_->viewport()->height());
+            for (int i = 0; i < l_->count(); ++i)
+                l_->item(i)->setSizeHint(QSize(0, h));
+            if (QListWidgetItem* it = l_->currentItem())
+                l_->scrollToItem(it, QAbstractItemView::PositionAtTop);
+        }
+        QListWidget* l_;
+    };
+    auto* fit = new FitRows(l);
+    l->viewport()->installEventFilter(fit);
+    QObject::connect(l->model(), &QAbstractItemModel::rowsInserted, fit, [fit] { fit->fit(); });
     // Whatever moved the selection, the selected item is the line shown.
     QObject::connect(l, &QListWidget::currentRowChanged, l, [l](int row) {
         if (QListWidgetItem* it = l->item(row))

@@ -137,6 +137,12 @@ TEST_F(DialogTest, GrabsToPng)
     EXPECT_TRUE(grab(d, path));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     d.finishProbe();
+    // The spinner list and the arrows beside their edit.
+    DialogWindow spin(nullptr, 120);
+    spin.openForProbe();
+    const std::string spinPath = std::string(dir ? dir : ::testing::TempDir().c_str()) + "/dialog120.png";
+    EXPECT_TRUE(grab(spin, spinPath));
+    spin.finishProbe();
 }
 
 // The one-line list steps by message 277: its arrows never scroll it by themselves, a hook sees
