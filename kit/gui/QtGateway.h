@@ -4,6 +4,8 @@
 
 #include "kit/ui/Gateway.h"
 
+#include <filesystem>
+
 namespace kit::gui {
 
 class QtGateway : public kit::Gateway {
@@ -19,6 +21,10 @@ public:
     void playSound(const RWCString& file) override;
     bool desktop(const kit::DesktopRequest& request) override;
 };
+
+// The file a sound name plays: a bare name ("ding.wav") lies in the program folder, any other is a path
+// text; empty when no such file exists.
+std::filesystem::path soundFile(const RWCString& text);
 
 // Installs the program's gateway (one per process) and answers it.
 QtGateway& installQtGateway();
