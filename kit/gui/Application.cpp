@@ -5,7 +5,9 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QMetaObject>
 #include <QThread>
@@ -104,6 +106,25 @@ void installSwedishTexts(QCoreApplication& app)
     }
 }
 
+// The desktop's icon theme names the program's pictures. Where the desktop names none (a bare X
+// server, the offscreen platform) or lacks a picture, the Adwaita theme the program installs stands in.
+void prepareIconTheme()
+{
+    QStringList paths = QIcon::themeSearchPaths();
+    QStringList dataDirs{qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"))};
+    dataDirs += qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"))
+                    .split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString& d : dataDirs) {
+        const QString icons = d + QStringLiteral("/icons");
+        if (!paths.contains(icons) && QDir(icons).exists())
+            paths << icons;
+    }
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+}
+
 } // namespace
 
 bool displayAvailable(std::string* missing)
@@ -130,6 +151,7 @@ void ensureApplication()
         return;
     auto* app = new QApplication(g_argc, g_argv);
     installSwedishTexts(*app);
+    prepareIconTheme();
 }
 
 bool hasApplication() { return QCoreApplication::instance() != nullptr; }
@@ -157,6 +179,7 @@ int run(int argc, char** argv, const std::function<int(const RWCString&)>& appli
     QApplication app(s_argc, argv);
     app.setQuitOnLastWindowClosed(false);
     installSwedishTexts(app);
+    prepareIconTheme();
     loop().quit = false;
     const int start = applicationMain(commandLineText(argc, argv));
     if (start != 0)
