@@ -77,6 +77,7 @@ public:
             {"QPlatformTheme", "Restore Defaults", u"Återställ standardvärden"},
             {"QFileDialog", "Look in:", u"Leta i:"},
             {"QFileDialog", "Files of type:", u"Filformat:"},
+            {"QFileSystemModel", "Computer", u"Dator"},
             {"QFileSystemModel", "Name", u"Namn"},
             {"QFileSystemModel", "Size", u"Storlek"},
             {"QFileSystemModel", "Date Modified", u"Ändringsdatum"},
