@@ -285,7 +285,7 @@ TEST_F(SaveEngine, HostileAndUnwritableLocksOpenReadOnlyWithTheRealCause)
     std::thread watchdog([&] {
         for (int i = 0; i < 300 && !done; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (!done) {
+        for (; !done; std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
             hung = true;
             ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
         }

@@ -260,7 +260,7 @@ TEST_F(Files, LockFilesThatNameNobodyAreUnknownHoldersNeverReadBlocking)
         std::thread watchdog([&] {
             for (int i = 0; i < 300 && !done; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (!done) {
+            for (; !done; std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
                 hung = true;
                 const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
                 const int fd2 = ::open(lock.c_str(), O_WRONLY | O_NONBLOCK);
