@@ -116,7 +116,7 @@ bool CFrameSettings::exportToRegFile()
     reg.addLine("REGEDIT4");
     reg.addLine("");
     for (const RWCString& path : kit::Registry::leafKeys(root, prefix))
-        reg.addKey(path, kit::RegFile::escape(getValue(path)));
+        reg.addValue(path, getValue(path));
     return reg.save(regFilePath());
 }
 

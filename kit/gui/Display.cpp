@@ -3,6 +3,7 @@
 #include "kit/gui/Application.h"
 #include "kit/gui/Resources.h"
 #include "kit/gui/WindowImpl.h"
+#include "kit/tools/Clamp.h"
 #include "kit/tools/CodePage.h"
 
 #include <QApplication>
@@ -52,8 +53,9 @@ std::string zFont::realFace() const { return mapFace(face_); }
 int zFont::pixelHeight(int ppi) const
 {
     // Tenths of a point to pixels, rounded; never below one pixel.
-    const int px = (std::abs(size_) * ppi + 360) / 720;
-    return px < 1 ? 1 : px;
+    // In 64 bits: a size read from a file may be any int.
+    const std::int64_t px = (std::abs(static_cast<std::int64_t>(size_)) * ppi + 360) / 720;
+    return px < 1 ? 1 : kit::clampToInt(px);
 }
 
 namespace {
@@ -64,7 +66,7 @@ QFont makeQFont(const zFont& f, int ppi, double scaleY)
     q.setStyleStrategy(QFont::PreferMatch);
     int px = f.pixelHeight(ppi);
     if (scaleY > 0 && std::abs(scaleY - 1.0) > 1e-9)
-        px = std::max(1, static_cast<int>(std::lround(px / scaleY)));
+        px = std::max(1, kit::clampToInt(std::round(px / scaleY)));
     q.setPixelSize(px);
     q.setWeight(static_cast<QFont::Weight>(std::clamp(f.weight() ? f.weight() : 400, 100, 900)));
     q.setItalic(f.italic());
@@ -76,7 +78,7 @@ QFont makeQFont(const zFont& f, int ppi, double scaleY)
         QFont plain = q;
         const double natural = QFontMetricsF(plain).averageCharWidth();
         if (natural > 0)
-            q.setStretch(std::clamp(static_cast<int>(std::lround(f.width() * 100.0 / natural)), 1, 4000));
+            q.setStretch(static_cast<int>(std::lround(std::clamp(f.width() * 100.0 / natural, 1.0, 4000.0))));
     }
     return q;
 }

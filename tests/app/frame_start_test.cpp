@@ -65,6 +65,18 @@ TEST_F(FrameStartTest, LastYearsSettingsAreTakenOverWithoutFoldersRunKeysOrRecen
     EXPECT_EQ(settings.getString("utskrift\\logoFil"), "logo.bmp");
 }
 
+TEST_F(FrameStartTest, ExportedSettingsWithLineBreaksImportAsTheyWere)
+{
+    settings.setString("utskrift\\textAdress", "Gatan 1\r\nOrten");
+    settings.setString("utskrift\\textNamn", "Byrå \"AB\"\t\x01");
+    ASSERT_TRUE(settings.exportToRegFile());
+    settings.setString("utskrift\\textAdress", "annat");
+    settings.setString("utskrift\\textNamn", "annat");
+    ASSERT_TRUE(settings.importFromRegFile());
+    EXPECT_EQ(settings.getString("utskrift\\textAdress"), "Gatan 1\r\nOrten");
+    EXPECT_EQ(settings.getString("utskrift\\textNamn"), "Byrå \"AB\"\t\x01");
+}
+
 TEST_F(FrameStartTest, LastYearWithoutAProgramThatRanGivesNothing)
 {
     settings.setValue(lastStore() + "utskrift\\textNamn", "Byrå AB");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 
 using namespace kit::gui;
 
@@ -89,6 +91,9 @@ TEST_F(DisplayTest, FontsMapToLiberationFaces)
     EXPECT_FALSE(fontSizes("Arial").empty());
     EXPECT_EQ(zFont("Arial", 100).pixelHeight(96), 13);
     EXPECT_EQ(zFont("Arial", 100).pixelHeight(600), 83);
+    // A font height from a file may be any int.
+    EXPECT_EQ(zFont("Arial", INT_MAX).pixelHeight(96), 286331153);
+    EXPECT_EQ(zFont("Arial", INT_MIN).pixelHeight(96), 286331153);
 
     RecordingDisplay d(300, 300, 96);
     d.setFont(zFont("Arial", 100));
