@@ -1,4 +1,5 @@
 # make run: build and start Veltoran.   make test: build and run every test.
+# make bench: build and run every benchmark program (no display needed); non-zero when one fails.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -21,7 +22,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
+	@./tools/run-benchmarks.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

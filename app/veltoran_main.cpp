@@ -9,6 +9,11 @@
 #include <memory>
 #include <string>
 
+#ifdef VT_QUIT_AT_FIRST_IDLE
+// The start benchmark's build (tests/app/bench/first_idle.cpp): leaves at the first idle moment.
+void prepareFirstIdleRun();
+#endif
+
 int main(int argc, char** argv)
 {
     std::string missing;
@@ -19,6 +24,9 @@ int main(int argc, char** argv)
     std::unique_ptr<WMain> window;
     const int code = kit::gui::run(argc, argv, [&](const RWCString& commandLine) {
         kit::gui::installQtGateway();
+#ifdef VT_QUIT_AT_FIRST_IDLE
+        prepareFirstIdleRun();
+#endif
         // Requests of other programs of the family are served on the GUI thread.
         kit::ipc::startService([](std::function<void()> job) { kit::gui::postToGui(std::move(job)); });
         return applicationMain(commandLine, window);

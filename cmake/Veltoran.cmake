@@ -2,7 +2,8 @@
 #
 # One static library per source folder, built from the folder's *.cpp files (found again whenever a
 # file is added). The folder's tests are tests/<folder>/*.cpp, one GoogleTest executable per folder.
-# Files named *_bench.cpp under tests/<folder> become a separate Google Benchmark executable.
+# Files named *_bench.cpp under tests/<folder> become a separate Google Benchmark executable (with the
+# shared main of tests/BenchMain.cpp: offscreen windows, non-zero exit on a benchmark's error).
 # TESTING_SOURCES (files of the folder's testing/ subfolder) form <name>_testing, test support that
 # other folders' tests may link.
 function(vt_library name)
@@ -52,9 +53,9 @@ function(vt_library name)
   file(GLOB benches CONFIGURE_DEPENDS ${tdir}/*_bench.cpp)
   if(benches AND VT_BENCHMARKS AND TARGET benchmark::benchmark)
     string(REPLACE "/" "_" bname "bench_${rel}")
-    add_executable(${bname} ${benches})
+    add_executable(${bname} ${benches} ${PROJECT_SOURCE_DIR}/tests/BenchMain.cpp)
     set_target_properties(${bname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
-    target_link_libraries(${bname} PRIVATE ${name} ${tdeps} benchmark::benchmark_main)
+    target_link_libraries(${bname} PRIVATE ${name} ${tdeps} benchmark::benchmark)
     if(TARGET ${name}_testing)
       target_link_libraries(${bname} PRIVATE ${name}_testing)
     endif()

@@ -1,7 +1,8 @@
 // The running program with a personal return of INK1 and 40 attachments (statements of earnings,
 // summary attachments, K10, K4, FR and N1), saved and opened again from its file, INK1 shown in its
 // form window: one edit of an INK1 field through the page's recomputation and the repaint of the
-// form window, and the resident memory of the process with that return open.
+// form window, and the peak resident memory of a whole process that opens that return, beside a
+// bare Qt window's.
 
 #include "app/WMain.h"
 #include "forms/definitions/DefinitionFiles.h"
@@ -14,11 +15,14 @@
 #include "kit/ui/testing/ScriptedAnswerer.h"
 #include "kit/win/Folders.h"
 #include "kit/win/Paths.h"
+#include "kit/win/testing/MeasuredRun.h"
 #include "kit/win/testing/TempEnvironment.h"
 #include "returnforms/main/INK1.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,17 +35,6 @@ namespace fs = std::filesystem;
 using ink1::p1;
 
 namespace {
-
-// The resident set of this process in MiB, from /proc/self/status.
-double residentMiB()
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return -1;
-}
 
 // The test fixture's environment (offscreen application, temporary folders, fixed clock, Swedish
 // number settings, a scripted answerer) held for the whole run.
@@ -56,7 +49,6 @@ class Session {
 public:
     Session()
     {
-        baselineMiB = residentMiB();
         host_ = std::make_unique<Host>();
         makeProgramFolder();
         ::setenv("VELTORAN_PROGRAM_DIR", program_.c_str(), 1);
@@ -69,7 +61,6 @@ public:
         w->show();
         settle();
         buildAndReopen();
-        openMiB = residentMiB();
     }
     ~Session()
     {
@@ -90,10 +81,20 @@ public:
     CFormExterior* window() const { return dynamic_cast<CFormExterior*>(w->activeChild()); }
     double value(int fieldId) { return CUxForm(&w->getFormList(), 0, 0).getFieldValue(fieldId, 1); }
 
+    // One edit: a new amount typed into the live field, the field left (the page recomputes its
+    // totals and marks), then the form window repainted. The amounts go on rising across the
+    // benchmarks' repetitions, so that every edit changes the value.
+    void edit(CDoubleField* field)
+    {
+        field->setText(RWCString(std::to_string(++amount).c_str()));
+        field->commit();
+        window()->update();
+        kit::gui::processPendingEvents();
+    }
+
     std::unique_ptr<WMain> w;
-    double baselineMiB = 0;
-    double openMiB = 0;
     bool ready = false;
+    long amount = 40000;
 
 private:
     // The program's own folder (pages of BAS and INK1, trees, tables), copied so that the attachments
@@ -216,59 +217,106 @@ Session& session()
     return s;
 }
 
-// One edit: the cursor in an income field of page 1 that no attachment fills (the salary fields are
-// collected from the statements of earnings here), a new amount typed, the field left (the page
-// recomputes its totals and marks), then the form window repainted.
-void BM_Ink1EditRecomputeRepaint(benchmark::State& state)
+// The live number field of an income field of page 1 that no attachment fills (the salary fields
+// are collected from the statements of earnings here), or null with the reason given to `state`.
+CDoubleField* incomeField(Session& s, benchmark::State& state)
 {
-    Session& s = session();
     if (!s.ready) {
         state.SkipWithError("the return with INK1 and its attachments did not open");
-        return;
+        return nullptr;
     }
     CFormExterior* win = s.window();
     CFormInterior* page = win->page();
-    CControlData* income = page->findControlData(24);
-    page->activateField(income, 0, 0);
+    page->activateField(page->findControlData(24), 0, 0);
     auto* edit = dynamic_cast<CDoubleField*>(page->currentControl());
     if (!edit) {
         state.SkipWithError("no live number field on the income field");
-        return;
+        return nullptr;
     }
     if (!win->isVisible() || !page->isVisible()) {
         state.SkipWithError("the form window is not shown: nothing would be repainted");
-        return;
+        return nullptr;
     }
-    const double before = s.value(p1(960));
-    long amount = 40000;
-    for (auto _ : state) {
-        edit->setText(RWCString(std::to_string(++amount).c_str()));
-        edit->commit();
-        win->update();
-        kit::gui::processPendingEvents();
-    }
-    // The total followed the last amount typed.
+    return edit;
+}
+
+// The total followed the last amount typed.
+void checkTotalFollowed(Session& s, benchmark::State& state, double before)
+{
     if (s.value(p1(960)) == before)
         state.SkipWithError("the total did not follow the edit");
     state.counters["attachments"] = s.attachments;
 }
-BENCHMARK(BM_Ink1EditRecomputeRepaint)->Unit(benchmark::kMillisecond);
 
-// The process's resident memory with the return open and INK1 shown.
-void BM_ResidentMemoryWithReturnOpen(benchmark::State& state)
+// Edits one after the other: the mean time of one.
+void BM_Ink1EditRecomputeRepaint(benchmark::State& state)
 {
     Session& s = session();
-    if (!s.ready) {
+    CDoubleField* edit = incomeField(s, state);
+    if (!edit)
+        return;
+    const double before = s.value(p1(960));
+    for (auto _ : state)
+        s.edit(edit);
+    checkTotalFollowed(s, state, before);
+}
+BENCHMARK(BM_Ink1EditRecomputeRepaint)->Unit(benchmark::kMillisecond);
+
+// 21 edits, each timed by itself: the median and the worst of them, in milliseconds.
+void BM_Ink1EditMedianAndWorstOf21(benchmark::State& state)
+{
+    Session& s = session();
+    CDoubleField* edit = incomeField(s, state);
+    if (!edit)
+        return;
+    const double before = s.value(p1(960));
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        s.edit(edit);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    checkTotalFollowed(s, state, before);
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["worst_ms"] = ms.back();
+}
+BENCHMARK(BM_Ink1EditMedianAndWorstOf21)->Iterations(21)->Unit(benchmark::kMillisecond);
+
+// The child of the memory benchmark: a process that opens the return and ends. Registered only in
+// that child, which its parent starts with VT_EDIT_BENCH_OPEN_ONLY set.
+void BM_OpenReturnOnly(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(session().ready);
+    if (!session().ready)
         state.SkipWithError("the return with INK1 and its attachments did not open");
+}
+[[maybe_unused]] const bool openOnlyRegistered = std::getenv("VT_EDIT_BENCH_OPEN_ONLY") &&
+                                benchmark::RegisterBenchmark("BM_OpenReturnOnly", BM_OpenReturnOnly)->Iterations(1);
+
+// The peak resident memory of a whole process with the return open and INK1 shown, beside that of
+// a bare Qt window (bench/support/bare_window), both measured by the system at the process's end.
+void BM_ResidentMemoryWithReturnOpen(benchmark::State& state)
+{
+    const std::string self = kit::testing::selfExecutable();
+    const std::string bare = (fs::path(self).parent_path() / "support" / "bare_window").string();
+    kit::testing::MeasuredRun program, window;
+    for (auto _ : state) {
+        ::setenv("VT_EDIT_BENCH_OPEN_ONLY", "1", 1);
+        program = kit::testing::runMeasured({self, "--benchmark_filter=^BM_OpenReturnOnly"}, 300);
+        ::unsetenv("VT_EDIT_BENCH_OPEN_ONLY");
+        window = kit::testing::runMeasured({bare}, 60);
+    }
+    if (program.exitCode != 0 || window.exitCode != 0) {
+        state.SkipWithError(program.exitCode != 0 ? "the process opening the return failed"
+                                                  : "the bare window failed");
         return;
     }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(s.openMiB);
-    state.counters["VmRSS_MiB"] = s.openMiB;
-    state.counters["before_program_MiB"] = s.baselineMiB;
-    state.counters["now_MiB"] = residentMiB();
-    state.counters["attachments"] = s.attachments;
+    state.counters["peak_MiB"] = static_cast<double>(program.peakKb) / 1024;
+    state.counters["bare_window_MiB"] = static_cast<double>(window.peakKb) / 1024;
+    state.counters["x_bare"] = static_cast<double>(program.peakKb) / static_cast<double>(std::max<std::int64_t>(window.peakKb, 1));
 }
-BENCHMARK(BM_ResidentMemoryWithReturnOpen)->Iterations(1);
+BENCHMARK(BM_ResidentMemoryWithReturnOpen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,19 +2,41 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace kit::testing {
 
-MeasuredRun runMeasured(const std::vector<std::string>& argv)
+namespace {
+
+// The peak resident memory of a process's own image (VmHWM), in KiB; 0 when not readable. The
+// system's count of a child's peak (ru_maxrss) is useless here: it also holds the peak of the image
+// the child was started from, the whole benchmark program.
+std::int64_t peakOfImage(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atoll(line.c_str() + 6);
+    return 0;
+}
+
+} // namespace
+
+MeasuredRun runMeasured(const std::vector<std::string>& argv, double timeoutSeconds)
 {
     MeasuredRun run;
     if (argv.empty())
@@ -24,25 +46,71 @@ MeasuredRun runMeasured(const std::vector<std::string>& argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    // The child is traced so that it stops once at its start and once at its end, when its memory
+    // still exists and its peak can be read; it runs freely in between.
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int rc = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
+    const pid_t pid = ::fork();
+    if (pid < 0)
         return run;
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0)
+            ::dup2(null, 1);
+        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+
+    // A watcher kills a program that outlives the timeout; the waits below then reap it.
+    std::mutex m;
+    std::condition_variable cv;
+    bool finished = false;
+    std::thread watcher;
+    if (timeoutSeconds > 0)
+        watcher = std::thread([&] {
+            std::unique_lock lock(m);
+            if (!cv.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [&] { return finished; }))
+                ::kill(pid, SIGKILL);
+        });
+
     int status = 0;
     struct rusage usage {};
-    pid_t done;
-    do
-        done = ::wait4(pid, &status, 0, &usage);
-    while (done < 0 && errno == EINTR);
+    bool started = false;
+    for (;;) {
+        const pid_t done = ::wait4(pid, &status, 0, &usage);
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (!WIFSTOPPED(status))
+            break;
+        int signal = 0;
+        if (!started && WSTOPSIG(status) == SIGTRAP) {
+            // Stopped after its exec: from here on only its end stops it.
+            started = true;
+            ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL));
+        } else if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+            run.peakKb = peakOfImage(pid);
+            std::lock_guard lock(m);
+            finished = true;   // ending: no more killing (its id stays its own until reaped below)
+            cv.notify_one();
+        } else {
+            signal = WSTOPSIG(status);   // the program's own signal, handed on
+        }
+        ::ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
+    }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (done == pid && WIFEXITED(status)) {
+    if (watcher.joinable()) {
+        {
+            std::lock_guard lock(m);
+            finished = true;
+        }
+        cv.notify_one();
+        watcher.join();
+    }
+    if (WIFEXITED(status) && started) {
         run.exitCode = WEXITSTATUS(status);
-        run.peakKb = usage.ru_maxrss;
         run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }

@@ -13,11 +13,13 @@ struct MeasuredRun {
     int exitCode = -1;       // -1 when it could not be started or did not exit normally
     double seconds = 0;      // wall time from start to exit
     double cpuSeconds = 0;   // user and system time of the process (less shaken by other load)
-    std::int64_t peakKb = 0; // peak resident memory of the process, in KiB
+    std::int64_t peakKb = 0; // peak resident memory of the process's own image, in KiB
 };
 
-// argv[0] is looked up in PATH when it holds no "/". The program's output goes to /dev/null.
-MeasuredRun runMeasured(const std::vector<std::string>& argv);
+// argv[0] is looked up in PATH when it holds no "/"; it is started directly (no shell), and its
+// output goes to /dev/null. With a
+// timeout (seconds, 0 = none) a program still running then is killed and counts as failed.
+MeasuredRun runMeasured(const std::vector<std::string>& argv, double timeoutSeconds = 0);
 
 // The running executable's own path (to start it again as a child).
 std::string selfExecutable();
