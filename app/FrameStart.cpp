@@ -7,6 +7,7 @@
 #include "document/SaveRetrieveEngine.h"
 #include "kit/desktop/ProgramGroups.h"
 #include "kit/win/Paths.h"
+#include "kit/win/RegionalSettings.h"
 
 #include <cmath>
 #include <filesystem>
@@ -230,6 +231,10 @@ void writeStartDefaults(CFrameSettings& s)
     storeIntWhenMissing(s, "utskrift\\anvandSkrivarInstallningar", 1);
     s.setInt("utskrift\\accessMetod", 2);
 }
+
+// ---- Number settings ----
+
+void readNumberSettings() { kit::installRegistryRegionalSource(); }
 
 // ---- Zoom ----
 

@@ -49,6 +49,10 @@ void writeVersionMarkers(CFrameSettings& s, const ProgramIdentity& id);
 // at every start for keys never stored (or empty), the addresses again after a generation change.
 void writeStartDefaults(CFrameSettings& s);
 
+// ---- Number settings ----
+// From now on the number separators are the user's: the registry's, else the desktop locale's.
+void readNumberSettings();
+
 // ---- Zoom (1.0 = 100 %; x 0 with y 1.0 fits the width, both 0 the page) ----
 struct Zoom {
     float x = 0;

@@ -109,6 +109,7 @@ void UXMain::initialize()
 
     calculatorMessage_ = kit::gui::registerMessage("KulrixMessage");
     settings_ = std::make_unique<CFrameSettings>(year_, extension_, documentType_, programName_);
+    readNumberSettings();
     if (settings_->getSkrivbordMappNamn().isNull())
         settings_->setSkrivbordMappNamn("Malmqvistdata");
 
