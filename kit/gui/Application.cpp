@@ -112,6 +112,7 @@ void quit(int code)
 }
 
 bool quitRequested() { return loop().quit; }
+int quitCode() { return loop().code; }
 
 bool peekMessage()
 {

@@ -24,6 +24,16 @@ namespace fs = std::filesystem;
 // FR, a form of several instances attached to the income return: two pages of number fields.
 constexpr int FR = 265;
 
+// The forms the trees are built of (FR, BFU, BSA) open as if their pages were written.
+class FixtureFormsBuilt : public WMain {
+public:
+    using WMain::WMain;
+    bool isFormAvailable(int formNo) override
+    {
+        return formNo == FR || formNo == 613 || formNo == 270 || WMain::isFormAvailable(formNo);
+    }
+};
+
 class FormWindowsTest : public kit::gui::testing::GuiTest {
 protected:
     FormWindowsTest()
@@ -77,7 +87,7 @@ protected:
     void start()
     {
         CFrameSettings("2007").setInt("huvudFonster\\navigeringsTrad", 0);
-        w = std::make_unique<WMain>(kit::gui::Resources::string(612));
+        w = std::make_unique<FixtureFormsBuilt>(kit::gui::Resources::string(612));
         settle();
         answerer.clearRecords();
     }
