@@ -21,13 +21,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QSpinBox>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QSignalBlocker>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QValidator>
+#include <QVBoxLayout>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace kit::gui {
@@ -250,6 +254,8 @@ void zControl::setFocusHook(kit::Callback<int(zControl*, bool)> hook)
 }
 
 void zControl::setClickHook(kit::Callback<int(zControl*)> hook) { clickHook_ = std::move(hook); }
+
+int zControl::handleMessage(kit::Message& m) { return messageHook_.empty() ? 0 : messageHook_(this, m); }
 
 int zControl::runClickHook() { return clickHook_(this); }
 
@@ -561,8 +567,30 @@ bool StringPicture::accepts(const RWCString& text) const
 
 // ---------------------------------------------------------------- string edit
 
+namespace {
+
+// The edit's line. An up-down bound to it makes Up and Down part of the edit's own key handling,
+// so they step also when a key hook runs the control's handling first.
+class EditLine : public QLineEdit {
+public:
+    std::function<bool(int qtKey)> stepKeys;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (stepKeys && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) && stepKeys(e->key())) {
+            e->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(e);
+    }
+};
+
+} // namespace
+
 zStringEdit::zStringEdit(Window* parent, int id, unsigned style)
-    : zControl(parent, new QLineEdit(), id, "edit", style)
+    : zControl(parent, new EditLine(), id, "edit", style)
 {
     auto* e = static_cast<QLineEdit*>(qwidget());
     if (style & res::ReadOnly)
@@ -927,6 +955,302 @@ void zComboBoxFull::setEditText(const RWCString& t) { zComboBoxStatic::setText(t
 RWCString zComboBoxFull::editText() const { return text(); }
 void zComboBoxFull::selectAll() { static_cast<QComboBox*>(qwidget())->lineEdit()->selectAll(); }
 
+// ---------------------------------------------------------------- list boxes
+
+zListBox::zListBox(Window* parent, int id, RWCString* bound, unsigned style) : zListBox(parent, id, bound, style, false) {}
+
+zListBox::zListBox(Window* parent, int id, RWCString* bound, unsigned style, bool spinner)
+    : zControl(parent, new QListWidget(), id, "listbox", style), bound_(bound)
+{
+    auto* l = static_cast<QListWidget*>(qwidget());
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    QObject::connect(l, &QListWidget::currentRowChanged, l, [this](int) { onChange_(this); });
+    QObject::connect(l, &QListWidget::itemDoubleClicked, l, [this](QListWidgetItem*) { onDoubleClick_(this); });
+    if (!spinner)
+        showValue();
+}
+
+int zListBox::add(const RWCString& item)
+{
+    auto* l = static_cast<QListWidget*>(qwidget());
+    l->addItem(toQString(item));
+    return l->count() - 1;
+}
+
+void zListBox::clear() { static_cast<QListWidget*>(qwidget())->clear(); }
+int zListBox::count() const { return static_cast<QListWidget*>(qwidget())->count(); }
+
+RWCString zListBox::itemText(int i) const
+{
+    const QListWidgetItem* it = static_cast<QListWidget*>(qwidget())->item(i);
+    return it ? fromQString(it->text()) : RWCString();
+}
+
+int zListBox::selected() const { return static_cast<QListWidget*>(qwidget())->currentRow(); }
+
+void zListBox::select(int i)
+{
+    auto* l = static_cast<QListWidget*>(qwidget());
+    l->setCurrentRow(i >= 0 && i < l->count() ? i : -1);
+}
+
+bool zListBox::selectText(const RWCString& t)
+{
+    for (int i = 0; i < count(); ++i)
+        if (itemText(i) == t) {
+            select(i);
+            return true;
+        }
+    select(-1);
+    return false;
+}
+
+RWCString zListBox::text() const { return itemText(selected()); }
+
+void zListBox::transfer()
+{
+    if (bound_)
+        *bound_ = text();
+}
+
+void zListBox::showValue()
+{
+    if (bound_ && !bound_->isNull())
+        selectText(*bound_);
+}
+
+namespace {
+
+// The spinner's scroll bar: an action a person starts does not move the list; it becomes one
+// step up or down (message 277) for the control, after the scroll bar's own handler returned.
+void hookSpinner(zSpinListBox* box, QListWidget* l)
+{
+    QScrollBar* bar = l->verticalScrollBar();
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, l, [box, bar](int action) {
+        int direction = 0;
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: case QAbstractSlider::SliderPageStepSub: direction = -1; break;
+        case QAbstractSlider::SliderSingleStepAdd: case QAbstractSlider::SliderPageStepAdd: direction = 1; break;
+        case QAbstractSlider::SliderMove:
+            direction = bar->sliderPosition() < bar->value() ? -1 : bar->sliderPosition() > bar->value() ? 1 : 0;
+            break;
+        default: break;
+        }
+        bar->setSliderPosition(bar->value());
+        if (direction)
+            box->postMessage(kit::msg::VScroll, direction < 0 ? kit::msg::ScrollUp : kit::msg::ScrollDown,
+                             static_cast<std::intptr_t>(box->handle()));
+    });
+    // Each item is exactly as high as the box shows, so one item shows whole and alone.
+    struct FitRows : QObject {
+        explicit FitRows(QListWidget* l) : QObject(l), l_(l) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Resize)
+                fit();
+            return false;
+        }
+        void fit()
+        {
+            const int h = std::max(1, l_->viewport()->height());
+            for (int i = 0; i < l_->count(); ++i)
+                l_->item(i)->setSizeHint(QSize(0, h));
+            if (QListWidgetItem* it = l_->currentItem())
+                l_->scrollToItem(it, QAbstractItemView::PositionAtTop);
+        }
+        QListWidget* l_;
+    };
+    auto* fit = new FitRows(l);
+    l->viewport()->installEventFilter(fit);
+    QObject::connect(l->model(), &QAbstractItemModel::rowsInserted, fit, [fit] { fit->fit(); });
+    // Whatever moved the selection, the selected item is the line shown.
+    QObject::connect(l, &QListWidget::currentRowChanged, l, [l](int row) {
+        if (QListWidgetItem* it = l->item(row))
+            l->scrollToItem(it, QAbstractItemView::PositionAtTop);
+    });
+}
+
+} // namespace
+
+zSpinListBox::zSpinListBox(Window* parent, int id, RWCString* bound, unsigned style)
+    : zListBox(parent, id, bound, style, true)
+{
+    auto* l = static_cast<QListWidget*>(qwidget());
+    l->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    hookSpinner(this, l);
+    showValue();
+}
+
+void zSpinListBox::scroll(std::uintptr_t code)
+{
+    kit::Message m(kit::msg::VScroll, code, static_cast<std::intptr_t>(handle()));
+    sendMessage(m);
+}
+
+int zSpinListBox::handleMessage(kit::Message& m)
+{
+    if (const int r = zControl::handleMessage(m))
+        return r;
+    if (m.msg != kit::msg::VScroll)
+        return 0;
+    const std::uintptr_t code = m.wParam & 0xFFFF;
+    const int current = selected();
+    if (code == kit::msg::ScrollUp) {
+        if (current > 0)
+            select(current - 1);
+        return 1;
+    }
+    if (code == kit::msg::ScrollDown) {
+        if (current + 1 < count())
+            select(current + 1);
+        return 1;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- up-down
+
+namespace {
+
+// Two arrows stacked, repeating while held; they never take the focus from the buddy.
+class UpDownWidget : public QWidget {
+public:
+    UpDownWidget()
+    {
+        auto* box = new QVBoxLayout(this);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(0);
+        for (QToolButton** b : {&up, &down}) {
+            *b = new QToolButton(this);
+            (*b)->setArrowType(b == &up ? Qt::UpArrow : Qt::DownArrow);
+            (*b)->setAutoRepeat(true);
+            (*b)->setFocusPolicy(Qt::NoFocus);
+            (*b)->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            (*b)->setIconSize(QSize(6, 6));
+            box->addWidget(*b);
+        }
+    }
+    QToolButton* up = nullptr;
+    QToolButton* down = nullptr;
+};
+
+bool parseWhole(const RWCString& text, int* out)
+{
+    const std::string t = text.str();
+    std::size_t i = 0, n = t.size();
+    while (i < n && t[i] == ' ')
+        ++i;
+    while (n > i && t[n - 1] == ' ')
+        --n;
+    if (i == n)
+        return false;
+    char* end = nullptr;
+    const std::string part = t.substr(i, n - i);
+    const long v = std::strtol(part.c_str(), &end, 10);
+    if (!end || *end || v < INT_MIN || v > INT_MAX)
+        return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
+} // namespace
+
+zUpDown::zUpDown(Window* parent, int id, unsigned style) : zControl(parent, new UpDownWidget(), id, "updown", style)
+{
+    auto* w = static_cast<UpDownWidget*>(qwidget());
+    w->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(w->up, &QToolButton::clicked, w, [this] { step(1); });
+    QObject::connect(w->down, &QToolButton::clicked, w, [this] { step(-1); });
+}
+
+zUpDown::~zUpDown() { hookBuddyKeys(false); }
+
+zStringEdit* zUpDown::buddy() const { return buddy_ ? dynamic_cast<zStringEdit*>(Window::fromHandle(buddy_)) : nullptr; }
+
+void zUpDown::hookBuddyKeys(bool on)
+{
+    zStringEdit* b = buddy();
+    auto* line = b ? dynamic_cast<EditLine*>(b->qwidget()) : nullptr;
+    if (!line)
+        return;
+    if (!on) {
+        line->stepKeys = nullptr;
+        return;
+    }
+    line->stepKeys = [this](int key) {
+        step(key == Qt::Key_Up ? 1 : -1);
+        return true;
+    };
+}
+
+void zUpDown::setBuddy(zStringEdit* b, bool alignRight)
+{
+    hookBuddyKeys(false);
+    buddy_ = b ? b->handle() : 0;
+    if (!b)
+        return;
+    if (alignRight) {
+        const Rect e = b->geometry();
+        int w = geometry().width();
+        if (w <= 0 || w >= e.width())
+            w = std::min(16, e.width() / 2);
+        b->setGeometry(Rect{e.left, e.top, e.right - w, e.bottom});
+        setGeometry(Rect{e.right - w, e.top, e.right, e.bottom});
+    }
+    if (arrowKeys_)
+        hookBuddyKeys(true);
+    setPosition(position());
+}
+
+void zUpDown::setRange(int low, int high)
+{
+    low_ = std::min(low, high);
+    high_ = std::max(low, high);
+    pos_ = std::clamp(pos_, low_, high_);
+}
+
+void zUpDown::setPosition(int pos)
+{
+    pos_ = std::clamp(pos, low_, high_);
+    if (zStringEdit* b = buddy())
+        b->setText(RWCString(std::to_string(pos_).c_str()));
+}
+
+int zUpDown::position() const
+{
+    int v = 0;
+    if (zStringEdit* b = buddy(); b && parseWhole(b->text(), &v) && v >= low_ && v <= high_)
+        return v;
+    return pos_;
+}
+
+void zUpDown::setArrowKeys(bool on)
+{
+    arrowKeys_ = on;
+    hookBuddyKeys(on);
+}
+
+bool zUpDown::step(int delta)
+{
+    const int from = position();
+    const int to = std::clamp(from + (delta < 0 ? -1 : 1), low_, high_);
+    if (to == from) {
+        setPosition(from);
+        return false;
+    }
+    if (onDelta_(this, from, to - from))
+        return false;
+    setPosition(to);
+    if (Window* p = parent()) {
+        const auto high = static_cast<std::uintptr_t>(static_cast<std::uint16_t>(static_cast<std::int16_t>(to)));
+        kit::Message m(kit::msg::VScroll, (high << 16) | PositionCode, static_cast<std::intptr_t>(handle()));
+        p->sendMessage(m);
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- buttons
 
 zPushButton::zPushButton(Window* parent, int id, const RWCString& text, bool isDefault, unsigned style)
@@ -1200,6 +1524,11 @@ void zTabCtrl::clear()
 int zTabCtrl::count() const { return static_cast<QTabBar*>(qwidget())->count(); }
 int zTabCtrl::selectedIndex() const { return static_cast<QTabBar*>(qwidget())->currentIndex(); }
 void zTabCtrl::selectIndex(int i) { static_cast<QTabBar*>(qwidget())->setCurrentIndex(i); }
+void zTabCtrl::selectIndexQuietly(int i)
+{
+    const QSignalBlocker quiet(qwidget());
+    static_cast<QTabBar*>(qwidget())->setCurrentIndex(i);
+}
 int zTabCtrl::selectedValue() const
 {
     const int i = selectedIndex();
@@ -1435,14 +1764,22 @@ zControl* createControl(Window* parent, const res::ControlDef& d, const Rect& px
     case K::Tab: c = new zTabCtrl(parent, d.id, d.style); break;
     case K::Tree: c = new zTreeCtrl(parent, d.id, d.style); break;
     case K::List: case K::SpinList: {
-        auto* l = new QListWidget();
+        auto* l = d.kind == K::List ? new zListBox(parent, d.id, nullptr, d.style)
+                                    : new zSpinListBox(parent, d.id, nullptr, d.style);
         std::vector<RWCString> items = d.itemsId ? Resources::stringList(d.itemsId) : d.items;
         for (const RWCString& i : items)
-            l->addItem(toQString(i));
-        c = new zGenericControl(parent, d.id, l, "listbox", d.style);
+            l->add(i);
+        if (d.kind == K::SpinList && l->count())
+            l->select(0);
+        c = l;
         break;
     }
-    case K::UpDown: c = new zGenericControl(parent, d.id, new QSpinBox(), "updown", d.style); break;
+    case K::UpDown: {
+        auto* u = new zUpDown(parent, d.id, d.style);
+        u->setRange(d.rangeLow, d.rangeHigh);
+        c = u;
+        break;
+    }
     case K::Progress: c = new zGenericControl(parent, d.id, new QProgressBar(), "progress", d.style); break;
     case K::Table: case K::Pane: case K::Custom: {
         auto* f = new QFrame();

@@ -1,6 +1,7 @@
 #include "kit/gui/QtGateway.h"
 
 #include "kit/desktop/Desktop.h"
+#include "kit/win/Log.h"
 #include "kit/win/Paths.h"
 
 #include "kit/gui/Application.h"
@@ -31,7 +32,6 @@
 #include <QSpinBox>
 #include <QUrl>
 
-#include <cstdio>
 
 namespace kit::gui {
 
@@ -99,14 +99,6 @@ void leavePaint() { --g_painting; }
 int QtGateway::messageBox(WindowId owner, const RWCString& text, const RWCString& caption, unsigned style)
 {
     const unsigned buttons = style & kit::mb::ButtonMask;
-    if (painting()) {
-        if (buttons == kit::mb::Ok) {
-            postToGui([this, owner, text, caption, style] { messageBox(owner, text, caption, style); });
-            return kit::mb::IdOk;
-        }
-        std::fprintf(stderr, "question during painting answered Cancel: %s\n", kit::toUtf8(text).c_str());
-        return kit::mb::IdCancel;
-    }
     QMessageBox box(ownerWidget(owner));
     box.setWindowTitle(toQString(caption));
     box.setText(boxText(text));
@@ -368,10 +360,104 @@ bool QtGateway::desktop(const kit::DesktopRequest& r)
     return kit::desktop::execute(r);
 }
 
+// ---------------------------------------------------------------- questions kept out of painting
+
+struct PaintSafeGateway::State {
+    explicit State(kit::Gateway& g) : inner(g) {}
+    struct Box {
+        WindowId owner;
+        RWCString text, caption;
+        unsigned style;
+    };
+    kit::Gateway& inner;
+    std::vector<Box> queue;
+    bool flushPosted = false;
+
+    static void postFlush(const std::shared_ptr<State>& s)
+    {
+        if (s->flushPosted)
+            return;
+        s->flushPosted = true;
+        postToGui([weak = std::weak_ptr<State>(s)] {
+            if (auto s = weak.lock())
+                flush(s);
+        });
+    }
+
+    // Shows the queued boxes one after another, from the loop; a paint still running (a box shown
+    // from inside a nested paint) puts it off again.
+    static void flush(const std::shared_ptr<State>& s)
+    {
+        s->flushPosted = false;
+        while (!s->queue.empty()) {
+            if (painting()) {
+                postFlush(s);
+                return;
+            }
+            const Box b = s->queue.front();
+            s->queue.erase(s->queue.begin());
+            s->inner.messageBox(b.owner, b.text, b.caption, b.style);
+        }
+    }
+};
+
+PaintSafeGateway::PaintSafeGateway(kit::Gateway& inner)
+    : state_(std::make_shared<State>(inner)), previous_(kit::installGateway(this))
+{
+}
+
+PaintSafeGateway::~PaintSafeGateway() { kit::installGateway(previous_); }
+
+std::size_t PaintSafeGateway::queued() const { return state_->queue.size(); }
+
+int PaintSafeGateway::messageBox(WindowId owner, const RWCString& text, const RWCString& caption, unsigned style)
+{
+    if (!painting())
+        return state_->inner.messageBox(owner, text, caption, style);
+    if ((style & kit::mb::ButtonMask) == kit::mb::Ok) {
+        state_->queue.push_back(State::Box{owner, text, caption, style});
+        State::postFlush(state_);
+        return kit::mb::IdOk;
+    }
+    kit::log("Fråga under ritning besvarad utan val: " + text);
+    return kit::mb::dismissAnswer(style);
+}
+
+bool PaintSafeGateway::runModal(kit::ModalDialog& dialog) { return state_->inner.runModal(dialog); }
+
+int PaintSafeGateway::trackPopup(WindowId owner, const std::vector<kit::MenuItem>& items, Point point, unsigned flags)
+{
+    return state_->inner.trackPopup(owner, items, point, flags);
+}
+
+std::optional<RWCString> PaintSafeGateway::chooseFile(const kit::FileRequest& request)
+{
+    return state_->inner.chooseFile(request);
+}
+
+std::optional<RWCString> PaintSafeGateway::chooseFolder(WindowId owner, const RWCString& title, const RWCString& start)
+{
+    return state_->inner.chooseFolder(owner, title, start);
+}
+
+std::optional<kit::PrinterChoice> PaintSafeGateway::choosePrinter(const kit::PrinterRequest& request)
+{
+    return state_->inner.choosePrinter(request);
+}
+
+bool PaintSafeGateway::printSetup(WindowId owner, kit::PrintSetup& setup) { return state_->inner.printSetup(owner, setup); }
+
+bool PaintSafeGateway::chooseFont(WindowId owner, kit::FontChoice& font) { return state_->inner.chooseFont(owner, font); }
+
+void PaintSafeGateway::playSound(const RWCString& file) { state_->inner.playSound(file); }
+
+bool PaintSafeGateway::desktop(const kit::DesktopRequest& request) { return state_->inner.desktop(request); }
+
 QtGateway& installQtGateway()
 {
     static QtGateway g;
-    kit::installGateway(&g);
+    static PaintSafeGateway guard(g);
+    kit::installGateway(&guard);
     return g;
 }
 
