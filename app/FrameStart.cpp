@@ -547,6 +547,6 @@ std::optional<RWCString> checkDataFolder(CFrameSettings& s, const RWCString& sug
         s.setString("mappar\\data", suggestion);
     // The suggested folder is made, so the first save finds it.
     if (!suggestion.isNull() && s.getString("mappar\\data") == suggestion && !kit::isDirectory(suggestion))
-        createFolderPath(suggestion);
+        kit::createFolderPath(suggestion);
     return message;
 }

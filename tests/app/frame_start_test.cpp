@@ -285,10 +285,9 @@ TEST_F(FrameStartTest, FolderForReturns)
     const std::filesystem::path freshPath = kit::resolve(fresh);
     EXPECT_EQ(freshPath.filename(), "Veltoran");
     const std::filesystem::path docs = kit::folders().documentsFolder();
-    if (docs != kit::folders().homeFolder())
-        EXPECT_EQ(freshPath.parent_path(), docs);
-    else
-        EXPECT_EQ(freshPath.parent_path(), kit::folders().homeFolder() / "Dokument");
+    const std::filesystem::path expected =
+        (docs != kit::folders().homeFolder() ? docs : kit::folders().homeFolder() / "Dokument") / "Veltoran";
+    EXPECT_EQ(freshPath, expected);
     EXPECT_FALSE(kit::isDirectory(fresh));
 
     const auto first = checkDataFolder(settings, fresh);
@@ -297,6 +296,8 @@ TEST_F(FrameStartTest, FolderForReturns)
     EXPECT_FALSE(first->contains("Inställningar"));
     EXPECT_EQ(settings.getString("mappar\\data"), fresh);
     EXPECT_TRUE(kit::isDirectory(fresh));
+    // Made under the names shown, letter case and all.
+    EXPECT_TRUE(std::filesystem::is_directory(expected));
     EXPECT_FALSE(checkDataFolder(settings, fresh));
 
     // The desktop's own documents folder is taken as it is named.
