@@ -532,16 +532,16 @@ std::optional<RWCString> checkDataFolder(CFrameSettings& s, const RWCString& sug
 {
     const RWCString programFolder = getFullPath(s.getProgramFolderPath());
     const RWCString stored = s.getString("mappar\\data");
-    const RWCString proposal = suggestion.isNull() ? RWCString() : "\n\t" + suggestion;
+    const RWCString proposal = suggestion.isNull() ? RWCString() : "\n\t" + kit::displayPath(suggestion);
 
     std::optional<RWCString> message;
     if (!s.hasKey("mappar\\data") || isBlank(stored)) {
         message = "Dina deklarationer sparas i mappen:" + proposal;
     } else if (getFullPath(stored) == programFolder) {
-        message = "Din mapp för dokument kan inte vara samma som mapp för programfiler: " + stored
+        message = "Din mapp för dokument kan inte vara samma som mapp för programfiler: " + kit::displayPath(stored)
             + ". Dina deklarationer sparas i stället i mappen:" + proposal;
     } else if (!kit::isDirectory(getFullPath(stored))) {
-        message = "Din mapp för dokument finns inte: " + stored + ". Dina deklarationer sparas i stället i mappen:"
+        message = "Din mapp för dokument finns inte: " + kit::displayPath(stored) + ". Dina deklarationer sparas i stället i mappen:"
             + proposal;
     }
     if (message)

@@ -193,7 +193,7 @@ void UXMain::initialize()
             kit::gui::quit(1);
         } else {
             // Nothing to print: say so and end with an error code.
-            box("Filen " + (cmd.first.isNull() ? RWCString("som ska skrivas ut") : cmd.first) + " finns inte.",
+            box("Filen " + (cmd.first.isNull() ? RWCString("som ska skrivas ut") : kit::displayPath(cmd.first)) + " finns inte.",
                 kit::mb::Ok | kit::mb::IconStop);
             quitPosted_ = true;
             kit::gui::quit(2);

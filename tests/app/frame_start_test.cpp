@@ -5,6 +5,7 @@
 #include "app/FrameStart.h"
 #include "core/Files.h"
 #include "document/SaveRetrieveEngine.h"
+#include "kit/tools/CodePage.h"
 #include "kit/win/Files.h"
 #include "kit/win/Folders.h"
 #include "kit/win/Paths.h"
@@ -304,7 +305,8 @@ TEST_F(FrameStartTest, FolderForReturns)
 
     const auto first = checkDataFolder(settings, fresh);
     ASSERT_TRUE(first);
-    EXPECT_EQ(*first, "Dina deklarationer sparas i mappen:\n\t" + fresh);
+    // The person reads the system's path of the folder.
+    EXPECT_EQ(*first, "Dina deklarationer sparas i mappen:\n\t" + kit::fromUtf8(expected.string()));
     EXPECT_FALSE(first->contains("Inställningar"));
     EXPECT_EQ(settings.getString("mappar\\data"), fresh);
     EXPECT_TRUE(kit::isDirectory(fresh));
