@@ -45,6 +45,7 @@ WMain::WMain(const RWCString& caption, const RWCString& commandLine, int startSh
         }
         storedZoomX = local.getInt("zoom\\skalFaktorX");
     }
+    kit::gui::setProgramIcon(100);
     auto* menu = new kit::gui::Menu(689);
     addFamilyProgramItems(*menu);
     setMenu(menu);

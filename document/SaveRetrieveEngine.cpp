@@ -314,7 +314,7 @@ int CSaveRetrieveEngine::checkCanOpen(const RWCString& fileName)
         return 0;
     }
     if (!fileExists(fileName)) {
-        showBox("Filen " + fileName + " finns inte.", kit::mb::IconExclamation | kit::mb::Ok);
+        showBox("Filen " + kit::displayPath(fileName) + " finns inte.", kit::mb::IconExclamation | kit::mb::Ok);
         return 0;
     }
     return decideAccess(fileName) == Access::refused ? 0 : 1;
@@ -504,9 +504,9 @@ int CSaveRetrieveEngine::saveDocument(const RWCString& fileName, CPublicPart* he
         targetLock = std::make_unique<DocumentLock>(fileName);
         const DocumentLock::State state = targetLock->probe();
         if (state == DocumentLock::State::held || state == DocumentLock::State::otherHost)
-            refusal = "Filen " + fileName + " används av " + targetLock->holderText() + " och kan inte skrivas över.";
+            refusal = "Filen " + kit::displayPath(fileName) + " används av " + targetLock->holderText() + " och kan inte skrivas över.";
         else if (fileExists(fileName) && isWriteProtected(fileName))
-            refusal = "Filen " + fileName + " är skrivskyddad och kan inte skrivas över.";
+            refusal = "Filen " + kit::displayPath(fileName) + " är skrivskyddad och kan inte skrivas över.";
         if (!refusal.isNull())
             targetLock->release();
     }

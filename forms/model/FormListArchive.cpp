@@ -3,6 +3,7 @@
 #include "core/Files.h"
 #include "forms/model/Identifiers.h"
 #include "kit/tools/BinFile.h"
+#include "kit/win/Paths.h"
 
 #include <algorithm>
 #include <climits>
@@ -69,7 +70,7 @@ RWCString embeddedFileTempFolderText()
 
 RWCString embeddedFileUnreadableText(const RWCString& path)
 {
-    return "Den bifogade filen " + path + " kunde inte läsas. Deklarationen har inte sparats.";
+    return "Den bifogade filen " + kit::displayPath(path) + " kunde inte läsas. Deklarationen har inte sparats.";
 }
 
 RWCString formListReadErrorText()

@@ -10,6 +10,7 @@
 #include "forms/window/NavigationTree.h"
 #include "kit/gui/Controls.h"
 #include "kit/ui/Gateway.h"
+#include "kit/win/Paths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -524,7 +525,7 @@ int CFormInterior::readGraphics()
     std::vector<CGraphicsData> records;
     const DefinitionFileResult res = readGraphicsFile(graphicsFileName(), records);
     if (res.status == DefinitionFileStatus::missing) {
-        kit::messageBox(handle(), "Något har gått fel vid inläsning av grafik från " + graphicsFileName(),
+        kit::messageBox(handle(), "Något har gått fel vid inläsning av grafik från " + kit::displayPath(graphicsFileName()),
                         getProgramName(), kit::mb::Ok | kit::mb::IconStop);
         return 0;
     }
@@ -578,7 +579,7 @@ int CFormInterior::readControls()
         // A page without a control file simply has no fields.
         if (!fileExists(controlFileName()))
             return 1;
-        kit::messageBox(handle(), "Något har gått fel vid inläsning av fält från " + controlFileName(),
+        kit::messageBox(handle(), "Något har gått fel vid inläsning av fält från " + kit::displayPath(controlFileName()),
                         getProgramName(), kit::mb::Ok | kit::mb::IconStop);
         return 0;
     }

@@ -5,12 +5,15 @@
 #include "kit/gui/WindowImpl.h"
 #include "kit/tools/CodePage.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QRegion>
 #include <QTransform>
 
@@ -205,6 +208,52 @@ bool zBitmap::loadResource(int id)
     }
     const std::vector<unsigned char> bytes = Resources::imageBytes(res::ImageDef::Bitmap, id);
     return !bytes.empty() && loadBytes(bytes.data(), bytes.size());
+}
+
+bool zBitmap::loadThemeIcon(const char* name, int size)
+{
+    ensureApplication();
+    const QIcon icon = QIcon::fromTheme(QString::fromLatin1(name));
+    if (icon.isNull() || size <= 0)
+        return false;
+    const QPixmap pm = icon.pixmap(QSize(size, size));
+    if (pm.isNull())
+        return false;
+    // A theme without this size gives a smaller picture: it sits in the middle of the square.
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    const QImage src = pm.toImage().scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    p.drawImage((size - src.width()) / 2, (size - src.height()) / 2, src);
+    p.end();
+    *img_ = img;
+    return true;
+}
+
+bool setProgramIcon(int iconId)
+{
+    ensureApplication();
+    std::vector<unsigned char> bytes = Resources::imageBytes(res::ImageDef::Icon, iconId);
+    if (bytes.empty())
+        bytes = Resources::imageBytes(res::ImageDef::Bitmap, iconId);
+    QImage img;
+    if (bytes.empty() || !img.loadFromData(bytes.data(), static_cast<int>(bytes.size())))
+        return false;
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(img)));
+    return true;
+}
+
+zBitmap programIcon()
+{
+    zBitmap b;
+    if (!QCoreApplication::instance())
+        return b;
+    const QIcon icon = QApplication::windowIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    if (icon.isNull() || sizes.isEmpty())
+        return b;
+    b.image() = icon.pixmap(sizes.back()).toImage();
+    return b;
 }
 
 bool zBitmap::isNull() const { return img_->isNull(); }

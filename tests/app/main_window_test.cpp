@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -50,6 +51,23 @@ TEST_F(MainWindowTest, FirstStartShowsTheFrameWithItsBarsAndWritesItsSettingsOnC
     EXPECT_TRUE(w->toolbar()->isVisible());
     for (const auto& b : tbMainMainTools::buttons())
         EXPECT_NE(w->toolbar()->button(b.command), nullptr) << b.command;
+    // Each button shows a picture of its own (the theme's or the program's), never a blank square.
+    std::set<std::vector<std::uint32_t>> pictures;
+    for (const auto& b : tbMainMainTools::buttons()) {
+        const kit::gui::zBitmap& p = w->toolbar()->button(b.command)->picture();
+        std::vector<std::uint32_t> pixels;
+        std::set<std::uint32_t> colours;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x) {
+                pixels.push_back(p.pixel(x, y).colorRef());
+                colours.insert(pixels.back());
+            }
+        EXPECT_GE(colours.size(), 4u) << b.command;
+        pictures.insert(pixels);
+    }
+    EXPECT_EQ(pictures.size(), tbMainMainTools::buttons().size());
+    // Every window of the program carries the program's icon.
+    EXPECT_FALSE(kit::gui::programIcon().isNull());
     EXPECT_EQ(w->toolbar()->zoomBox()->count(), 15);
     EXPECT_EQ(w->toolbar()->zoomBox()->itemText(9), " 95 %");
     EXPECT_EQ(w->toolbar()->zoomText(), "Bredd");
