@@ -56,4 +56,19 @@ protected:
     TempEnvironment env;
 };
 
+// While it lives, no file this process writes may grow beyond `bytes` (a full disk for this process
+// alone); a write beyond the limit fails instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long oldSoft_ = 0;
+    unsigned long long oldHard_ = 0;
+    void (*oldHandler_)(int) = nullptr;
+};
+
 } // namespace kit::testing
