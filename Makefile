@@ -1,10 +1,11 @@
-# make run: build and start Veltoran.   make test: build and run every test.
+# make run: build the program (with its calculator, libraries and data) and start it.
+# make test: build everything and run every test.
 # make bench: build and run every benchmark program (no display needed); non-zero when one fails.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build program run test bench clean
 
 deps:
 	@./tools/install-deps.sh
@@ -15,7 +16,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+program: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target veltoran_program
+
+run: program
 	@./tools/run-veltoran.sh $(BUILD)/bin/veltoran
 
 test: build

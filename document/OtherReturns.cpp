@@ -9,6 +9,7 @@
 #include "forms/model/FormListArchive.h"
 #include "forms/model/FormSupport.h"
 #include "forms/model/Identifiers.h"
+#include "kit/ui/Gateway.h"
 #include "kit/win/Paths.h"
 
 namespace {
@@ -17,18 +18,32 @@ constexpr std::uint32_t kValueTypeMask = 0xF80060FFu;
 constexpr std::uint32_t kLongType = 8;
 
 // Number, text and flags of the source value into the target value; a Long target gets the number
-// rounded half up.
-void copyValue(const CFieldValue& source, CFieldValue& target, std::uint32_t keepOutBits)
+// rounded half up. A temporary copy the source owns is copied again for the target, so each copy has
+// one owner; false (the target unchanged) when that copy cannot be made.
+bool copyValue(const CFieldValue& source, CFieldValue& target, std::uint32_t keepOutBits)
 {
+    RWCString text = source.text;
+    if (ownsTemporaryCopy(source)) {
+        text = duplicateTemporaryCopy(source);
+        if (text.isNull())
+            return false;
+    }
+    releaseTemporaryCopy(target, source.text);
     const bool longTarget = (target.flags & kValueTypeMask) == kLongType;
     target.number = longTarget ? roundHalfUp(source.number) : source.number;
-    target.text = source.text;
+    target.text = text;
     target.flags = source.flags & ~keepOutBits;
+    return true;
 }
 
+const char* const attachmentNotCopiedText =
+    "En bifogad fil kunde inte kopieras: det finns inte plats i den tillfälliga mappen.";
+
 // Every field of the source instance that the target has on the same page; tables only with
-// copyTables. Returns the number of values copied.
-int copyValues(const CFormInstance& source, CFormInstance& target, std::uint32_t keepOutBits, bool copyTables)
+// copyTables. Returns the number of values copied; *lost counts the attached files that could not be
+// copied.
+int copyValues(const CFormInstance& source, CFormInstance& target, std::uint32_t keepOutBits, bool copyTables,
+               int* lost = nullptr)
 {
     int copied = 0;
     for (int pageId = source.firstPageId(); pageId != 0; pageId = source.nextPageId(pageId)) {
@@ -40,7 +55,11 @@ int copyValues(const CFormInstance& source, CFormInstance& target, std::uint32_t
             CFieldValue* targetValue = to->findField(value->fieldNo);
             if (!targetValue)
                 continue;
-            copyValue(*value, *targetValue, keepOutBits);
+            if (!copyValue(*value, *targetValue, keepOutBits)) {
+                if (lost)
+                    ++*lost;
+                continue;
+            }
             if (copyTables && (value->flags & 0xF80360FFu) == TABLE_FIELD && value->getTable() &&
                 targetValue->getTable())
                 targetValue->getTable()->copyCellsFrom(&value->getTable()->model());
@@ -138,7 +157,10 @@ int CSaveRetrieveEngine::importFormFromFile(const RWCString& fileName, int formN
     CFormInstance* target = list->findForm(formNo, n);
     if (!target)
         return 0;
-    copyValues(*source, *target, VALUE_BERAKNINGSHJALP, false);
+    int lost = 0;
+    copyValues(*source, *target, VALUE_BERAKNINGSHJALP, false, &lost);
+    if (lost)
+        showBox(attachmentNotCopiedText, kit::mb::IconInformation | kit::mb::Ok);
     callbacks.projectTree(findMainForm(*list, 1));
     callbacks.projectManager();
     if (modified_)

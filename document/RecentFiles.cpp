@@ -4,6 +4,7 @@
 #include "core/NumberUtil.h"
 #include "core/Settings.h"
 #include "core/StringUtil.h"
+#include "kit/win/Paths.h"
 
 void pushRecentFile(CSettings& settings, const RWCString& name)
 {
@@ -42,6 +43,13 @@ RWCString recentFileMenuName(const RWCString& path)
     RWCString file = getFileBaseName(path) + getFileExtension(path);
     if (file.length() > 30)
         file = file(0, 30) + "...";
+    // A system path keeps its first folder ("/home/.../x.dk7"), a path text its drive ("c:\\...\\x.dk7").
+    if (path(0, 1) == "/") {
+        const std::string_view v = path.view();
+        const std::size_t second = v.find('/', 1);
+        if (second != std::string_view::npos)
+            return RWCString(std::string(v.substr(0, second + 1))) + ".../" + file;
+    }
     return path(0, 3) + "...\\" + file;
 }
 
@@ -54,7 +62,7 @@ std::vector<kit::MenuItem> recentFileMenuItems(CSettings& settings)
             continue;
         if (items.empty())
             items.emplace_back(recentfiles::separatorId, RWCString());
-        items.emplace_back(400 + i, "&" + intToString(i) + " " + recentFileMenuName(entry));
+        items.emplace_back(400 + i, "&" + intToString(i) + " " + recentFileMenuName(kit::displayPath(entry)));
     }
     return items;
 }

@@ -390,15 +390,18 @@ int CSaveRetrieveEngine::readFile(const RWCString& fileName, CPublicPart* header
     cursor(enginecursor::Busy);
     status("Inläsning pågår...");
     int result = 0;
+    RWCString reason;
     if (fileExists(fileName)) {
         kit::Archive archive(fileName, "rb");
         result = readWithConversion(archive, header, part, list, 0, false);
+        reason = archive.errorReason();
         archive.close();
     }
     cursor(enginecursor::Arrow);
     status(RWCString());
     if (!result)
-        showBox(getMessageText(enginetext::NotAReturn), kit::mb::IconInformation | kit::mb::Ok);
+        showBox(reason.isNull() ? getMessageText(enginetext::NotAReturn) : reason,
+                kit::mb::IconInformation | kit::mb::Ok);
     return result;
 }
 
@@ -525,6 +528,7 @@ int CSaveRetrieveEngine::saveDocument(const RWCString& fileName, CPublicPart* he
         result = writeParts(archive, header, part, list);
         if (!archive.close())
             result = 0;
+        refusal = archive.errorReason();
     }
 
     if (makeCurrentFlag) {

@@ -4,8 +4,9 @@
 
 namespace {
 
-// Set when a text count is refused, so that the whole-file reader can report it.
-thread_local bool tRefusedText = false;
+// Set when a record is refused (a negative text count, a control number outside the field numbers),
+// so that the whole-file reader can report it.
+thread_local const char* tRefusal = nullptr;
 
 // Moves the stream to its end so that the caller's loop drops the record and stops.
 void runToEnd(kit::BinFile& file)
@@ -22,7 +23,8 @@ void readText(kit::IsoReader& in, RWCString& text)
     if (!in.readInt32(count))
         return;
     if (count < 0 || count > file.remaining()) {
-        tRefusedText = count < 0;
+        if (count < 0)
+            tRefusal = "negative text count";
         runToEnd(file);
         return;
     }
@@ -66,7 +68,7 @@ DefinitionFileResult readFile(const RWCString& path, std::vector<Record>& record
         result.status = DefinitionFileStatus::missing;
         return result;
     }
-    tRefusedText = false;
+    tRefusal = nullptr;
     try {
         while (file.good()) {
             Record scratch;
@@ -79,11 +81,11 @@ DefinitionFileResult readFile(const RWCString& path, std::vector<Record>& record
         result.status = DefinitionFileStatus::formatError;
         result.message = RWCString(e.why());
     }
-    if (tRefusedText && result.status == DefinitionFileStatus::ok) {
+    if (tRefusal && result.status == DefinitionFileStatus::ok) {
         result.status = DefinitionFileStatus::formatError;
-        result.message = "negative text count";
+        result.message = tRefusal;
     }
-    tRefusedText = false;
+    tRefusal = nullptr;
     file.close();
     return result;
 }
@@ -114,6 +116,12 @@ void readControlFields(kit::IsoReader& in, CControlData& r)
     r.length = readInt(in);
     r.showLength = readInt(in);
     r.controlNo = readInt(in);
+    // A control number sizes the storage of its page's values: one outside the field numbers ends
+    // the file here.
+    if (in.file().good() && (r.controlNo < kLowestFieldNo || r.controlNo > kHighestFieldNo)) {
+        tRefusal = "control number out of range";
+        runToEnd(in.file());
+    }
 }
 
 void writeControlFields(kit::IsoWriter& out, const CControlData& r)

@@ -40,6 +40,10 @@ inline constexpr std::uint32_t FORCE_DECIMALS = 0x04000000u;
 // Bits a definition never sets: the form model uses them as state bits of a value.
 inline constexpr std::uint32_t VALUE_STATE_BITS = 0x00000200u | 0x00000400u | 0x00000800u | 0x00010000u | 0x00100000u;
 
+// The numbers a control (and so the field of a page that holds its value) can have.
+inline constexpr std::int32_t kLowestFieldNo = 0;
+inline constexpr std::int32_t kHighestFieldNo = 999;
+
 // The type letter of a control type ("X" for TEXT_FIELD ...); 0 for a value outside the table.
 char controlTypeLetter(std::uint32_t type);
 

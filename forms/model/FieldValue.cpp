@@ -82,8 +82,36 @@ CFieldValue::CFieldValue(int fieldNo, double number, const RWCString& text, std:
 
 CFieldValue::~CFieldValue()
 {
-    if ((flags & PATH_FIELD) && number == PATH_TEMPORARY_COPY && !text.isNull())
+    if (ownsTemporaryCopy(*this))
         kit::removeFile(text);
+}
+
+bool ownsTemporaryCopy(const CFieldValue& value)
+{
+    return (value.flags & PATH_FIELD) && value.number == PATH_TEMPORARY_COPY && !value.text.isNull();
+}
+
+RWCString duplicateTemporaryCopy(const CFieldValue& value)
+{
+    if (!ownsTemporaryCopy(value))
+        return {};
+    const RWCString copy = getTempFileName("fm");
+    if (copy.isNull())
+        return {};
+    if (!kit::copyFile(value.text, copy)) {
+        kit::removeFile(copy);
+        return {};
+    }
+    return copy;
+}
+
+void releaseTemporaryCopy(CFieldValue& value, const RWCString& keep)
+{
+    if (!ownsTemporaryCopy(value))
+        return;
+    if (!(value.text == keep))
+        kit::removeFile(value.text);
+    value.text = RWCString();
 }
 
 void CFieldValue::setBits(std::uint32_t bits, int on)

@@ -86,6 +86,14 @@ private:
     std::unique_ptr<CFieldTable> table;
 };
 
+// Whether the value is a Path value that owns a temporary copy (deleting the value deletes the file).
+bool ownsTemporaryCopy(const CFieldValue& value);
+// A new temporary copy of the file the value owns, for another value to own alone; empty when the
+// copy cannot be made whole.
+RWCString duplicateTemporaryCopy(const CFieldValue& value);
+// Deletes the temporary copy the value owns, unless it is `keep`; the value then names no file.
+void releaseTemporaryCopy(CFieldValue& value, const RWCString& keep = RWCString());
+
 // Stores the number; a Long value gets it rounded half up.
 void setFieldValueNumber(CFieldValue& value, double number);
 // The size a table default gives: split at the first "x" or "X", each part read as an integer.

@@ -2,21 +2,23 @@
 
 #include "core/Files.h"
 #include "forms/model/Identifiers.h"
-#include "kit/archive/Storable.h"
 #include "kit/tools/BinFile.h"
+#include "kit/win/Paths.h"
 
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <string_view>
 
 namespace {
 
-constexpr std::size_t kBlock = 2048;
 // Smallest stored sizes, for checking counts against what remains of the archive.
 constexpr std::size_t kInstanceBytes = 7 * 4;
 constexpr std::size_t kPageBytes = 3 * 4;
 constexpr std::size_t kFieldBytes = 4 + 4 + 8 + 4;
 constexpr std::size_t kCellBytes = 4;
+// The largest table side a file may give; a table's cells must also fit in what remains.
+constexpr std::int64_t kMaxTableSide = 100000;
 
 void writeInt(kit::Archive& ar, std::int32_t v) { ar.writeInt(v); }
 void writeUInt(kit::Archive& ar, std::uint32_t v) { ar.writeInt(static_cast<std::int32_t>(v)); }
@@ -28,18 +30,14 @@ std::int32_t readInt(kit::Archive& ar)
     return v;
 }
 
-void writeString(kit::Archive& ar, const RWCString& text)
-{
-    zString s(text);
-    persistStorable(ar, s);
-}
+// Texts are stored as a stored string (a zString's fields: count and bytes).
+void writeString(kit::Archive& ar, const RWCString& text) { ar.writeText(text); }
 
-RWCString readString(kit::Archive& ar)
+// Into the target, which a stored empty text leaves empty.
+void readString(kit::Archive& ar, RWCString& text)
 {
-    // A fresh object, so a stored empty text reads back empty.
-    zString s;
-    persistStorable(ar, s);
-    return s.text();
+    text.str().clear();
+    ar.readText(text);
 }
 
 bool readWholeFile(const RWCString& path, std::string& bytes)
@@ -64,6 +62,16 @@ bool readWholeFile(const RWCString& path, std::string& bytes)
 }
 
 } // namespace
+
+RWCString embeddedFileTempFolderText()
+{
+    return "Det finns inte plats i den tillfälliga mappen för en bifogad fil. Deklarationen har inte lästs in.";
+}
+
+RWCString embeddedFileUnreadableText(const RWCString& path)
+{
+    return "Den bifogade filen " + kit::displayPath(path) + " kunde inte läsas. Deklarationen har inte sparats.";
+}
 
 RWCString formListReadErrorText()
 {
@@ -118,20 +126,31 @@ void writeFieldValue(kit::Archive& ar, CFieldValue& v)
 void writeFieldTable(kit::Archive& ar, CFieldTable& t)
 {
     const zTableLargeModel& m = t.model();
-    writeInt(ar, m.columns());
-    writeInt(ar, m.rows());
-    for (int row = 1; row <= m.rows(); ++row)
-        for (int column = 1; column <= m.columns(); ++column)
-            writeString(ar, m.cell(column, row));
+    // A table empty in either direction has no cells.
+    const bool empty = m.columns() <= 0 || m.rows() <= 0;
+    writeInt(ar, empty ? 0 : m.columns());
+    writeInt(ar, empty ? 0 : m.rows());
+    if (empty)
+        return;
+    const RWCString none;
+    for (std::int64_t row = 1; row <= m.rows() && ar.isGood(); ++row)
+        for (std::int64_t column = 1; column <= m.columns(); ++column) {
+            const RWCString* cell = m.find(static_cast<int>(column), static_cast<int>(row));
+            writeString(ar, cell ? *cell : none);
+        }
 }
 
 void writeEmbeddedFile(kit::Archive& ar, CFieldValue& v)
 {
+    // A value that names a file whose bytes cannot be read fails the save: storing it empty would
+    // lose the attachment for good.
     std::string bytes;
-    readWholeFile(v.text, bytes);
+    if (!readWholeFile(v.text, bytes) && !v.text.isNull()) {
+        ar.setErrorState(kit::Archive::failed, embeddedFileUnreadableText(v.text));
+        return;
+    }
     writeInt(ar, static_cast<std::int32_t>(bytes.size()));
-    for (std::size_t at = 0; at < bytes.size(); at += kBlock)
-        ar.writeBytes(bytes.data() + at, std::min(kBlock, bytes.size() - at));
+    ar.writeBytes(bytes.data(), bytes.size());
 }
 
 // ---- reading ----
@@ -149,7 +168,7 @@ bool readFormList(kit::Archive& ar, CForm2Dlist& list, RWCString* message)
     }
     if (!ar.isGood()) {
         if (message)
-            *message = formListReadErrorText();
+            *message = ar.errorReason().isNull() ? formListReadErrorText() : ar.errorReason();
         return false; // `read` and every temporary copy it made go away here
     }
     list.reservedA = read.reservedA;
@@ -193,10 +212,14 @@ void readFieldValue(kit::Archive& ar, CFieldValue& v)
 {
     v.flags = static_cast<std::uint32_t>(readInt(ar));
     v.fieldNo = readInt(ar);
+    if (v.fieldNo < kLowestFieldNo || v.fieldNo > kHighestFieldNo) {
+        ar.setErrorState(kit::Archive::failed);
+        return;
+    }
     double number = 0.0;
     ar.readDouble(number);
     v.number = number;
-    v.text = readString(ar);
+    readString(ar, v.text);
     if (v.flags & DATE_FIELD)
         v.number = 0.0;
     if (v.flags & LONG_FIELD)
@@ -209,49 +232,53 @@ void readFieldValue(kit::Archive& ar, CFieldValue& v)
 
 void readFieldTable(kit::Archive& ar, CFieldTable& t)
 {
-    const std::int32_t columns = readInt(ar);
-    const std::int32_t rows = readInt(ar);
+    const std::int64_t columns = readInt(ar);
+    const std::int64_t rows = readInt(ar);
     if (!ar.isGood())
         return;
-    if (columns > 0 && rows > 0 &&
-        static_cast<std::uint64_t>(columns) * static_cast<std::uint64_t>(rows) * kCellBytes > ar.remaining()) {
+    zTableLargeModel& m = t.model();
+    m.clear();
+    // A count of 0 or less in either direction is an empty table, with no cells stored.
+    if (columns <= 0 || rows <= 0) {
+        m.setDimensions(0, 0);
+        return;
+    }
+    if (columns > kMaxTableSide || rows > kMaxTableSide
+        || static_cast<std::uint64_t>(columns * rows) * kCellBytes > ar.remaining()) {
         ar.setErrorState(kit::Archive::failed);
         return;
     }
-    zTableLargeModel& m = t.model();
-    m.setDimensions(columns, rows);
-    m.clear();
-    for (int row = 1; row <= rows && ar.isGood(); ++row)
-        for (int column = 1; column <= columns && ar.isGood(); ++column) {
-            const RWCString text = readString(ar);
+    m.setDimensions(static_cast<int>(columns), static_cast<int>(rows));
+    RWCString text;
+    for (std::int64_t row = 1; row <= rows && ar.isGood(); ++row)
+        for (std::int64_t column = 1; column <= columns && ar.isGood(); ++column) {
+            readString(ar, text);
             if (!text.isNull())
-                m.setCell(column, row, text);
+                m.setCell(static_cast<int>(column), static_cast<int>(row), text);
         }
 }
 
 void readEmbeddedFile(kit::Archive& ar, CFieldValue& v)
 {
-    // Whatever path the file stored, the value now names a new private copy (or nothing).
-    v.text = getTempFileName("fm");
+    // Whatever path the file stored, the value now names a new private copy.
+    v.text = RWCString();
     v.number = PATH_TEMPORARY_COPY;
     const std::int32_t size = readInt(ar);
-    if (!ar.isGood() || size <= 0)
+    if (!ar.isGood())
         return;
-    if (static_cast<std::uint64_t>(size) > ar.remaining()) {
+    if (size > 0 && static_cast<std::uint64_t>(size) > ar.remaining()) {
         ar.setErrorState(kit::Archive::failed);
         return;
     }
+    std::string_view bytes;
+    if (size > 0 && !ar.readView(static_cast<std::size_t>(size), bytes))
+        return;
+    // A copy that cannot be made whole (the temporary folder is full) fails the read: a cut copy
+    // would be saved as the attachment next time.
+    v.text = getTempFileName("fm");
     kit::BinFile out;
-    if (!v.text.isNull())
-        out.open(v.text, "wb");
-    char block[kBlock];
-    for (std::int32_t done = 0; done < size && ar.isGood();) {
-        const std::size_t n = std::min<std::size_t>(kBlock, static_cast<std::size_t>(size - done));
-        if (!ar.readBytes(block, n))
-            break;
-        if (out.isOpen())
-            out.writeBytes(block, n);
-        done += static_cast<std::int32_t>(n);
-    }
-    out.close();
+    const bool written = !v.text.isNull() && out.open(v.text, "wb")
+                         && (bytes.empty() || out.writeBytes(bytes.data(), bytes.size())) && out.close();
+    if (!written)
+        ar.setErrorState(kit::Archive::failed, embeddedFileTempFolderText());
 }

@@ -10,7 +10,7 @@
 //   embedded    size, then the file's bytes
 //
 // Loading checks every count and size against what remains of the archive before it allocates
-// anything, and an embedded file always becomes a new private temporary file (the path stored in
+// anything (a table empty in either direction has no cells; field numbers are 0-999), and an embedded file always becomes a new private temporary file (the path stored in
 // the file is never used). A list that cannot be read whole leaves the target list untouched.
 
 #include "forms/model/FormLists.h"
@@ -24,6 +24,10 @@ bool readFormList(kit::Archive& archive, CForm2Dlist& list, RWCString* message =
 
 // The text shown when a return's form list is refused.
 RWCString formListReadErrorText();
+// The reasons given with the archive's error when an embedded file cannot be copied out of the
+// return (no room in the temporary folder), or its copy cannot be read to be saved.
+RWCString embeddedFileTempFolderText();
+RWCString embeddedFileUnreadableText(const RWCString& path);
 
 void writeFormInstance(kit::Archive& archive, CFormInstance& instance);
 void readFormInstance(kit::Archive& archive, CFormInstance& instance);
@@ -33,7 +37,9 @@ void writeFieldValue(kit::Archive& archive, CFieldValue& value);
 void readFieldValue(kit::Archive& archive, CFieldValue& value);
 void writeFieldTable(kit::Archive& archive, CFieldTable& table);
 void readFieldTable(kit::Archive& archive, CFieldTable& table);
-// The bytes of the file the value's text names (size 0 when it cannot be read).
+// The bytes of the file the value's text names (size 0 for no name); a file that cannot be read sets
+// state 2 with its reason.
 void writeEmbeddedFile(kit::Archive& archive, CFieldValue& value);
-// Into a new temporary file; the value's text names it and its number becomes 2.
+// Into a new temporary file; the value's text names it and its number becomes 2. A copy that cannot
+// be written whole sets state 2 with its reason.
 void readEmbeddedFile(kit::Archive& archive, CFieldValue& value);

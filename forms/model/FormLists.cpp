@@ -122,12 +122,14 @@ const FieldSlot* CFieldStorage::get(int fieldNo) const
     return &slots_[static_cast<std::size_t>(fieldNo)];
 }
 
-FieldSlot& CFieldStorage::slot(int fieldNo)
+FieldSlot* CFieldStorage::slot(int fieldNo)
 {
-    const std::size_t i = fieldNo < 0 ? 0 : static_cast<std::size_t>(fieldNo);
+    if (fieldNo < kLowestFieldNo || fieldNo > kHighestFieldNo)
+        return nullptr;
+    const auto i = static_cast<std::size_t>(fieldNo);
     if (i >= slots_.size())
         slots_.resize(i + 1);
-    return slots_[i];
+    return &slots_[i];
 }
 
 // ---- CPageValues ----
@@ -201,7 +203,7 @@ void CPageValues::buildIndex() const
 {
     index_.clear();
     for (CFieldValue* v : fields) {
-        if (v->fieldNo < 0 || v->fieldNo > 999)
+        if (v->fieldNo < kLowestFieldNo || v->fieldNo > kHighestFieldNo)
             continue;
         const auto no = static_cast<std::size_t>(v->fieldNo);
         if (no >= index_.size())
@@ -232,15 +234,17 @@ void CPageValues::bindFieldStorage(CFieldStorage& storage) const
 {
     storage.setFieldCount(fieldCount);
     for (CFieldValue* v : fields) {
-        FieldSlot& slot = storage.slot(v->fieldNo);
-        slot = FieldSlot{};
+        FieldSlot* slot = storage.slot(v->fieldNo);
+        if (!slot)
+            continue;
+        *slot = FieldSlot{};
         const std::uint32_t type = v->type();
         if (type & NUMERIC_TYPES)
-            slot.number = &v->number;
+            slot->number = &v->number;
         else if (type & TABLE_FIELD)
-            slot.table = v->getTable();
+            slot->table = v->getTable();
         else if (type & (TEXT_TYPES & ~TABLE_FIELD))
-            slot.text = &v->text;
+            slot->text = &v->text;
     }
 }
 

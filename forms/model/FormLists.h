@@ -46,14 +46,17 @@ struct FieldSlot {
 // The page ids of the form's definition files "<form number>???.ctl" in the program folder, ascending.
 std::vector<int> findDefinitionPageIds(int formNo);
 
+// A page's slots by field number. The table is as long as the highest number bound, and a number
+// outside kLowestFieldNo-kHighestFieldNo (forms/definitions) is never bound, so no value can make it
+// larger.
 class CFieldStorage {
 public:
     int getFieldCount() const { return fieldCount_; }
     void setFieldCount(int n) { fieldCount_ = n; }
     // The slot of a field number; null beyond the table.
     const FieldSlot* get(int fieldNo) const;
-    // Grows the table to hold the field number.
-    FieldSlot& slot(int fieldNo);
+    // Grows the table to hold the field number; null for a number a page cannot have.
+    FieldSlot* slot(int fieldNo);
     int size() const { return static_cast<int>(slots_.size()); }
 
 private:
@@ -77,6 +80,8 @@ public:
     // Back to the definition's defaults: number, text and flags of every value that has a control.
     void resetToDefaults();
     CFieldValue* findField(int fieldNo) const;
+    // Binds the values whose numbers a page can have; any other value stays in the list (and in the
+    // file) unbound.
     void bindFieldStorage(CFieldStorage& storage) const;
 
     int getFieldCount() const { return fieldCount; }

@@ -3,11 +3,13 @@
 #include "kit/win/Files.h"
 #include "kit/win/Paths.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <unordered_map>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kit {
 
@@ -29,65 +31,54 @@ std::uint64_t getLittleEndian(const char* in, int n)
 
 } // namespace
 
-constexpr std::size_t writeBufferSize = 64 * 1024;
+constexpr std::size_t writeBufferSize = 256 * 1024;
 
 struct Archive::Impl {
     bool storing = false;
     bool memory = false;
     int state = good;
+    RWCString reason;
     bool closed = false;
     bool closeResult = false;
 
-    // Memory archives: the bytes and the read position.
+    // Readers (memory and file alike): the bytes and the read position. Memory writers: the bytes.
+    // File writers: what is not yet handed to the file.
     std::string buffer;
     std::size_t position = 0;
 
-    // File archives.
-    std::unique_ptr<AtomicFile> output; // writer, with its buffer
-    std::string pendingBytes;
-    std::FILE* input = nullptr; // reader
-    std::uint64_t size = 0;
-    std::uint64_t offset = 0;
+    std::unique_ptr<AtomicFile> output; // file writer
 
     std::unordered_map<const zStorable*, std::int32_t> written;
     std::unordered_map<std::int32_t, zStorable*> read;
 
-    ~Impl()
-    {
-        if (input)
-            std::fclose(input);
-    }
-
     bool canWrite() const { return storing && !closed && state == good; }
     bool canRead() const { return !storing && !closed && state == good; }
 
-    std::uint64_t left() const
-    {
-        if (!canRead())
-            return 0;
-        return memory ? buffer.size() - position : size - offset;
-    }
+    std::uint64_t left() const { return canRead() ? buffer.size() - position : 0; }
 
     void put(const char* bytes, std::size_t count)
     {
         if (!canWrite())
             return;
-        if (memory) {
-            buffer.append(bytes, count);
-            return;
+        if (output && buffer.size() + count > writeBufferSize) {
+            if (!flush())
+                return;
+            if (count >= writeBufferSize) {
+                if (!output->write(bytes, count))
+                    state = failed;
+                return;
+            }
         }
-        pendingBytes.append(bytes, count);
-        if (pendingBytes.size() >= writeBufferSize)
-            flush();
+        buffer.append(bytes, count);
     }
 
     bool flush()
     {
         if (state != good || !output)
             return false;
-        if (!pendingBytes.empty() && !output->write(pendingBytes.data(), pendingBytes.size()))
+        if (!buffer.empty() && !output->write(buffer.data(), buffer.size()))
             state = failed;
-        pendingBytes.clear();
+        buffer.clear();
         return state == good;
     }
 
@@ -95,21 +86,42 @@ struct Archive::Impl {
     {
         if (!canRead())
             return false;
-        if (count > left()) {
+        if (count > buffer.size() - position) {
             state = failed;
             return false;
         }
-        if (memory) {
-            std::memcpy(bytes, buffer.data() + position, count);
-            position += count;
-            return true;
-        }
-        if (std::fread(bytes, 1, count, input) != count) {
-            state = failed;
-            return false;
-        }
-        offset += count;
+        std::memcpy(bytes, buffer.data() + position, count);
+        position += count;
         return true;
+    }
+
+    // Reads the whole file into the buffer; false when it is not a regular file or cannot be read.
+    bool load(const std::filesystem::path& path)
+    {
+        if (path.empty())
+            return false;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat st {};
+        bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0;
+        if (ok) {
+            buffer.resize(static_cast<std::size_t>(st.st_size));
+            std::size_t done = 0;
+            while (ok && done < buffer.size()) {
+                const ssize_t n = ::read(fd, buffer.data() + done, buffer.size() - done);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    ok = false; // an error, or the file shrank under us
+                else
+                    done += static_cast<std::size_t>(n);
+            }
+        }
+        ::close(fd);
+        if (!ok)
+            std::string().swap(buffer);
+        return ok;
     }
 };
 
@@ -121,17 +133,13 @@ Archive::Archive(const RWCString& fileName, const char* mode) : d_(std::make_uni
     if (m == "wb") {
         d_->storing = true;
         d_->output = std::make_unique<AtomicFile>(fileName);
+        d_->output->setNewFilePermissions(0600);
         if (!d_->output->isOpen())
             d_->state = failed;
+        d_->buffer.reserve(writeBufferSize);
     } else if (m == "rb") {
-        const std::filesystem::path path = resolve(fileName);
-        if (!path.empty())
-            d_->input = std::fopen(path.c_str(), "rb");
-        struct stat st {};
-        if (!d_->input || ::fstat(::fileno(d_->input), &st) != 0 || !S_ISREG(st.st_mode))
+        if (!d_->load(resolve(fileName)))
             d_->state = failed;
-        else
-            d_->size = static_cast<std::uint64_t>(st.st_size);
     } else {
         d_->state = failed;
         d_->closed = true;
@@ -180,6 +188,16 @@ void Archive::setErrorState(int state)
         d_->state = state;
 }
 
+void Archive::setErrorState(int state, const RWCString& reason)
+{
+    if (d_->state == good && state != good) {
+        d_->state = state;
+        d_->reason = reason;
+    }
+}
+
+const RWCString& Archive::errorReason() const { return d_->reason; }
+
 bool Archive::close()
 {
     if (d_->closed)
@@ -189,10 +207,8 @@ bool Archive::close()
             d_->state = failed;
         d_->output.reset(); // removes the new file unless it was committed
     }
-    if (d_->input) {
-        std::fclose(d_->input);
-        d_->input = nullptr;
-    }
+    if (!d_->storing && !d_->memory)
+        std::string().swap(d_->buffer);
     d_->closeResult = d_->state == good;
     d_->closed = true;
     return d_->closeResult;
@@ -266,6 +282,19 @@ bool Archive::readBytes(char* bytes, std::size_t count)
     return count == 0 ? d_->canRead() : d_->get(bytes, count);
 }
 
+bool Archive::readView(std::size_t count, std::string_view& bytes)
+{
+    if (!d_->canRead())
+        return false;
+    if (count > d_->left()) {
+        d_->state = failed;
+        return false;
+    }
+    bytes = std::string_view(d_->buffer.data() + d_->position, count);
+    d_->position += count;
+    return true;
+}
+
 bool Archive::readText(RWCString& text)
 {
     std::int32_t n = 0;
@@ -277,10 +306,8 @@ bool Archive::readText(RWCString& text)
         setErrorState(failed);
         return false;
     }
-    std::string bytes(static_cast<std::size_t>(n), '\0');
-    if (!d_->get(bytes.data(), bytes.size()))
-        return false;
-    text = RWCString(std::move(bytes));
+    text.str().assign(d_->buffer.data() + d_->position, static_cast<std::size_t>(n));
+    d_->position += static_cast<std::size_t>(n);
     return true;
 }
 

@@ -11,8 +11,10 @@
 // length or count was refused; 4 an unknown class name in a storable pointer. Once the state is not 0
 // every later write and read does nothing, and a read leaves its target unchanged.
 //
-// Writing to a file builds a new file beside the target; close() puts it in the target's place only
-// when the state is still 0, so a failed save keeps the old file.
+// Writing to a file builds a new file beside the target through one buffer; close() puts it in the
+// target's place only when the state is still 0, so a failed save keeps the old file. A new target
+// gets mode 0600 (returns are private); an existing one keeps its mode. Reading a file takes it
+// into memory whole at the open.
 
 #include "kit/tools/RWCString.h"
 
@@ -20,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class zStorable;
 
@@ -51,8 +54,11 @@ public:
 
     int errorState() const;
     bool isGood() const { return errorState() == good; }
-    // Enters an error state; the first one that is not 0 stays.
+    // Enters an error state; the first one that is not 0 stays, with its reason (the text that tells
+    // the user why; empty when none was given).
     void setErrorState(int state);
+    void setErrorState(int state, const RWCString& reason);
+    const RWCString& errorReason() const;
 
     // Ends the archive. A file writer puts its new file in the target's place when the state is 0 and
     // removes it otherwise; a failure to do so sets state 2. True when the archive ended in state 0.
@@ -75,6 +81,8 @@ public:
     // A stored length of 0 reads nothing more and leaves the text as it was; a negative length or one
     // beyond the remaining bytes sets state 2 before anything is allocated.
     bool readText(RWCString& text);
+    // The next count bytes where they lie, valid until the archive ends; false as readBytes.
+    bool readView(std::size_t count, std::string_view& bytes);
 
     // Write or read by the archive's direction.
     void persist(std::int32_t& value);

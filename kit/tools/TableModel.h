@@ -19,6 +19,12 @@ public:
 
     // The cell's text; empty when never set or outside the table.
     RWCString cell(int column, int row) const;
+    // The stored text of a cell; null for an empty cell.
+    const RWCString* find(int column, int row) const
+    {
+        const auto it = cells_.find({row, column});
+        return it == cells_.end() ? nullptr : &it->second;
+    }
     // Stores the text, growing the table to the larger size in each direction. False (nothing
     // stored) for a column or row below 1.
     bool setCell(int column, int row, const RWCString& text);

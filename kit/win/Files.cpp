@@ -9,10 +9,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <signal.h>
@@ -628,6 +631,44 @@ bool TextFile::write(const RWCString& text)
 
 // ---- AtomicFile ----
 
+namespace {
+
+std::string hostName();
+
+// "<host hash>-": the part of a partial file's name that tells which host made it.
+std::string partialHostTag()
+{
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "%08x-", static_cast<unsigned>(std::hash<std::string>()(hostName()) & 0xFFFFFFFFu));
+    return tag;
+}
+
+// Removes the partial files beside the target that a process of this host left when it died in the
+// middle of a save. Files of live processes, of other hosts and of unknown shape stay.
+void removeDeadPartials(const fs::path& target)
+{
+    const std::string prefix = "." + target.filename().string() + "." + partialHostTag();
+    std::error_code ec;
+    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() + 7 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string rest = name.substr(prefix.size()); // "<pid>.XXXXXX"
+        const std::size_t dot = rest.size() - 7;
+        if (rest[dot] != '.' || dot == 0 || dot > 9
+            || !std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(dot), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const long pid = std::strtol(rest.substr(0, dot).c_str(), nullptr, 10);
+        if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(it->path().c_str());
+    }
+}
+
+} // namespace
+
 AtomicFile::AtomicFile(const RWCString& target)
 {
     target_ = writablePath(target);
@@ -635,7 +676,26 @@ AtomicFile::AtomicFile(const RWCString& target)
         failed_ = true;
         return;
     }
-    std::string tmpl = (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX")).string();
+    // A link stays a link: the new file is written beside the file it names and replaces that one.
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(target_, ec))) {
+        fs::path real = fs::weakly_canonical(target_, ec);
+        if (ec || real.empty()) {
+            detail::setError(ec ? ec.value() : ENOENT);
+            failed_ = true;
+            return;
+        }
+        if (detail::refuseWrite(real)) {
+            failed_ = true;
+            return;
+        }
+        target_ = std::move(real);
+    }
+    removeDeadPartials(target_);
+    std::string tmpl = (target_.parent_path()
+                        / ("." + target_.filename().string() + "." + partialHostTag() + std::to_string(::getpid())
+                           + ".XXXXXX"))
+                           .string();
     fd_ = ::mkstemp(tmpl.data()); // O_EXCL, mode 0600
     if (fd_ < 0) {
         detail::setError();
@@ -683,6 +743,8 @@ bool AtomicFile::commit()
         mode = static_cast<mode_t>(mode_);
     } else if (::stat(target_.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
+    } else if (newMode_ >= 0) {
+        mode = static_cast<mode_t>(newMode_);
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -719,6 +781,11 @@ void AtomicFile::discard()
 }
 
 // ---- temporary files ----
+
+unsigned long currentProcessId()
+{
+    return static_cast<unsigned long>(::getpid());
+}
 
 RWCString createTempFile(const RWCString& prefix)
 {

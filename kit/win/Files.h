@@ -112,6 +112,10 @@ private:
 
 // A new file beside the target (created exclusively, 0600); commit() flushes, syncs, renames it over
 // the target and syncs the folder. Destruction without commit removes it, so the target stays whole.
+// A target that is a symbolic link stays a link: the file it names is the one replaced. The new
+// file's name carries this host and process ("." target name "." host "-" pid ".XXXXXX"), so the
+// partial files that runs killed in the middle of a save left beside the same target are removed
+// when the next one starts.
 class AtomicFile {
 public:
     explicit AtomicFile(const RWCString& target);
@@ -124,6 +128,10 @@ public:
     bool write(const RWCString& text) { return write(text.data(), text.length()); }
     // Permission bits the file gets at commit; by default an existing target's, else 0666 less umask.
     void setPermissions(unsigned mode) { mode_ = static_cast<int>(mode); }
+    // Permission bits for a target that does not exist yet; an existing target keeps its own.
+    void setNewFilePermissions(unsigned mode) { newMode_ = static_cast<int>(mode); }
+    // The file that commit() replaces (a link's target for a link).
+    const std::filesystem::path& targetPath() const { return target_; }
     bool commit();
     void discard();
     const std::filesystem::path& tempPath() const { return temp_; }
@@ -132,6 +140,7 @@ private:
     std::filesystem::path target_, temp_;
     int fd_ = -1;
     int mode_ = -1;
+    int newMode_ = -1;
     bool failed_ = false;
 };
 
@@ -139,6 +148,8 @@ private:
 // its path text, or the empty text on failure. The process removes its own temp files at exit;
 // those of dead processes are removed when the temp folder is first used.
 RWCString createTempFile(const RWCString& prefix);
+// This process's id (the number temp names and lock files carry).
+unsigned long currentProcessId();
 // The same for a folder (0700), removed with its content at exit.
 RWCString createTempFolder(const RWCString& prefix);
 

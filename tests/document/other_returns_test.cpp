@@ -156,6 +156,61 @@ TEST_F(OtherReturns, ImportFormFromFile)
     }
 }
 
+TEST_F(OtherReturns, CopiedAttachmentsHaveOneOwnerEach)
+{
+    // A return whose instance 170/2 carries an attached file.
+    const RWCString withFile = folder + "\\bilaga.dk7";
+    {
+        Document o;
+        fillReturn(o.part, o.list, false);
+        const RWCString attached = kit::createTempFile("fm");
+        writeBytes(attached, "bilagans bytes");
+        addField(*o.list.findForm(170, 2)->findPage(170000), 9, PATH_TEMPORARY_COPY, attached, PATH_FIELD);
+        ASSERT_EQ(o.saveAs(withFile), 1);
+        o.engine->closeCurrentFile();
+    }
+    const auto withPathField = [](CForm2Dlist& list, int instance) {
+        CFormInstance* f = newK(list, instance);
+        addField(*f->findPage(170000), 9, 0, "", PATH_FIELD);
+        return f;
+    };
+
+    // Imported: the new instance's value names a copy of its own, which outlives the list read from the
+    // file and is saved with the return.
+    Document d;
+    d.engine->callbacks.formCreation = [&](int, int instance) { withPathField(d.list, instance); };
+    ASSERT_EQ(d.engine->importFormFromFile(withFile, 170, 2, &d.list), 1);
+    const CFieldValue* imported = d.list.findForm(170, 1)->findPage(170000)->findField(9);
+    EXPECT_EQ(imported->number, PATH_TEMPORARY_COPY);
+    EXPECT_EQ(embeddedBytes(*imported), "bilagans bytes");
+    const RWCString saved = folder + "\\sparad.dk7";
+    ASSERT_EQ(d.saveAs(saved), 1);
+    {
+        CPublicPart header;
+        CPrivatePart part;
+        CForm2Dlist list;
+        ASSERT_EQ(readDocumentFile(saved, &header, &part, &list), 1);
+        EXPECT_EQ(embeddedBytes(*list.findForm(170, 1)->findPage(170000)->findField(9)), "bilagans bytes");
+    }
+
+    // Copied between lists: the source's copy goes with the source, the target keeps its own.
+    CForm2Dlist target;
+    CFormInstance* t = withPathField(target, 2);
+    RWCString sourceCopy;
+    {
+        CPublicPart header;
+        CPrivatePart part;
+        CForm2Dlist source;
+        ASSERT_EQ(readDocumentFile(withFile, &header, &part, &source), 1);
+        sourceCopy = source.findForm(170, 2)->findPage(170000)->findField(9)->text;
+        copyFormInstance(&source, 170, 2, &target);
+    }
+    EXPECT_FALSE(kit::exists(sourceCopy));
+    const CFieldValue* copied = t->findPage(170000)->findField(9);
+    EXPECT_NE(copied->text, sourceCopy);
+    EXPECT_EQ(embeddedBytes(*copied), "bilagans bytes");
+}
+
 TEST_F(OtherReturns, ReadProjectFromFileAndReplacePrivatePart)
 {
     Document d;

@@ -1,3 +1,4 @@
+#include "kit/win/Paths.h"
 #include "ReturnFixture.h"
 
 #include "document/RecentFiles.h"
@@ -65,6 +66,7 @@ TEST_F(RecentFiles, MenuNamesAndItems)
     EXPECT_EQ(recentFileMenuName("c:\\deklarationer\\kunder\\2007\\bolag\\kalle.dk7"), "c:\\...\\kalle.dk7");
     EXPECT_EQ(recentFileMenuName("c:\\x\\550202-3401 Åsa Öberg K17 tax 2007 extra.dk7"),
               "c:\\...\\550202-3401 åsa öberg k17 tax ...");
+    EXPECT_EQ(recentFileMenuName("/home/anna/Deklarationer/kunder/2007/bolag/kalle.dk7"), "/home/.../kalle.dk7");
 
     settings.setRecentFileName(2, "c:\\b.dk7");
     settings.setRecentFileName(4, "c:\\d.dk7");
@@ -72,7 +74,10 @@ TEST_F(RecentFiles, MenuNamesAndItems)
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].id, recentfiles::separatorId);
     EXPECT_EQ(items[1].id, 402);
-    EXPECT_EQ(items[1].text, "&2 c:\\b.dk7");
+    EXPECT_EQ(items[1].text, "&2 " + recentFileMenuName(kit::displayPath("c:\\b.dk7")));
+    // A person reads the system's path, never the internal path text.
+    EXPECT_EQ(items[1].text(0, 4), "&2 /");
+    EXPECT_EQ(items[1].text.view().find('\\'), std::string_view::npos);
     EXPECT_EQ(items[2].id, 404);
 }
 

@@ -1,24 +1,33 @@
-// Saving and reopening a return of 200 form instances through the engine (new file, flush, rename,
-// lock, settings), beside a plain `cp` of the same file.
+// Opening a return and saving it under a new name through the engine (read, lock, mark, settings; new
+// file, flush, rename), at 200 and 2 000 form instances, beside `cp` of the same file run as a process
+// of its own (no shell). The counter "ratio_to_cp" is the engine's time over cp's in the same run.
 //
-//   bench_document --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+//   bench_document --benchmark_filter=OpenAndSaveAs --benchmark_repetitions=5
 
 #include "ReturnFixture.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cerrno>
 #include <chrono>
-#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 using namespace returntest;
 
 namespace {
 
-// 200 instances, two pages of 60 values each (amounts, rates, texts), a table on every tenth.
-void fillLargeReturn(Document& d)
+// `instances` instances, two pages of 60 values each (amounts, rates, texts), a table on every tenth.
+void fillLargeReturn(Document& d, int instances)
 {
     fillReturn(d.part, d.list, false);
-    for (int i = 0; i < 197; ++i) {
+    for (int i = 0; i < instances - 3; ++i) {
         const int formNo = 300 + i % 40;
         const int page = formNo * 1000;
         CFormInstance* f = addInstance(d.list, formNo, 1 + i / 40, 10 + i, 1, {page, page + 5});
@@ -42,12 +51,23 @@ void fillLargeReturn(Document& d)
 
 struct Setup {
     kit::testing::TempEnvironment env;
-    Document d;
-    RWCString file;
-    Setup()
+    RWCString folder;
+    std::map<int, RWCString> files; // by instance count
+    Setup() : folder(returnsFolder(env)) {}
+
+    // A saved return of that many instances, made once.
+    const RWCString& file(int instances)
     {
-        file = returnsFolder(env) + "\\stor.dk7";
-        fillLargeReturn(d);
+        RWCString& f = files[instances];
+        if (f.isNull()) {
+            f = folder + "\\stor" + RWCString(std::to_string(instances)) + ".dk7";
+            Document d;
+            fillLargeReturn(d, instances);
+            if (d.saveAs(f) != 1)
+                f = RWCString();
+            d.engine->closeCurrentFile();
+        }
+        return f;
     }
 };
 
@@ -57,42 +77,62 @@ Setup& setup()
     return s;
 }
 
-void SaveAndReopen200Instances(benchmark::State& state)
+// Runs the program with the arguments as a process of its own and waits for it; true on exit code 0.
+bool runProcess(const char* program, std::vector<std::string> args)
 {
-    Setup& s = setup();
-    for (auto _ : state) {
-        if (s.d.saveAs(s.file) != 1)
-            state.SkipWithError("save failed");
-        s.d.engine->closeCurrentFile();
-        if (s.d.open(s.file) != 1 || s.d.list.count != 200)
-            state.SkipWithError("reopen failed");
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program));
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, program, nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
     }
-    state.counters["bytes"] = static_cast<double>(kit::fileSize(s.file));
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
-BENCHMARK(SaveAndReopen200Instances)->Unit(benchmark::kMillisecond);
 
-void Save200Instances(benchmark::State& state)
+using Clock = std::chrono::steady_clock;
+
+void OpenAndSaveAs(benchmark::State& state)
 {
     Setup& s = setup();
-    for (auto _ : state)
-        if (s.d.saveAs(s.file) != 1)
-            state.SkipWithError("save failed");
-    state.counters["bytes"] = static_cast<double>(kit::fileSize(s.file));
-}
-BENCHMARK(Save200Instances)->Unit(benchmark::kMillisecond);
-
-void CopyWithCp(benchmark::State& state)
-{
-    Setup& s = setup();
-    s.d.saveAs(s.file);
-    const std::string from = kit::resolve(s.file).string();
-    const std::string command = "cp '" + from + "' '" + from + ".cp'";
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0)
+    const int instances = static_cast<int>(state.range(0));
+    const RWCString source = s.file(instances);
+    if (source.isNull()) {
+        state.SkipWithError("no return to open");
+        return;
+    }
+    const RWCString target = s.folder + "\\kopia.dk7";
+    const std::string from = kit::resolve(source).string();
+    const std::string to = kit::resolve(s.folder + "\\cp.dk7").string();
+    std::chrono::duration<double> engine{0}, cp{0};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        {
+            Document d;
+            if (d.open(source) != 1 || d.list.count != instances || d.saveAs(target) != 1)
+                state.SkipWithError("open or save failed");
+            d.engine->closeCurrentFile();
+        }
+        const auto t1 = Clock::now();
+        if (!runProcess("cp", {from, to}))
             state.SkipWithError("cp failed");
-    state.counters["bytes"] = static_cast<double>(kit::fileSize(s.file));
+        const auto t2 = Clock::now();
+        engine += t1 - t0;
+        cp += t2 - t1;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["engine_ms"] = 1000.0 * engine.count() / n;
+    state.counters["cp_ms"] = 1000.0 * cp.count() / n;
+    state.counters["ratio_to_cp"] = cp.count() > 0 ? engine.count() / cp.count() : 0.0;
+    state.counters["bytes"] = static_cast<double>(kit::fileSize(source));
 }
-BENCHMARK(CopyWithCp)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAndSaveAs)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
@@ -102,10 +142,11 @@ namespace {
 // (flushed, renamed, folder synced).
 void RegistryWriteOfOneSetting(benchmark::State& state)
 {
-    Setup& s = setup();
+    setup(); // the test folders
+    Document d;
     int i = 0;
     for (auto _ : state)
-        s.d.settings.setString("bench\\value", RWCString(std::to_string(++i)));
+        d.settings.setString("bench\\value", RWCString(std::to_string(++i)));
 }
 BENCHMARK(RegistryWriteOfOneSetting)->Unit(benchmark::kMillisecond);
 
@@ -113,7 +154,7 @@ void AtomicCommitOfThreeBytes(benchmark::State& state)
 {
     Setup& s = setup();
     for (auto _ : state) {
-        kit::AtomicFile f(s.file + ".x");
+        kit::AtomicFile f(s.folder + "\\x.dk7");
         f.write("abc");
         f.commit();
     }

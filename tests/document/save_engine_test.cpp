@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -397,6 +398,94 @@ TEST_F(SaveEngine, UnreadableFilesDoNotOpenAndLeaveTheOpenReturn)
     }
     for (const auto& q : answerer.questions())
         EXPECT_FALSE(q.text.contains("Installera senare version") && q.text.contains("20074")) << q.text.str();
+}
+
+TEST_F(SaveEngine, AttachmentsThatCannotBeCopiedInOrOutFailAndSayWhy)
+{
+    // A return with an attachment of 256 KiB, while the temporary folder has room for 64 KiB.
+    {
+        Document o;
+        fillReturn(o.part, o.list);
+        const RWCString big = kit::createTempFile("fm");
+        writeBytes(big, std::string(256 * 1024, 'b'));
+        addField(*o.list.findForm(170, 2)->findPage(170000), 9, PATH_TEMPORARY_COPY, big, PATH_FIELD);
+        ASSERT_EQ(o.saveAs(file), 1);
+        o.engine->closeCurrentFile();
+    }
+    Document d;
+    fillReturn(d.part, d.list);
+    d.modified = 1;
+    const int instances = d.list.count;
+    answerer.answer(IdOk, "inte plats i den tillfälliga mappen");
+    {
+        kit::testing::FileSizeLimit limit(64 * 1024);
+        EXPECT_EQ(d.open(file), 0);
+    }
+    EXPECT_EQ(answerer.pending(), 0u);
+    EXPECT_EQ(d.list.count, instances);
+    EXPECT_EQ(d.closes, 0);
+    EXPECT_FALSE(hasLockFile(file));
+
+    // A save whose attachment copy has gone fails, keeps the old file and says which file.
+    const std::string saved = readBytes(file);
+    ASSERT_EQ(d.open(file), 1);
+    CFieldValue* attached = d.list.findForm(102, 1)->findPage(102005)->findField(21);
+    kit::removeFile(attached->text);
+    d.modified = 1;
+    answerer.answer(IdOk, "kunde inte läsas");
+    answerer.answer(IdOk, "Problem uppstod vid lagring");
+    EXPECT_EQ(d.engine->save(), 0);
+    EXPECT_EQ(answerer.pending(), 0u);
+    EXPECT_EQ(readBytes(file), saved);
+    EXPECT_EQ(d.modified, 1);
+}
+
+TEST_F(SaveEngine, ReturnsAndBackupsArePrivateAndASavedReturnKeepsItsMode)
+{
+    ::umask(022);
+    Document d;
+    fillReturn(d.part, d.list);
+    d.backupName = CSaveRetrieveEngine::makeBackupFileName();
+    d.modified = 1;
+    ASSERT_EQ(d.saveAs(file), 1);
+    const auto mode = [](const RWCString& p) { return std::filesystem::status(kit::resolve(p)).permissions(); };
+    using std::filesystem::perms;
+    EXPECT_EQ(mode(file) & (perms::group_all | perms::others_all), perms::none);
+    EXPECT_EQ(mode(d.backupName) & (perms::group_all | perms::others_all), perms::none);
+    d.engine->closeCurrentFile();
+    EXPECT_EQ(mode(file) & perms::all, perms(0600));
+
+    // A return the user shared with the group stays shared after a save.
+    std::filesystem::permissions(kit::resolve(file), perms(0640));
+    Document e;
+    ASSERT_EQ(e.open(file), 1);
+    ASSERT_EQ(e.engine->save(), 1);
+    e.engine->closeCurrentFile();
+    EXPECT_EQ(mode(file) & perms::all, perms(0640));
+}
+
+TEST_F(SaveEngine, SavingThroughALinkKeepsTheLink)
+{
+    const RWCString realFolder = returnsFolder(env, "riktiga");
+    const RWCString real = realFolder + "\\kalle.dk7";
+    writeReturn(real, false);
+    std::filesystem::create_symlink(kit::resolve(real), kit::resolve(file));
+    Document d;
+    ASSERT_EQ(d.open(file), 1);
+    d.part.setNamn("Ändrad");
+    ASSERT_EQ(d.engine->save(), 1);
+    d.engine->closeCurrentFile();
+    EXPECT_TRUE(std::filesystem::is_symlink(kit::resolve(file)));
+    EXPECT_FALSE(kit::isWriteProtected(real)) << "the real file's mark goes with the lock";
+    CPublicPart header;
+    CPrivatePart part;
+    CForm2Dlist list;
+    ASSERT_EQ(readDocumentFile(real, &header, &part, &list), 1);
+    EXPECT_EQ(part.getNamn(), "Ändrad");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(kit::resolve(realFolder)))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"kalle.dk7"});
 }
 
 TEST_F(SaveEngine, RefusedCloseStopsTheOpenAndTheOpenFileIsNotReadAgain)

@@ -3,6 +3,9 @@
 #include "kit/win/Folders.h"
 #include "kit/win/Paths.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -48,7 +51,8 @@ void TempEnvironment::setUp(const fs::path* programFolder)
     };
     if (programFolder)
         vars.emplace_back("VELTORAN_PROGRAM_DIR", programFolder->string());
-    for (const char* unset : {"XDG_DOCUMENTS_DIR", "VELTORAN_PROGRAM_DIR"}) {
+    // No desktop locale: the number settings are the program's own unless a test sets one.
+    for (const char* unset : {"XDG_DOCUMENTS_DIR", "VELTORAN_PROGRAM_DIR", "LC_ALL", "LC_NUMERIC", "LANG"}) {
         bool listed = false;
         for (const auto& v : vars)
             listed = listed || v.first == unset;
@@ -100,6 +104,25 @@ std::string TempEnvironment::readFile(const fs::path& path)
 RWCString TempEnvironment::text(const fs::path& path)
 {
     return kit::pathText(path);
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long long bytes)
+{
+    rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    oldSoft_ = old.rlim_cur;
+    oldHard_ = old.rlim_max;
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    const rlimit old{static_cast<rlim_t>(oldSoft_), static_cast<rlim_t>(oldHard_)};
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler_);
 }
 
 } // namespace kit::testing

@@ -197,6 +197,24 @@ TEST_F(DefinitionFiles, HostileTextCountsAreRefused)
     }
 }
 
+TEST_F(DefinitionFiles, ControlNumbersOutsideTheFieldNumbersEndTheFile)
+{
+    for (std::int32_t no : {-1, 1000, 0x7FFFFFFF, 999}) {
+        ASSERT_TRUE(writeControlFile(path("n.ctl"), {control(1, ""), control(no, ""), control(2, "")}));
+        std::vector<CControlData> out;
+        const DefinitionFileResult r = readControlFile(path("n.ctl"), out);
+        if (no == 999) {
+            EXPECT_EQ(r.status, DefinitionFileStatus::ok);
+            EXPECT_EQ(out.size(), 3u);
+            continue;
+        }
+        EXPECT_EQ(r.status, DefinitionFileStatus::formatError) << no;
+        EXPECT_EQ(r.message, "control number out of range") << no;
+        ASSERT_EQ(out.size(), 1u) << no;
+        EXPECT_EQ(out[0].controlNo, 1);
+    }
+}
+
 TEST_F(DefinitionFiles, SingleRecordReadersStopAtTheEnd)
 {
     ASSERT_TRUE(writeControlFile(path("s.ctl"), {control(4, "x")}));

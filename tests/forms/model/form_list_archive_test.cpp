@@ -2,12 +2,16 @@
 
 #include "PageFixture.h"
 #include "core/Files.h"
+#include "kit/win/Folders.h"
 #include "kit/win/Paths.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 using formtest::control;
 
@@ -29,6 +33,14 @@ protected:
         return readFormList(in, list, message);
     }
 
+    std::size_t tempFolderEntries() const
+    {
+        const auto& dir = kit::folders().tempFolder();
+        std::error_code ec;
+        return static_cast<std::size_t>(
+            std::distance(std::filesystem::directory_iterator(dir, ec), std::filesystem::directory_iterator()));
+    }
+
     // A file outside the program folder with `size` bytes 0, 1, 2, ...
     RWCString attachment(std::size_t size)
     {
@@ -40,6 +52,113 @@ protected:
         return kit::testing::TempEnvironment::text(path);
     }
 };
+
+// A crafted list: one instance of form 160 with one page holding the given field bytes.
+std::string listWithField(const std::function<void(kit::Archive&)>& field)
+{
+    kit::Archive out = kit::Archive::memoryWriter();
+    for (int v : {0, 0, 1, 0, 160, 1, 0, 0, 1, 1, 0, 160000, 1})
+        out.writeInt(v);
+    field(out);
+    return out.bytes();
+}
+
+std::string tableField(std::int32_t columns, std::int32_t rows, const std::vector<const char*>& cells = {})
+{
+    return listWithField([&](kit::Archive& out) {
+        out.writeInt(static_cast<int>(TABLE_FIELD));
+        out.writeInt(4);
+        out.writeDouble(0);
+        out.writeText("");
+        out.writeInt(columns);
+        out.writeInt(rows);
+        for (const char* c : cells)
+            out.writeText(c);
+    });
+}
+
+TEST_F(FormListArchiveTest, TableCountsFromTheFileNeverDriveALoopUnchecked)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool ok;
+        int columns, rows;
+    };
+    const Case cases[] = {
+        {"0 columns, 2^31-1 rows", tableField(0, 0x7FFFFFFF), true, 0, 0},
+        {"2^31-1 columns, 0 rows", tableField(0x7FFFFFFF, 0), true, 0, 0},
+        {"negative columns", tableField(-3, 2), true, 0, 0},
+        {"negative rows", tableField(2, INT_MIN), true, 0, 0},
+        {"2 x 1", tableField(2, 1, {"", "b"}), true, 2, 1},
+        {"a side beyond the largest", tableField(100001, 1), false, 0, 0},
+        {"more cells than bytes", tableField(0x10000, 0x10000, {"a"}), false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CForm2Dlist list;
+        ASSERT_EQ(load(c.bytes, list), c.ok);
+        if (!c.ok)
+            continue;
+        CFieldValue* v = list.findForm(160, 1)->findPage(160000)->findField(4);
+        const zTableLargeModel& m = v->getTable()->model();
+        EXPECT_EQ(m.columns(), c.columns);
+        EXPECT_EQ(m.rows(), c.rows);
+        // Saved again, an empty table is 0 x 0 with no cells.
+        EXPECT_EQ(save(list), c.columns ? c.bytes : tableField(0, 0));
+    }
+}
+
+TEST_F(FormListArchiveTest, FieldNumbersOutsideAPagesRangeAreRefused)
+{
+    for (std::int32_t no : {-1, 1000, 100000000, INT_MAX, 0, 999}) {
+        const std::string bytes = listWithField([&](kit::Archive& out) {
+            out.writeInt(static_cast<int>(LONG_FIELD));
+            out.writeInt(no);
+            out.writeDouble(5);
+            out.writeText("");
+        });
+        CForm2Dlist list;
+        EXPECT_EQ(load(bytes, list), no >= 0 && no <= 999) << no;
+    }
+}
+
+TEST_F(FormListArchiveTest, AnAttachmentThatCannotBeCopiedOutWholeFailsTheRead)
+{
+    CForm2Dlist list;
+    CFormInstance* f = new CFormInstance();
+    list.appendInstance(f);
+    CPageValues* p = new CPageValues();
+    f->appendPage(p);
+    p->appendField(new CFieldValue(1, 0, attachment(64 * 1024), PATH_FIELD));
+    const std::string bytes = save(list);
+
+    // The temporary folder has room for 4 KiB: the copy would be cut.
+    const std::size_t before = tempFolderEntries();
+    CForm2Dlist target;
+    target.reservedA = 99;
+    RWCString message;
+    bool read = true;
+    {
+        kit::testing::FileSizeLimit limit(4096);
+        read = load(bytes, target, &message);
+    }
+    EXPECT_FALSE(read);
+    EXPECT_EQ(message, embeddedFileTempFolderText());
+    EXPECT_EQ(target.count, 0);
+    EXPECT_EQ(target.reservedA, 99);
+    EXPECT_EQ(tempFolderEntries(), before) << "the cut copy is gone";
+
+    // A copy that cannot be read is not saved as an empty attachment.
+    CForm2Dlist loaded;
+    ASSERT_TRUE(load(bytes, loaded));
+    CFieldValue* v = loaded.instances.first()->pages.first()->findField(1);
+    kit::removeFile(v->text);
+    kit::Archive out = kit::Archive::memoryWriter();
+    writeFormList(out, loaded);
+    EXPECT_EQ(out.errorState(), kit::Archive::failed);
+    EXPECT_EQ(out.errorReason(), embeddedFileUnreadableText(v->text));
+}
 
 TEST_F(FormListArchiveTest, WritesEveryItemInTheStoredOrder)
 {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using formtest::control;
 
 namespace {
@@ -209,6 +211,17 @@ TEST_F(FormListsTest, FieldStorageBindsEachTypeToTheMemberHoldingItsValue)
     // Editing through the binding changes the return's value.
     *storage.get(3)->number = 99;
     EXPECT_DOUBLE_EQ(p->findField(3)->number, 99.0);
+
+    // Values with numbers no page can have stay in the page, unbound, and never size the storage.
+    for (int no : {INT_MAX, 100000000, 1000, -1})
+        p->appendField(new CFieldValue(no, 7, "", DOUBLE_FIELD));
+    CFieldStorage again;
+    p->bindFieldStorage(again);
+    EXPECT_EQ(again.size(), 21);
+    EXPECT_EQ(again.get(1000), nullptr);
+    EXPECT_EQ(again.get(-1), nullptr);
+    EXPECT_EQ(p->fieldCount, 8);
+    EXPECT_NE(p->findField(INT_MAX), nullptr);
 }
 
 TEST(FieldTable, CellsGrowClearAndCopy)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -261,6 +263,55 @@ TEST(StorablePointers, BadPointersSetTheirStates)
     kit::persistStorableList(in, list);
     EXPECT_EQ(list.count(), 0u);
     EXPECT_EQ(in.errorState(), Archive::failed);
+}
+
+TEST(StorablePointers, AnOwningListHoldsEachObjectOnce)
+{
+    // Reading: the second item refers back to the first (tag 0, object 0), and a list whose second item
+    // is the object its first item links to.
+    const std::string itemName = bytesOf({5, 0, 0, 0}) + std::string("Item", 5);
+    const std::string first = bytesOf({1, 0, 0, 0, 0}) + itemName + bytesOf({5, 0, 0, 0});
+    const std::string none = bytesOf({2, 0xFF, 0xFF, 0xFF, 0xFF});
+    const std::string linked = bytesOf({1, 1, 0, 0, 0}) + itemName + bytesOf({6, 0, 0, 0}) + none;
+    const std::string cases[] = {
+        bytesOf({2, 0, 0, 0}) + first + none + bytesOf({0, 0, 0, 0, 0}),
+        bytesOf({2, 0, 0, 0}) + first + linked + bytesOf({0, 1, 0, 0, 0}),
+    };
+    for (const std::string& bytes : cases) {
+        Archive in = Archive::memoryReader(bytes);
+        zPlist<Item> read;
+        kit::persistStorableList(in, read);
+        EXPECT_EQ(in.errorState(), Archive::failed);
+        ASSERT_EQ(read.count(), 1u);
+        EXPECT_EQ(read.getAt(0)->value, 5);
+        delete read.getAt(0)->link;
+        read.clearAndDestroy(); // every object once: no double delete
+    }
+
+    // Writing a list that holds one object twice is refused too.
+    Item twice;
+    zPlist<Item> list;
+    list.append(&twice);
+    list.append(&twice);
+    Archive out = Archive::memoryWriter();
+    kit::persistStorableList(out, list);
+    EXPECT_EQ(out.errorState(), Archive::failed);
+}
+
+TEST_F(ArchiveFiles, NewFilesArePrivateAndExistingOnesKeepTheirMode)
+{
+    const std::string fresh = path("ny.dk7");
+    const std::string shared = path("delad.dk7");
+    Archive(RWCString(shared.c_str()), "wb").writeInt(1);
+    fs::permissions(shared, fs::perms(0640));
+    ::umask(022);
+    for (const std::string& p : {fresh, shared}) {
+        Archive ar(RWCString(p.c_str()), "wb");
+        ar.writeInt(2);
+        EXPECT_TRUE(ar.close());
+    }
+    EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all, fs::perms(0600));
+    EXPECT_EQ(fs::status(shared).permissions() & fs::perms::all, fs::perms(0640));
 }
 
 TEST(StorableRegistry, FindsEntriesByName)

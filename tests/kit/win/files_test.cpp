@@ -12,6 +12,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <sys/resource.h>
@@ -169,6 +170,52 @@ TEST_F(Files, AtomicFileReplacesOnlyOnCommit)
     kit::AtomicFile f(kit::pathText(target));
     f.write("new");
     EXPECT_TRUE(f.commit());
+    EXPECT_EQ(TempEnvironment::readFile(target), "new");
+}
+
+TEST_F(Files, AtomicFileThroughALinkReplacesTheFileItNames)
+{
+    const fs::path real = env.writeFile("riktig/ret.dk7", "old");
+    const fs::path link = env.root() / "genvag.dk7";
+    fs::create_symlink(real, link);
+    kit::AtomicFile f(kit::pathText(link));
+    EXPECT_EQ(f.tempPath().parent_path(), real.parent_path()) << "written beside the real file";
+    f.write("new");
+    ASSERT_TRUE(f.commit());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(TempEnvironment::readFile(real), "new");
+    EXPECT_EQ(TempEnvironment::readFile(link), "new");
+}
+
+TEST_F(Files, AtomicFileRemovesThePartialFilesOfDeadRuns)
+{
+    const fs::path target = env.writeFile("spar/ret.dk7", "old");
+    // Two runs killed in the middle of a save, and one still writing.
+    for (int run = 0; run < 2; ++run) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            kit::AtomicFile f(kit::pathText(target));
+            f.write("half");
+            ::kill(::getpid(), SIGKILL);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+    const auto entries = [&] {
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()));
+    };
+    EXPECT_EQ(entries(), 2u) << "the second run removed the first one's file";
+    kit::AtomicFile live(kit::pathText(target));
+    live.write("still writing");
+    EXPECT_EQ(entries(), 2u) << "the target and the live run's file";
+
+    kit::AtomicFile f(kit::pathText(target));
+    f.write("new");
+    ASSERT_TRUE(f.commit());
+    EXPECT_EQ(entries(), 2u);
+    EXPECT_TRUE(fs::exists(live.tempPath()));
     EXPECT_EQ(TempEnvironment::readFile(target), "new");
 }
 
