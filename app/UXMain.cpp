@@ -11,6 +11,7 @@
 #include "kit/tools/CodePage.h"
 #include "kit/win/Files.h"
 #include "kit/win/Folders.h"
+#include "kit/win/Registry.h"
 #include "kit/win/Paths.h"
 
 #include <algorithm>
@@ -123,9 +124,13 @@ void UXMain::initialize()
         onNewVersion(storedVersion, version_, firstRun);
         createDocumentFolders(*settings_);
     }
-    writeVersionMarkers(*settings_, id);
-    writeStartDefaults(*settings_);
-    zoom_ = readZoomSettings(*settings_);
+    {
+        // The start's settings reach the disk together.
+        kit::RegistryBatch batch;
+        writeVersionMarkers(*settings_, id);
+        writeStartDefaults(*settings_);
+        zoom_ = readZoomSettings(*settings_);
+    }
 
     // The document engine, its timer and the frame's command ranges.
     engine_.reset(createSaveRetrieveEngine());
@@ -159,6 +164,7 @@ void UXMain::initialize()
     const StartCommandLine cmd = handleCommandLine_ ? parseStartCommandLine(commandLine_) : StartCommandLine{};
     const bool print = kit::foldCase(cmd.option) == "/p";
     if (!print) {
+        kit::RegistryBatch batch;
         const auto stored = [this](const char* key) { return settings_->getInt(key) == 0 ? 1 : 0; };
         showToolbar(stored("huvudFonster\\verktygsRad"));
         showStatusLine(stored("huvudFonster\\statusRad"));

@@ -12,6 +12,7 @@
 #include "kit/desktop/FileTypes.h"
 #include "kit/gui/Resources.h"
 #include "kit/win/Folders.h"
+#include "kit/win/Registry.h"
 
 #include <cmath>
 
@@ -81,6 +82,7 @@ WMain::WMain(const RWCString& caption, const RWCString& commandLine, int startSh
     updateCommandStates();
     if (printRun_)
         return;
+    kit::RegistryBatch batch;
     registerShareDepotType();
     firstStartOfRelease();
 }

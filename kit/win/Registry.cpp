@@ -175,16 +175,18 @@ RWCString trimmedText(const RWCString& text)
     return text;
 }
 
+// One operation's transaction; inside a batch's transaction, a savepoint of it.
 class Transaction {
 public:
-    Transaction(sqlite3* d, bool write) : d_(d)
+    Transaction(sqlite3* d, bool write) : d_(d), nested_(sqlite3_get_autocommit(d) == 0)
     {
-        ok_ = sqlite3_exec(d_, write ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const char* begin = nested_ ? "SAVEPOINT reg_op" : write ? "BEGIN IMMEDIATE" : "BEGIN";
+        ok_ = sqlite3_exec(d_, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     ~Transaction()
     {
         if (ok_)
-            sqlite3_exec(d_, "ROLLBACK", nullptr, nullptr, nullptr);
+            rollback();
     }
     bool ok() const { return ok_; }
     bool commit()
@@ -192,14 +194,19 @@ public:
         if (!ok_)
             return false;
         ok_ = false;
-        if (sqlite3_exec(d_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+        if (sqlite3_exec(d_, nested_ ? "RELEASE reg_op" : "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
             return true;
-        sqlite3_exec(d_, "ROLLBACK", nullptr, nullptr, nullptr);
+        rollback();
         return false;
     }
 
 private:
+    void rollback()
+    {
+        sqlite3_exec(d_, nested_ ? "ROLLBACK TO reg_op; RELEASE reg_op" : "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     sqlite3* d_;
+    bool nested_;
     bool ok_ = false;
 };
 
@@ -388,6 +395,24 @@ void Registry::close()
 {
     std::lock_guard lock(dbMutex);
     closeDb();
+}
+
+RegistryBatch::RegistryBatch()
+{
+    dbMutex.lock();
+    sqlite3* d = connection();
+    if (d && sqlite3_get_autocommit(d) != 0 && exec("BEGIN IMMEDIATE"))
+        connection_ = d;
+}
+
+RegistryBatch::~RegistryBatch()
+{
+    // Only the batch that began the transaction ends it, and only on the connection it began on.
+    if (connection_ && connection_ == db && sqlite3_get_autocommit(db) == 0 && !exec("COMMIT")) {
+        exec("ROLLBACK");
+        log("registry: the writes of a batch could not be committed");
+    }
+    dbMutex.unlock();
 }
 
 } // namespace kit

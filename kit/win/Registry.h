@@ -40,4 +40,19 @@ public:
     static void close();
 };
 
+// While one lives, every write of the process to the registry joins one transaction, committed
+// (with a single disk sync) when the outermost batch ends; each operation inside stays atomic by
+// itself. Other programs wait for the store meanwhile, so a batch spans a few writes in a row, never
+// a question to the user. Other threads' calls wait for the batch to end.
+class RegistryBatch {
+public:
+    RegistryBatch();
+    ~RegistryBatch();
+    RegistryBatch(const RegistryBatch&) = delete;
+    RegistryBatch& operator=(const RegistryBatch&) = delete;
+
+private:
+    void* connection_ = nullptr; // the connection whose transaction this batch opened, if it did
+};
+
 } // namespace kit

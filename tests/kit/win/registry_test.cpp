@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,6 +92,41 @@ TEST_F(RegistryStore, TwoProcessesWritingAtOnceLoseNothing)
     if (reader == 0) {
         kit::resetCaches();
         ::_exit(Registry::getValue(hkcu, "P\\MINE") == RWCString("7") ? 0 : 1);
+    }
+    int status = -1;
+    ::waitpid(reader, &status, 0);
+    EXPECT_EQ(status, 0);
+}
+
+// Writes in a batch go to the disk together: the log of the store grows by a few pages for 30 writes,
+// where 30 single writes append at least a page each; all of them are read back inside the batch and
+// by another connection after it.
+TEST_F(RegistryStore, ABatchWritesItsSettingsInOneTransaction)
+{
+    ASSERT_TRUE(Registry::setValue(hkcu, "start\\first", "0"));
+    const std::filesystem::path wal = env.registryFile().string() + "-wal";
+    auto walSize = [&] { return std::filesystem::exists(wal) ? std::filesystem::file_size(wal) : 0; };
+    auto write30 = [](const char* branch) {
+        for (int i = 0; i < 30; ++i)
+            EXPECT_TRUE(Registry::setValue(hkcu, RWCString(branch) + "\\k" + RWCString(std::to_string(i)), "v"));
+    };
+    const auto before = walSize();
+    write30("single");
+    const auto singly = walSize() - before;
+    {
+        kit::RegistryBatch batch;
+        kit::RegistryBatch inner; // nested batches join the outer one
+        write30("batch");
+        EXPECT_EQ(Registry::getValue(hkcu, "BATCH\\K29"), RWCString("v"));
+    }
+    const auto batched = walSize() - before - singly;
+    EXPECT_GE(singly, 30u * 4096);
+    EXPECT_LT(batched * 4, singly);
+
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+        kit::resetCaches();
+        ::_exit(Registry::subKeys(hkcu, "batch").size() == 30 ? 0 : 1);
     }
     int status = -1;
     ::waitpid(reader, &status, 0);
