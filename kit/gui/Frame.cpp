@@ -69,14 +69,25 @@ bool Menu::load(int resourceId)
     return def != nullptr;
 }
 
+const std::vector<res::MenuItemDef*>& Menu::itemsWithId(int id) const
+{
+    if (!indexed_) {
+        index_.clear();
+        forEachItem(const_cast<std::vector<res::MenuItemDef>&>(items_), [&](res::MenuItemDef& i) {
+            if (i.kind == res::MenuItemDef::Item)
+                index_[i.id].push_back(&i);
+        });
+        indexed_ = true;
+    }
+    static const std::vector<res::MenuItemDef*> none;
+    const auto it = index_.find(id);
+    return it == index_.end() ? none : it->second;
+}
+
 res::MenuItemDef* Menu::find(int id)
 {
-    res::MenuItemDef* found = nullptr;
-    forEachItem(items_, [&](res::MenuItemDef& i) {
-        if (!found && i.kind == res::MenuItemDef::Item && i.id == id)
-            found = &i;
-    });
-    return found;
+    const std::vector<res::MenuItemDef*>& items = itemsWithId(id);
+    return items.empty() ? nullptr : items.front();
 }
 
 const res::MenuItemDef* Menu::find(int id) const { return const_cast<Menu*>(this)->find(id); }
@@ -85,20 +96,16 @@ bool Menu::has(int id) const { return find(id) != nullptr; }
 
 void Menu::enable(int id, bool on)
 {
-    forEachItem(items_, [&](res::MenuItemDef& i) {
-        if (i.kind == res::MenuItemDef::Item && i.id == id)
-            i.grayed = !on;
-    });
-    changed(false);
+    for (res::MenuItemDef* i : itemsWithId(id))
+        i->grayed = !on;
+    changed(false, id);
 }
 
 void Menu::check(int id, bool on)
 {
-    forEachItem(items_, [&](res::MenuItemDef& i) {
-        if (i.kind == res::MenuItemDef::Item && i.id == id)
-            i.checked = on;
-    });
-    changed(false);
+    for (res::MenuItemDef* i : itemsWithId(id))
+        i->checked = on;
+    changed(false, id);
 }
 
 bool Menu::isEnabled(int id) const
@@ -188,14 +195,16 @@ int Menu::dispatchBindings(kit::CommandEvent& e)
     return 0;
 }
 
-void Menu::changed(bool structure)
+void Menu::changed(bool structure, int id)
 {
+    if (structure)
+        indexed_ = false;   // items may have moved
     if (!frame_)
         return;
     if (structure)
         frame_->rebuildMenuBar();
     else
-        frame_->updateMenuState();
+        frame_->updateMenuState(id);
 }
 
 // ---------------------------------------------------------------- accelerators
@@ -321,6 +330,8 @@ struct zMDIAppFrame::FrameImpl {
     AcceleratorFilter* filter = nullptr;
     std::map<QMdiSubWindow*, zMDIChildFrame*> children;
     zMDIChildFrame* active = nullptr;
+    // The menu bar's actions by command id, as last built.
+    std::map<int, std::vector<QAction*>> actions;
     QString savedStatus;
     bool hinting = false;
 };
@@ -446,6 +457,7 @@ void zMDIAppFrame::rebuildMenuBar()
     // The bar owns the menus and actions of the last build: delete them, so that a rebuild neither
     // keeps them alive nor connects their actions a second time.
     bar->clear();
+    frame_->actions.clear();
     for (QMenu* m : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
         delete m;
     for (QAction* a : bar->findChildren<QAction*>(Qt::FindDirectChildrenOnly))
@@ -471,8 +483,10 @@ void zMDIAppFrame::rebuildMenuBar()
         } else if (p.kind == res::MenuItemDef::Item) {
             QAction* a = bar->addAction(toQString(p.text));
             a->setData(p.id);
+            actions[p.id].push_back(a);
         }
     }
+    frame_->actions = std::move(actions);
     for (QAction* a : bar->findChildren<QAction*>()) {
         QObject::connect(a, &QAction::triggered, bar, [this, a] {
             kit::CommandEvent e(static_cast<std::uint16_t>(a->data().toInt()));
@@ -492,18 +506,27 @@ void zMDIAppFrame::rebuildMenuBar()
     updateMenuState();
 }
 
-void zMDIAppFrame::updateMenuState()
+void zMDIAppFrame::updateMenuState(int id)
 {
     if (!menu_)
         return;
-    for (QAction* a : frame_->main->menuBar()->findChildren<QAction*>()) {
-        const int id = a->data().toInt();
-        if (!id || !menu_->has(id))
-            continue;
-        a->setEnabled(menu_->isEnabled(id));
-        a->setCheckable(menu_->isChecked(id) || a->isCheckable());
-        a->setChecked(menu_->isChecked(id));
+    auto update = [this](int itemId, const std::vector<QAction*>& actions) {
+        const res::MenuItemDef* item = itemId ? menu_->find(itemId) : nullptr;
+        if (!item)
+            return;
+        for (QAction* a : actions) {
+            a->setEnabled(!item->grayed);
+            a->setCheckable(item->checked || a->isCheckable());
+            a->setChecked(item->checked);
+        }
+    };
+    if (id) {
+        if (const auto it = frame_->actions.find(id); it != frame_->actions.end())
+            update(id, it->second);
+        return;
     }
+    for (const auto& [itemId, actions] : frame_->actions)
+        update(itemId, actions);
 }
 
 void zMDIAppFrame::enableCommand(int id, bool on)

@@ -15,6 +15,7 @@
 #include "kit/tools/Callback.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace kit::gui {
@@ -83,9 +84,14 @@ private:
     };
     res::MenuItemDef* find(int id);
     const res::MenuItemDef* find(int id) const;
-    void changed(bool structure);
+    // The items with the id, through an index made again after a change of the tree.
+    const std::vector<res::MenuItemDef*>& itemsWithId(int id) const;
+    // A changed tree (structure) or the state of the items with the id.
+    void changed(bool structure, int id = 0);
     int resourceId_ = 0;
     std::vector<res::MenuItemDef> items_;
+    mutable std::unordered_map<int, std::vector<res::MenuItemDef*>> index_;
+    mutable bool indexed_ = false;
     std::vector<Binding> bindings_;
     zMDIAppFrame* frame_ = nullptr;
 };
@@ -143,7 +149,8 @@ private:
     friend class zMDIChildFrame;
     friend class zMDIMarginFrame;
     void rebuildMenuBar();
-    void updateMenuState();
+    // The bar's actions follow the menu's state: all of them, or those of one command id.
+    void updateMenuState(int id = 0);
     std::unique_ptr<FrameImpl> frame_;
     std::unique_ptr<Menu> menu_;
     const res::AcceleratorTable* accelerators_ = nullptr;

@@ -233,6 +233,27 @@ TEST_F(FrameTest, MenuStateHintsStatusItemsAndProgress)
     EXPECT_EQ(t.handlers.handled, std::vector<int>{714});
     m.appendToFirstDropDown(441, "Kulrix");
     EXPECT_TRUE(m.has(441));
+
+    // State by id follows every change of the tree: an item put in with a popup (one also with an
+    // id already in the bar) is found and greyed on the bar, and gone with its popup.
+    kit::gui::res::MenuItemDef extra, again;
+    extra.id = 950;
+    extra.text = "Extra";
+    again.id = 714;
+    again.text = "Avsluta igen";
+    m.insertPopup(0, "&Mer", {extra, again});
+    ASSERT_TRUE(m.has(950));
+    t.frame.enableCommand(950, false);
+    EXPECT_FALSE(m.isEnabled(950));
+    EXPECT_FALSE(menuAction(t.frame, 950)->isEnabled());
+    t.frame.enableCommand(714, false);
+    EXPECT_FALSE(menuAction(t.frame, 714)->isEnabled());
+    m.deletePopup(0);
+    EXPECT_FALSE(m.has(950));
+    EXPECT_FALSE(m.isEnabled(714));
+    t.frame.enableCommand(714, true);
+    EXPECT_TRUE(menuAction(t.frame, 714)->isEnabled());
+    EXPECT_EQ(m.text(441), "Kulrix");
 }
 
 TEST_F(FrameTest, HiddenChildDrawsOntoAnotherDisplayAndToolWindowsDoNotActivate)
