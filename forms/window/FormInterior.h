@@ -189,12 +189,17 @@ public:
     void focusCurrentField(int recreate);
     kit::gui::zControl* createFieldControl(const CControlData& record);
     static RWCString makeInputMask(std::uint32_t flags, int length);
-    CControlData* previousField(CControlData* record, bool tabMarksOnly) const;
-    CControlData* nextField(CControlData* record, bool tabMarksOnly) const;
-    CControlData* firstEnabledField() const;
-    CControlData* controlDataAt(int x, int y) const;
+    // Whether the field can have the cursor: enabled and shown on the screen. A field hidden by its
+    // flags, shown only on paper or hidden by its page object never takes the focus or input.
+    bool takesInput(const CControlData& record);
+    // Whether the field is drawn on the screen now (every field in control-information mode).
+    bool shownOnScreen(const CControlData& record);
+    CControlData* previousField(CControlData* record, bool tabMarksOnly);
+    CControlData* nextField(CControlData* record, bool tabMarksOnly);
+    CControlData* firstEnabledField();
+    // The first shown field under the window point, or null.
+    CControlData* controlDataAt(int x, int y);
     void scrollToCurrentField();
-    void keepFocusVisible(int dx, int dy);
     void enableControl(int fieldNo, int enable);
     void setFieldEnabled(int fieldNo, int enabled);
     void setCursorMode(int mode);

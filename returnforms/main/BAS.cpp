@@ -108,9 +108,8 @@ void CBAS_1::lookUpRates()
 
 void CBAS_1::enableRates()
 {
-    const int own = isXSet(basfield::EgnaSkattesatser);
-    for (int id = basfield::Kommunalskatt; id <= basfield::SummaSkattesats; ++id)
-        setFieldEnabled(id, own);
+    using namespace basfield;
+    setFieldsEnabled(isXSet(EgnaSkattesatser), {Kommunalskatt, Kyrkoavgift, Begravningsavgift, SummaSkattesats});
 }
 
 bool CBAS_1::findKommunRecord(const RWCString& kommun, const RWCString& forsamling, const RWCString& lkfKod,
@@ -199,6 +198,8 @@ int CBAS_1::fieldChanged(int fieldId)
             setFieldText(Rakenskapsar, "");
         }
         break;
+    case Kommun:
+    case Forsamling:
     case Kyrkomedlem:
     case EgnaSkattesatser:
         if (!isXSet(EgnaSkattesatser))

@@ -471,6 +471,95 @@ TEST_F(FormPageTest, EnterOnTheLastFieldScrollsInsteadOfWrapping)
     EXPECT_EQ(page_->currentFieldNo(), 2);
 }
 
+// Fields a person cannot see never take the cursor or input: hidden by their flags, shown only on
+// paper, or hidden by the page object. Not by Enter, a click where they lie, or a jump to them.
+TEST_F(FormPageTest, HiddenFieldsNeverTakeTheCursor)
+{
+    load({field(1, LONG_FIELD, 100, 100, 600, 130), field(2, LONG_FIELD | NO_DISPLAY, 100, 160, 600, 190),
+          field(3, LONG_FIELD | PRINTER_DISPLAY, 100, 220, 600, 250), field(4, LONG_FIELD, 100, 280, 600, 310),
+          field(5, LONG_FIELD, 100, 340, 600, 370)});
+    recorder_.answers[formevent::QueryHidden] = [](FormEvent& e) { return e.field == 2 || e.field == 4 ? 1 : 0; };
+    attach();
+    ASSERT_EQ(page_->currentFieldNo(), 1);
+    kit::CommandEvent next(pagecmd::NextField), previous(pagecmd::PreviousField);
+    page_->onCommand(next);
+    EXPECT_EQ(page_->currentFieldNo(), 5);
+    page_->onCommand(previous);
+    EXPECT_EQ(page_->currentFieldNo(), 1);
+    for (int nr : {2, 3, 4}) {
+        SCOPED_TRACE(nr);
+        const CControlData* r = page_->findControlData(nr);
+        const Point at{r->x1 + 4, r->y1 + 4};
+        page_->onLeftClick(at);
+        page_->onMouseUp(LeftButton, at);
+        kit::CommandEvent go(pagecmd::GotoField, 0, PageId * 1000 + nr, 1);
+        page_->onCommand(go);
+        ASSERT_NE(page_->liveRecord(), nullptr);
+        EXPECT_EQ(page_->liveRecord()->controlNo, 1);
+        EXPECT_NE(page_->currentControl(), nullptr);
+    }
+    // Typing goes to the field that has the cursor, never into a hidden one.
+    auto* live = dynamic_cast<CDoubleField*>(page_->currentControl());
+    ASSERT_NE(live, nullptr);
+    live->setText("55");
+    live->commit();
+    EXPECT_EQ(value(1)->number, 55);
+    for (int nr : {2, 3, 4})
+        EXPECT_EQ(value(nr)->number, 0);
+}
+
+// Wheel-scrolling moves the page and its live control alike: the cursor stays in its field, also
+// when the field leaves the visible area, and the control keeps its place over the field.
+TEST_F(FormPageTest, ScrollingKeepsTheCursorAndMovesTheControlWithThePage)
+{
+    load({field(1, LONG_FIELD, 100, 100, 600, 130), field(2, LONG_FIELD | NO_DISPLAY, 100, 700, 600, 730),
+          field(3, LONG_FIELD, 100, 900, 600, 930), field(4, LONG_FIELD, 100, 2500, 600, 2530)});
+    attach();
+    ASSERT_EQ(page_->currentFieldNo(), 1);
+    ASSERT_TRUE(page_->verticalBarShown());
+    const CControlData* r = page_->findControlData(1);
+    auto offset = [&] { return page_->currentControl()->geometry().top - (r->y1 - page_->scrollOrigin().y); };
+    const int before = offset();
+    kit::Message down(kit::msg::MouseWheel, static_cast<std::uint32_t>(static_cast<std::uint16_t>(-120)) << 16);
+    for (int i = 0; i < 12; ++i) {
+        page_->handleMessage(down);
+        ASSERT_EQ(page_->currentFieldNo(), 1) << i;
+        ASSERT_NE(page_->currentControl(), nullptr) << i;
+        EXPECT_EQ(offset(), before) << i;
+    }
+    EXPECT_GT(page_->scrollOrigin().y, r->y2);
+    EXPECT_EQ(page_->liveRecord()->controlNo, 1);
+}
+
+// A check box ticks and unticks by a click, on the drawn field as on its live control, and by
+// Space; each is a change the page object hears of at once.
+TEST_F(FormPageTest, CheckBoxesToggleByClickAndSpace)
+{
+    load({field(1, TEXT_FIELD, 100, 100, 600, 130), field(2, CHECK_BOX, 100, 200, 160, 230, 1, 1)});
+    attach();
+    const CControlData* box = page_->findControlData(2);
+    auto changes = [&] {
+        int n = 0;
+        for (const FormEvent& e : recorder_.of(formevent::FieldChanged))
+            n += e.field == 2;
+        return n;
+    };
+    page_->onLeftClick(Point{box->x1 + 4, box->y1 + 4});
+    EXPECT_EQ(page_->currentFieldNo(), 2);
+    EXPECT_EQ(value(2)->text, RWCString("X"));
+    EXPECT_EQ(changes(), 1);
+    zControl* live = page_->currentControl();
+    ASSERT_NE(live, nullptr);
+    live->onMouseDown(LeftButton, Point{3, 3});
+    EXPECT_EQ(value(2)->text, RWCString(""));
+    EXPECT_EQ(changes(), 2);
+    kit::gui::testing::pressKey(*live, vk::Space);
+    EXPECT_EQ(value(2)->text, RWCString("X"));
+    EXPECT_EQ(changes(), 3);
+    kit::gui::testing::pressKey(*live, vk::Space);
+    EXPECT_EQ(value(2)->text, RWCString(""));
+}
+
 TEST_F(FormPageTest, ClicksOnEnabledAndDisabledFieldsAndRightClicks)
 {
     load({field(1, TEXT_FIELD, 100, 100, 600, 130), field(2, TEXT_FIELD, 100, 200, 600, 230, 10, 10, 0),
