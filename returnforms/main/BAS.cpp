@@ -9,6 +9,8 @@
 namespace {
 
 constexpr const char* kTaxTableFile = "KOMM0801.ARR";
+// The taxpayer part's fiscal year when none is known.
+constexpr const char* kNoPeriod = "-";
 constexpr int kDeclarationForms[] = {102, 135, 190, 140};
 
 RWCString declarationText(int mainFormNo)
@@ -66,7 +68,12 @@ int CBAS_1::recalculate()
     fillEmpty(TelefonBostad, getTelefonBostad());
     fillEmpty(TelefonArbete, getTelefonArbete());
     fillEmpty(Kundnummer, getKundnummer());
-    fillEmpty(Rakenskapsar, getRakenskapsar());
+    // A fiscal year not yet known shows empty, not as the bare dash the taxpayer part keeps for it:
+    // a full period typed into the field must fit beside nothing.
+    if (getFieldText(t, Rakenskapsar) == kNoPeriod)
+        setFieldText(Rakenskapsar, "");
+    if (const RWCString period = getRakenskapsar(); period != kNoPeriod)
+        fillEmpty(Rakenskapsar, period);
 
     // The civil status by the taxpayer part's code.
     const char* status = civilstatus::Sambeskattad;

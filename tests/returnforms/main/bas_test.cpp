@@ -105,6 +105,21 @@ TEST_F(BasTest, RatesFollowMunicipalityAndParishAsTheyAreLeft)
     EXPECT_EQ(r.str(Kommun), "TESTVIKEN");
 }
 
+// An unknown fiscal year (the taxpayer part's bare "-") shows as an empty field, also in a return
+// saved with the dash, so that a whole period typed into it fits; a known one is filled in.
+TEST_F(BasTest, UnknownFiscalYearIsEmpty)
+{
+    r.mainWindow.taxpayer.rakenskapsar = "-";
+    recalc();
+    EXPECT_EQ(r.str(Rakenskapsar), "");
+    r.text(Rakenskapsar, "-");
+    recalc();
+    EXPECT_EQ(r.str(Rakenskapsar), "");
+    r.mainWindow.taxpayer.rakenskapsar = "20060101-20061231";
+    recalc();
+    EXPECT_EQ(r.str(Rakenskapsar), "20060101-20061231");
+}
+
 TEST_F(BasTest, OwnRatesAreKeptButAChosenRowStillApplies)
 {
     recalc();
