@@ -136,6 +136,10 @@ public:
     double baseAvgWidth() const { return baseWidth_; }
     double baseLineHeight() const { return baseHeight_; }
     double fieldLineHeight() const { return fieldHeight_; }
+    // The height of a text or number field's box: the field font's ascent and descent inside a frame
+    // line above and below, so that rings and dots over capitals stay inside the box.
+    int fieldBoxHeight() const { return boxHeight_; }
+    static constexpr int FieldFrame = 1;
     const kit::gui::zFont& baseFont() const { return baseFont_; }
     const kit::gui::zFont& fieldFont() const { return fieldFont_; }
     CEmfControl* background() const { return emf_.get(); }
@@ -290,6 +294,7 @@ private:
     int lastClicked_ = 0;
     // metrics
     double fieldHeight_ = 0, fieldWidth_ = 0, baseHeight_ = 0, baseWidth_ = 0, buttonHeight_ = 0, buttonWidth_ = 0;
+    int boxHeight_ = 0;
     kit::gui::zFont baseFont_, fieldFont_, verticalFont_, linkFont_, buttonFont_;
     bool fontsMade_ = false;
     // switches

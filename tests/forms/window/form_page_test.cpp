@@ -159,12 +159,49 @@ TEST_F(FormPageTest, FieldsAreSizedByTypeFromTheBaseFont)
     // Right edge kept, 11 average widths to the left.
     EXPECT_EQ(number->x2, static_cast<int>(600 * page_->pixelsPer240X));
     EXPECT_EQ(number->x1, number->x2 - static_cast<int>(11 * avg));
-    EXPECT_EQ(number->y2 - number->y1, static_cast<int>(page_->baseLineHeight()));
+    EXPECT_EQ(number->y2 - number->y1, page_->fieldBoxHeight());
     // An empty link keeps the file's rectangle; a text field of show length 4 is 5 widths wide.
     const CControlData* link = page_->findControlData(2);
     EXPECT_EQ(link->x2, static_cast<int>(600 * page_->pixelsPer240X));
     const CControlData* text = page_->findControlData(3);
     EXPECT_EQ(text->x2 - text->x1, static_cast<int>(5 * avg));
+}
+
+// A field's box holds the whole height of its font, rings and dots over capitals included: the
+// drawn value lies inside the frame lines, and the live control is as tall as the font.
+TEST_F(FormPageTest, BoxesFitTheFontsAscentAndDescent)
+{
+    for (float zoom : {0.8f, 1.0f, 1.7f}) {
+        SCOPED_TRACE(zoom);
+        load({field(1, TEXT_FIELD, 100, 100, 600, 130, 20, 20), field(2, LONG_FIELD, 100, 200, 600, 230)}, {}, zoom);
+        setText(1, "ÅÄÖ åäö");
+        value(2)->number = 1234;
+        attach();
+        Display& screen = page_->display();
+        screen.setFont(page_->fieldFont());
+        const TextMetrics m = screen.textMetrics();
+        for (int nr : {1, 2}) {
+            // The value is drawn while the other field has the cursor.
+            page_->activateField(page_->findControlData(3 - nr), 0, 0);
+            RecordingDisplay d(2000, 3000);
+            page_->drawOnDisplay(d, 0);
+            const CControlData* r = page_->findControlData(nr);
+            EXPECT_GE(r->y2 - r->y1, m.ascent + m.descent + 2) << nr;
+            bool drawn = false;
+            for (const auto& p : d.of(RecordingDisplay::Primitive::Text)) {
+                if (p.rect.left < r->x1 || p.rect.right > r->x2 + 1 || p.rect.top < r->y1 - 2 || p.rect.top > r->y2)
+                    continue;
+                drawn = true;
+                EXPECT_GT(p.rect.top, r->y1) << nr;
+                EXPECT_LT(p.rect.top + m.ascent + m.descent, r->y2) << nr;
+            }
+            EXPECT_TRUE(drawn) << nr;
+            page_->activateField(page_->findControlData(nr), 0, 0);
+            ASSERT_NE(page_->currentControl(), nullptr);
+            EXPECT_GE(page_->currentControl()->geometry().height(), m.ascent + m.descent) << nr;
+        }
+        page_.reset();
+    }
 }
 
 TEST_F(FormPageTest, HeaderSetsTheWindowCaptionWithTheInstance)
