@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 CSieImport::CSieImport() = default;
 CSieImport::~CSieImport() = default;
@@ -275,9 +276,6 @@ bool CSieKontoImport::createLists()
     budgets_.clear();
     budgetIndex_.clear();
     vouchers_.clear();
-    shortVoucherSlots_.clear();
-    shortVoucherCount_ = 0;
-    longVoucherIndex_.clear();
     return true;
 }
 
@@ -334,65 +332,15 @@ void CSieKontoImport::setBudget(int period, int account, double amount)
         budgets_[it->second].amount = amount;
 }
 
-void CSieKontoImport::addVoucher(const RWCString& series, int number, int date, const RWCString& text,
+void CSieKontoImport::addVoucher(std::string_view series, int number, int date, std::string_view text,
                                  int registrationDate)
 {
-    std::size_t index = vouchers_.size();
-    bool found = false;
-    if (series.length() <= 3) {
-        std::uint64_t key = static_cast<std::uint32_t>(number);
-        for (std::size_t i = 0; i < series.length(); ++i)
-            key |= static_cast<std::uint64_t>(static_cast<unsigned char>(series[i])) << (32 + 8 * i);
-        key |= static_cast<std::uint64_t>(series.length() + 1) << 56; // never 0, which marks a free slot
-        // Open addressing with linear probing; grown at half full.
-        if ((shortVoucherCount_ + 1) * 2 > shortVoucherSlots_.size()) {
-            std::vector<std::pair<std::uint64_t, std::uint32_t>> old(std::max<std::size_t>(64, shortVoucherSlots_.size() * 2));
-            old.swap(shortVoucherSlots_);
-            for (const auto& slot : old)
-                if (slot.first) {
-                    std::size_t mask = shortVoucherSlots_.size() - 1;
-                    std::size_t h = (slot.first * 0x9E3779B97F4A7C15ull) >> 20 & mask;
-                    while (shortVoucherSlots_[h].first)
-                        h = (h + 1) & mask;
-                    shortVoucherSlots_[h] = slot;
-                }
-        }
-        std::size_t mask = shortVoucherSlots_.size() - 1;
-        std::size_t h = (key * 0x9E3779B97F4A7C15ull) >> 20 & mask;
-        while (shortVoucherSlots_[h].first && shortVoucherSlots_[h].first != key)
-            h = (h + 1) & mask;
-        if (shortVoucherSlots_[h].first) {
-            index = shortVoucherSlots_[h].second;
-            found = true;
-        } else {
-            shortVoucherSlots_[h] = {key, static_cast<std::uint32_t>(index)};
-            ++shortVoucherCount_;
-        }
-    } else {
-        std::string key = series.str();
-        key.push_back('\0');
-        key.append(reinterpret_cast<const char*>(&number), sizeof number);
-        auto [it, added] = longVoucherIndex_.try_emplace(std::move(key), index);
-        index = it->second;
-        found = !added;
-    }
-    if (!found) {
-        vouchers_.emplace_back();
-        vouchers_.back().transactions.reserve(4);
-    }
-    CVer& v = vouchers_[index];
-    v.series = series;
-    v.number = number;
-    v.date = date;
-    v.text = text;
-    v.registrationDate = registrationDate;
+    vouchers_.addVoucher(series, number, date, text, registrationDate);
 }
 
-void CSieKontoImport::addTransaction(int account, double amount, const RWCString& text)
+void CSieKontoImport::addTransaction(int account, double amount, std::string_view text)
 {
-    if (vouchers_.empty())
-        return;
-    vouchers_.back().transactions.push_back(CTrans{account, amount, text});
+    vouchers_.addTransaction(account, amount, text);
 }
 
 bool CSieKontoImport::fillAccount(const CKonto* k, int& account, RWCString& name, double& closing,
@@ -465,4 +413,139 @@ void CSieKontoImport::addBalanceValue(int fieldId, double closing, double openin
         value = opening;
     }
     addOrSum(fieldId, currentInstance_, value, RWCString(), false, false);
+}
+
+// ---- CVoucherStore ----
+
+namespace {
+std::uint64_t voucherHash(std::string_view series, int number)
+{
+    std::uint64_t h = static_cast<std::uint32_t>(number) ^ (static_cast<std::uint64_t>(series.size()) << 32);
+    for (unsigned char c : series)
+        h = (h ^ c) * 0x100000001B3ull;
+    return (h ^ (h >> 29)) * 0x9E3779B97F4A7C15ull;
+}
+constexpr std::uint64_t kTagMask = 0xFFFFFFFF00000000ull;
+} // namespace
+
+CTrans CTransList::operator[](std::size_t i) const
+{
+    return store_->transaction(first_ + i);
+}
+
+CVoucherStore::CVoucherStore()
+{
+    clear();
+}
+
+void CVoucherStore::clear()
+{
+    vouchers_.clear();
+    transactions_.clear();
+    texts_.clear();
+    texts_.appendContiguous(2); // offset 0: the empty text (a zero length)
+    index_ = kit::PageBlock();
+    indexSlots_ = 0;
+}
+
+std::uint32_t CVoucherStore::addText(std::string_view text)
+{
+    if (text.empty() || text.size() > 0xFFFF)
+        return 0;
+    const std::size_t at = texts_.appendContiguous(2 + text.size());
+    if (at == texts_.npos || at + 2 + text.size() > 0xFFFFFFFFull)
+        return 0;
+    char* p = &texts_[at];
+    p[0] = static_cast<char>(text.size() & 0xFF);
+    p[1] = static_cast<char>(text.size() >> 8);
+    std::memcpy(p + 2, text.data(), text.size());
+    return static_cast<std::uint32_t>(at);
+}
+
+std::string_view CVoucherStore::textAt(std::uint32_t ref) const
+{
+    const char* p = &texts_[ref];
+    std::size_t n = static_cast<unsigned char>(p[0]) | static_cast<std::size_t>(static_cast<unsigned char>(p[1])) << 8;
+    return std::string_view(p + 2, n);
+}
+
+CVer CVoucherStore::operator[](std::size_t i) const
+{
+    const VoucherRecord& v = vouchers_[i];
+    std::size_t end = i + 1 < vouchers_.size() ? vouchers_[i + 1].firstTransaction : transactions_.size();
+    return CVer{textAt(v.series), v.number, v.date, textAt(v.text), v.registrationDate,
+                CTransList(this, v.firstTransaction, end - v.firstTransaction)};
+}
+
+CTrans CVoucherStore::transaction(std::size_t i) const
+{
+    const TransRecord& t = transactions_[i];
+    return CTrans{t.account, t.amount, textAt(t.text)};
+}
+
+std::size_t CVoucherStore::slotOf(std::string_view series, int number) const
+{
+    const auto* slots = static_cast<const std::uint64_t*>(index_.data());
+    const std::size_t mask = indexSlots_ - 1;
+    const std::uint64_t hash = voucherHash(series, number);
+    std::size_t h = (hash >> 32) & mask;
+    for (; slots[h]; h = (h + 1) & mask) {
+        if ((slots[h] & kTagMask) != (hash & kTagMask))
+            continue;
+        const VoucherRecord& v = vouchers_[(slots[h] & 0xFFFFFFFFu) - 1];
+        if (v.number == number && textAt(v.series) == series)
+            break;
+    }
+    return h;
+}
+
+bool CVoucherStore::growIndex()
+{
+    const std::size_t count = std::max<std::size_t>(512, indexSlots_ * 2);
+    kit::PageBlock grown(count * sizeof(std::uint64_t));
+    if (!grown)
+        return false;
+    auto* slots = static_cast<std::uint64_t*>(grown.data());
+    const std::size_t mask = count - 1;
+    // A slot's place comes from its tag alone, so moving it needs no look at the voucher.
+    const auto* old = static_cast<const std::uint64_t*>(index_.data());
+    for (std::size_t i = 0; i < indexSlots_; ++i) {
+        if (!old[i])
+            continue;
+        std::size_t h = (old[i] >> 32) & mask;
+        while (slots[h])
+            h = (h + 1) & mask;
+        slots[h] = old[i];
+    }
+    index_ = std::move(grown);
+    indexSlots_ = count;
+    return true;
+}
+
+void CVoucherStore::addVoucher(std::string_view series, int number, int date, std::string_view text,
+                               int registrationDate)
+{
+    if ((vouchers_.size() + 1) * 4 > indexSlots_ * 3 && !growIndex())
+        return;
+    auto* slots = static_cast<std::uint64_t*>(index_.data());
+    const std::size_t slot = slotOf(series, number);
+    if (slots[slot]) {
+        VoucherRecord& v = vouchers_[(slots[slot] & 0xFFFFFFFFu) - 1];
+        v.date = date;
+        v.text = addText(text);
+        v.registrationDate = registrationDate;
+        return;
+    }
+    if (vouchers_.size() >= 0xFFFFFFFEull || transactions_.size() > 0xFFFFFFFFull)
+        return; // beyond what the records can name
+    if (vouchers_.push_back(VoucherRecord{addText(series), addText(text), number, date, registrationDate,
+                                          static_cast<std::uint32_t>(transactions_.size())}))
+        slots[slot] = (voucherHash(series, number) & kTagMask) | vouchers_.size();
+}
+
+void CVoucherStore::addTransaction(int account, double amount, std::string_view text)
+{
+    if (vouchers_.empty() || transactions_.size() >= 0xFFFFFFFFull)
+        return;
+    transactions_.push_back(TransRecord{amount, account, addText(text)});
 }

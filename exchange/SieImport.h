@@ -3,7 +3,9 @@
 // codes with amounts, form blocks, accounts, vouchers), and how it becomes values for the program's
 // forms through a field map.
 
+#include "exchange/ChunkedArray.h"
 #include "exchange/FieldMap.h"
+#include "kit/tools/PageBlock.h"
 #include "kit/tools/RWCString.h"
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -160,19 +163,113 @@ struct CBudget {
     int month = 0;
 };
 
+// The vouchers of an account import, kept compactly (files hold millions of transaction lines):
+// fixed-size records in chunked arrays and their texts in one text store. Read through views.
+class CVoucherStore;
+
+// A transaction line as kept; the text is valid while the import lives and is not cleared.
 struct CTrans {
     int account = 0;
     double amount = 0;
-    RWCString text;
+    std::string_view text;
 };
 
+// The transaction lines of one voucher.
+class CTransList {
+public:
+    CTransList(const CVoucherStore* store, std::size_t first, std::size_t count)
+        : store_(store), first_(first), count_(count) {}
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    CTrans operator[](std::size_t i) const;
+
+    class iterator {
+    public:
+        iterator(const CTransList* list, std::size_t i) : list_(list), i_(i) {}
+        CTrans operator*() const { return (*list_)[i_]; }
+        iterator& operator++() { return ++i_, *this; }
+        bool operator==(const iterator& o) const { return i_ == o.i_; }
+    private:
+        const CTransList* list_;
+        std::size_t i_;
+    };
+    iterator begin() const { return iterator(this, 0); }
+    iterator end() const { return iterator(this, count_); }
+
+private:
+    const CVoucherStore* store_;
+    std::size_t first_, count_;
+};
+
+// A voucher as kept, with its transaction lines.
 struct CVer {
-    RWCString series;
+    std::string_view series;
     int number = 0;
     int date = 0;
-    RWCString text;
+    std::string_view text;
     int registrationDate = 0;
-    std::vector<CTrans> transactions;
+    CTransList transactions;
+};
+
+class CVoucherStore {
+public:
+    CVoucherStore();
+    CVoucherStore(const CVoucherStore&) = delete;
+    CVoucherStore& operator=(const CVoucherStore&) = delete;
+
+    std::size_t size() const { return vouchers_.size(); }
+    bool empty() const { return vouchers_.empty(); }
+    CVer operator[](std::size_t i) const;
+    CTrans transaction(std::size_t i) const;
+    std::size_t transactionCount() const { return transactions_.size(); }
+
+    class iterator {
+    public:
+        iterator(const CVoucherStore* store, std::size_t i) : store_(store), i_(i) {}
+        CVer operator*() const { return (*store_)[i_]; }
+        iterator& operator++() { return ++i_, *this; }
+        bool operator==(const iterator& o) const { return i_ == o.i_; }
+    private:
+        const CVoucherStore* store_;
+        std::size_t i_;
+    };
+    iterator begin() const { return iterator(this, 0); }
+    iterator end() const { return iterator(this, size()); }
+
+    void clear();
+    // The voucher of that series and number is updated when there is one, else appended.
+    void addVoucher(std::string_view series, int number, int date, std::string_view text, int registrationDate);
+    // To the voucher appended last; nothing before the first.
+    void addTransaction(int account, double amount, std::string_view text);
+
+private:
+    // Texts as a 2-byte length and the bytes, never split between chunks; a text is named by its
+    // offset (0: the empty text). Beyond 4 GiB of texts further texts are kept empty.
+    std::uint32_t addText(std::string_view text);
+    std::string_view textAt(std::uint32_t ref) const;
+
+    struct VoucherRecord {
+        std::uint32_t series, text;
+        std::int32_t number, date, registrationDate;
+        std::uint32_t firstTransaction;
+    };
+    struct TransRecord {
+        double amount;
+        std::int32_t account;
+        std::uint32_t text;
+    };
+
+    std::size_t slotOf(std::string_view series, int number) const;
+    bool growIndex();
+
+    exchange::ChunkedArray<VoucherRecord> vouchers_;
+    exchange::ChunkedArray<TransRecord> transactions_;
+    exchange::ChunkedArray<char, 12> texts_;
+    // Open addressing by series and number, filled to three quarters at most: the upper half of the
+    // hash (which also gives the slot) above the voucher index + 1 (0: a free slot), so that most
+    // probes and every move need not look at the voucher.
+    kit::PageBlock index_;
+    std::size_t indexSlots_ = 0;
 };
 
 class CSieKontoImport : public CSieImport {
@@ -187,8 +284,8 @@ public:
     void setOpeningBalance(int account, double amount);
     void addAccountSruCode(int account, int code);
     void setBudget(int period, int account, double amount);
-    void addVoucher(const RWCString& series, int number, int date, const RWCString& text, int registrationDate);
-    void addTransaction(int account, double amount, const RWCString& text);
+    void addVoucher(std::string_view series, int number, int date, std::string_view text, int registrationDate);
+    void addTransaction(int account, double amount, std::string_view text);
 
     // The first account, or the one after `account`; false (zeros, empty name) when there is none.
     bool getFirstAccount(int& account, RWCString& name, double& closing, double& opening, int& sru1,
@@ -204,7 +301,7 @@ public:
 
     const std::deque<CKonto>& getAccounts() const { return accounts_; }
     const std::deque<CBudget>& getBudgets() const { return budgets_; }
-    const std::deque<CVer>& getVouchers() const { return vouchers_; }
+    const CVoucherStore& getVouchers() const { return vouchers_; }
     const CKonto* findAccount(int account) const;
 
 private:
@@ -216,11 +313,5 @@ private:
     std::unordered_map<int, std::size_t> accountIndex_;
     std::deque<CBudget> budgets_;
     std::unordered_map<std::uint64_t, std::size_t> budgetIndex_;
-    std::deque<CVer> vouchers_;
-    // Vouchers by series and number: series of up to three bytes are packed with the number into one
-    // key of an open-addressing table (files hold hundreds of thousands of vouchers); longer series
-    // go through a map of texts.
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> shortVoucherSlots_;
-    std::size_t shortVoucherCount_ = 0;
-    std::unordered_map<std::string, std::size_t> longVoucherIndex_;
+    CVoucherStore vouchers_;
 };

@@ -4,6 +4,7 @@
 #include "exchange/ReadHelpers.h"
 #include "core/NumberUtil.h"
 #include "kit/tools/CodePage.h"
+#include "kit/win/Paths.h"
 
 #include <charconv>
 #include <cstring>
@@ -159,38 +160,32 @@ int CSieLexicalAnalysator::nextToken()
 int CSieLexicalAnalysator::readQuoted()
 {
     const Tables& t = tables();
-    {
-        // Inside the buffer: up to the closing quote or line feed, at most 257 characters looked at.
-        const char* p = in_.cursor();
-        const char* e = in_.limit();
-        const char* stop = e - p > static_cast<std::ptrdiff_t>(kTextMax) ? p + kTextMax : e;
-        char buf[kTextMax];
-        std::size_t n = 0;
-        while (p < stop && *p != '"' && *p != '\n')
+    // The whole line is in the buffer: up to the closing quote or the line feed, at most 256
+    // characters kept. With escapes, \" stands for a quote and \\ for a backslash (one character
+    // each); any other backslash is kept as it is.
+    const char* p = in_.cursor();
+    const char* e = in_.limit();
+    const auto escaped = [&](const char* q) {
+        return quoteEscapes_ && *q == '\\' && q + 1 < e && (q[1] == '"' || q[1] == '\\');
+    };
+    char buf[kTextMax];
+    std::size_t n = 0;
+    while (p < e && n < kTextMax && *p != '"' && *p != '\n') {
+        if (escaped(p)) {
+            buf[n++] = p[1];
+            p += 2;
+        } else {
             buf[n++] = static_cast<char>(t.oem[static_cast<unsigned char>(*p++)]);
-        text_.assign(buf, n);
-        if (p < e) {
-            if (*p == '"')
-                ++p; // the closing quote is not kept
-            else if (*p != '\n')
-                ++p; // the 257th character is dropped
-            in_.advanceTo(p);
-            return SieTok::QUOTED;
         }
-        in_.advanceTo(p); // the buffer ended inside the text: go on byte by byte
     }
-    for (;;) {
-        int c = in_.get();
-        if (c == '"' || c == exchange::TextInput::kEnd)
-            break;
-        if (c == '\n') {
-            in_.unget();
-            break;
-        }
-        if (text_.size() == kTextMax)
-            break; // the 257th character is dropped; what follows is read as further tokens
-        text_.push_back(static_cast<char>(t.oem[c]));
+    text_.assign(buf, n);
+    if (p < e) {
+        if (*p == '"')
+            ++p; // the closing quote is not kept
+        else if (*p != '\n')
+            p += escaped(p) ? 2 : 1; // the 257th character is dropped; what follows is read as further tokens
     }
+    in_.advanceTo(p);
     return SieTok::QUOTED;
 }
 
@@ -357,7 +352,7 @@ void CSieLexicalAnalysator::reportError(const RWCString& text)
                         "\n" + "\nTalvärde:\t\t" + doubleToString(number_, 0) + "\nTextvärde:\t" +
                         RWCString(text_) + "\n\n" +
                         "Tryck OK för att stega igenom felen och fortsätta inläsningen";
-    RWCString caption = getProgramName() + " - Mapp för SIE: " + getFolderOfPath(fileName_);
+    RWCString caption = getProgramName() + " - Mapp för SIE: " + kit::displayPath(getFolderOfPath(fileName_));
     exchange::showReaderError(message, caption);
     success_ = 0;
 }

@@ -6,6 +6,7 @@
 #include "kit/tools/RWCString.h"
 
 #include <string>
+#include <string_view>
 
 // Token codes.
 namespace SieTok {
@@ -63,6 +64,8 @@ public:
 
     int nextToken();
     RWCString getTokenText() const { return RWCString(text_); }
+    // The same without a copy; valid until the next token.
+    std::string_view getTokenView() const { return text_; }
     // Shows the error dialog (file base name, line, text, last number and text) and clears the
     // success flag.
     void reportError(const RWCString& text);
@@ -77,6 +80,8 @@ protected:
     RWCString readRestOfLine();
 
     int wordConversion_ = 1;
+    // Whether \" and \\ in a quoted text stand for a quote and a backslash (the SIE files' rule).
+    bool quoteEscapes_ = true;
     std::string text_;
 
 private:

@@ -7,13 +7,6 @@
 
 using namespace SieTok;
 
-namespace {
-bool isKeyword(int token)
-{
-    return (token >= TRANS && token <= ORGNR) || token == PBUDGET || (token >= IDENTITET && token <= BLANKETT);
-}
-} // namespace
-
 // ---- CSieRecordReader ----
 
 CSieRecordReader::CSieRecordReader(CSieImport* target, const RWCString& fileName, int wholeFile)
@@ -102,6 +95,24 @@ RWCString CSieRecordReader::acceptText()
     }
     default:
         return RWCString();
+    }
+}
+
+std::string_view CSieRecordReader::acceptText(std::string& holder)
+{
+    switch (current_) {
+    case NUMBER:
+        holder = doubleToString(getNumberValue(), 1).str();
+        expect(current_);
+        return holder;
+    case WORD:
+    case QUOTED:
+        holder.assign(getTokenView());
+        expect(current_);
+        return holder;
+    default:
+        holder.clear();
+        return holder;
     }
 }
 
@@ -226,7 +237,7 @@ void CSieKontoParser::parseRecord()
         skipObjectList();
         double amount = acceptNumber();
         acceptNumber(); // the date is not kept
-        RWCString text = acceptText();
+        std::string_view text = acceptText(fieldText_);
         if (wholeFile_ && k && account != 0 && amount != 0)
             k->addTransaction(account, amount, text);
         return;
@@ -247,10 +258,10 @@ void CSieKontoParser::parseRecord()
                 series[i] = static_cast<char>(64 + (series[i] - '0'));
         int number = exchange::toInt(acceptNumber());
         int date = exchange::toInt(acceptNumber());
-        RWCString text = acceptText();
+        std::string_view text = acceptText(fieldText_);
         int registered = exchange::toInt(acceptNumber());
         if (wholeFile_ && k && !series.isNull() && number != 0)
-            k->addVoucher(series, number, date, text, registered);
+            k->addVoucher(series.view(), number, date, text, registered);
         return;
     }
     case RES: {
@@ -315,113 +326,6 @@ void CSieKontoParser::parseRecord()
     default:
         if (!parseCompanyRecord())
             skipLine();
-        return;
-    }
-}
-
-// ---- CSruParser ----
-
-CSruParser::CSruParser(CSieImport* target, const RWCString& fileName, int wholeFile)
-    : CSieRecordReader(target, fileName, wholeFile)
-{
-    wordConversion_ = 0;
-}
-
-RWCString CSruParser::syntaxMessage() const
-{
-    return "Syntax fel i SRU filen, felaktigt innehåll i posten";
-}
-
-bool CSruParser::loadFormMap()
-{
-    RWCString name = target_->getCurrentForm() + "K";
-    if (name != loadedMap_) {
-        loadedMap_ = name;
-        mapLoaded_ = target_->readSruFieldMap(name);
-    }
-    return mapLoaded_;
-}
-
-void CSruParser::parseRecord()
-{
-    switch (current_) {
-    case IDENTITET: {
-        expect(IDENTITET);
-        if (current_ == NUMBER) {
-            RWCString digits = exchange::wholeNumberText(getNumberValue());
-            std::size_t n = digits.length();
-            if (n > 10)
-                target_->setOrgNumber(stringToLong(digits(n - 10, 6)), stringToLong(digits(n - 4, 4)));
-            else
-                target_->setOrgNumber(0, 0);
-        }
-        skipLine(); // date and time
-        return;
-    }
-    case NAMN: {
-        expect(NAMN);
-        if (current_ != WORD) {
-            expect(WORD);
-            return;
-        }
-        RWCString name = getTokenText() + readLine();
-        target_->setName(name);
-        current_ = nextToken();
-        return;
-    }
-    case BLANKETT: {
-        expect(BLANKETT);
-        if (current_ != WORD) {
-            expect(WORD);
-            return;
-        }
-        RWCString id = getTokenText();
-        expect(WORD);
-        if (!expect(NUMBER))
-            return;
-        RWCString code = CSieImport::mapSruFormId(id);
-        int slot = target_->registerFormCode(code);
-        if (slot < 0) {
-            // Every form slot holds another code: the block is refused and its values dropped.
-            formRefused_ = true;
-            target_->setCurrentForm(RWCString());
-            target_->setCurrentInstance(0);
-            return;
-        }
-        formRefused_ = false;
-        target_->setCurrentForm(code);
-        target_->setCurrentInstance(target_->getFormCount(slot));
-        return;
-    }
-    case UPPGIFT: {
-        expect(UPPGIFT);
-        if (current_ != NUMBER) {
-            expect(NUMBER);
-            return;
-        }
-        int code = exchange::toInt(getNumberValue());
-        expect(NUMBER);
-        double number = 0;
-        RWCString text;
-        if (current_ == QUOTED || current_ == WORD || isKeyword(current_)) {
-            text = getTokenText() + readLine();
-            current_ = nextToken();
-        } else if (current_ == NUMBER) {
-            number = getNumberValue();
-            expect(NUMBER);
-        }
-        if (formRefused_ || !loadFormMap())
-            return;
-        int fieldId = target_->fieldIdOf(code);
-        if (fieldId == 0)
-            return; // the code has no field on this form
-        if (text.isNull() && number != 0)
-            text = doubleToString(number, 1);
-        target_->addInstanceItem(fieldId, number, text);
-        return;
-    }
-    default:
-        skipLine();
         return;
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Readers of SIE accounting files and SRU form-value files into an import target.
+// Readers of SIE accounting files into an import target (the SRU reader is in SruParser.h).
 //
 // Use: create the target, create the reader with the target, the path and the whole-file flag; when
 // isReady() is false the file cannot be opened; else parse() (0: the file had errors, already shown);
@@ -33,6 +33,8 @@ protected:
     // The text of a field: a number written without trailing zeros ("0" for zero), a word or a quoted
     // text; any other token is left in place and gives the empty text.
     RWCString acceptText();
+    // The same into `holder` (its storage reused from field to field); a view of it.
+    std::string_view acceptText(std::string& holder);
     // Skips to the line end or the end of the file.
     void skipLine();
     // Skips an object list in braces, when there is one.
@@ -67,24 +69,5 @@ protected:
 
 private:
     CSieKontoImport* konto_;
-};
-
-class CSruParser : public CSieRecordReader {
-public:
-    CSruParser(CSieImport* target, const RWCString& fileName, int wholeFile);
-
-    // The rest of the current line, raw (at most 256 characters); the line end stays.
-    RWCString readLine() { return readRestOfLine(); }
-
-protected:
-    void parseRecord() override;
-    RWCString syntaxMessage() const override;
-
-private:
-    // The field map "<form code>K.sru" for the value lines of the current form block.
-    bool loadFormMap();
-
-    RWCString loadedMap_;
-    bool mapLoaded_ = false;
-    bool formRefused_ = false;
+    std::string fieldText_; // the text field being read, its storage reused
 };

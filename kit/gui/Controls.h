@@ -108,6 +108,11 @@ public:
     void setFocusColor(Color background);
     void setToolTip(const RWCString& t);
 
+    // Messages to the control (a spinner's 277, for one): the hook runs first and a nonzero answer
+    // consumes the message, so the control's default does not follow. An empty callback removes it.
+    void setMessageHook(kit::Callback<int(zControl*, kit::Message&)> hook) { messageHook_ = std::move(hook); }
+    int handleMessage(kit::Message& m) override;
+
     virtual bool checkPicture() { return true; }
     virtual void transfer() {}
     virtual void showValue() {}
@@ -131,6 +136,7 @@ private:
     Color fg_, bg_, focusBg_;
     kit::Callback<int(KeyEvent&)> keyHook_;
     kit::Callback<int(zControl*)> clickHook_;
+    kit::Callback<int(zControl*, kit::Message&)> messageHook_;
     QObject* keyFilter_ = nullptr;
     ControlHost* host_ = nullptr;
 };
@@ -287,6 +293,89 @@ public:
     void selectAll() override;
 };
 
+// A list box: items in the given order, one selected item, and a bound text that takes the
+// selected item's text at transfer and selects the item equal to it at show.
+class zListBox : public zControl {
+public:
+    zListBox(Window* parent, int id, RWCString* bound = nullptr, unsigned style = res::TabStop);
+    int add(const RWCString& item);
+    void clear();
+    int count() const;
+    RWCString itemText(int i) const;
+    // The selected item, -1 for none.
+    int selected() const;
+    // Selects the item (-1 clears the selection); the selection handler follows.
+    void select(int i);
+    // Selects the item equal to the text; false (selection cleared) when none.
+    bool selectText(const RWCString& t);
+    void setSelectionChangeHandler(kit::Callback<int(zListBox*)> fn) { onChange_ = std::move(fn); }
+    // A double click on an item.
+    void setDoubleClickHandler(kit::Callback<int(zListBox*)> fn) { onDoubleClick_ = std::move(fn); }
+    // The selected item's text.
+    RWCString text() const override;
+    void transfer() override;
+    void showValue() override;
+    void setBound(RWCString* b) { bound_ = b; }
+
+protected:
+    zListBox(Window* parent, int id, RWCString* bound, unsigned style, bool spinner);
+
+private:
+    RWCString* bound_;
+    kit::Callback<int(zListBox*)> onChange_, onDoubleClick_;
+};
+
+// A one-line list box with arrows that works as a spinner. Its arrows (and the wheel) never
+// scroll it by themselves: each step arrives as message 277 with wParam 0 (up) or 1 (down),
+// through the message hook first; unless that consumed it, the selection moves one item, never
+// past either end. The line shown is always the selected item.
+class zSpinListBox : public zListBox {
+public:
+    zSpinListBox(Window* parent, int id, RWCString* bound = nullptr, unsigned style = res::TabStop);
+    // One step as a click on an arrow gives it (kit::msg::ScrollUp or ScrollDown).
+    void scroll(std::uintptr_t code);
+    int handleMessage(kit::Message& m) override;
+};
+
+class zStringEdit;
+
+// An up-down control (a pair of arrows) bound to a buddy edit. A step reads the position from
+// the buddy's text first (a person may have typed a number), moves it by one within the range,
+// writes it back into the buddy as a whole number and tells the parent with message 277
+// (wParam: code 4, the position in the high word; lParam: the up-down's handle). The delta hook
+// (position, change) sees each step first and refuses it by answering nonzero. With arrow keys on,
+// Up and Down in the buddy step as the arrows do.
+class zUpDown : public zControl {
+public:
+    static constexpr std::uintptr_t PositionCode = 4;
+    zUpDown(Window* parent, int id, unsigned style = 0);
+    ~zUpDown() override;
+
+    // Binds the buddy (null unbinds). alignRight puts the arrows inside the buddy's right edge,
+    // narrowing the buddy by their width; otherwise they stay where they are.
+    void setBuddy(zStringEdit* buddy, bool alignRight = true);
+    zStringEdit* buddy() const;
+    void setRange(int low, int high);
+    int low() const { return low_; }
+    int high() const { return high_; }
+    // Clamped to the range; shown in the buddy.
+    void setPosition(int pos);
+    // The buddy's number when it holds one within the range, else the last position set.
+    int position() const;
+    void setArrowKeys(bool on);
+    bool arrowKeys() const { return arrowKeys_; }
+    void setDeltaHook(kit::Callback<int(zUpDown*, int, int)> fn) { onDelta_ = std::move(fn); }
+    // One step up (+1) or down (-1), as a click on an arrow; false when refused or at the end.
+    bool step(int delta);
+
+private:
+    void hookBuddyKeys(bool on);
+    WindowId buddy_ = 0;   // by handle: a buddy deleted first is simply gone
+    int low_ = 0, high_ = 100, pos_ = 0;
+    bool arrowKeys_ = true;
+    kit::Callback<int(zUpDown*, int, int)> onDelta_;
+};
+
 class zPushButton : public zControl {
 public:
     zPushButton(Window* parent, int id, const RWCString& text, bool isDefault = false, unsigned style = res::TabStop);
@@ -402,6 +491,8 @@ public:
     bool selectValue(int value);
     int selectedIndex() const;
     void selectIndex(int i);
+    // Selects without calling the selection handler.
+    void selectIndexQuietly(int i);
     RWCString tabText(int i) const;
     int tabValue(int i) const;
     Rect tabRect(int i) const;

@@ -12,8 +12,10 @@
 #include <QEventLoop>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTabBar>
 
 #include <cmath>
 
@@ -149,6 +151,25 @@ public:
     bool select(int id, const RWCString& itemText) override
     {
         zControl* c = d_.probeControl(id);
+        if (auto* bar = c ? qobject_cast<QTabBar*>(c->qwidget()) : nullptr) {
+            // A tab as a person clicks it.
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->tabText(i) == toQString(itemText)) {
+                    bar->setCurrentIndex(i);
+                    settle();
+                    return true;
+                }
+            return false;
+        }
+        if (auto* list = c ? qobject_cast<QListWidget*>(c->qwidget()) : nullptr) {
+            const auto found = list->findItems(toQString(itemText), Qt::MatchExactly);
+            if (found.isEmpty())
+                return false;
+            focus(id);
+            list->setCurrentItem(found.front());
+            settle();
+            return true;
+        }
         auto* cb = c ? qobject_cast<QComboBox*>(c->qwidget()) : nullptr;
         if (!cb)
             return false;
@@ -261,6 +282,11 @@ void buildDialogControls(Window* host, ControlHost& controls, const res::DialogD
     for (const res::ControlDef& c : def.controls)
         createControl(host, c, px(c.rect));
     controls.endBuild();
+    // Up-downs bind their buddies once every control exists (the layout has put them beside it).
+    for (const res::ControlDef& c : def.controls)
+        if (c.kind == res::ControlKind::UpDown && c.buddy)
+            if (auto* u = dynamic_cast<zUpDown*>(controls.control(c.id)))
+                u->setBuddy(dynamic_cast<zStringEdit*>(controls.control(c.buddy)), false);
     // Group boxes lie under their contents.
     for (zControl* c : controls.controls())
         if (dynamic_cast<zGroupBox3d*>(c))

@@ -248,10 +248,17 @@ zNotebookDialog::zNotebookDialog(Window* owner, const RWCString& caption, unsign
     : zPagedDialog(owner, caption, sizeResourceId, TabHeight)
 {
     auto* tabs = new zTabCtrl(this, TabsId, 0);
+    // A tab picked by a person: the tab goes back to the current page at once, and the turn is
+    // asked for from the loop, so a refusing page may show a box outside the tab bar's own event.
     tabs->setSelectionHandler([this](zTabCtrl* t) {
         const int i = t->selectedIndex();
-        if (i != currentPage())
-            setCurrentPage(i);
+        if (i == currentPage() || currentPage() < 0)
+            return 0;
+        t->selectIndexQuietly(currentPage());
+        postToGui([handle = handle(), i] {
+            if (auto* self = dynamic_cast<zNotebookDialog*>(Window::fromHandle(handle)))
+                self->turnTo(i);
+        });
         return 0;
     });
     tabs_ = tabs;
@@ -274,6 +281,21 @@ void zNotebookDialog::enableApply(bool on)
 {
     if (zControl* c = control(ApplyId))
         c->enable(on);
+}
+
+bool zNotebookDialog::turnTo(int index)
+{
+    if (index < 0 || index >= pageCount())
+        return false;
+    const int from = currentPage();
+    if (index == from)
+        return true;
+    if (zDialogPage* p = current(); p && p->onLeaving())
+        return false;
+    if (onPageChanging(from, index))
+        return false;
+    setCurrentPage(index);
+    return currentPage() == index;
 }
 
 void zNotebookDialog::setCurrentPage(int index)

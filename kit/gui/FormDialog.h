@@ -42,6 +42,9 @@ public:
     virtual void show();
     // Called by the host before the page is deleted with it, while the controls still exist.
     virtual void onDestroying() {}
+    // A person is about to turn from this page to another one of its notebook: nonzero keeps
+    // the notebook on this page (a page whose values do not hold refuses, after telling why).
+    virtual int onLeaving() { return 0; }
 
     // Each enabled control checks its picture; the first refusal gets the focus with its text
     // selected and the answer is false.
@@ -117,8 +120,14 @@ public:
     virtual int onCancel(kit::CommandEvent& e) { (void)e; return 0; }
     virtual int onApply(kit::CommandEvent& e) { (void)e; return 0; }
     virtual int onHelp(kit::CommandEvent& e) { (void)e; return 0; }
+    // A person picked another tab: the current page's onLeaving, then this hook; nonzero from
+    // either keeps the current page (and its tab).
+    virtual int onPageChanging(int from, int to) { (void)from; (void)to; return 0; }
     void enableApply(bool on);
 
+    // Turns to a page as a tab click does: the vetoes above first. True when that page is current.
+    bool turnTo(int index);
+    // Shows that page without asking (the program's own choice, as when OK shows a refusing page).
     void setCurrentPage(int index) override;
     bool okAction() override;
     int onCommand(kit::CommandEvent& e) override;

@@ -1,6 +1,8 @@
 #include "kit/gui/QtGateway.h"
 
 #include "kit/desktop/Desktop.h"
+#include "kit/win/Folders.h"
+#include "kit/win/Log.h"
 #include "kit/win/Paths.h"
 
 #include "kit/gui/Application.h"
@@ -31,7 +33,6 @@
 #include <QSpinBox>
 #include <QUrl>
 
-#include <cstdio>
 
 namespace kit::gui {
 
@@ -53,7 +54,7 @@ QString boxText(const RWCString& t)
     return s;
 }
 
-// A path text from a chooser; a name outside Windows-1252 cannot be used.
+// The program's path text of a chooser's path; a name outside Windows-1252 cannot be used.
 std::optional<RWCString> pathText(const QString& path)
 {
     if (path.isEmpty())
@@ -65,7 +66,7 @@ std::optional<RWCString> pathText(const QString& path)
                              QStringLiteral("Namnet innehåller tecken som programmet inte kan hantera."));
         return std::nullopt;
     }
-    return t;
+    return kit::internalPath(t);
 }
 
 void fillMenu(QMenu& m, const std::vector<kit::MenuItem>& items)
@@ -99,19 +100,13 @@ void leavePaint() { --g_painting; }
 int QtGateway::messageBox(WindowId owner, const RWCString& text, const RWCString& caption, unsigned style)
 {
     const unsigned buttons = style & kit::mb::ButtonMask;
-    if (painting()) {
-        if (buttons == kit::mb::Ok) {
-            postToGui([this, owner, text, caption, style] { messageBox(owner, text, caption, style); });
-            return kit::mb::IdOk;
-        }
-        std::fprintf(stderr, "question during painting answered Cancel: %s\n", kit::toUtf8(text).c_str());
-        return kit::mb::IdCancel;
-    }
     QMessageBox box(ownerWidget(owner));
     box.setWindowTitle(toQString(caption));
     box.setText(boxText(text));
+    // A box that asks carries the question mark: the stop sign marks an error, never a choice.
+    const bool asks = buttons == kit::mb::YesNo || buttons == kit::mb::YesNoCancel;
     switch (style & kit::mb::IconMask) {
-    case kit::mb::IconStop: box.setIcon(QMessageBox::Critical); break;
+    case kit::mb::IconStop: box.setIcon(asks ? QMessageBox::Question : QMessageBox::Critical); break;
     case kit::mb::IconQuestion: box.setIcon(QMessageBox::Question); break;
     case kit::mb::IconExclamation: box.setIcon(QMessageBox::Warning); break;
     case kit::mb::IconInformation: box.setIcon(QMessageBox::Information); break;
@@ -191,16 +186,31 @@ void swedishTexts(QFileDialog& d, bool save)
     d.setLabelText(QFileDialog::Accept, save ? QStringLiteral("Spara") : QStringLiteral("Öppna"));
     d.setLabelText(QFileDialog::Reject, QStringLiteral("Avbryt"));
 }
+
+// A chooser's filter line: the description, with the patterns in brackets unless it already ends with them.
+QString filterLine(const kit::FileFilter& f)
+{
+    QString pats = toQString(f.patterns);
+    pats.replace(';', ' ');
+    const QString description = toQString(f.description).trimmed();
+    const QString tail = QStringLiteral("(") + pats + QStringLiteral(")");
+    if (description.endsWith(tail))
+        return description;
+    return description.isEmpty() ? tail : description + QLatin1Char(' ') + tail;
+}
+
+// A proposed name with wildcards ("*.dk7") only repeats the filter: the name field stays empty.
+bool isProposedName(const RWCString& name)
+{
+    return !name.isNull() && name.first('*') == RW_NPOS && name.first('?') == RW_NPOS;
+}
 } // namespace
 
 std::optional<RWCString> QtGateway::chooseFile(const kit::FileRequest& r)
 {
     QStringList filters;
-    for (const kit::FileFilter& f : r.filters) {
-        QString pats = toQString(f.patterns);
-        pats.replace(';', ' ');
-        filters << toQString(f.description) + QStringLiteral(" (") + pats + QStringLiteral(")");
-    }
+    for (const kit::FileFilter& f : r.filters)
+        filters << filterLine(f);
     const bool save = r.kind == kit::FileRequest::Save;
     QFileDialog d(ownerWidget(r.owner), toQString(r.title), osPath(r.folder), filters.join(";;"));
     swedishTexts(d, save);
@@ -210,7 +220,7 @@ std::optional<RWCString> QtGateway::chooseFile(const kit::FileRequest& r)
         d.setOption(QFileDialog::DontConfirmOverwrite);
     if (r.filterIndex >= 0 && r.filterIndex < filters.size())
         d.selectNameFilter(filters[r.filterIndex]);
-    if (!r.name.isNull())
+    if (isProposedName(r.name))
         d.selectFile(toQString(r.name));
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
         return std::nullopt;
@@ -340,11 +350,25 @@ bool QtGateway::chooseFont(WindowId owner, kit::FontChoice& font)
     return true;
 }
 
+std::filesystem::path soundFile(const RWCString& text)
+{
+    if (text.isNull())
+        return {};
+    std::error_code ec;
+    std::filesystem::path p;
+    if (text.first("\\/:") == RW_NPOS)
+        p = kit::folders().programFolder() / kit::toUtf8(text);
+    else
+        p = kit::resolve(text);
+    return !p.empty() && std::filesystem::is_regular_file(p, ec) ? p : std::filesystem::path();
+}
+
 void QtGateway::playSound(const RWCString& file)
 {
-    const QString path = toQString(file);
-    if (!QFileInfo(path).isFile())
+    const std::filesystem::path p = soundFile(file);
+    if (p.empty())
         return;
+    const QString path = QString::fromStdString(p.string());
     // Nothing plays without an audio device; playing never waits.
     if (QMediaDevices::audioOutputs().isEmpty())
         return;
@@ -368,10 +392,104 @@ bool QtGateway::desktop(const kit::DesktopRequest& r)
     return kit::desktop::execute(r);
 }
 
+// ---------------------------------------------------------------- questions kept out of painting
+
+struct PaintSafeGateway::State {
+    explicit State(kit::Gateway& g) : inner(g) {}
+    struct Box {
+        WindowId owner;
+        RWCString text, caption;
+        unsigned style;
+    };
+    kit::Gateway& inner;
+    std::vector<Box> queue;
+    bool flushPosted = false;
+
+    static void postFlush(const std::shared_ptr<State>& s)
+    {
+        if (s->flushPosted)
+            return;
+        s->flushPosted = true;
+        postToGui([weak = std::weak_ptr<State>(s)] {
+            if (auto s = weak.lock())
+                flush(s);
+        });
+    }
+
+    // Shows the queued boxes one after another, from the loop; a paint still running (a box shown
+    // from inside a nested paint) puts it off again.
+    static void flush(const std::shared_ptr<State>& s)
+    {
+        s->flushPosted = false;
+        while (!s->queue.empty()) {
+            if (painting()) {
+                postFlush(s);
+                return;
+            }
+            const Box b = s->queue.front();
+            s->queue.erase(s->queue.begin());
+            s->inner.messageBox(b.owner, b.text, b.caption, b.style);
+        }
+    }
+};
+
+PaintSafeGateway::PaintSafeGateway(kit::Gateway& inner)
+    : state_(std::make_shared<State>(inner)), previous_(kit::installGateway(this))
+{
+}
+
+PaintSafeGateway::~PaintSafeGateway() { kit::installGateway(previous_); }
+
+std::size_t PaintSafeGateway::queued() const { return state_->queue.size(); }
+
+int PaintSafeGateway::messageBox(WindowId owner, const RWCString& text, const RWCString& caption, unsigned style)
+{
+    if (!painting())
+        return state_->inner.messageBox(owner, text, caption, style);
+    if ((style & kit::mb::ButtonMask) == kit::mb::Ok) {
+        state_->queue.push_back(State::Box{owner, text, caption, style});
+        State::postFlush(state_);
+        return kit::mb::IdOk;
+    }
+    kit::log("Fråga under ritning besvarad utan val: " + text);
+    return kit::mb::dismissAnswer(style);
+}
+
+bool PaintSafeGateway::runModal(kit::ModalDialog& dialog) { return state_->inner.runModal(dialog); }
+
+int PaintSafeGateway::trackPopup(WindowId owner, const std::vector<kit::MenuItem>& items, Point point, unsigned flags)
+{
+    return state_->inner.trackPopup(owner, items, point, flags);
+}
+
+std::optional<RWCString> PaintSafeGateway::chooseFile(const kit::FileRequest& request)
+{
+    return state_->inner.chooseFile(request);
+}
+
+std::optional<RWCString> PaintSafeGateway::chooseFolder(WindowId owner, const RWCString& title, const RWCString& start)
+{
+    return state_->inner.chooseFolder(owner, title, start);
+}
+
+std::optional<kit::PrinterChoice> PaintSafeGateway::choosePrinter(const kit::PrinterRequest& request)
+{
+    return state_->inner.choosePrinter(request);
+}
+
+bool PaintSafeGateway::printSetup(WindowId owner, kit::PrintSetup& setup) { return state_->inner.printSetup(owner, setup); }
+
+bool PaintSafeGateway::chooseFont(WindowId owner, kit::FontChoice& font) { return state_->inner.chooseFont(owner, font); }
+
+void PaintSafeGateway::playSound(const RWCString& file) { state_->inner.playSound(file); }
+
+bool PaintSafeGateway::desktop(const kit::DesktopRequest& request) { return state_->inner.desktop(request); }
+
 QtGateway& installQtGateway()
 {
     static QtGateway g;
-    kit::installGateway(&g);
+    static PaintSafeGateway guard(g);
+    kit::installGateway(&guard);
     return g;
 }
 

@@ -241,8 +241,21 @@ private:
             fail(c.l.number, "duplicate dialog id " + std::to_string(d.id));
         std::set<int> ids;
         block(d, d.body, ids, -1, d.line, true);
+        checkBuddies(d);
         ++pos_;
         s_.dialogs[d.id] = std::move(d);
+    }
+
+    // An up-down's buddy is an edit of the same dialog.
+    void checkBuddies(const DialogDef& d)
+    {
+        for (const ControlDef& c : d.controls) {
+            if (c.kind != ControlKind::UpDown || !c.buddy)
+                continue;
+            const ControlDef* b = d.control(c.buddy);
+            if (!b || (b->kind != ControlKind::Edit && b->kind != ControlKind::Number))
+                fail(c.sourceLine, "BUDDY " + std::to_string(c.buddy) + " is no EDIT or NUMBER of this dialog");
+        }
     }
 
     // Reads lines up to the END of the block (pos_ left on the END line).
@@ -371,6 +384,10 @@ private:
         options(cd, c);
         if (cd.kind == ControlKind::Number && cd.picture.isNull())
             fail(cd.sourceLine, "NUMBER needs a PICTURE");
+        // Without BUDDY an up-down takes the edit created just before it.
+        if (cd.kind == ControlKind::UpDown && !cd.buddy && !d.controls.empty() && d.controls.back().id != -1 &&
+            (d.controls.back().kind == ControlKind::Edit || d.controls.back().kind == ControlKind::Number))
+            cd.buddy = d.controls.back().id;
         checkId(cd, ids);
         d.controls.push_back(std::move(cd));
         return static_cast<int>(d.controls.size()) - 1;
@@ -437,6 +454,13 @@ private:
                     if (cd.items.empty())
                         fail(c.l.number, "ITEMS needs a string list id or texts");
                 }
+            } else if (w == "BUDDY" && cd.kind == ControlKind::UpDown) {
+                cd.buddy = static_cast<int>(number(c, "buddy id"));
+            } else if (w == "RANGE" && cd.kind == ControlKind::UpDown) {
+                cd.rangeLow = static_cast<int>(number(c, "low end"));
+                cd.rangeHigh = static_cast<int>(number(c, "high end"));
+                if (cd.rangeLow > cd.rangeHigh)
+                    fail(c.l.number, "RANGE needs low <= high");
             } else if (w == "CLASS" && cd.kind == ControlKind::Custom) {
                 cd.className = string(c, "class name");
             } else if (w == "STYLE" && cd.kind == ControlKind::Custom) {
@@ -901,8 +925,12 @@ private:
                 c.rect = Rect{x + c.at.x, blockY + c.at.y, sizes[k].w, sizes[k].h};
                 continue;
             }
-            if (cx != x)
+            const bool onBuddy = c.kind == ControlKind::UpDown && k > 0 && c.buddy &&
+                                 d_.controls[it.controls[k - 1]].id == c.buddy;
+            if (cx != x && !onBuddy)
                 cx += kColGap;
+            if (onBuddy)
+                sizes[k].h = sizes[k - 1].h;
             c.rect = Rect{cx, y + (h - sizes[k].h) / 2, sizes[k].w, sizes[k].h};
             cx += sizes[k].w;
         }

@@ -68,6 +68,8 @@ struct ControlDef {
     RWCString tooltip;
     int itemsId = 0;
     std::vector<RWCString> items;
+    int buddy = 0;            // UPDOWN: BUDDY id, else the edit created just before it (0: none)
+    int rangeLow = 0, rangeHigh = 100;   // UPDOWN: RANGE low high
     int sourceLine = 0;
     Rect rect;                // laid out, dialog units, relative to the dialog's client area
     int parentIndex = -1;     // the GROUP a control sits in (index in DialogDef::controls)

@@ -241,6 +241,20 @@ bool TableAdapter::setData(const QModelIndex& index, const QVariant& value, int 
 
 namespace {
 
+// The view counts as painting while it paints: loadRow runs from there, and a question it raises
+// must wait until the paint has returned.
+class TableView : public QTableView {
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        enterPaint();
+        struct Leave {
+            ~Leave() { leavePaint(); }
+        } leave;
+        QTableView::paintEvent(e);
+    }
+};
+
 // The table's own keys become commands through the accelerator table, also in modal dialogs.
 class TableKeys : public QObject {
 public:
@@ -294,7 +308,7 @@ private:
 } // namespace
 
 zTable::zTable(Window* parent, const Rect& r, zTableVirtualRowModel* model)
-    : Window(parent, new QTableView()), table_(std::make_unique<TableImpl>()), vmodel_(model)
+    : Window(parent, new TableView()), table_(std::make_unique<TableImpl>()), vmodel_(model)
 {
     if (model)
         model->views_.push_back(this);
@@ -302,7 +316,7 @@ zTable::zTable(Window* parent, const Rect& r, zTableVirtualRowModel* model)
 }
 
 zTable::zTable(Window* parent, const Rect& r, zTableLargeModel* model)
-    : Window(parent, new QTableView()), table_(std::make_unique<TableImpl>()), lmodel_(model)
+    : Window(parent, new TableView()), table_(std::make_unique<TableImpl>()), lmodel_(model)
 {
     build(r);
 }

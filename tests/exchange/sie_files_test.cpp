@@ -104,7 +104,7 @@ TEST_F(SieFiles, EveryFileIsReadToItsEndWithCountsExplained)
         const int ok = parser.parse();
 
         std::size_t transactions = 0;
-        for (const CVer& v : target.getVouchers())
+        for (const CVer v : target.getVouchers())
             transactions += v.transactions.size();
         int openings = 0, closings = 0;
         for (const CKonto& k : target.getAccounts()) {

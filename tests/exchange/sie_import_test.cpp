@@ -216,3 +216,44 @@ TEST_F(ImportTarget, ExportFieldListFromAValueSource)
 }
 
 } // namespace
+
+TEST_F(ImportTarget, VoucherStoreHoldsManyVouchersAcrossItsGrowth)
+{
+    // Enough vouchers and lines to grow the index and the record chunks many times; a repeated
+    // series and number updates the voucher and its lines go on to the one appended last.
+    CSieKontoImport k;
+    const std::string series[] = {"A", "B", "LONGSERIES"};
+    const int perSeries = 40000;
+    for (int n = 1; n <= perSeries; ++n)
+        for (int s = 0; s < 3; ++s) {
+            k.addVoucher(series[s], n, 20060101 + s, "v" + std::to_string(n), 0);
+            k.addTransaction(1910 + s, n, s == 0 ? std::string() : "rad " + std::to_string(n));
+        }
+    k.addVoucher("B", 17, 20061231, "ny", 5); // repeat: updated, stays in its place
+    k.addTransaction(3010, -1, "sist");       // to the last voucher appended
+    const CVoucherStore& v = k.getVouchers();
+    ASSERT_EQ(v.size(), 3u * perSeries);
+    EXPECT_EQ(v.transactionCount(), 3u * perSeries + 1);
+    const CVer b17 = v[(17 - 1) * 3 + 1];
+    EXPECT_EQ(b17.series, "B");
+    EXPECT_EQ(b17.number, 17);
+    EXPECT_EQ(b17.date, 20061231);
+    EXPECT_EQ(b17.text, "ny");
+    EXPECT_EQ(b17.registrationDate, 5);
+    ASSERT_EQ(b17.transactions.size(), 1u);
+    EXPECT_EQ(b17.transactions[0].amount, 17);
+    for (std::size_t i = 0; i < v.size(); i += 997) {
+        const CVer x = v[i];
+        const int n = static_cast<int>(i / 3) + 1;
+        const int s = static_cast<int>(i % 3);
+        EXPECT_EQ(x.series, series[s]);
+        EXPECT_EQ(x.number, n);
+        EXPECT_EQ(x.text, n == 17 && s == 1 ? "ny" : "v" + std::to_string(n));
+        ASSERT_EQ(x.transactions.size(), 1u);
+        EXPECT_EQ(x.transactions[0].account, 1910 + s);
+        EXPECT_EQ(x.transactions[0].text, s == 0 ? std::string() : "rad " + std::to_string(n));
+    }
+    const CVer last = v[v.size() - 1];
+    ASSERT_EQ(last.transactions.size(), 2u);
+    EXPECT_EQ(last.transactions[1].text, "sist");
+}

@@ -70,6 +70,43 @@ TEST_F(SieReader, QuotedTextIsCutAt256Characters)
     EXPECT_EQ(tokens("\"open"), (Tokens{{SieTok::QUOTED, "open"}}));
 }
 
+TEST_F(SieReader, BackslashEscapesAQuoteOrABackslashInAQuotedText)
+{
+    struct Case {
+        const char* text;     // as written in the file
+        const char* expected; // the token text (Windows-1252)
+    };
+    const Case cases[] = {
+        {"\"F\x94retag \\\"Sm\x86tt\\\" AB\"", "Företag \"Smått\" AB"},
+        {"\"a\\\\b\"", "a\\b"},
+        {"\"C:\\dir\\x\"", "C:\\dir\\x"},           // any other backslash stays
+        {"\"1820\\A012 Cykel\"", "1820\\A012 Cykel"},
+        {"\"slut\\\\\"", "slut\\"},                 // an escaped backslash before the closing quote
+        {"\"\\\"\"", "\""},
+    };
+    for (const Case& c : cases) {
+        Tokens t = tokens(std::string(c.text) + " 7\n");
+        EXPECT_EQ(t, (Tokens{{SieTok::QUOTED, utf8(RWCString(c.expected))}, {SieTok::NUMBER, "7.000000"}, {SieTok::EOL, ""}}))
+            << c.text;
+    }
+
+    // The fields after an escaped quote stay in their places.
+    CSieKontoImport target;
+    readKonto("#FNAMN \"F\x94retag \\\"Sm\x86tt\\\" AB\"\n#ADRESS \"K \\\"A\\\"\" \"Gatan \\\"1\\\"\" \"123 45 Stad\" \"08-1\"\n"
+              "#VER A 1 20060105 \"Inl\x94st \\\"X\\\"\"\n{\n#TRANS 1910 {} -5 20060105 \"\\\"R\\\"\"\n}\n",
+              target);
+    EXPECT_EQ(result_, 1);
+    EXPECT_EQ(target.getName(), RWCString("Företag \"Smått\" AB"));
+    EXPECT_EQ(target.getStreetAddress(), RWCString("Gatan \"1\""));
+    EXPECT_EQ(target.getTown(), RWCString("Stad"));
+    EXPECT_EQ(target.getTelephone(), RWCString("08-1"));
+    ASSERT_EQ(target.getVouchers().size(), 1u);
+    EXPECT_EQ(RWCString(target.getVouchers()[0].text), RWCString("Inlöst \"X\""));
+    ASSERT_EQ(target.getVouchers()[0].transactions.size(), 1u);
+    EXPECT_EQ(target.getVouchers()[0].transactions[0].text, "\"R\"");
+    EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(SieReader, BadSymbolsAreReportedAndStillReturned)
 {
     using namespace SieTok;
@@ -103,7 +140,9 @@ TEST_F(SieReader, ErrorNamesFileAndLineAndReadingStopsAfterTheRecord)
                                    "Tryck OK för att stega igenom felen och fortsätta inläsningen"));
     EXPECT_EQ(q[0].style, kit::mb::Ok | kit::mb::IconStop);
     EXPECT_NE(utf8(q[0].caption).find(" - Mapp f"), std::string::npos);
-    EXPECT_NE(utf8(q[0].caption).find("\\work"), std::string::npos) << utf8(q[0].caption);
+    // The folder as the system shows it.
+    EXPECT_NE(utf8(q[0].caption).find("/work"), std::string::npos) << utf8(q[0].caption);
+    EXPECT_EQ(utf8(q[0].caption).find("\\"), std::string::npos) << utf8(q[0].caption);
     EXPECT_NE(utf8(q[1].text).find("rad 13"), std::string::npos);
     EXPECT_NE(utf8(q[1].text).find("Syntax fel i SIE filen"), std::string::npos);
 }
@@ -178,18 +217,18 @@ TEST_F(SieReader, VouchersTransactionsBalancesAndBudgets)
 
     const auto& v = target.getVouchers();
     ASSERT_EQ(v.size(), 3u); // series 0 (empty) is not kept; A 7 is updated
-    EXPECT_EQ(v[0].series, RWCString("A"));  // numeric series 1
+    EXPECT_EQ(v[0].series, "A");  // numeric series 1
     EXPECT_EQ(v[0].number, 5);
     EXPECT_EQ(v[0].date, 20060105);
     EXPECT_EQ(v[0].registrationDate, 20060106);
     ASSERT_EQ(v[0].transactions.size(), 2u); // amount 0 dropped
     EXPECT_EQ(v[0].transactions[0].account, 1910);
     EXPECT_EQ(v[0].transactions[0].amount, -100);
-    EXPECT_EQ(v[0].transactions[0].text, RWCString("Rad"));
-    EXPECT_EQ(v[1].series, RWCString("AB")); // numeric series 12
-    EXPECT_EQ(v[2].series, RWCString("A"));
+    EXPECT_EQ(v[0].transactions[0].text, "Rad");
+    EXPECT_EQ(v[1].series, "AB"); // numeric series 12
+    EXPECT_EQ(v[2].series, "A");
     EXPECT_EQ(v[2].date, 20060110);
-    EXPECT_EQ(v[2].text, RWCString("Ny text"));
+    EXPECT_EQ(v[2].text, "Ny text");
     // The transaction after the voucher that was not kept goes to the last voucher of the list.
     ASSERT_EQ(v[2].transactions.size(), 1u);
     EXPECT_EQ(v[2].transactions[0].amount, 5);

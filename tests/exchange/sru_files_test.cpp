@@ -1,6 +1,6 @@
 // The SRU reader over the tax agency's example files (read in place) and small hand-made ones.
 
-#include "exchange/SieParser.h"
+#include "exchange/SruParser.h"
 #include "tests/exchange/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>

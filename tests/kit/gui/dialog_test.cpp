@@ -1,8 +1,12 @@
 #include "kit/gui/DialogWindow.h"
+#include "kit/gui/FormDialog.h"
 #include "kit/gui/testing/GuiTest.h"
 
 #include <gtest/gtest.h>
 
+#include <QListWidget>
+#include <QScrollBar>
+#include <QToolButton>
 
 #include <cstdlib>
 #include <filesystem>
@@ -133,4 +137,192 @@ TEST_F(DialogTest, GrabsToPng)
     EXPECT_TRUE(grab(d, path));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     d.finishProbe();
+    // The spinner list and the arrows beside their edit.
+    DialogWindow spin(nullptr, 120);
+    spin.openForProbe();
+    const std::string spinPath = std::string(dir ? dir : ::testing::TempDir().c_str()) + "/dialog120.png";
+    EXPECT_TRUE(grab(spin, spinPath));
+    spin.finishProbe();
+}
+
+// The one-line list steps by message 277: its arrows never scroll it by themselves, a hook sees
+// each step first, and unhooked the selection moves one item, stopping at either end. The line
+// shown is the selected item; the bound text takes it at OK.
+TEST_F(DialogTest, SpinListStepsThroughMessage277)
+{
+    DialogWindow d(nullptr, 120);
+    auto* list = dynamic_cast<zSpinListBox*>(d.control(382));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->kind(), ControlKind::ListBox);
+    EXPECT_EQ(list->selected(), 0);
+    RWCString chosen;
+    list->setBound(&chosen);
+    auto* view = static_cast<QListWidget*>(list->qwidget());
+    QScrollBar* bar = view->verticalScrollBar();
+    auto shownRow = [view] { return view->indexAt(QPoint(2, 2)).row(); };
+
+    answerer.onDialog([&](kit::DialogProbe& p) {
+        // A click on the lower arrow: the list stays put until the step arrives from the loop.
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_EQ(list->selected(), 0);
+        settle();
+        EXPECT_EQ(list->selected(), 1);
+        EXPECT_EQ(shownRow(), 1);
+
+        std::vector<std::uintptr_t> seen;
+        list->setMessageHook([&](zControl* c, kit::Message& m) {
+            EXPECT_EQ(c, list);
+            EXPECT_EQ(m.msg, 277u);
+            seen.push_back(m.wParam);
+            return m.wParam == kit::msg::ScrollUp ? 1 : 0;   // consumes only the upward steps
+        });
+        list->scroll(kit::msg::ScrollUp);
+        EXPECT_EQ(list->selected(), 1);
+        list->scroll(kit::msg::ScrollDown);
+        list->scroll(kit::msg::ScrollDown);
+        EXPECT_EQ(list->selected(), 2);
+        EXPECT_EQ(shownRow(), 2);
+        EXPECT_EQ(seen, (std::vector<std::uintptr_t>{0, 1, 1}));
+        list->setMessageHook({});
+        list->scroll(kit::msg::ScrollUp);
+        list->scroll(kit::msg::ScrollUp);
+        list->scroll(kit::msg::ScrollUp);
+        EXPECT_EQ(list->selected(), 0);
+
+        EXPECT_TRUE(p.select(382, "Nr2-K4"));
+        EXPECT_EQ(shownRow(), 1);
+        p.press(1);
+    });
+    EXPECT_TRUE(kit::gateway().runModal(d));
+    EXPECT_EQ(chosen, "Nr2-K4");
+}
+
+// An up-down steps the number in its buddy within its range, from what was typed there, by its
+// arrows and by Up and Down in the buddy; each step is offered to the delta hook and reported to
+// the parent with message 277.
+TEST_F(DialogTest, UpDownStepsItsBuddyWithinItsRange)
+{
+    struct Margins : DialogWindow {
+        Margins() : DialogWindow(nullptr, 120) {}
+        std::vector<kit::Message> scrolls;
+        int handleMessage(kit::Message& m) override
+        {
+            if (m.msg == kit::msg::VScroll)
+                scrolls.push_back(m);
+            return DialogWindow::handleMessage(m);
+        }
+    } d;
+    auto* arrows = dynamic_cast<zUpDown*>(d.control(331));
+    auto* edit = dynamic_cast<zStringEdit*>(d.control(324));
+    ASSERT_TRUE(arrows && edit);
+    EXPECT_EQ(arrows->buddy(), edit);
+    EXPECT_EQ(arrows->geometry().left, edit->geometry().right);
+    EXPECT_FALSE(arrows->acceptsFocus());
+    arrows->setPosition(-5);
+    EXPECT_EQ(edit->text(), "-5");
+    const auto buttons = arrows->qwidget()->findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+
+    answerer.onDialog([&](kit::DialogProbe& p) {
+        p.focus(324);
+        p.key("Up");
+        EXPECT_EQ(p.text(324), "-4");
+        p.key("Down");
+        p.key("Down");
+        EXPECT_EQ(p.text(324), "-6");
+        p.key("Ctrl+A");
+        p.type("97");   // typed: the next step starts from it
+        buttons[0]->click();
+        p.key("Up");
+        p.key("Up");
+        EXPECT_EQ(p.text(324), "99");
+        EXPECT_EQ(p.focus(), 324);
+        ASSERT_FALSE(d.scrolls.empty());
+        const kit::Message& last = d.scrolls.back();
+        EXPECT_EQ(last.wParam & 0xFFFF, zUpDown::PositionCode);
+        EXPECT_EQ(static_cast<std::int16_t>(last.wParam >> 16), 99);
+        EXPECT_EQ(static_cast<kit::WindowId>(last.lParam), arrows->handle());
+        EXPECT_EQ(d.scrolls.size(), 5u);   // the step refused at 99 reported nothing
+
+        arrows->setPosition(-98);
+        buttons[1]->click();
+        buttons[1]->click();
+        EXPECT_EQ(p.text(324), "-99");
+        EXPECT_EQ(static_cast<std::int16_t>(d.scrolls.back().wParam >> 16), -99);
+
+        // The delta hook refuses going below -90 from here on.
+        std::vector<std::pair<int, int>> deltas;
+        arrows->setDeltaHook([&](zUpDown*, int pos, int delta) {
+            deltas.emplace_back(pos, delta);
+            return pos + delta < -90 ? 1 : 0;
+        });
+        p.key("Up");
+        EXPECT_EQ(p.text(324), "-99");
+        arrows->setPosition(-90);
+        p.key("Up");
+        EXPECT_EQ(p.text(324), "-89");
+        EXPECT_EQ(deltas, (std::vector<std::pair<int, int>>{{-99, 1}, {-90, 1}}));
+        p.key("Escape");
+    });
+    EXPECT_FALSE(kit::gateway().runModal(d));
+}
+
+// A person's tab click asks the current page, then the notebook, before turning: a page whose
+// values do not hold keeps the notebook (and its tab) where it is; the program's own page changes
+// are not asked.
+TEST_F(DialogTest, NotebookStaysOnAPageThatRefusesToBeLeft)
+{
+    struct NamePage : zDialogPage {
+        explicit NamePage(zNotebookDialog* nb) : zDialogPage(nb, 110) { new zStringEdit(this, 1101, &name); }
+        RWCString name;
+        int onLeaving() override
+        {
+            if (!control(1101)->text().isNull())
+                return 0;
+            kit::messageBox(handle(), "Ange ett namn.", "Veltoran", kit::mb::Ok | kit::mb::IconExclamation);
+            setFocus(1101);
+            return 1;
+        }
+    };
+    struct Book : zNotebookDialog {
+        Book() : zNotebookDialog(nullptr, "Inställningar") {}
+        std::vector<std::pair<int, int>> asked;
+        int refuse = 0;
+        int onPageChanging(int from, int to) override
+        {
+            asked.emplace_back(from, to);
+            return refuse;
+        }
+    } book;
+    auto* first = new NamePage(&book);
+    book.addPage(first, "Allmänt");
+    book.addPage(new zDialogPage(&book, 111), "Utskrift");
+    auto* tabs = dynamic_cast<zTabCtrl*>(book.control(zNotebookDialog::TabsId));
+    ASSERT_NE(tabs, nullptr);
+
+    answerer.onDialog([&](kit::DialogProbe& p) {
+        EXPECT_TRUE(p.select(zNotebookDialog::TabsId, "Utskrift"));
+        EXPECT_EQ(p.page(), 0);
+        EXPECT_EQ(tabs->selectedIndex(), 0);
+        EXPECT_EQ(p.focus(), 1101);
+        EXPECT_TRUE(book.asked.empty());   // the page refused before the notebook was asked
+        p.type("Anna");
+        p.select(zNotebookDialog::TabsId, "Utskrift");
+        EXPECT_EQ(p.page(), 1);
+        EXPECT_EQ(tabs->selectedIndex(), 1);
+        book.refuse = 1;
+        p.select(zNotebookDialog::TabsId, "Allmänt");
+        EXPECT_EQ(p.page(), 1);
+        EXPECT_EQ(tabs->selectedIndex(), 1);
+        book.setCurrentPage(0);   // the program's own choice
+        EXPECT_EQ(p.page(), 0);
+        EXPECT_EQ(tabs->selectedIndex(), 0);
+        EXPECT_EQ(book.asked, (std::vector<std::pair<int, int>>{{0, 1}, {1, 0}}));
+        p.press(zNotebookDialog::OkId);
+        EXPECT_TRUE(p.closed());
+    });
+    answerer.answer(kit::mb::IdOk, "Ange ett namn");
+    EXPECT_TRUE(kit::gateway().runModal(book));
+    EXPECT_EQ(first->name, "Anna");
 }

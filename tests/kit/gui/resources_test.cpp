@@ -50,6 +50,10 @@ TEST(ResourceScript, RejectsFaultsWithFileAndLine)
         {"DIALOG 1 \"x\"\n  ROW EDIT 3\n", "t.vrc:1: missing END"},
         {"BITMAP 4 PLACEHOLDER 8 8\nBITMAP 4 \"x.png\"\n", "t.vrc:2: duplicate BITMAP id 4"},
         {"DIALOG 1 \"x\n", "t.vrc:1: unterminated string"},
+        {"DIALOG 1 \"x\"\n  ROW LABEL 2 \"a\" UPDOWN 3 BUDDY 2\nEND\n", "t.vrc:2: BUDDY 2 is no EDIT or NUMBER of this dialog"},
+        {"DIALOG 1 \"x\"\n  ROW UPDOWN 3 BUDDY 9\nEND\n", "t.vrc:2: BUDDY 9 is no EDIT or NUMBER of this dialog"},
+        {"DIALOG 1 \"x\"\n  ROW EDIT 2 UPDOWN 3 RANGE 5 -5\nEND\n", "t.vrc:2: RANGE needs low <= high"},
+        {"DIALOG 1 \"x\"\n  ROW EDIT 2 RANGE 0 5\nEND\n", "t.vrc:2: unknown option RANGE"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(firstError(c.script), c.error) << c.script;
@@ -116,6 +120,34 @@ TEST(ResourceLayout, RowsLabelsGroupsAndButtons)
     EXPECT_EQ(cancel.x + cancel.w, d.width - 7);
     EXPECT_EQ(cancel.x - (ok.x + ok.w), 4);
     EXPECT_EQ(d.height, ok.y + 14 + 7);
+}
+
+// An up-down takes the edit before it as its buddy unless BUDDY names one, and sits flush
+// against a buddy just before it in its row; a spinner list is one line high.
+TEST(ResourceLayout, UpDownsSitOnTheirBuddiesAndSpinListsAreOneLine)
+{
+    res::Script s = parseOk("DIALOG 320 \"m\"\n"
+                            "  ROW LABEL -1 \"Topp:\" EDIT 324 PICTURE \"-##\" UPDOWN 331 RANGE -99 99\n"
+                            "  ROW LABEL -1 \"Fri:\" UPDOWN 332\n"
+                            "  ROW EDIT 325 WIDTH 3 LABEL -1 \"mm\" UPDOWN 333 BUDDY 325\n"
+                            "  ROW SPINLIST 382 WIDTH 10 ITEMS \"1\" \"2\"\n"
+                            "END\n");
+    res::DialogDef& d = s.dialogs.at(320);
+    res::layout(d, fourPerChar);
+    const res::ControlDef& edit = *d.control(324);
+    const res::ControlDef& arrows = *d.control(331);
+    EXPECT_EQ(arrows.buddy, 324);
+    EXPECT_EQ((std::pair{arrows.rangeLow, arrows.rangeHigh}), (std::pair{-99, 99}));
+    EXPECT_EQ(arrows.className, "updown");
+    EXPECT_EQ(arrows.rect.x, edit.rect.x + edit.rect.w);
+    EXPECT_EQ((std::pair{arrows.rect.y, arrows.rect.h}), (std::pair{edit.rect.y, edit.rect.h}));
+    EXPECT_EQ(d.control(332)->buddy, 0);   // after a label: no buddy
+    EXPECT_EQ((std::pair{d.control(332)->rangeLow, d.control(332)->rangeHigh}), (std::pair{0, 100}));
+    const res::ControlDef& named = *d.control(333);
+    EXPECT_EQ(named.buddy, 325);
+    EXPECT_GT(named.rect.x, d.control(325)->rect.x + d.control(325)->rect.w);   // not just after it
+    EXPECT_EQ(d.control(382)->className, "listbox");
+    EXPECT_EQ(d.control(382)->rect.h, 12);
 }
 
 TEST(ResourceLayout, ColumnsSitSideBySide)

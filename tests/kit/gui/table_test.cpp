@@ -1,4 +1,5 @@
 #include "kit/gui/DialogWindow.h"
+#include "kit/gui/QtGateway.h"
 #include "kit/gui/Table.h"
 #include "kit/gui/testing/GuiTest.h"
 
@@ -197,4 +198,53 @@ TEST_F(TableTest, LargeModelAdapter)
     t.setEditText("42");
     t.commitEdit();
     EXPECT_EQ(m.cell(3, 10), "42");
+}
+
+// loadRow may run while the table paints: a box it raises then is shown once the paint has
+// returned, and a question is not asked at all (answered as closed without a choice).
+TEST_F(TableTest, BoxesRaisedByLoadRowWaitUntilThePaintEnds)
+{
+    struct Warning : CountingModel {
+        using CountingModel::CountingModel;
+        const kit::testing::ScriptedAnswerer* answerer = nullptr;
+        bool armed = false, paintingSeen = false;
+        std::size_t askedDuringLoad = 99;
+        std::vector<int> answers;
+        int loadRow(int row) override
+        {
+            if (armed && row == 3) {
+                armed = false;
+                paintingSeen = painting();
+                answers.push_back(kit::messageBox(0, "Rad 3 saknar konto.", "Veltoran", kit::mb::Ok | kit::mb::IconExclamation));
+                answers.push_back(kit::messageBox(0, "Rad 4 saknar belopp.", "Veltoran", kit::mb::Ok));
+                answers.push_back(kit::messageBox(0, "Ta bort raden?", "Veltoran", kit::mb::YesNo | kit::mb::IconQuestion));
+                askedDuringLoad = answerer->questions().size();
+            }
+            return CountingModel::loadRow(row);
+        }
+    };
+    PaintSafeGateway guard(answerer);
+    Warning m(2, 20);
+    m.answerer = &answerer;
+    Window host;
+    host.resize(300, 300);
+    zTable t(&host, Rect::fromSize(0, 0, 300, 300), &m);
+    host.show();
+    settle();
+
+    answerer.answer(kit::mb::IdOk, "Rad 3").answer(kit::mb::IdOk, "Rad 4");
+    m.armed = true;
+    m.contentChanged();
+    static_cast<QTableView*>(t.qwidget())->viewport()->repaint();
+    EXPECT_TRUE(m.paintingSeen);
+    EXPECT_EQ(m.askedDuringLoad, 0u);
+    EXPECT_EQ(m.answers, (std::vector<int>{kit::mb::IdOk, kit::mb::IdOk, kit::mb::IdNo}));
+    EXPECT_EQ(guard.queued(), 2u);
+
+    settle();
+    ASSERT_EQ(answerer.questions().size(), 2u);
+    EXPECT_EQ(answerer.questions()[0].text, "Rad 3 saknar konto.");
+    EXPECT_EQ(answerer.questions()[0].icon(), kit::mb::IconExclamation);
+    EXPECT_EQ(answerer.questions()[1].text, "Rad 4 saknar belopp.");
+    EXPECT_EQ(guard.queued(), 0u);
 }

@@ -1,0 +1,118 @@
+// Reading speed and peak memory of the SIE account reader as a whole process, side by side with
+// `wc -l` over the same generated file (run directly, no shell): prints the times, the ratio to
+// `wc -l` and the peak resident memory against the file's size.
+//
+//   bench_sie_read [--trans N] [--runs R] [--keep PATH]   generate, time, print (N = 1 000 001)
+//   bench_sie_read --read|--lex|--bytes PATH               one child run: the account reader, the
+//                                                          lexer alone, the input layer alone
+
+#include "exchange/SieParser.h"
+#include "kit/win/testing/MeasuredRun.h"
+#include "tests/exchange/SieBenchSupport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+int child(const std::string& mode, const char* path)
+{
+    exchange::testing::CountingGateway gateway;
+    kit::installGateway(&gateway);
+    const RWCString file(path);
+    long count = 0;
+    if (mode == "--read") {
+        CSieKontoImport target;
+        CSieKontoParser parser(&target, file, 1);
+        if (!parser.isReady() || parser.parse() != 1)
+            return 1;
+        count = static_cast<long>(target.getVouchers().size());
+    } else if (mode == "--lex") {
+        CSieLexicalAnalysator lex(file);
+        if (!lex.isOpen())
+            return 1;
+        while (lex.nextToken() != SieTok::END)
+            ++count;
+    } else if (mode == "--bytes") {
+        exchange::TextInput in(file);
+        if (!in.isOpen())
+            return 1;
+        for (int c = in.get(); c != exchange::TextInput::kEnd; c = in.get())
+            count += c;
+    } else {
+        return 2;
+    }
+    std::printf("%ld\n", count);
+    return gateway.boxes == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && argv[1][0] == '-' && std::strcmp(argv[1], "--keep") != 0 && std::strcmp(argv[1], "--trans") != 0 &&
+        std::strcmp(argv[1], "--runs") != 0)
+        return child(argv[1], argv[2]);
+
+    long transactions = 1000001;
+    int runs = 3;
+    std::filesystem::path path;
+    bool keep = false;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--trans") == 0)
+            transactions = std::atol(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--runs") == 0)
+            runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--keep") == 0)
+            path = argv[i + 1], keep = true;
+    }
+    if (path.empty())
+        path = std::filesystem::temp_directory_path() /
+               ("vt-sie-read-" + std::to_string(std::random_device{}()) + ".se");
+    const double bytes = static_cast<double>(exchange::testing::writeSieFile(path, transactions));
+    const std::string self = kit::testing::selfExecutable();
+    const std::string file = path.string();
+
+    struct Row {
+        const char* name;
+        std::vector<std::string> argv;
+        double best = 1e300;
+        double bestCpu = 1e300;
+        std::int64_t peakKb = 0;
+        bool failed = false;
+    };
+    std::vector<Row> rows = {{"wc -l", {"wc", "-l", file}},
+                             {"SIE account reader", {self, "--read", file}},
+                             {"  lexer alone", {self, "--lex", file}},
+                             {"  input layer alone", {self, "--bytes", file}}};
+    // Alternating runs, best of each, so that a load peak hits all alike.
+    for (int r = 0; r < runs; ++r)
+        for (Row& row : rows) {
+            kit::testing::MeasuredRun m = kit::testing::runMeasured(row.argv);
+            row.failed |= m.exitCode != 0;
+            row.best = std::min(row.best, m.seconds);
+            row.bestCpu = std::min(row.bestCpu, m.cpuSeconds);
+            row.peakKb = std::max(row.peakKb, m.peakKb);
+        }
+    if (!keep)
+        std::filesystem::remove(path);
+
+    std::printf("SIE reading: %ld #TRANS, %.1f MB, best of %d runs\n", transactions, bytes / 1e6, runs);
+    std::printf("%-22s %9s %9s %9s %9s %10s %8s\n", "", "seconds", "x wc -l", "cpu s", "x wc -l", "peak MB",
+                "x file");
+    bool failed = false;
+    for (const Row& row : rows) {
+        std::printf("%-22s %9.3f %9.1f %9.3f %9.1f %10.1f %8.2f%s\n", row.name, row.best, row.best / rows[0].best,
+                    row.bestCpu, row.bestCpu / std::max(rows[0].bestCpu, 1e-3),
+                    static_cast<double>(row.peakKb) * 1024 / 1e6, static_cast<double>(row.peakKb) * 1024 / bytes,
+                    row.failed ? "  FAILED" : "");
+        failed |= row.failed;
+    }
+    return failed ? 1 : 0;
+}
