@@ -352,8 +352,9 @@ public:
     int gotoField(int fieldId, int instance = 0);
     int isFieldEnabled(int fieldId);
     void setFieldEnabled(int fieldId, int state);
-    // setFieldEnabled for each id up to a -1; returns -1.
-    int setFieldsEnabled(int state, std::initializer_list<int> fieldIds);
+    // setFieldEnabled for each id of the list (a -1 ends it early, as older callers mark the end);
+    // returns -1.
+    int setFieldsEnabled(int state, IntList fieldIds);
 
     // ---- Messages (caption: the program name; owner: the main window) ----
     // Silent while recalculating.
