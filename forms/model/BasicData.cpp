@@ -8,12 +8,12 @@
 #include "core/Settings.h"
 #include "core/StringUtil.h"
 #include "core/YearConstants.h"
+#include "forms/model/FormNumbers.h"
 #include "forms/model/Identifiers.h"
 #include "forms/model/VtForm.h"
 
 namespace {
 
-constexpr int kBasFormNo = 294;
 constexpr const char* kReturnExtension = ".dk7";
 
 } // namespace
@@ -26,7 +26,7 @@ bool civilstatus::isOlderEstateText(const RWCString& text)
 void CVtForm::readBasFormData(CBasFormData& out) const
 {
     out = CBasFormData();
-    if (!formExists(kBasFormNo, 1))
+    if (!formExists(form::BAS, 1))
         return;
     using namespace basfield;
     RWCString t;

@@ -4,6 +4,7 @@
 
 #include "app/WMain.h"
 #include "forms/definitions/DefinitionFiles.h"
+#include "forms/model/FormNumbers.h"
 #include "forms/model/UxForm.h"
 #include "forms/window/FieldControls.h"
 #include "forms/window/FormExterior.h"
@@ -22,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // FR, a form of several instances attached to the income return: two pages of number fields.
-constexpr int FR = 265;
+using form::FR;
 
 class FormWindowsTest : public kit::gui::testing::GuiTest {
 protected:
