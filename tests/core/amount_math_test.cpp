@@ -1,4 +1,4 @@
-#include "forms/model/Identifiers.h"
+#include "core/AmountMath.h"
 
 #include <gtest/gtest.h>
 
@@ -7,19 +7,13 @@
 
 namespace {
 
-TEST(Identifiers, Arithmetic)
+TEST(AmountMath, AbsoluteInteger)
 {
-    EXPECT_EQ(fieldIdToFieldNo(135005042), 42);
-    EXPECT_EQ(fieldIdToPageId(135005042), 135005);
-    EXPECT_EQ(fieldIdToFormNo(135005042), 135);
-    EXPECT_EQ(makeFieldId(135005, 42), 135005042);
-    EXPECT_EQ(pageIdToFormNo(999), 0);
-    EXPECT_EQ(pageIdToFormNo(294000), 294);
     EXPECT_EQ(absInt(INT_MIN), INT_MIN);
     EXPECT_EQ(absInt(-7), 7);
 }
 
-TEST(Identifiers, Rounding)
+TEST(AmountMath, Rounding)
 {
     struct Case { double (*f)(double); double x, want; };
     for (const Case& c : {
@@ -33,7 +27,7 @@ TEST(Identifiers, Rounding)
     }
 }
 
-TEST(Identifiers, MultiplesDecimalsAndProportions)
+TEST(AmountMath, MultiplesDecimalsAndProportions)
 {
     EXPECT_EQ(floorToMultiple(100, 1250), 1200);
     EXPECT_EQ(floorToMultiple(100, -50), -100);
@@ -49,7 +43,7 @@ TEST(Identifiers, MultiplesDecimalsAndProportions)
     EXPECT_EQ(mulDiv(0, 3, 0), 0);
 }
 
-TEST(Identifiers, TiesGiveTheSecondArgument)
+TEST(AmountMath, TiesGiveTheSecondArgument)
 {
     const double zero = 0.0, negZero = -0.0;
     EXPECT_TRUE(std::signbit(minValue(zero, negZero)));
