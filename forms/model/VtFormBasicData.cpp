@@ -1,6 +1,6 @@
-// The basic-data record of BAS and the lookups of the tax-form base in other return files.
+// CVtForm: the basic-data record of BAS, the address lines and the lookups in other return files.
 
-#include "forms/model/BasicData.h"
+#include "forms/model/VtForm.h"
 
 #include "core/DateUtil.h"
 #include "core/Files.h"
@@ -8,20 +8,15 @@
 #include "core/Settings.h"
 #include "core/StringUtil.h"
 #include "core/YearConstants.h"
+#include "forms/model/BasicData.h"
 #include "forms/model/FormNumbers.h"
 #include "forms/model/Identifiers.h"
-#include "forms/model/VtForm.h"
 
 namespace {
 
 constexpr const char* kReturnExtension = ".dk7";
 
 } // namespace
-
-bool civilstatus::isOlderEstateText(const RWCString& text)
-{
-    return text == DodsboTidigare || text == DodsboTidigareAlt;
-}
 
 void CVtForm::readBasFormData(CBasFormData& out) const
 {
