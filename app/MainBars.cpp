@@ -21,9 +21,19 @@ std::vector<const kit::gui::res::MenuItemDef*> menuCommandItems(const kit::gui::
 const std::vector<tbMainMainTools::Button>& tbMainMainTools::buttons()
 {
     static const std::vector<Button> b = {
-        {691, 2, 0},    {692, 42, 1},   {696, 82, 2},   {712, 122, 3},  {698, 175, 4},
-        {101, 215, 10}, {892, 255, 7},  {723, 295, 8},  {893, 335, 9},  {897, 388, 6},
-        {722, 428, 12}, {721, 468, 11}, {909, 508, 5},
+        {691, 2, 0, "document-new"},
+        {692, 42, 1, "document-open"},
+        {696, 82, 2, "document-save"},
+        {712, 122, 3, "document-print"},
+        {698, 175, 4, "user-info"},
+        {101, 215, 10, nullptr},
+        {892, 255, 7, "accessories-calculator"},
+        {723, 295, 8, "go-jump"},
+        {893, 335, 9, nullptr},
+        {897, 388, 6, nullptr},
+        {722, 428, 12, "go-previous"},
+        {721, 468, 11, "go-next"},
+        {909, 508, 5, "help-contents"},
     };
     return b;
 }
@@ -40,7 +50,11 @@ tbMainMainTools::tbMainMainTools(kit::gui::zMDIAppFrame* frame, kit::gui::Window
             tip = kit::gui::Resources::string(b.command);
         else if (b.command == 101)
             tip = "Skatteberäkning";
-        addButton(b.command, strip, b.picture, 32, kit::gui::Point{b.x, 2}, tip);
+        kit::gui::zBitmap themed;
+        if (b.themeIcon && themed.loadThemeIcon(b.themeIcon, 32))
+            addButton(b.command, themed, 0, 32, kit::gui::Point{b.x, 2}, tip);
+        else
+            addButton(b.command, strip, b.picture, 32, kit::gui::Point{b.x, 2}, tip);
     }
 
     // The zoom box takes its place from the toolbar's template (dialog units).

@@ -18,6 +18,7 @@ public:
         int command;
         int x;
         int picture;   // cell of the picture strip
+        const char* themeIcon; // the desktop theme's picture where one fits; the strip's otherwise
     };
     static const std::vector<Button>& buttons();
     static constexpr int barHeight = 43;

@@ -62,3 +62,32 @@ function(vt_library name)
       VT_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VT_BIN_DIR="${VT_BIN_DIR}")
   endif()
 endfunction()
+
+# vt_add_resources(<target> [<script.vrc>...] [DIALOGS <pattern>...]): checks the resource scripts with
+# tools/vtres and compiles them, with the images they name, into <target>. DIALOGS names dialog scripts
+# by their stem, resources/dialogs/<pattern>.vrc: the program takes "*", a wing's tests take the stems of
+# its own dialogs ("ink1*"), so a new script there needs no edit of any CMakeLists.txt.
+function(vt_add_resources target)
+  cmake_parse_arguments(VT "" "" "DIALOGS" ${ARGN})
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+  set(scripts "")
+  foreach(f IN LISTS VT_UNPARSED_ARGUMENTS)
+    get_filename_component(abs ${f} ABSOLUTE)
+    list(APPEND scripts ${abs})
+  endforeach()
+  foreach(pattern IN LISTS VT_DIALOGS)
+    file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/dialogs/${pattern}.vrc)
+    if(NOT found)
+      message(FATAL_ERROR "${target}: no dialog script matches resources/dialogs/${pattern}.vrc")
+    endif()
+    list(APPEND scripts ${found})
+  endforeach()
+  list(REMOVE_DUPLICATES scripts)
+  add_custom_command(OUTPUT ${out}
+    COMMAND vtres -o ${out} -d ${out}.d ${scripts}
+    DEPENDS vtres ${scripts}
+    DEPFILE ${out}.d
+    COMMENT "Compiling resources of ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()

@@ -1,9 +1,9 @@
 #include "core/PersonNr.h"
 
-#include "core/DateUtil.h"
 #include "core/Files.h"
 #include "core/NumberUtil.h"
 #include "core/StringUtil.h"
+#include "core/YearConstants.h"
 #include "kit/datecalc/PostalTable.h"
 #include "kit/ui/Gateway.h"
 #include "kit/win/Paths.h"
@@ -71,19 +71,29 @@ bool isValidPersonNumber(RWCString number)
 
 bool isPlusPersonNumber(RWCString number) { return number.length() == 11 && number[6] == '+'; }
 
+int birthYearOfIdentityNumber(const RWCString& number)
+{
+    if (number.length() < 3)
+        return 0;
+    const int twoDigits = stringToLong(number(0, 2));
+    int century = twoDigits <= stringToLong(getTaxeringsarTwoDigits()) ? 2000 : 1900;
+    if (isPlusPersonNumber(number))
+        century -= 100;
+    return century + twoDigits;
+}
+
 bool isCentury20(RWCString number)
 {
     if (isPlusPersonNumber(number))
         return false;
-    return !(stringToLong(number(0, 2)) > stringToLong(getCurrentYearTwoDigits()));
+    return stringToLong(number(0, 2)) <= stringToLong(getTaxeringsarTwoDigits());
 }
 
 bool isUnder18(RWCString number, RWCString year)
 {
     if (isPlusPersonNumber(number) || number.length() <= 2)
         return false;
-    const int birthYear = stringToLong((isCentury20(number) ? "20" : "19") + number(0, 2));
-    return stringToLong(year) < birthYear + 18;
+    return stringToLong(year) < birthYearOfIdentityNumber(number) + 18;
 }
 
 bool isMale(RWCString number) { return number.length() == 11 && isOneOf(number[9], "13579"); }

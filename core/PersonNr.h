@@ -12,7 +12,11 @@ RWCString formatPersonNumber(RWCString number);
 // Empty, or ten digits (separator removed) passing the Luhn check with weights 2, 1, 2, ...
 bool isValidPersonNumber(RWCString number);
 bool isPlusPersonNumber(RWCString number);
-// Born in the 2000s: no "+" and a two-digit year not above the current one.
+// The four-digit birth year of an identity number from its first two digits: up to the taxation
+// year's two digits ("07") the 2000s, above them the 1900s; a number with "+" one century earlier.
+// 0 for a text of fewer than 3 characters. Never depends on today's date.
+int birthYearOfIdentityNumber(const RWCString& number);
+// Born in the 2000s (as birthYearOfIdentityNumber places the number).
 bool isCentury20(RWCString number);
 // Whether the holder is under 18 in the given year.
 bool isUnder18(RWCString number, RWCString year);

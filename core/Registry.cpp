@@ -38,6 +38,11 @@ bool CRegistry::keyExists(RWCString path)
     return kit::Registry::keyExists(root, trimKeyPath(path));
 }
 
+bool CRegistry::deleteKey(RWCString path)
+{
+    return kit::Registry::deleteKey(root, trimKeyPath(path));
+}
+
 int CRegistry::enumSubKeys(RWCString path, RWCStringSlist& list)
 {
     for (const RWCString& name : kit::Registry::subKeys(root, trimKeyPath(path)))

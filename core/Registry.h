@@ -21,6 +21,9 @@ public:
     long getIntValue(RWCString path);
     bool setIntValue(RWCString path, int value);
     bool keyExists(RWCString path);
+    // The key with everything below it, passwords included; false when there was nothing to delete
+    // or something could not be deleted.
+    bool deleteKey(RWCString path);
     // Appends new texts (owned by the caller) with the names of the direct sub-keys; returns 1.
     int enumSubKeys(RWCString path, RWCStringSlist& list);
     // Appends the full path of every key at or below the path that has no sub-keys; returns 1.

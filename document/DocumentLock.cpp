@@ -4,6 +4,8 @@
 #include "core/NumberUtil.h"
 #include "kit/win/Files.h"
 
+#include <cerrno>
+
 namespace {
 
 // Splits "user@host pid" as kit::FileLock::holder() gives it.
@@ -51,31 +53,33 @@ RWCString DocumentLock::thisHost()
 
 DocumentLock::State DocumentLock::probe()
 {
-    user_ = host_ = RWCString();
+    user_ = host_ = failure_ = RWCString();
     pid_ = 0;
     if (lock_->held())
         return State::free;
-    const RWCString before = lock_->holder();
-    if (!before.isNull())
-        parseHolder(before, user_, host_, pid_);
-    // Another host's lock is never taken here, even when its process number is free on this host.
-    if (!before.isNull() && host_ != thisHost())
-        return State::otherHost;
-    if (lock_->acquire())
-        return before.isNull() ? State::free : State::stale;
-    // Taken by someone between the two looks, or held by a live process.
-    const RWCString now = lock_->holder();
-    if (!now.isNull())
-        parseHolder(now, user_, host_, pid_);
+    // A lock of this host whose process is gone is replaced by acquire(); another host's lock is never
+    // taken here, even when its process number is free on this host.
+    const bool taken = lock_->acquire();
+    const kit::FileLock::Holder& seen = lock_->seen();
+    if (seen.kind == kit::FileLock::Holder::Kind::named) {
+        user_ = seen.user;
+        host_ = seen.host;
+        pid_ = seen.pid;
+    }
+    if (taken)
+        return lock_->replacedStale() ? State::stale : State::free;
+    if (lock_->failure() != EBUSY) {
+        failure_ = kit::lastErrorText();
+        return State::unwritable;
+    }
+    if (seen.kind != kit::FileLock::Holder::Kind::named)
+        return State::unknown;
     return host_ == thisHost() ? State::held : State::otherHost;
 }
 
 bool DocumentLock::takeOver()
 {
-    if (lock_->held())
-        return true;
-    kit::removeFile(file_ + ".lck");
-    return lock_->acquire();
+    return lock_->held() || lock_->takeOver();
 }
 
 bool DocumentLock::held() const
@@ -90,5 +94,7 @@ void DocumentLock::release()
 
 RWCString DocumentLock::holderText() const
 {
+    if (host_.isNull())
+        return "en okänd användare";
     return user_ + " på datorn " + host_ + " (process " + intToString(static_cast<int>(pid_)) + ")";
 }

@@ -8,6 +8,10 @@
 //               holds the lock
 //   held        a lock file of a live process of this host (this process included)
 //   otherHost   a lock file of another host: never stale by itself, only the user can say so
+//   unknown     a lock file that names nobody (not a small regular file, or not yet written): the
+//               file opens read-only
+//   unwritable  no lock can be written beside the file (read-only folder, full disk); failureText()
+//               says why
 // Whether the file carries the read-only mark is judged from its mode bits.
 
 #include "kit/tools/RWCString.h"
@@ -20,7 +24,7 @@ class FileLock;
 
 class DocumentLock {
 public:
-    enum class State { free, stale, held, otherHost };
+    enum class State { free, stale, held, otherHost, unknown, unwritable };
 
     explicit DocumentLock(const RWCString& file);
     ~DocumentLock();
@@ -39,8 +43,10 @@ public:
     const RWCString& holderUser() const { return user_; }
     const RWCString& holderHost() const { return host_; }
     long holderPid() const { return pid_; }
-    // "<user> på datorn <host> (process <pid>)".
+    // "<user> på datorn <host> (process <pid>)", or "en okänd användare" when the lock names nobody.
     RWCString holderText() const;
+    // Why the lock could not be written (State::unwritable).
+    const RWCString& failureText() const { return failure_; }
 
     // The name this host gives itself in lock files.
     static RWCString thisHost();
@@ -48,6 +54,6 @@ public:
 private:
     RWCString file_;
     std::unique_ptr<kit::FileLock> lock_;
-    RWCString user_, host_;
+    RWCString user_, host_, failure_;
     long pid_ = 0;
 };

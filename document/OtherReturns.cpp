@@ -9,6 +9,7 @@
 #include "forms/model/FormListArchive.h"
 #include "forms/model/FormSupport.h"
 #include "forms/model/Identifiers.h"
+#include "kit/win/Paths.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ int CSaveRetrieveEngine::readProjectFromFile(const RWCString& fileName, CForm2Dl
         return 0;
     }
     if (!fileExists(fileName)) {
-        showBox("Filen " + fileName + " finns inte.", kit::mb::IconExclamation | kit::mb::Ok);
+        showBox("Filen " + kit::displayPath(fileName) + " finns inte.", kit::mb::IconExclamation | kit::mb::Ok);
         return 0;
     }
     CPublicPart header;

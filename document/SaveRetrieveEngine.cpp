@@ -187,8 +187,16 @@ CSaveRetrieveEngine::Access CSaveRetrieveEngine::decideAccess(const RWCString& f
     Access access = Access::writable;
     switch (state) {
     case DocumentLock::State::held:
+    case DocumentLock::State::unknown:
         showBox("Dokumentet används just nu av " + lock->holderText() +
                     ".\n\nDet öppnas skrivskyddat. Vill du behålla ändringar får du spara dem under ett annat namn.",
+                kit::mb::IconExclamation | kit::mb::Ok);
+        access = Access::readOnly;
+        break;
+    case DocumentLock::State::unwritable:
+        // Nobody else's lock: no take-over question, only the reason.
+        showBox("Dokumentet kan inte låsas för ändringar: " + lock->failureText() +
+                    "\n\nDet öppnas skrivskyddat. Vill du behålla ändringar får du spara dem under ett annat namn.",
                 kit::mb::IconExclamation | kit::mb::Ok);
         access = Access::readOnly;
         break;
@@ -237,7 +245,7 @@ CSaveRetrieveEngine::Access CSaveRetrieveEngine::takePendingAccess(const RWCStri
     const DocumentLock::State state = lock->probe();
     // Without the questions of checkCanOpen, anything that is not plainly free stays read-only.
     Access access = Access::writable;
-    if (state == DocumentLock::State::held || state == DocumentLock::State::otherHost || isWriteProtected(fileName)) {
+    if ((state != DocumentLock::State::free && state != DocumentLock::State::stale) || isWriteProtected(fileName)) {
         access = Access::readOnly;
         lock->release();
     }
@@ -314,7 +322,7 @@ int CSaveRetrieveEngine::checkCanOpen(const RWCString& fileName)
         return 0;
     }
     if (!fileExists(fileName)) {
-        showBox("Filen " + fileName + " finns inte.", kit::mb::IconExclamation | kit::mb::Ok);
+        showBox("Filen " + kit::displayPath(fileName) + " finns inte.", kit::mb::IconExclamation | kit::mb::Ok);
         return 0;
     }
     return decideAccess(fileName) == Access::refused ? 0 : 1;
@@ -500,10 +508,13 @@ int CSaveRetrieveEngine::saveDocument(const RWCString& fileName, CPublicPart* he
     if (!ownFile) {
         targetLock = std::make_unique<DocumentLock>(fileName);
         const DocumentLock::State state = targetLock->probe();
-        if (state == DocumentLock::State::held || state == DocumentLock::State::otherHost)
-            refusal = "Filen " + fileName + " används av " + targetLock->holderText() + " och kan inte skrivas över.";
+        if (state == DocumentLock::State::held || state == DocumentLock::State::otherHost ||
+            state == DocumentLock::State::unknown)
+            refusal = "Filen " + kit::displayPath(fileName) + " används av " + targetLock->holderText() + " och kan inte skrivas över.";
+        else if (state == DocumentLock::State::unwritable)
+            refusal = "Filen " + kit::displayPath(fileName) + " kan inte låsas: " + targetLock->failureText();
         else if (fileExists(fileName) && isWriteProtected(fileName))
-            refusal = "Filen " + fileName + " är skrivskyddad och kan inte skrivas över.";
+            refusal = "Filen " + kit::displayPath(fileName) + " är skrivskyddad och kan inte skrivas över.";
         if (!refusal.isNull())
             targetLock->release();
     }

@@ -9,6 +9,7 @@
 #include "document/SaveRetrieveEngine.h"
 #include "forms/model/FormLists.h"
 #include "kit/ui/Gateway.h"
+#include "kit/win/Paths.h"
 
 #include <utility>
 
@@ -40,7 +41,7 @@ int CSaveRetrieveEngine::saveDocumentAs()
     if (settings_) {
         const RWCString lastYear = settings_->getPreviousYearDataFolder();
         if (!lastYear.isNull() && folder == lastYear &&
-            kit::messageBox(owner_, folder + " är ditt föregående års bibliotek. Är du säker på att du vill spara i det mappen?",
+            kit::messageBox(owner_, kit::displayPath(folder) + " är ditt föregående års bibliotek. Är du säker på att du vill spara i det mappen?",
                             programName_, kit::mb::IconStop | kit::mb::YesNo) != kit::mb::IdYes)
             return 0;
     }
@@ -54,7 +55,7 @@ int CSaveRetrieveEngine::saveDocumentAs()
         const RWCString theirs =
             readDocumentHeader(fileName, programHeader_, &theirPart, 0) ? theirPart.getPersonalNo() : RWCString();
         const RWCString name = getFileBaseName(fileName) + getFileExtension(fileName);
-        const RWCString where = getFolderOfPath(fileName);
+        const RWCString where = kit::displayPath(getFolderOfPath(fileName));
         RWCString caption, text;
         if (mine == theirs) {
             caption = programName_ + " - Spara över dokument?";

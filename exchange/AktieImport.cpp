@@ -4,6 +4,7 @@
 #include "exchange/ReadHelpers.h"
 #include "core/NumberUtil.h"
 #include "core/StringUtil.h"
+#include "kit/win/Paths.h"
 
 #include <cmath>
 #include <cstring>
@@ -246,7 +247,7 @@ int CAktieImportLexicalAnalysator::readNumber(bool negative)
 
 void CAktieImportLexicalAnalysator::reportError(const RWCString& text)
 {
-    RWCString message = RWCString("Fil ") + fileName_ + ". Rad " + RWCString(std::to_string(line_)) + ": " + text;
+    RWCString message = RWCString("Fil ") + kit::displayPath(fileName_) + ". Rad " + RWCString(std::to_string(line_)) + ": " + text;
     exchange::showReaderError(message, getProgramName());
     success_ = 0;
 }

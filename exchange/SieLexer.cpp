@@ -4,6 +4,7 @@
 #include "exchange/ReadHelpers.h"
 #include "core/NumberUtil.h"
 #include "kit/tools/CodePage.h"
+#include "kit/win/Paths.h"
 
 #include <charconv>
 #include <cstring>
@@ -351,7 +352,7 @@ void CSieLexicalAnalysator::reportError(const RWCString& text)
                         "\n" + "\nTalvärde:\t\t" + doubleToString(number_, 0) + "\nTextvärde:\t" +
                         RWCString(text_) + "\n\n" +
                         "Tryck OK för att stega igenom felen och fortsätta inläsningen";
-    RWCString caption = getProgramName() + " - Mapp för SIE: " + getFolderOfPath(fileName_);
+    RWCString caption = getProgramName() + " - Mapp för SIE: " + kit::displayPath(getFolderOfPath(fileName_));
     exchange::showReaderError(message, caption);
     success_ = 0;
 }

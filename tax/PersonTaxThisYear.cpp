@@ -11,8 +11,8 @@ namespace {
 // "19" followed by the first two characters of the personal number.
 RWCString birthYear19(const RWCString& personnummer) { return RWCString("19") + personnummer(0, 2); }
 
-// Compares the birth year, in the century the personal number implies, with a limit year. The
-// century (which depends on today's date) is looked up only when it decides the answer.
+// Compares the birth year, in the century the personal number implies (by the taxation year), with a
+// limit year. The century is looked up only when it decides the answer.
 template <class Test>
 bool compareBirthYear(const RWCString& personnummer, const RWCString& limit, Test test)
 {

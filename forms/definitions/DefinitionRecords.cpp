@@ -1,5 +1,7 @@
 #include "forms/definitions/DefinitionRecords.h"
 
+#include "kit/tools/Clamp.h"
+
 #include <string>
 
 namespace {
@@ -23,8 +25,9 @@ constexpr Letter kOptionLetters[] = {
     {BITMAP_FIELD, 'B'},    {LONG_DATE, 'L'},       {OPTION_1, '1'},         {FORCE_DECIMALS, 'D'},
 };
 
-std::int32_t scaled(std::int32_t v, float factor) { return static_cast<std::int32_t>(static_cast<float>(v) * factor); }
-std::int32_t moved(std::int32_t v, float delta) { return static_cast<std::int32_t>(static_cast<float>(v) + delta); }
+// In float as before, then clamped: a coordinate from a file may scale beyond the int range.
+std::int32_t scaled(std::int32_t v, float factor) { return kit::clampToInt(static_cast<double>(static_cast<float>(v) * factor)); }
+std::int32_t moved(std::int32_t v, float delta) { return kit::clampToInt(static_cast<double>(static_cast<float>(v) + delta)); }
 
 } // namespace
 

@@ -73,7 +73,7 @@ bool IsListVRowModel::openFile(const RWCString& fileName)
     fileSize = 0;
     const RWCString path = makePath(getProgramFolder(), "\\" + fileName);
     if (!fileExists(path)) {
-        tableMessage("Filen " + fileName + " finns inte", "Fel");
+        tableMessage("Filen " + kit::displayPath(fileName) + " finns inte", "Fel");
         return false;
     }
     file = std::make_unique<kit::BinFile>();

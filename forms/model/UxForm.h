@@ -70,11 +70,6 @@ inline constexpr int NotGreater = 128;     // K not empty and K <= T
 inline constexpr int NotEmpty = 2048;
 } // namespace compareop
 
-// The four-digit birth year of an identity number from its first two digits: up to the taxation
-// year's two digits ("07") the 2000s, above them the 1900s; a number with "+" one century earlier.
-// 0 for a text of fewer than 3 characters. Independent of today's date.
-int birthYearOfIdentityNumber(const RWCString& number);
-
 class CUxForm : public CFormControl {
 public:
     // The form list is not owned; it is the open return's or one read from another return file.

@@ -30,20 +30,10 @@ bool bornBefore1941(const RWCString& number)
 
 } // namespace
 
-int birthYearOfIdentityNumber(const RWCString& number)
-{
-    if (number.length() < 3)
-        return 0;
-    const int twoDigits = stringToLong(number(0, 2));
-    int century = twoDigits <= stringToLong(getTaxeringsarTwoDigits()) ? 2000 : 1900;
-    if (isPlusPersonNumber(number))
-        century -= 100;
-    return century + twoDigits;
-}
-
 void CUxForm::validateYear(int fieldId, int instance)
 {
-    const bool late = getToday().compareTo("19991231") > 0;
+    // Short years belong to the taxation year's century, whatever today's date.
+    const bool late = getTaxeringsarStart().compareTo("19991231") > 0;
     if (isNumericField(fieldId, instance)) {
         const double year = getFieldValue(fieldId, instance);
         if (year > 0.0 && year < 100.0)

@@ -9,7 +9,9 @@
 #include "forms/window/FormScroller.h"
 #include "forms/window/NavigationTree.h"
 #include "kit/gui/Controls.h"
+#include "kit/tools/Clamp.h"
 #include "kit/ui/Gateway.h"
+#include "kit/win/Paths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -341,8 +343,8 @@ int CFormInterior::getContentSize(int* width, int* height)
     } else if (!emf_) {
         *width = *height = 10;
     } else {
-        *width = static_cast<int>(emf_->getWidthMm() * pixelsPerMmX);
-        *height = static_cast<int>(emf_->getHeightMm() * pixelsPerMmY);
+        *width = kit::clampToInt(static_cast<double>(emf_->getWidthMm() * pixelsPerMmX));
+        *height = kit::clampToInt(static_cast<double>(emf_->getHeightMm() * pixelsPerMmY));
     }
     return 1;
 }
@@ -481,14 +483,17 @@ void CFormInterior::mapRecord(CGraphicsData& r) const
 void CFormInterior::adjustFontRecord(CGraphicsData& g) const
 {
     Display& d = const_cast<CFormInterior*>(this)->display();
-    g.setWidth(static_cast<int>(static_cast<float>(g.getWidth()) * zoomX));
+    g.setWidth(kit::clampToInt(static_cast<double>(static_cast<float>(g.getWidth()) * zoomX)));
     if (hasBackground_) {
-        g.setHeight(static_cast<int>((g.getHeight() * zoomY * d.pixelsPerInchY() / 72.0f + 5) / 10));
+        g.setHeight(kit::clampToInt(static_cast<double>((static_cast<float>(g.getHeight()) * zoomY *
+                                                             static_cast<float>(d.pixelsPerInchY()) / 72.0f + 5) /
+                                                        10)));
         return;
     }
-    int h = static_cast<int>(static_cast<float>(g.getHeight() + std::max(textSizeStep_, 0) +
-                                                const_cast<CFormInterior*>(this)->fontHeightCorrection()) *
-                             zoomY);
+    int h = kit::clampToInt(static_cast<double>(
+        static_cast<float>(static_cast<std::int64_t>(g.getHeight()) + std::max(textSizeStep_, 0) +
+                           const_cast<CFormInterior*>(this)->fontHeightCorrection()) *
+        zoomY));
     if (!d.isPrinter()) {
         if (h < smallestReadable_ && g.getEscapement() == 0)
             g.setFaceName("Small Fonts");
@@ -524,7 +529,7 @@ int CFormInterior::readGraphics()
     std::vector<CGraphicsData> records;
     const DefinitionFileResult res = readGraphicsFile(graphicsFileName(), records);
     if (res.status == DefinitionFileStatus::missing) {
-        kit::messageBox(handle(), "Något har gått fel vid inläsning av grafik från " + graphicsFileName(),
+        kit::messageBox(handle(), "Något har gått fel vid inläsning av grafik från " + kit::displayPath(graphicsFileName()),
                         getProgramName(), kit::mb::Ok | kit::mb::IconStop);
         return 0;
     }
@@ -535,11 +540,11 @@ int CFormInterior::readGraphics()
         case CGraphicsData::FONT: adjustFontRecord(g); break;
         case CGraphicsData::ROUNDRECTANGLE:
             if (hasBackground_) {
-                g.setWidth(static_cast<int>(g.getWidth() * pixelsPerMmX));
-                g.setHeight(static_cast<int>(g.getHeight() * pixelsPerMmY));
+                g.setWidth(kit::clampToInt(static_cast<double>(static_cast<float>(g.getWidth()) * pixelsPerMmX)));
+                g.setHeight(kit::clampToInt(static_cast<double>(static_cast<float>(g.getHeight()) * pixelsPerMmY)));
             } else {
-                g.setWidth(static_cast<int>(g.getWidth() * pixelsPer240X));
-                g.setHeight(static_cast<int>(g.getHeight() * pixelsPer240Y));
+                g.setWidth(kit::clampToInt(static_cast<double>(static_cast<float>(g.getWidth()) * pixelsPer240X)));
+                g.setHeight(kit::clampToInt(static_cast<double>(static_cast<float>(g.getHeight()) * pixelsPer240Y)));
             }
             break;
         case CGraphicsData::HEADER:
@@ -578,7 +583,7 @@ int CFormInterior::readControls()
         // A page without a control file simply has no fields.
         if (!fileExists(controlFileName()))
             return 1;
-        kit::messageBox(handle(), "Något har gått fel vid inläsning av fält från " + controlFileName(),
+        kit::messageBox(handle(), "Något har gått fel vid inläsning av fält från " + kit::displayPath(controlFileName()),
                         getProgramName(), kit::mb::Ok | kit::mb::IconStop);
         return 0;
     }

@@ -5,7 +5,9 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QMetaObject>
 #include <QThread>
@@ -13,6 +15,7 @@
 #include <QTranslator>
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -37,6 +40,91 @@ LoopState& loop()
 int g_argc = 1;
 char g_arg0[] = "veltoran";
 char* g_argv[] = {g_arg0, nullptr};
+
+// Swedish texts Qt's catalogues lack: the standard buttons of every dialog box (Qt asks its platform
+// theme for them) and the file dialog's words that Qt's Swedish catalogue leaves in English.
+class MissingSwedishTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override
+    {
+        (void)disambiguation;
+        (void)n;
+        struct Text {
+            const char* context;
+            const char* source;
+            const char16_t* swedish;
+        };
+        static const Text texts[] = {
+            {"QPlatformTheme", "OK", u"OK"},
+            {"QPlatformTheme", "Save", u"Spara"},
+            {"QPlatformTheme", "Save All", u"Spara alla"},
+            {"QPlatformTheme", "Open", u"Öppna"},
+            {"QPlatformTheme", "&Yes", u"&Ja"},
+            {"QPlatformTheme", "Yes to &All", u"Ja till &alla"},
+            {"QPlatformTheme", "&No", u"&Nej"},
+            {"QPlatformTheme", "N&o to All", u"N&ej till alla"},
+            {"QPlatformTheme", "Abort", u"Avbryt"},
+            {"QPlatformTheme", "Retry", u"Försök igen"},
+            {"QPlatformTheme", "Ignore", u"Ignorera"},
+            {"QPlatformTheme", "Close", u"Stäng"},
+            {"QPlatformTheme", "Cancel", u"Avbryt"},
+            {"QPlatformTheme", "Discard", u"Förkasta"},
+            {"QPlatformTheme", "Help", u"Hjälp"},
+            {"QPlatformTheme", "Apply", u"Verkställ"},
+            {"QPlatformTheme", "Reset", u"Återställ"},
+            {"QPlatformTheme", "Restore Defaults", u"Återställ standardvärden"},
+            {"QFileDialog", "Look in:", u"Leta i:"},
+            {"QFileDialog", "Files of type:", u"Filformat:"},
+            {"QFileSystemModel", "Computer", u"Dator"},
+            {"QFileSystemModel", "Name", u"Namn"},
+            {"QFileSystemModel", "Size", u"Storlek"},
+            {"QFileSystemModel", "Date Modified", u"Ändringsdatum"},
+        };
+        if (!context || !source)
+            return QString();
+        for (const Text& t : texts)
+            if (std::strcmp(t.context, context) == 0 && std::strcmp(t.source, source) == 0)
+                return QString::fromUtf16(t.swedish);
+        return QString();
+    }
+};
+
+// Qt's own dialogs (file choosers, colour and font dialogs, standard buttons) speak Swedish like the
+// program: Qt's Swedish catalogue where it has a text, the program's own where it has none.
+void installSwedishTexts(QCoreApplication& app)
+{
+    // Translators installed later are asked first: the program's texts are the last resort.
+    app.installTranslator(new MissingSwedishTexts(&app));
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* name : {"qt_sv", "qtbase_sv"}) {
+        auto* catalogue = new QTranslator(&app);
+        if (catalogue->load(QString::fromLatin1(name), folder))
+            app.installTranslator(catalogue);
+        else
+            delete catalogue;
+    }
+}
+
+// The desktop's icon theme names the program's pictures. Where the desktop names none (a bare X
+// server, the offscreen platform) or lacks a picture, the Adwaita theme the program installs stands in.
+void prepareIconTheme()
+{
+    QStringList paths = QIcon::themeSearchPaths();
+    QStringList dataDirs{qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"))};
+    dataDirs += qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"))
+                    .split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString& d : dataDirs) {
+        const QString icons = d + QStringLiteral("/icons");
+        if (!paths.contains(icons) && QDir(icons).exists())
+            paths << icons;
+    }
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+}
 
 } // namespace
 
@@ -63,10 +151,8 @@ void ensureApplication()
     if (QCoreApplication::instance())
         return;
     auto* app = new QApplication(g_argc, g_argv);
-    // Qt's own dialogs (file choosers, colour and font dialogs) speak Swedish like the program.
-    auto* translator = new QTranslator(app);
-    if (translator->load(QStringLiteral("qt_sv"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app->installTranslator(translator);
+    installSwedishTexts(*app);
+    prepareIconTheme();
 }
 
 bool hasApplication() { return QCoreApplication::instance() != nullptr; }
@@ -93,6 +179,8 @@ int run(int argc, char** argv, const std::function<int(const RWCString&)>& appli
     s_argc = argc;
     QApplication app(s_argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    installSwedishTexts(app);
+    prepareIconTheme();
     loop().quit = false;
     const int start = applicationMain(commandLineText(argc, argv));
     if (start != 0)
@@ -112,6 +200,7 @@ void quit(int code)
 }
 
 bool quitRequested() { return loop().quit; }
+int quitCode() { return loop().code; }
 
 bool peekMessage()
 {

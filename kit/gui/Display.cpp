@@ -3,14 +3,18 @@
 #include "kit/gui/Application.h"
 #include "kit/gui/Resources.h"
 #include "kit/gui/WindowImpl.h"
+#include "kit/tools/Clamp.h"
 #include "kit/tools/CodePage.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QRegion>
 #include <QTransform>
 
@@ -49,8 +53,9 @@ std::string zFont::realFace() const { return mapFace(face_); }
 int zFont::pixelHeight(int ppi) const
 {
     // Tenths of a point to pixels, rounded; never below one pixel.
-    const int px = (std::abs(size_) * ppi + 360) / 720;
-    return px < 1 ? 1 : px;
+    // In 64 bits: a size read from a file may be any int.
+    const std::int64_t px = (std::abs(static_cast<std::int64_t>(size_)) * ppi + 360) / 720;
+    return px < 1 ? 1 : kit::clampToInt(px);
 }
 
 namespace {
@@ -61,7 +66,7 @@ QFont makeQFont(const zFont& f, int ppi, double scaleY)
     q.setStyleStrategy(QFont::PreferMatch);
     int px = f.pixelHeight(ppi);
     if (scaleY > 0 && std::abs(scaleY - 1.0) > 1e-9)
-        px = std::max(1, static_cast<int>(std::lround(px / scaleY)));
+        px = std::max(1, kit::clampToInt(std::round(px / scaleY)));
     q.setPixelSize(px);
     q.setWeight(static_cast<QFont::Weight>(std::clamp(f.weight() ? f.weight() : 400, 100, 900)));
     q.setItalic(f.italic());
@@ -73,7 +78,7 @@ QFont makeQFont(const zFont& f, int ppi, double scaleY)
         QFont plain = q;
         const double natural = QFontMetricsF(plain).averageCharWidth();
         if (natural > 0)
-            q.setStretch(std::clamp(static_cast<int>(std::lround(f.width() * 100.0 / natural)), 1, 4000));
+            q.setStretch(static_cast<int>(std::lround(std::clamp(f.width() * 100.0 / natural, 1.0, 4000.0))));
     }
     return q;
 }
@@ -205,6 +210,52 @@ bool zBitmap::loadResource(int id)
     }
     const std::vector<unsigned char> bytes = Resources::imageBytes(res::ImageDef::Bitmap, id);
     return !bytes.empty() && loadBytes(bytes.data(), bytes.size());
+}
+
+bool zBitmap::loadThemeIcon(const char* name, int size)
+{
+    ensureApplication();
+    const QIcon icon = QIcon::fromTheme(QString::fromLatin1(name));
+    if (icon.isNull() || size <= 0)
+        return false;
+    const QPixmap pm = icon.pixmap(QSize(size, size));
+    if (pm.isNull())
+        return false;
+    // A theme without this size gives a smaller picture: it sits in the middle of the square.
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    const QImage src = pm.toImage().scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    p.drawImage((size - src.width()) / 2, (size - src.height()) / 2, src);
+    p.end();
+    *img_ = img;
+    return true;
+}
+
+bool setProgramIcon(int iconId)
+{
+    ensureApplication();
+    std::vector<unsigned char> bytes = Resources::imageBytes(res::ImageDef::Icon, iconId);
+    if (bytes.empty())
+        bytes = Resources::imageBytes(res::ImageDef::Bitmap, iconId);
+    QImage img;
+    if (bytes.empty() || !img.loadFromData(bytes.data(), static_cast<int>(bytes.size())))
+        return false;
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(img)));
+    return true;
+}
+
+zBitmap programIcon()
+{
+    zBitmap b;
+    if (!QCoreApplication::instance())
+        return b;
+    const QIcon icon = QApplication::windowIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    if (icon.isNull() || sizes.isEmpty())
+        return b;
+    b.image() = icon.pixmap(sizes.back()).toImage();
+    return b;
 }
 
 bool zBitmap::isNull() const { return img_->isNull(); }

@@ -107,6 +107,9 @@ public:
     bool loadBytes(const unsigned char* data, std::size_t size);
     // A bitmap resource; a placeholder resource gives a grey image showing its id.
     bool loadResource(int id);
+    // A picture of the desktop's icon theme by its freedesktop name ("document-open"), `size` pixels
+    // square; false when the theme has no such picture.
+    bool loadThemeIcon(const char* name, int size);
     bool isNull() const;
     int width() const;
     int height() const;
@@ -120,6 +123,12 @@ public:
 private:
     std::unique_ptr<QImage> img_;
 };
+
+// The picture every window of the program carries in its title bar and task bar: an ICON resource,
+// or a BITMAP one of that id. False when there is none.
+bool setProgramIcon(int iconId);
+// The picture set by setProgramIcon; null before.
+zBitmap programIcon();
 
 struct TextMetrics {
     int height = 0;           // ascent + descent

@@ -372,6 +372,10 @@ zMDIAppFrame::~zMDIAppFrame()
 {
     for (zMDIChildFrame* c : children())
         delete c;
+    // The bands delete their bars; each band and the status line take themselves off this frame.
+    while (!margins_.empty())
+        delete margins_.back();
+    delete statusLine_;
     if (frame_->filter) {
         qApp->removeEventFilter(frame_->filter);
         delete frame_->filter;
@@ -684,14 +688,24 @@ zMDIMarginFrame::zMDIMarginFrame(zMDIAppFrame* frame, Gravity gravity) : Window(
     l->setSpacing(0);
     static_cast<QVBoxLayout*>(band->layout())->addWidget(qwidget());
     qwidget()->show();
+    frame->margins_.push_back(this);
 }
 
-zMDIMarginFrame::~zMDIMarginFrame() = default;
+zMDIMarginFrame::~zMDIMarginFrame()
+{
+    // By handle: a bar deleted elsewhere is gone from the registry.
+    for (const WindowId id : bars_)
+        delete Window::fromHandle(id);
+    if (auto* f = dynamic_cast<zMDIAppFrame*>(parent()))
+        std::erase(f->margins_, this);
+}
 
 void zMDIMarginFrame::setBar(Window* bar)
 {
     if (!bar || !bar->qwidget())
         return;
+    if (std::find(bars_.begin(), bars_.end(), bar->handle()) == bars_.end())
+        bars_.push_back(bar->handle());
     bar->qwidget()->setParent(qwidget());
     qwidget()->layout()->addWidget(bar->qwidget());
     bar->qwidget()->show();
@@ -828,7 +842,12 @@ zStatusLineEZ::zStatusLineEZ(Window* parent) : Window(parent), status_(std::make
         f->setStatusLine(this);
 }
 
-zStatusLineEZ::~zStatusLineEZ() = default;
+zStatusLineEZ::~zStatusLineEZ()
+{
+    for (Window* w = parent(); w; w = w->parent())
+        if (auto* f = dynamic_cast<zMDIAppFrame*>(w); f && f->statusLine() == this)
+            f->setStatusLine(nullptr);
+}
 
 void zStatusLineEZ::setText(const RWCString& text)
 {

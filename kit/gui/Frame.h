@@ -21,6 +21,7 @@ namespace kit::gui {
 
 class zMDIAppFrame;
 class zMDIChildFrame;
+class zMDIMarginFrame;
 class zStatusLineEZ;
 class zToolbar;
 
@@ -127,7 +128,8 @@ public:
     bool isFullScreen() const;
     void suspendRedraw(bool on);
 
-    // The status line whose first pane shows menu hints.
+    // The status line whose first pane shows menu hints. The frame deletes it with itself (unless a
+    // band holding it has done so), as it deletes its bands and their bars.
     void setStatusLine(zStatusLineEZ* s) { statusLine_ = s; }
     zStatusLineEZ* statusLine() const { return statusLine_; }
     void addToolbar(zToolbar* t);
@@ -150,6 +152,7 @@ private:
     int nextChildId_;
     zStatusLineEZ* statusLine_ = nullptr;
     std::vector<zToolbar*> toolbars_;
+    std::vector<zMDIMarginFrame*> margins_;
 };
 
 // An MDI child window. Closing asks handleMessage(16) and onClose (nonzero refuses); a closed child
@@ -178,18 +181,20 @@ private:
     std::unique_ptr<ChildImpl> child_;
 };
 
-// A band at the top or bottom of the frame holding a bar; shown and hidden with relayout.
+// A band at the top or bottom of the frame holding a bar; shown and hidden with relayout. The frame
+// owns its bands, and a band the bars put into it.
 class zMDIMarginFrame : public Window {
 public:
     enum Gravity { Top, Bottom };
     zMDIMarginFrame(zMDIAppFrame* frame, Gravity gravity);
     ~zMDIMarginFrame() override;
     Gravity gravity() const { return gravity_; }
-    // Puts a bar into the band (it fills the band's width).
+    // Puts a bar into the band (it fills the band's width); the band deletes it with itself.
     void setBar(Window* bar);
 
 private:
     Gravity gravity_;
+    std::vector<WindowId> bars_;
 };
 
 // Places a child window along an edge of its parent, or over what the earlier sizers left:

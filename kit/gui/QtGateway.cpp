@@ -1,6 +1,7 @@
 #include "kit/gui/QtGateway.h"
 
 #include "kit/desktop/Desktop.h"
+#include "kit/win/Folders.h"
 #include "kit/win/Log.h"
 #include "kit/win/Paths.h"
 
@@ -53,7 +54,7 @@ QString boxText(const RWCString& t)
     return s;
 }
 
-// A path text from a chooser; a name outside Windows-1252 cannot be used.
+// The program's path text of a chooser's path; a name outside Windows-1252 cannot be used.
 std::optional<RWCString> pathText(const QString& path)
 {
     if (path.isEmpty())
@@ -65,7 +66,7 @@ std::optional<RWCString> pathText(const QString& path)
                              QStringLiteral("Namnet innehåller tecken som programmet inte kan hantera."));
         return std::nullopt;
     }
-    return t;
+    return kit::internalPath(t);
 }
 
 void fillMenu(QMenu& m, const std::vector<kit::MenuItem>& items)
@@ -102,8 +103,10 @@ int QtGateway::messageBox(WindowId owner, const RWCString& text, const RWCString
     QMessageBox box(ownerWidget(owner));
     box.setWindowTitle(toQString(caption));
     box.setText(boxText(text));
+    // A box that asks carries the question mark: the stop sign marks an error, never a choice.
+    const bool asks = buttons == kit::mb::YesNo || buttons == kit::mb::YesNoCancel;
     switch (style & kit::mb::IconMask) {
-    case kit::mb::IconStop: box.setIcon(QMessageBox::Critical); break;
+    case kit::mb::IconStop: box.setIcon(asks ? QMessageBox::Question : QMessageBox::Critical); break;
     case kit::mb::IconQuestion: box.setIcon(QMessageBox::Question); break;
     case kit::mb::IconExclamation: box.setIcon(QMessageBox::Warning); break;
     case kit::mb::IconInformation: box.setIcon(QMessageBox::Information); break;
@@ -183,16 +186,31 @@ void swedishTexts(QFileDialog& d, bool save)
     d.setLabelText(QFileDialog::Accept, save ? QStringLiteral("Spara") : QStringLiteral("Öppna"));
     d.setLabelText(QFileDialog::Reject, QStringLiteral("Avbryt"));
 }
+
+// A chooser's filter line: the description, with the patterns in brackets unless it already ends with them.
+QString filterLine(const kit::FileFilter& f)
+{
+    QString pats = toQString(f.patterns);
+    pats.replace(';', ' ');
+    const QString description = toQString(f.description).trimmed();
+    const QString tail = QStringLiteral("(") + pats + QStringLiteral(")");
+    if (description.endsWith(tail))
+        return description;
+    return description.isEmpty() ? tail : description + QLatin1Char(' ') + tail;
+}
+
+// A proposed name with wildcards ("*.dk7") only repeats the filter: the name field stays empty.
+bool isProposedName(const RWCString& name)
+{
+    return !name.isNull() && name.first('*') == RW_NPOS && name.first('?') == RW_NPOS;
+}
 } // namespace
 
 std::optional<RWCString> QtGateway::chooseFile(const kit::FileRequest& r)
 {
     QStringList filters;
-    for (const kit::FileFilter& f : r.filters) {
-        QString pats = toQString(f.patterns);
-        pats.replace(';', ' ');
-        filters << toQString(f.description) + QStringLiteral(" (") + pats + QStringLiteral(")");
-    }
+    for (const kit::FileFilter& f : r.filters)
+        filters << filterLine(f);
     const bool save = r.kind == kit::FileRequest::Save;
     QFileDialog d(ownerWidget(r.owner), toQString(r.title), osPath(r.folder), filters.join(";;"));
     swedishTexts(d, save);
@@ -202,7 +220,7 @@ std::optional<RWCString> QtGateway::chooseFile(const kit::FileRequest& r)
         d.setOption(QFileDialog::DontConfirmOverwrite);
     if (r.filterIndex >= 0 && r.filterIndex < filters.size())
         d.selectNameFilter(filters[r.filterIndex]);
-    if (!r.name.isNull())
+    if (isProposedName(r.name))
         d.selectFile(toQString(r.name));
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
         return std::nullopt;
@@ -332,11 +350,25 @@ bool QtGateway::chooseFont(WindowId owner, kit::FontChoice& font)
     return true;
 }
 
+std::filesystem::path soundFile(const RWCString& text)
+{
+    if (text.isNull())
+        return {};
+    std::error_code ec;
+    std::filesystem::path p;
+    if (text.first("\\/:") == RW_NPOS)
+        p = kit::folders().programFolder() / kit::toUtf8(text);
+    else
+        p = kit::resolve(text);
+    return !p.empty() && std::filesystem::is_regular_file(p, ec) ? p : std::filesystem::path();
+}
+
 void QtGateway::playSound(const RWCString& file)
 {
-    const QString path = toQString(file);
-    if (!QFileInfo(path).isFile())
+    const std::filesystem::path p = soundFile(file);
+    if (p.empty())
         return;
+    const QString path = QString::fromStdString(p.string());
     // Nothing plays without an audio device; playing never waits.
     if (QMediaDevices::audioOutputs().isEmpty())
         return;

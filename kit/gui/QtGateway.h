@@ -4,6 +4,7 @@
 
 #include "kit/ui/Gateway.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace kit::gui {
@@ -21,6 +22,10 @@ public:
     void playSound(const RWCString& file) override;
     bool desktop(const kit::DesktopRequest& request) override;
 };
+
+// The file a sound name plays: a bare name ("ding.wav") lies in the program folder, any other is a path
+// text; empty when no such file exists.
+std::filesystem::path soundFile(const RWCString& text);
 
 // Keeps questions out of painting. While a window paints (a table loading rows included), an
 // OK-only message box is queued and shown, in order, once the paint has returned to the loop; any

@@ -223,6 +223,8 @@ struct Connection {
     Hello peer;
     std::uint32_t credPid = 0;
     bool introduced = false;
+    // A client that has not introduced itself by then is dropped: it would hold a slot for ever.
+    std::chrono::steady_clock::time_point helloDeadline;
     std::atomic<bool> dispatching{false}; // read by the watcher thread
 };
 
@@ -341,7 +343,8 @@ struct Target {
     std::shared_ptr<TransState> transaction;
 };
 
-// The descriptors with work to watch, and the time until the nearest transaction deadline (-1: none).
+// The descriptors with work to watch, and the time until the nearest deadline of a transaction or of a
+// connection's introduction (-1: none).
 void collect(std::vector<pollfd>& fds, std::vector<Target>* targets, int& deadlineMs)
 {
     Hub& h = hub();
@@ -358,6 +361,10 @@ void collect(std::vector<pollfd>& fds, std::vector<Target>* targets, int& deadli
             fds.push_back({c->fd, POLLIN, 0});
             if (targets)
                 targets->push_back({TargetKind::connection, ep, c, nullptr});
+            if (!c->introduced) {
+                const int ms = remainingMs(c->helloDeadline);
+                deadlineMs = deadlineMs < 0 ? ms : std::min(deadlineMs, ms);
+            }
         }
     }
     for (const auto& t : h.transactions) {
@@ -409,6 +416,7 @@ void acceptConnections(const std::shared_ptr<EndpointState>& ep)
         }
         auto c = std::make_shared<Connection>();
         c->fd = fd;
+        c->helloDeadline = Clock::now() + std::chrono::milliseconds(helloWaitMs);
         bool keep = checkCredentials(fd, 0, &c->credPid);
         {
             std::lock_guard lock(hub().mutex);
@@ -607,6 +615,19 @@ int pumpOnce(int timeoutMs, int extraFd, bool* extraReady)
             completeTransaction(t, false);
             ++done;
         }
+    }
+    std::vector<std::pair<std::shared_ptr<EndpointState>, std::shared_ptr<Connection>>> silent;
+    {
+        std::lock_guard lock(h.mutex);
+        const auto now = Clock::now();
+        for (const auto& ep : h.endpoints)
+            for (const auto& c : ep->connections)
+                if (!c->introduced && c->fd >= 0 && now >= c->helloDeadline)
+                    silent.emplace_back(ep, c);
+    }
+    for (const auto& [ep, c] : silent) {
+        dropConnection(ep, c);
+        ++done;
     }
     (void)n;
     return done;
@@ -930,13 +951,16 @@ std::optional<Peer> findPeerByWindow(WindowId window)
     return std::nullopt;
 }
 
-bool anotherInstanceRunning(const RWCString& className)
+std::vector<std::uint32_t> runningInstances(const RWCString& className)
 {
+    std::vector<std::uint32_t> pids;
     if (!validClassName(className.view()))
-        return false;
+        return pids;
     const auto self = static_cast<std::uint32_t>(::getpid());
     for (const auto& c : listSockets()) {
         if (c.pid == self || !equalsIgnoringCase(c.className, className.view()))
+            continue;
+        if (std::find(pids.begin(), pids.end(), c.pid) != pids.end())
             continue;
         if (!processAlive(c.pid)) {
             removeStale(c.path);
@@ -952,9 +976,15 @@ bool anotherInstanceRunning(const RWCString& className)
             && checkCredentials(fd, c.pid);
         ::close(fd);
         if (live)
-            return true;
+            pids.push_back(c.pid);
     }
-    return false;
+    std::sort(pids.begin(), pids.end());
+    return pids;
+}
+
+bool anotherInstanceRunning(const RWCString& className)
+{
+    return !runningInstances(className).empty();
 }
 
 RWCString makeSessionToken()

@@ -1,5 +1,8 @@
 #include "kit/tools/Clock.h"
 
+#include <QDateTime>
+#include <QTimeZone>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -32,22 +35,21 @@ void civilFromDays(std::int64_t z, int& y, int& m, int& d)
     y = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
 
-// UTC seconds of the last Sunday of a month at 01:00 UTC (the EU summer-time switch).
-std::int64_t lastSundayAt0100Utc(int year, int month)
+// The taxpayers' zone from the system's time-zone database. Without the database (tzdata missing)
+// the standard time of Central Europe holds all year.
+const QTimeZone& stockholmZone()
 {
-    const int lastDay = month == 3 || month == 10 ? 31 : 30;
-    const std::int64_t days = daysFromCivil(year, month, lastDay);
-    const int weekday = static_cast<int>(((days % 7) + 11) % 7); // 1970-01-01 was a Thursday
-    return (days - weekday) * 86400 + 3600;
+    static const QTimeZone zone = [] {
+        QTimeZone z(QByteArrayLiteral("Europe/Stockholm"));
+        return z.isValid() ? z : QTimeZone(3600);
+    }();
+    return zone;
 }
 
-// Stockholm's offset from UTC at a moment: CET, CEST between the EU switches.
+// Stockholm's offset from UTC at a moment, in seconds.
 int stockholmOffset(std::int64_t unixSeconds)
 {
-    int y, m, d;
-    civilFromDays(unixSeconds >= 0 ? unixSeconds / 86400 : (unixSeconds - 86399) / 86400, y, m, d);
-    const bool summer = unixSeconds >= lastSundayAt0100Utc(y, 3) && unixSeconds < lastSundayAt0100Utc(y, 10);
-    return summer ? 7200 : 3600;
+    return stockholmZone().offsetFromUtc(QDateTime::fromSecsSinceEpoch(unixSeconds, QTimeZone::utc()));
 }
 
 DateTime brokenDown(std::int64_t localSeconds)
@@ -92,15 +94,25 @@ Clock& active()
     return c ? *c : systemClock();
 }
 
-// Local Stockholm seconds to UTC (for a fixed clock set in local time). In the hour the clocks go
-// back the earlier (summer) moment is taken; a time in the skipped hour is taken as winter time.
+// Local Stockholm seconds to UTC (for a fixed clock set in local time). A local time that occurs
+// twice (the hour the clocks go back) is taken as the earlier moment; one in the skipped hour is
+// read with the offset before the switch (so it lands an hour later on the new clock).
 std::int64_t localToUnix(int year, int month, int day, int hour, int minute, int second)
 {
     const std::int64_t local = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
-    const std::int64_t summer = local - 7200;
-    if (stockholmOffset(summer) == 7200)
-        return summer;
-    return local - 3600;
+    // The offsets in force a day either side of the local time cover any single switch.
+    const int before = stockholmOffset(local - 86400);
+    const int after = stockholmOffset(local + 86400);
+    std::int64_t best = 0;
+    bool found = false;
+    for (const int offset : {before, after}) {
+        const std::int64_t utc = local - offset;
+        if (stockholmOffset(utc) == offset && (!found || utc < best)) {
+            best = utc;
+            found = true;
+        }
+    }
+    return found ? best : local - before;
 }
 } // namespace
 

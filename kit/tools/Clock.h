@@ -1,6 +1,6 @@
 #pragma once
-// The clock: local date and time (Europe/Stockholm, the taxpayers' time) and a millisecond tick.
-// Tests install a fixed clock.
+// The clock: local date and time (Europe/Stockholm, the taxpayers' time, by the system's time-zone
+// database) and a millisecond tick. Tests install a fixed clock.
 
 #include "kit/tools/RWCString.h"
 

@@ -1,8 +1,9 @@
 #pragma once
 // The user's regional number settings: decimal and thousands separators (first character only) and
 // the currency symbol. Swedish by default: "," decimal, a blank between thousands, "kr" after the
-// amount. Read once, at first use, from a settings source (the program installs one that reads the
-// registry keys kit\intl\sDecimal, kit\intl\sThousand, kit\intl\sCurrency); reload() reads again.
+// amount. Read once, at first use, from a settings source (the program installs the one of
+// kit/win/RegionalSettings.h: the registry keys kit\intl\sDecimal, kit\intl\sThousand,
+// kit\intl\sCurrency, then the desktop locale); reload() reads again.
 
 #include "kit/tools/RWCString.h"
 

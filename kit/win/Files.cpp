@@ -10,11 +10,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <mutex>
 #include <random>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -718,6 +720,11 @@ void AtomicFile::discard()
 
 // ---- temporary files ----
 
+unsigned long currentProcessId()
+{
+    return static_cast<unsigned long>(::getpid());
+}
+
 RWCString createTempFile(const RWCString& prefix)
 {
     return makeTemp(prefix, [](const fs::path& p) {
@@ -745,23 +752,107 @@ std::string hostName()
     return h;
 }
 
-struct LockInfo {
-    std::string user, host;
-    long pid = 0;
-    bool valid = false;
-};
+// A lock body is three short lines; anything larger is not a lock this program wrote.
+constexpr off_t maxLockSize = 4096;
+// A run writes its lock right after creating it: a lock that still names nobody after this long is left over.
+constexpr long namelessLockStaleSeconds = 5;
 
-LockInfo readLock(const fs::path& p)
+bool parsePid(const std::string& text, long& pid)
 {
-    LockInfo info;
-    std::ifstream in(p);
-    std::string pid;
-    if (std::getline(in, info.user) && std::getline(in, info.host) && std::getline(in, pid)) {
-        info.pid = std::strtol(pid.c_str(), nullptr, 10);
-        info.valid = true;
-    }
-    return info;
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    pid = std::strtol(text.c_str(), nullptr, 10);
+    return pid > 0;
 }
+
+// "user\nhost\npid\n" into the holder; false when the body names nobody.
+bool parseLock(const std::string& body, FileLock::Holder& h)
+{
+    std::size_t pos = 0;
+    std::string lines[3];
+    for (std::string& line : lines) {
+        const std::size_t nl = body.find('\n', pos);
+        if (nl == std::string::npos) {
+            line = body.substr(pos);
+            pos = body.size();
+            break;
+        }
+        line = body.substr(pos, nl - pos);
+        pos = nl + 1;
+    }
+    long pid = 0;
+    if (lines[1].empty() || !parsePid(lines[2], pid))
+        return false;
+    h.user = fromUtf8(lines[0]);
+    h.host = fromUtf8(lines[1]);
+    h.pid = pid;
+    return true;
+}
+
+// Reads the lock file without following a link and without blocking. Returns the descriptor of a
+// regular lock file (the caller closes it), -1 otherwise; h tells what was found.
+int readLock(const fs::path& p, FileLock::Holder& h)
+{
+    h = FileLock::Holder();
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        h.kind = errno == ENOENT ? FileLock::Holder::Kind::none : FileLock::Holder::Kind::unknown;
+        return -1;
+    }
+    h.kind = FileLock::Holder::Kind::unknown;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxLockSize) {
+        ::close(fd);
+        return -1;
+    }
+    std::string body;
+    char buf[512];
+    while (body.size() <= static_cast<std::size_t>(maxLockSize)) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        body.append(buf, static_cast<std::size_t>(n));
+    }
+    if (parseLock(body, h)) {
+        h.kind = FileLock::Holder::Kind::named;
+        h.stale = h.host.str() == fromUtf8(hostName()).str() && ::kill(static_cast<pid_t>(h.pid), 0) != 0 &&
+            errno == ESRCH;
+    } else {
+        struct timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        h.stale = now.tv_sec - st.st_mtim.tv_sec >= namelessLockStaleSeconds;
+    }
+    return fd;
+}
+
+// A new lock file of this run at p, created exclusively; its descriptor, or -1 with errno set.
+int createLock(const fs::path& p)
+{
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    const std::string body = toUtf8(userName()) + "\n" + hostName() + "\n" + std::to_string(::getpid()) + "\n";
+    const ssize_t written = ::write(fd, body.data(), body.size());
+    if (written != static_cast<ssize_t>(body.size())) {
+        const int e = written < 0 ? errno : ENOSPC;
+        ::close(fd);
+        ::unlink(p.c_str());
+        errno = e;
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the name p still is the file open as fd.
+bool sameFile(int fd, const fs::path& p)
+{
+    struct stat a {}, b {};
+    return ::fstat(fd, &a) == 0 && ::lstat(p.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::atomic<unsigned> lockTempCounter{0};
 
 } // namespace
 
@@ -772,57 +863,127 @@ FileLock::FileLock(const RWCString& file)
         lockPath_ = p.string() + ".lck";
 }
 
+FileLock::~FileLock()
+{
+    release();
+    forgetSeen();
+}
+
+void FileLock::forgetSeen()
+{
+    if (seenFd_ >= 0)
+        ::close(seenFd_);
+    seenFd_ = -1;
+}
+
+bool FileLock::look()
+{
+    forgetSeen();
+    seenFd_ = readLock(lockPath_, seen_);
+    return seen_.kind != Holder::Kind::none;
+}
+
 bool FileLock::acquire()
 {
-    if (held_)
+    if (held())
         return true;
-    if (lockPath_.empty() || detail::refuseWrite(lockPath_))
+    replacedStale_ = false;
+    failure_ = 0;
+    if (lockPath_.empty() || detail::refuseWrite(lockPath_)) {
+        failure_ = lockPath_.empty() ? ENOENT : EACCES;
+        detail::setError(failure_);
         return false;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::open(lockPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    }
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = createLock(lockPath_);
         if (fd >= 0) {
-            const std::string body = toUtf8(userName()) + "\n" + hostName() + "\n" + std::to_string(::getpid()) + "\n";
-            const bool ok = ::write(fd, body.data(), body.size()) == static_cast<ssize_t>(body.size());
-            ::close(fd);
-            if (!ok) {
-                ::unlink(lockPath_.c_str());
-                return false;
-            }
-            held_ = true;
+            fd_ = fd;
+            forgetSeen();
             return true;
         }
         if (errno != EEXIST) {
-            detail::setError();
+            failure_ = errno;
+            detail::setError(failure_);
             return false;
         }
-        const LockInfo info = readLock(lockPath_);
-        const bool stale = info.valid && info.host == hostName() && info.pid > 0
-            && ::kill(static_cast<pid_t>(info.pid), 0) != 0 && errno == ESRCH;
-        if (!stale) {
-            detail::setError(EBUSY);
-            return false;
+        if (!look())
+            continue; // removed meanwhile
+        if (!seen_.stale)
+            break;
+        if (replaceSeen()) {
+            replacedStale_ = true;
+            return true;
         }
-        ::unlink(lockPath_.c_str());
+        if (failure_ != EBUSY)
+            return false;
     }
+    failure_ = EBUSY;
+    detail::setError(EBUSY);
+    return false;
+}
+
+bool FileLock::takeOver()
+{
+    if (held())
+        return true;
+    if (seen_.kind == Holder::Kind::none)
+        return acquire();
+    return replaceSeen();
+}
+
+bool FileLock::replaceSeen()
+{
+    failure_ = EBUSY;
+    if (seenFd_ < 0) {
+        detail::setError(failure_);
+        return false;
+    }
+    const fs::path temp = lockPath_.string() + "." + std::to_string(::getpid()) + "-" +
+        std::to_string(lockTempCounter.fetch_add(1)) + ".tmp";
+    const int fd = createLock(temp);
+    if (fd < 0) {
+        failure_ = errno;
+        detail::setError(failure_);
+        return false;
+    }
+    // Under the flock of the judged file, and only while the name still is that file: another run
+    // taking the same lock either waits on the flock or finds the name changed.
+    if (::flock(seenFd_, LOCK_EX | LOCK_NB) == 0 && sameFile(seenFd_, lockPath_)) {
+        if (::rename(temp.c_str(), lockPath_.c_str()) == 0) {
+            fd_ = fd;
+            forgetSeen();
+            return true;
+        }
+        failure_ = errno;
+    }
+    ::close(fd);
+    ::unlink(temp.c_str());
+    detail::setError(failure_);
     return false;
 }
 
 void FileLock::release()
 {
-    if (held_) {
+    if (fd_ < 0)
+        return;
+    // A run that took the lock over has renamed its own over ours: that one stays.
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 && sameFile(fd_, lockPath_))
         ::unlink(lockPath_.c_str());
-        held_ = false;
-    }
+    ::close(fd_);
+    fd_ = -1;
 }
 
 RWCString FileLock::holder() const
 {
     if (lockPath_.empty())
         return {};
-    const LockInfo info = readLock(lockPath_);
-    if (!info.valid)
+    Holder h;
+    const int fd = readLock(lockPath_, h);
+    if (fd >= 0)
+        ::close(fd);
+    if (h.kind != Holder::Kind::named)
         return {};
-    return fromUtf8(info.user + "@" + info.host + " " + std::to_string(info.pid));
+    return h.user + "@" + h.host + " " + RWCString(std::to_string(h.pid));
 }
 
 } // namespace kit

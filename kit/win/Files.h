@@ -139,27 +139,65 @@ private:
 // its path text, or the empty text on failure. The process removes its own temp files at exit;
 // those of dead processes are removed when the temp folder is first used.
 RWCString createTempFile(const RWCString& prefix);
+// This process's id (the number temp names and lock files carry).
+unsigned long currentProcessId();
 // The same for a folder (0700), removed with its content at exit.
 RWCString createTempFolder(const RWCString& prefix);
 
-// "<file>.lck", created exclusively and holding user, host and pid. A lock is stale only when it
-// names this host and its process is gone; a lock of another host is never stale by itself.
+// "<file>.lck", created exclusively and holding user, host and pid.
+//
+// The lock file is read without following a link and without blocking, and only when it is a small
+// regular file; anything else (a FIFO, a folder, a link, a device) is a lock of an unknown holder that
+// is never stale. A lock is stale when it names this host and its process is gone, or when it names
+// nobody (empty or unreadable) and is older than a few seconds: a run writes its lock at once. A lock of
+// another host is never stale by itself.
+//
+// A stale lock, or one taken over, is replaced by renaming a new lock over it, and only while the name
+// still is the file that was judged (under an exclusive flock of that file): two runs that both find one
+// stale lock cannot both take it.
 class FileLock {
 public:
+    // The lock file as it was last looked at.
+    struct Holder {
+        enum class Kind { none, named, unknown };
+        Kind kind = Kind::none;
+        RWCString user, host;
+        long pid = 0;
+        bool stale = false;
+    };
+
     explicit FileLock(const RWCString& file);
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
-    ~FileLock() { release(); }
+    ~FileLock();
 
+    // Takes the lock when there is no lock file or a stale one. On failure failure() says why: EBUSY
+    // when someone holds the lock (seen() tells who), otherwise why the lock file cannot be written.
     bool acquire();
+    // Replaces the lock file seen by the last failed acquire() with our own, whoever holds it (the user
+    // has said nobody works in the file); fails when the lock file has changed since.
+    bool takeOver();
+    // Removes the lock file while it still is ours.
     void release();
-    bool held() const { return held_; }
-    // Who holds the lock now, as "user@host pid"; empty when there is no lock file.
+    bool held() const { return fd_ >= 0; }
+    // Whether the last successful acquire() replaced a stale lock.
+    bool replacedStale() const { return replacedStale_; }
+    const Holder& seen() const { return seen_; }
+    int failure() const { return failure_; }
+    // Who holds the lock now, as "user@host pid"; empty when there is no lock file or it names nobody.
     RWCString holder() const;
 
 private:
+    bool look();
+    bool replaceSeen();
+    void forgetSeen();
+
     std::filesystem::path lockPath_;
-    bool held_ = false;
+    int fd_ = -1;     // our own lock file while held
+    int seenFd_ = -1; // the lock file last looked at, kept open so that its identity stays unique
+    Holder seen_;
+    bool replacedStale_ = false;
+    int failure_ = 0;
 };
 
 } // namespace kit

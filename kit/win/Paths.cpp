@@ -281,4 +281,35 @@ RWCString pathText(const fs::path& path, bool* usable)
     return out;
 }
 
+namespace {
+bool namesAPlace(const std::string& s)
+{
+    return s.find_first_of("\\/") != std::string::npos || (s.size() >= 2 && s[1] == ':');
+}
+} // namespace
+
+RWCString displayPath(const RWCString& text)
+{
+    if (!namesAPlace(text.str()))
+        return text;
+    const fs::path p = resolve(text);
+    if (p.empty())
+        return text;
+    bool lossless = true;
+    RWCString shown = fromUtf8(p.string(), &lossless);
+    return lossless ? shown : text;
+}
+
+RWCString internalPath(const RWCString& text)
+{
+    if (!namesAPlace(text.str()))
+        return text;
+    const fs::path p = resolve(text);
+    if (p.empty())
+        return text;
+    bool usable = true;
+    RWCString internal = pathText(p, &usable);
+    return usable ? internal : text;
+}
+
 } // namespace kit

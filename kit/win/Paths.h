@@ -22,6 +22,14 @@ namespace kit {
 std::filesystem::path resolve(const RWCString& text);
 RWCString pathText(const std::filesystem::path& path, bool* usable = nullptr);
 
+// What a person reads and what the program keeps. displayPath gives the system's path of a path text
+// ("c:\deklarationer\x.dk7" -> "/home/anna/Deklarationer/x.dk7", names in their case on disk);
+// internalPath gives the path text of a path a person typed or a chooser gave ("/home/anna/x.dk7" ->
+// "c:\x.dk7"). A path text passes internalPath unchanged in meaning. Texts naming no place (empty,
+// a bare name, an unmapped drive, a name outside Windows-1252) come back as they are.
+RWCString displayPath(const RWCString& text);
+RWCString internalPath(const RWCString& text);
+
 // Makes kit::BinFile (and every other user of kit::resolvePathText) open through resolve(). Done
 // automatically when the kit starts; callable again at any time.
 void installPathResolver();

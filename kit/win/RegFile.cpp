@@ -41,6 +41,60 @@ RWCString unescape(const RWCString& v)
     return RWCString(std::move(out));
 }
 
+const char* const hexStringTag = "hex(1):";
+
+// "61,0d,0a,00": the bytes of a string value with its terminating zero.
+RWCString hexString(const RWCString& value)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out = hexStringTag;
+    for (char c : value.str()) {
+        const auto b = static_cast<unsigned char>(c);
+        out += digits[b >> 4];
+        out += digits[b & 0xF];
+        out += ',';
+    }
+    out += "00";
+    return RWCString(std::move(out));
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The bytes of "61,0d,0a,00" without the terminating zero; false when malformed or unterminated.
+bool parseHexString(const std::string& text, RWCString& value)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+        if (i + 2 > text.size())
+            return false;
+        const int hi = hexDigit(text[i]), lo = hexDigit(text[i + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+        if (i < text.size() && text[i++] != ',')
+            return false;
+    }
+    if (out.empty() || out.back() != '\0')
+        return false;
+    out.pop_back();
+    value = RWCString(std::move(out));
+    return true;
+}
+
 } // namespace
 
 RegFile::RegFile(const RWCString& prefix) : prefix_(withoutTrailingBackslashes(prefix)) {}
@@ -61,12 +115,23 @@ void RegFile::addLine(const RWCString& line)
 
 bool RegFile::addKey(const RWCString& keyPath, const RWCString& fileValue)
 {
-    if (!underPrefix(keyPath) || isSecretKey(keyPath) || keyPath.first("\r\n") != RW_NPOS
-        || fileValue.first("\r\n") != RW_NPOS)
+    if (fileValue.first("\r\n") != RW_NPOS)
+        return false;
+    return addSection(keyPath, "\"" + fileValue + "\"");
+}
+
+bool RegFile::addSection(const RWCString& keyPath, const RWCString& valueText)
+{
+    if (!underPrefix(keyPath) || isSecretKey(keyPath) || keyPath.first("\r\n") != RW_NPOS)
         return false;
     lines_.push_back(RWCString("[") + rootName + withoutTrailingBackslashes(keyPath) + "]");
-    lines_.push_back("@=\"" + fileValue + "\"");
+    lines_.push_back("@=" + valueText);
     return true;
+}
+
+bool RegFile::addValue(const RWCString& keyPath, const RWCString& value)
+{
+    return addSection(keyPath, hasControl(value) ? hexString(value) : "\"" + escape(value) + "\"");
 }
 
 RWCString RegFile::text() const
@@ -144,6 +209,12 @@ RegFile::Result RegFile::parse(const RWCString& text) const
             const RWCString v = t(2);
             if (v.length() >= 2 && v[0] == '"' && v[v.length() - 1] == '"') {
                 r.read.emplace_back(key, unescape(v(1, v.length() - 2)));
+                continue;
+            }
+            const std::size_t tagLen = std::string(hexStringTag).size();
+            RWCString bytes;
+            if (foldCase(v(0, tagLen)) == hexStringTag && parseHexString(v(tagLen).str(), bytes)) {
+                r.read.emplace_back(key, bytes);
                 continue;
             }
         }

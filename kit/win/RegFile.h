@@ -4,7 +4,10 @@
 //   [HKEY_CURRENT_USER\<key path>]
 //   @="<value>"
 // In a value "\\" stands for "\" and "\"" for a quotation mark; which values are written with that
-// escaping is the caller's rule (escape()). Secret keys are never written.
+// escaping is the caller's rule (escape()). A value holding a line break or another control character
+// is written as the bytes of a string value instead, which the registry editor reads as well:
+//   @=hex(1):61,0d,0a,62,00
+// Secret keys are never written.
 
 #include "kit/tools/RWCString.h"
 
@@ -23,6 +26,10 @@ public:
     // The section and value lines of a key; the value as it is to stand between the quotation marks.
     // False (nothing added) for a key outside the prefix, a secret key, or a line break in either.
     bool addKey(const RWCString& keyPath, const RWCString& fileValue);
+    // The key with its value in the form that reads back exactly: quoted and escaped, or as hex(1)
+    // bytes when the value holds a control character other than a tab. False (nothing added) for a
+    // key outside the prefix, a secret key, or a line break in the key.
+    bool addValue(const RWCString& keyPath, const RWCString& value);
     // All lines, each ending with CR LF.
     RWCString text() const;
     // Written atomically; false when the file cannot be made.
@@ -36,13 +43,15 @@ public:
         std::vector<std::pair<RWCString, RWCString>> read;   // key path, value (unescaped)
         std::vector<RWCString> refused;                      // lines not taken
     };
-    // Keys outside the prefix, other roots, named or typed values, key deletions and control
-    // characters are refused.
+    // Keys outside the prefix, other roots, named values, types other than a string, key deletions and
+    // control characters in a line are refused.
     Result parse(const RWCString& text) const;
     // Parses the file and stores what was read into the registry store (a failed store is refused).
     Result import(const RWCString& path) const;
 
 private:
+    // The section line and "@=" + valueText.
+    bool addSection(const RWCString& keyPath, const RWCString& valueText);
     bool underPrefix(const RWCString& keyPath) const;
     RWCString prefix_;
     std::vector<RWCString> lines_;

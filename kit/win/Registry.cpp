@@ -370,13 +370,18 @@ bool Registry::deleteKey(RegRoot root, const RWCString& keyPath)
     sqlite3* d = connection();
     if (!d)
         return false;
+    // The secrets at or below the key go with it; the table holds no key for a secret alone.
+    bool hadSecrets = false;
+    const bool secretsGone = SecretStore::removeBranch(secretName(k), &hadSecrets);
     Transaction t(d, true);
-    if (!t.ok() || !keyRow(d, static_cast<int>(root), k.path()))
+    if (!t.ok())
         return false;
+    if (!keyRow(d, static_cast<int>(root), k.path()))
+        return secretsGone && hadSecrets;
     // The key and every path below it ("\" is 0x5C, "]" the next byte).
     Stmt del(d, "DELETE FROM reg_key WHERE root = ? AND (path = ? OR (path >= ? AND path < ?))");
     del.bind(static_cast<int>(root)).bind(k.path()).bind(k.path() + "\\").bind(k.path() + "]");
-    return del.step() == SQLITE_DONE && t.commit();
+    return del.step() == SQLITE_DONE && t.commit() && secretsGone;
 }
 
 void Registry::close()

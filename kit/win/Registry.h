@@ -32,7 +32,8 @@ public:
     // Full paths of every key without sub-keys at or below the key, depth first; the given path is
     // kept as written (without its trailing backslash), the names below as created.
     static std::vector<RWCString> leafKeys(RegRoot root, const RWCString& keyPath);
-    // The key, its values and everything below it.
+    // The key, its values and everything below it, secrets included. False when there was nothing to
+    // delete or something could not be deleted.
     static bool deleteKey(RegRoot root, const RWCString& keyPath);
 
     // Closes the connection (it reopens on the next call); tests and resetCaches() use it.

@@ -153,4 +153,26 @@ bool SecretStore::remove(const RWCString& name)
     return save(entries);
 }
 
+bool SecretStore::removeBranch(const RWCString& name, bool* removedAny)
+{
+    if (removedAny)
+        *removedAny = false;
+    std::lock_guard lock(secretMutex);
+    std::map<std::string, std::string> entries;
+    if (!load(entries))
+        return false;
+    const std::string& key = name.str();
+    const std::string below = key + "\\";
+    std::size_t removed = entries.erase(key);
+    for (auto it = entries.lower_bound(below); it != entries.end() && it->first.starts_with(below);) {
+        it = entries.erase(it);
+        ++removed;
+    }
+    if (removed == 0)
+        return true;
+    if (removedAny)
+        *removedAny = true;
+    return save(entries);
+}
+
 } // namespace kit

@@ -14,6 +14,10 @@ public:
     static std::optional<RWCString> get(const RWCString& name);
     static bool set(const RWCString& name, const RWCString& value);
     static bool remove(const RWCString& name);
+    // Removes the secret of that name and every one whose name continues it with "\" (the secrets of
+    // a registry key and the keys below it). False when the store cannot be read or written;
+    // *removedAny tells whether one was there.
+    static bool removeBranch(const RWCString& name, bool* removedAny = nullptr);
 };
 
 // The one list of secret settings: true when a registry key path names one of them (its last

@@ -53,21 +53,32 @@ TEST(PersonNr, FormsAndDigits)
     EXPECT_FALSE(isAllDigits("12-3"));
 }
 
-TEST(PersonNr, CenturyAndAge)
+TEST(PersonNr, CenturyAndAgeFollowTheTaxationYearNotTheClock)
 {
-    kit::FixedClock clock(2007, 6, 1);
+    // Up to the taxation year's "07" the 2000s, above it the 1900s, "+" one century earlier; the
+    // clock stands in 2040, where a century taken from today's year would put "25" in 2025.
+    kit::FixedClock clock(2040, 6, 1);
     kit::Clock::install(&clock);
-    EXPECT_TRUE(isCentury20("0701011231"));
-    EXPECT_TRUE(isCentury20("0501011231"));
-    EXPECT_FALSE(isCentury20("0801011231"));
-    EXPECT_FALSE(isCentury20("811218-9876"));
-    EXPECT_FALSE(isCentury20("050101+1231")); // "+": born a hundred years earlier
-
+    struct Case {
+        const char* number;
+        int birthYear;
+        bool century20, under18In2006;
+    };
+    const Case cases[] = {
+        {"0701011231", 2007, true, true},     {"070101-1231", 2007, true, true},
+        {"0501011231", 2005, true, true},     {"0801011231", 1908, false, false},
+        {"250101-1234", 1925, false, false},  {"390101-1234", 1939, false, false},
+        {"811218-9876", 1981, false, false},  {"890101-1234", 1989, false, true},
+        {"880101-1234", 1988, false, false},  {"050101+1231", 1905, false, false},
+        {"990101+1234", 1899, false, false},  {"05", 0, true, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(birthYearOfIdentityNumber(c.number), c.birthYear) << c.number;
+        EXPECT_EQ(isCentury20(c.number), c.century20) << c.number;
+        EXPECT_EQ(isUnder18(c.number, "2006"), c.under18In2006) << c.number;
+    }
     EXPECT_TRUE(isUnder18("900101-1234", "2007"));  // 1990 + 18 > 2007
     EXPECT_FALSE(isUnder18("890101-1234", "2007")); // 1989 + 18 = 2007
-    EXPECT_TRUE(isUnder18("050101-1234", "2007"));
-    EXPECT_FALSE(isUnder18("050101+1234", "2007"));
-    EXPECT_FALSE(isUnder18("05", "2007"));
     kit::Clock::install(nullptr);
 }
 

@@ -74,3 +74,15 @@ TEST_F(CoreRegistry, SubKeysAndLeafKeys)
     reg.collectLeafKeys("s\\none", list);
     EXPECT_TRUE(drain(list).empty());
 }
+
+TEST_F(CoreRegistry, DeletingAKeyTakesItsPasswordsAlong)
+{
+    ASSERT_TRUE(reg.setValue("software\\m\\p\\internet\\ftpPassword", "hemligt"));
+    ASSERT_TRUE(reg.setValue("software\\m\\p\\internet\\ftpUsername", "anna"));
+    ASSERT_TRUE(reg.setValue("software\\m\\q\\internet\\ftpPassword", "annat"));
+    EXPECT_TRUE(reg.deleteKey("software\\m\\p\\"));
+    EXPECT_FALSE(reg.keyExists("software\\m\\p"));
+    EXPECT_TRUE(reg.getValue("software\\m\\p\\internet\\ftpPassword").isNull());
+    EXPECT_EQ(reg.getValue("software\\m\\q\\internet\\ftpPassword"), RWCString("annat"));
+    EXPECT_FALSE(reg.deleteKey("software\\m\\p"));
+}

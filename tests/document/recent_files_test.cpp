@@ -1,6 +1,7 @@
 #include "ReturnFixture.h"
 
 #include "document/RecentFiles.h"
+#include "kit/tools/CodePage.h"
 #include "kit/ui/testing/ScriptedAnswerer.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +105,7 @@ TEST_F(RecentFiles, EngineRebuildsTheMenuAndOpensAnEntry)
 
     // A vanished entry gives the missing-file message and changes nothing.
     d.engine->closeCurrentFile();
-    answerer.answer(kit::mb::IdOk, "Filen c:\\finns-inte.dk7 finns inte.");
+    answerer.answer(kit::mb::IdOk, "Filen " + kit::fromUtf8((env.home() / "finns-inte.dk7").string()) + " finns inte.");
     kit::CommandEvent command(402);
     EXPECT_EQ(d.engine->openRecentFile(command), 0);
     EXPECT_EQ(d.settings.getRecentFileName1(), file);

@@ -2,6 +2,7 @@
 
 #include "core/Files.h"
 #include "document/DocumentNames.h"
+#include "kit/tools/CodePage.h"
 #include "kit/ui/testing/ScriptedAnswerer.h"
 
 #include <gtest/gtest.h>
@@ -184,4 +185,32 @@ TEST_F(SaveAs, MakeFileNameCopiesUnderTheDefaultName)
     writeBytes(copy, "gammal");
     d.engine->makeFileName(source, target);
     EXPECT_EQ(readBytes(copy), "gammal");
+}
+
+// Questions name files and folders as the system shows them ("/home/…/deklarationer"), never as the
+// program's path texts ("c:\deklarationer").
+TEST_F(SaveAs, QuestionsShowSystemPaths)
+{
+    const RWCString shownFolder = kit::fromUtf8((env.home() / "deklarationer").string());
+    const RWCString other = folder + "\\annan.dk7";
+    {
+        Document o;
+        ASSERT_EQ(o.saveAs(other), 1);
+        o.engine->closeCurrentFile();
+    }
+    answerer.pickFile(other);
+    answerer.answer(IdNo, "ett dokument med detta namn finns redan");
+    EXPECT_EQ(d.engine->saveDocumentAs(), 0);
+
+    d.settings.setPreviousYearDataFolder(lastYear);
+    answerer.pickFile(lastYear + "\\kalle.dk7");
+    answerer.answer(IdNo, "är ditt föregående års bibliotek");
+    EXPECT_EQ(d.engine->saveDocumentAs(), 0);
+
+    ASSERT_EQ(answerer.questions().size(), 2u);
+    EXPECT_TRUE(answerer.questions()[0].text.contains("\n\n" + shownFolder + "\n\n")) << answerer.questions()[0].text.data();
+    EXPECT_TRUE(answerer.questions()[1].text.contains(kit::fromUtf8((env.home() / "fjol").string()) + " är ditt"))
+        << answerer.questions()[1].text.data();
+    for (const auto& q : answerer.questions())
+        EXPECT_FALSE(q.text.contains("c:\\")) << q.text.data();
 }

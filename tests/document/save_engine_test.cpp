@@ -10,6 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 using namespace returntest;
 using kit::mb::IdNo;
 using kit::mb::IdOk;
@@ -263,6 +272,73 @@ TEST_F(SaveEngine, LockFilesAndReadOnlyMarksOfOthers)
         }
         EXPECT_EQ(answerer.pending(), 0u);
     }
+}
+
+TEST_F(SaveEngine, HostileAndUnwritableLocksOpenReadOnlyWithTheRealCause)
+{
+    // A lock file that is a FIFO names nobody; reading it must not wait for a writer.
+    const RWCString piped = folder + "\\fifo.dk7";
+    writeReturn(piped, false);
+    const std::filesystem::path fifo = kit::resolve(piped + ".lck");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> done{false}, hung{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 300 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (; !done; std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
+            hung = true;
+            ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+        }
+    });
+    answerer.answer(IdOk, "används just nu av en okänd användare");
+    Document a;
+    const int opened = a.open(piped);
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(hung) << "the open waited on the lock file";
+    ASSERT_EQ(opened, 1);
+    EXPECT_TRUE(a.engine->isReadOnlyDocument());
+    EXPECT_EQ(answerer.pending(), 0u);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+    // A lock that cannot be written (here: no room for its bytes) is nobody's lock: no take-over question.
+    writeReturn(file, false);
+    answerer.answer(IdOk, "kan inte låsas för ändringar");
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit none = old;
+    none.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &none);
+    Document b;
+    const int openedB = b.open(file);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, oldHandler);
+    ASSERT_EQ(openedB, 1);
+    EXPECT_TRUE(b.engine->isReadOnlyDocument());
+    EXPECT_EQ(answerer.pending(), 0u);
+    ASSERT_EQ(answerer.questions().size(), 2u);
+    EXPECT_EQ(answerer.questions()[1].text.index("på datorn"), RW_NPOS);
+    EXPECT_FALSE(hasLockFile(file));
+    EXPECT_FALSE(kit::isWriteProtected(file));
+}
+
+TEST_F(SaveEngine, TwoRunsTakingOverOneLockCannotBothHoldIt)
+{
+    writeReturn(file, false);
+    writeBytes(file + ".lck", "olle\nannandator\n1\n");
+    DocumentLock first(file), second(file);
+    ASSERT_EQ(first.probe(), DocumentLock::State::otherHost);
+    ASSERT_EQ(second.probe(), DocumentLock::State::otherHost);
+    EXPECT_TRUE(first.takeOver());
+    EXPECT_FALSE(second.takeOver());
+    EXPECT_TRUE(first.held());
+    EXPECT_FALSE(second.held());
+    EXPECT_EQ(readBytes(file + ".lck").rfind(kit::toUtf8(kit::userName()) + "\n", 0), 0u);
+    second.release();
+    EXPECT_TRUE(hasLockFile(file));
+    first.release();
+    EXPECT_FALSE(hasLockFile(file));
 }
 
 TEST_F(SaveEngine, ReadOnlyReturnOnDriveAOpensWithoutQuestion)

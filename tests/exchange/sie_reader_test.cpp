@@ -140,7 +140,9 @@ TEST_F(SieReader, ErrorNamesFileAndLineAndReadingStopsAfterTheRecord)
                                    "Tryck OK för att stega igenom felen och fortsätta inläsningen"));
     EXPECT_EQ(q[0].style, kit::mb::Ok | kit::mb::IconStop);
     EXPECT_NE(utf8(q[0].caption).find(" - Mapp f"), std::string::npos);
-    EXPECT_NE(utf8(q[0].caption).find("\\work"), std::string::npos) << utf8(q[0].caption);
+    // The folder as the system shows it.
+    EXPECT_NE(utf8(q[0].caption).find("/work"), std::string::npos) << utf8(q[0].caption);
+    EXPECT_EQ(utf8(q[0].caption).find("\\"), std::string::npos) << utf8(q[0].caption);
     EXPECT_NE(utf8(q[1].text).find("rad 13"), std::string::npos);
     EXPECT_NE(utf8(q[1].text).find("Syntax fel i SIE filen"), std::string::npos);
 }

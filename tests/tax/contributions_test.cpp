@@ -2,6 +2,8 @@
 
 #include "tests/tax/PersonCase.h"
 
+#include "kit/tools/Clock.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -203,6 +205,34 @@ TEST(SBCurrentBirthYear, Bands)
         EXPECT_EQ(e.isFodd1936Eller1937(), r.fodd3637) << r.personnummer;
         EXPECT_EQ(e.isFoddMellanGranserna(), r.mellan) << r.personnummer;
     }
+}
+
+// The century of a personal number comes from the taxation year, so a person born 1925 is taxed as
+// one in any year the program runs: payroll tax on business income, no contributions, no pension fee.
+TEST(SBCurrentBirthYear, CenturyDoesNotFollowTodaysDate)
+{
+    kit::FixedClock clock(2040, 6, 1);
+    kit::Clock::install(&clock);
+    struct Row {
+        const char* personnummer;
+        double allmanPensionsavgift, egenavgifter, sarskildLoneskatt;
+    };
+    const Row rows[] = {
+        {"250101-1234", 0, 0, 24260}, // 1925: the older band
+        {"250101+1234", 0, 0, 24260}, // 1825 ("+")
+        {"650101-1234", 7000, 25710, 0},
+    };
+    for (const Row& r : rows) {
+        PersonCase p;
+        p.in.personnummer = r.personnummer;
+        p.in.aktivNaringsverksamhet = 100000;
+        p.in.pensionsgrundandeNaring = 100000;
+        const CSBCurrentOutput& o = p.run();
+        EXPECT_EQ(o.allmanPensionsavgift, r.allmanPensionsavgift) << r.personnummer;
+        EXPECT_EQ(o.egenavgifter, r.egenavgifter) << r.personnummer;
+        EXPECT_EQ(o.sarskildLoneskatt, r.sarskildLoneskatt) << r.personnummer;
+    }
+    kit::Clock::install(nullptr);
 }
 
 } // namespace

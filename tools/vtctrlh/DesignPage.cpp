@@ -1,6 +1,6 @@
 #include "tools/vtctrlh/DesignPage.h"
 
-#include "forms/window/ControlIdHeader.h"
+#include "tools/vtctrlh/ControlIdHeader.h"
 #include "kit/tools/CodePage.h"
 
 #include <charconv>

@@ -1,6 +1,9 @@
 #pragma once
 // The page compiler: turns page sources (data/forms/<nr>-<code>/<page id>.page, one statement a line)
 // into the program's page definition records and the field help lines of "textinfo.txt".
+// Its pieces: PageTokenizer (tokens, lines and includes), PageFieldTypes (field types, options and
+// their checks), PageStatements (the statements, one file per family, building a page's records),
+// PageCompiler.cpp (one page) and PageWriter.cpp (the run over data/forms, writing the files).
 
 #include "forms/definitions/DefinitionRecords.h"
 #include "kit/tools/RWCString.h"

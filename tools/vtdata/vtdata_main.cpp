@@ -2,8 +2,10 @@
 //   vtdata pages <forms folder> <program folder>
 //   vtdata trees <navigation folder> <program folder>
 //   vtdata tables <tables folder> <program folder>
+//   vtdata sounds <sounds folder> <program folder>
 
 #include "tools/vtdata/PageCompiler.h"
+#include "tools/vtdata/SoundWriter.h"
 #include "tools/vtdata/TableCompiler.h"
 #include "tools/vtdata/TreeCompiler.h"
 
@@ -16,7 +18,8 @@ int usage()
 {
     std::cerr << "usage: vtdata pages <forms folder> <program folder>\n"
                  "       vtdata trees <navigation folder> <program folder>\n"
-                 "       vtdata tables <tables folder> <program folder>\n";
+                 "       vtdata tables <tables folder> <program folder>\n"
+                 "       vtdata sounds <sounds folder> <program folder>\n";
     return 2;
 }
 
@@ -40,6 +43,11 @@ int main(int argc, char** argv)
         if (argc != 4)
             return usage();
         return vtdata::runTables(argv[2], argv[3], std::cerr);
+    }
+    if (std::strcmp(argv[1], "sounds") == 0) {
+        if (argc != 4)
+            return usage();
+        return vtdata::runSounds(argv[2], argv[3], std::cerr);
     }
     std::cerr << "vtdata: unknown subcommand \"" << argv[1] << "\"\n";
     return usage();

@@ -48,7 +48,8 @@ void TempEnvironment::setUp(const fs::path* programFolder)
     };
     if (programFolder)
         vars.emplace_back("VELTORAN_PROGRAM_DIR", programFolder->string());
-    for (const char* unset : {"XDG_DOCUMENTS_DIR", "VELTORAN_PROGRAM_DIR"}) {
+    // No desktop locale: the number settings are the program's own unless a test sets one.
+    for (const char* unset : {"XDG_DOCUMENTS_DIR", "VELTORAN_PROGRAM_DIR", "LC_ALL", "LC_NUMERIC", "LANG"}) {
         bool listed = false;
         for (const auto& v : vars)
             listed = listed || v.first == unset;

@@ -6,8 +6,9 @@
 //
 // The environment gets VELTORAN_REGISTRY, VELTORAN_DATA_DIR, XDG_CONFIG_HOME, XDG_DATA_HOME,
 // XDG_RUNTIME_DIR, XDG_CACHE_HOME, HOME (so drive "c:" is inside the folder too),
-// VELTORAN_SECRET_STORE=file and, when asked, VELTORAN_PROGRAM_DIR; the kit's caches are reset on entry
-// and exit and the previous environment is restored. The folder is removed at the end.
+// VELTORAN_SECRET_STORE=file and, when asked, VELTORAN_PROGRAM_DIR; LC_ALL, LC_NUMERIC and LANG are
+// unset (no desktop number locale). The kit's caches are reset on entry and exit and the previous
+// environment is restored. The folder is removed at the end.
 
 #include "kit/tools/RWCString.h"
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 TEST(ControlData, DefaultsAndCodeText)
@@ -34,6 +36,27 @@ TEST(ControlData, ScaleAndOffsetTruncateTowardZero)
     c.offset(0.0f, 0.5f);
     EXPECT_EQ(c.y1, 10);
     EXPECT_EQ(c.y2, -9);
+}
+
+TEST(ControlData, CoordinatesBeyondTheIntRangeAreClamped)
+{
+    // A definition file may hold any int; scaled to pixels it can leave the range.
+    CControlData c;
+    c.assign(2000000000, 2147483000, -2000000000, -2147483000, TEXT_FIELD, "", 1, 0, 0, 0); // x1, y1, x2, y2
+    c.scale(3.78f, 1.0f);
+    EXPECT_EQ(c.x1, INT_MAX);
+    EXPECT_EQ(c.x2, INT_MIN);
+    c.offset(0.0f, 1000.0f);
+    EXPECT_EQ(c.y1, INT_MAX);
+    c.offset(0.0f, -5000.0f);
+    EXPECT_EQ(c.y2, INT_MIN);
+
+    CGraphicsData circle;
+    circle.setCircle(2000000000, -2000000000, 2000000000);
+    circle.scale(4.0f, 4.0f);
+    EXPECT_EQ(circle.getX1(), INT_MAX);
+    EXPECT_EQ(circle.getY1(), INT_MIN);
+    EXPECT_EQ(circle.getRadius(), INT_MAX);
 }
 
 TEST(GraphicsData, ValuesBelongToTheirKind)

@@ -2,6 +2,8 @@
 
 #include "PageFixture.h"
 
+#include "kit/tools/Clock.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -125,6 +127,28 @@ TEST_F(FieldChecksTest, SingleFieldChecksWarnAndEmptyOrKeep)
         EXPECT_EQ(warnings(), *c.warning ? Warnings{c.warning} : Warnings{}) << c.check << " " << c.in;
         EXPECT_EQ(form.getFieldValue(kNumber), c.after) << c.check << " " << c.in;
     }
+}
+
+// Short years and identity numbers take the taxation year's century, not today's: with the clock
+// run down to 1999 or standing in 2040.
+TEST_F(FieldChecksTest, CenturiesDoNotFollowTheClock)
+{
+    for (int year : {1999, 2040}) {
+        kit::FixedClock clock(year, 12, 31);
+        kit::Clock::install(&clock);
+        form.setFieldText(kText, "07");
+        form.validateYear(kText);
+        EXPECT_EQ(text(kText), "2007") << year;
+        form.setFieldValue(kNumber, 6);
+        form.validateYear(kNumber);
+        EXPECT_EQ(form.getFieldValue(kNumber), 2006) << year;
+
+        mainWindow.taxpayer.personalNo = "250101-1234";
+        EXPECT_EQ(form.isTaxpayerUnder18(), 0) << year;
+        EXPECT_EQ(form.isTaxpayerBornBefore1941(), 1) << year;
+        kit::Clock::install(nullptr);
+    }
+    EXPECT_EQ(warnings(), Warnings{});
 }
 
 TEST_F(FieldChecksTest, DateResultsAndQuietChecks)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 
 using namespace kit::gui;
 
@@ -89,6 +91,9 @@ TEST_F(DisplayTest, FontsMapToLiberationFaces)
     EXPECT_FALSE(fontSizes("Arial").empty());
     EXPECT_EQ(zFont("Arial", 100).pixelHeight(96), 13);
     EXPECT_EQ(zFont("Arial", 100).pixelHeight(600), 83);
+    // A font height from a file may be any int.
+    EXPECT_EQ(zFont("Arial", INT_MAX).pixelHeight(96), 286331153);
+    EXPECT_EQ(zFont("Arial", INT_MIN).pixelHeight(96), 286331153);
 
     RecordingDisplay d(300, 300, 96);
     d.setFont(zFont("Arial", 100));
@@ -186,4 +191,22 @@ TEST_F(DisplayTest, ScrollerKeepsPositionsInLinesAndMovesChildren)
     rec.setDeviceOffset(Point{0, -29});
     rec.line(0, 29, 10, 29);
     EXPECT_EQ(rec.primitives()[0].points[0].y, 0);
+}
+
+// Pictures of the desktop's icon theme by their freedesktop names, at the size asked for.
+TEST_F(DisplayTest, ThemeIconsLoadByName)
+{
+    for (const char* name : {"document-new", "document-open", "go-next"}) {
+        zBitmap b;
+        ASSERT_TRUE(b.loadThemeIcon(name, 32)) << name;
+        EXPECT_EQ(b.width(), 32);
+        EXPECT_EQ(b.height(), 32);
+        int drawn = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                drawn += b.pixel(x, y) != Color::rgb(0, 0, 0) ? 1 : 0;
+        EXPECT_GT(drawn, 100) << name;
+    }
+    zBitmap none;
+    EXPECT_FALSE(none.loadThemeIcon("vt-no-such-picture", 32));
 }

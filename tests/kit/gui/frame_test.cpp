@@ -266,6 +266,32 @@ TEST_F(FrameTest, HiddenChildDrawsOntoAnotherDisplayAndToolWindowsDoNotActivate)
 }
 
 // For a person: VT_GRAB_DIR=<folder> writes the test frame as a PNG there.
+TEST_F(FrameTest, TheFrameDeletesItsBandsAndBars)
+{
+    std::vector<kit::WindowId> ids;
+    {
+        TestFrame t;
+        settle();
+        ids = {t.top->handle(), t.toolbar->handle(), t.bottom->handle(), t.status->handle()};
+        // A band deleted on its own takes its bar along and leaves the frame without a status line.
+        delete t.bottom;
+        EXPECT_EQ(t.frame.statusLine(), nullptr);
+        EXPECT_EQ(Window::fromHandle(ids[3]), nullptr);
+    }
+    for (const kit::WindowId id : ids)
+        EXPECT_EQ(Window::fromHandle(id), nullptr) << id;
+
+    // A status line straight on the frame is the frame's as well.
+    kit::WindowId lone = 0;
+    {
+        zMDIAppFrame frame("Ram");
+        auto* s = new zStatusLineEZ(&frame);
+        EXPECT_EQ(frame.statusLine(), s);
+        lone = s->handle();
+    }
+    EXPECT_EQ(Window::fromHandle(lone), nullptr);
+}
+
 TEST_F(FrameTest, GrabsTheFrame)
 {
     TestFrame t;

@@ -2,14 +2,23 @@
 #include "kit/gui/QtGateway.h"
 #include "kit/gui/testing/GuiTest.h"
 #include "kit/ui/Gateway.h"
+#include "kit/win/Folders.h"
+#include "kit/win/Paths.h"
+#include "kit/win/testing/TempEnvironment.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
+
+#include <cstdlib>
+#include <fstream>
 
 using namespace kit::gui;
 
@@ -18,13 +27,15 @@ namespace {
 class GatewayTest : public kit::gui::testing::GuiTest {};
 
 // Answers the Qt box that opens next by clicking the button with this text (or Escape).
-void answerNextBox(const QString& buttonText, QString* seenText = nullptr)
+void answerNextBox(const QString& buttonText, QString* seenText = nullptr, QMessageBox::Icon* seenIcon = nullptr)
 {
-    QTimer::singleShot(0, [buttonText, seenText] {
+    QTimer::singleShot(0, [buttonText, seenText, seenIcon] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         if (seenText)
             *seenText = box->windowTitle() + "|" + box->text();
+        if (seenIcon)
+            *seenIcon = box->icon();
         if (buttonText.isEmpty()) {
             box->reject();
             return;
@@ -86,4 +97,128 @@ TEST_F(GatewayTest, PopupWithoutItemsIsNotShownAndMissingSoundPlaysNothing)
     exe.kind = kit::DesktopRequest::OpenDocument;
     exe.target = "/bin/sh";
     EXPECT_FALSE(qt.desktop(exe));
+}
+
+TEST_F(GatewayTest, AQuestionCarriesTheQuestionMarkAndAnErrorTheStopSign)
+{
+    QtGateway qt;
+    const struct {
+        unsigned style;
+        QString button;
+        QMessageBox::Icon icon;
+    } cases[] = {
+        {kit::mb::YesNo | kit::mb::IconStop, QString::fromUtf8("&Ja"), QMessageBox::Question},
+        {kit::mb::YesNoCancel | kit::mb::IconStop, QString::fromUtf8("&Nej"), QMessageBox::Question},
+        {kit::mb::Ok | kit::mb::IconStop, "OK", QMessageBox::Critical},
+        {kit::mb::YesNo | kit::mb::IconExclamation, QString::fromUtf8("&Nej"), QMessageBox::Warning},
+    };
+    for (const auto& c : cases) {
+        QMessageBox::Icon seen = QMessageBox::NoIcon;
+        answerNextBox(c.button, nullptr, &seen);
+        qt.messageBox(0, "Vill du ers\xE4tta dokumentet?", "Veltoran", c.style);
+        EXPECT_EQ(seen, c.icon) << c.style;
+    }
+}
+
+namespace {
+struct ChooserSeen {
+    QStringList filters;
+    QString name;
+    QString cancelText;
+};
+
+// Looks at the file chooser that opens next and answers it with `path` (empty: Cancel).
+void answerNextChooser(ChooserSeen& seen, const QString& path)
+{
+    QTimer::singleShot(0, [&seen, path] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        seen.filters = d->nameFilters();
+        if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            seen.name = edit->text();
+        seen.cancelText = d->labelText(QFileDialog::Reject);
+        if (path.isEmpty()) {
+            d->reject();
+            return;
+        }
+        d->selectFile(path);
+        static_cast<QDialog*>(d)->accept();
+    });
+}
+} // namespace
+
+TEST_F(GatewayTest, FileChooserShowsEachFilterOnceAndNoWildcardName)
+{
+    QtGateway qt;
+    kit::FileRequest r;
+    r.kind = kit::FileRequest::Save;
+    r.title = "Spara som";
+    r.filters = {{"Deklarationer (*.dk7)", "*.dk7"}, {"Alla Filer (*.*)", "*.*"}, {"Texter", "*.txt;*.log"}};
+    r.name = "*.dk7";
+    r.confirmOverwrite = false;
+    ChooserSeen seen;
+    answerNextChooser(seen, QString());
+    EXPECT_FALSE(qt.chooseFile(r));
+    EXPECT_EQ(seen.filters, (QStringList{"Deklarationer (*.dk7)", "Alla Filer (*.*)", "Texter (*.txt *.log)"}));
+    EXPECT_EQ(seen.name, QString());
+    EXPECT_EQ(seen.cancelText, QStringLiteral("Avbryt"));
+
+    // A real proposed name is preset; the chosen file comes back as the program's path text.
+    std::filesystem::create_directories(kit::folders().homeFolder() / "Deklarationer");
+    r.name = "Anna Ek.dk7";
+    r.folder = "c:\\deklarationer";
+    const QString chosen = QString::fromStdString((kit::folders().homeFolder() / "Deklarationer" / "Anna Ek.dk7").string());
+    answerNextChooser(seen, chosen);
+    const std::optional<RWCString> got = qt.chooseFile(r);
+    EXPECT_EQ(seen.name, QStringLiteral("Anna Ek.dk7"));
+    ASSERT_TRUE(got);
+    EXPECT_EQ(*got, RWCString("c:\\Deklarationer\\Anna Ek.dk7"));
+}
+
+namespace {
+// The program's start with a first step that reports whether Qt's texts are Swedish.
+[[noreturn]] void startAndCheckQtTexts()
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    char name[] = "veltoran";
+    char* argv[] = {name, nullptr};
+    const int code = kit::gui::run(1, argv, [](const RWCString&) {
+        const bool swedish = QCoreApplication::translate("QPlatformTheme", "Cancel") == QStringLiteral("Avbryt")
+                             && QCoreApplication::translate("QFileSystemModel", "Name") == QStringLiteral("Namn")
+                             && QCoreApplication::translate("QFileDialog", "Look in:") == QStringLiteral("Leta i:");
+        kit::gui::quit(swedish ? 0 : 3);
+        return 0;
+    });
+    std::exit(code);
+}
+} // namespace
+
+// Qt's own dialogs speak Swedish in the program, also where Qt's catalogue has no text. Checked in a
+// process of its own: the program's start makes its own application object.
+TEST(ProgramStart, QtDialogTextsAreSwedish)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(startAndCheckQtTexts(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(Sounds, BareNamesLieInTheProgramFolderAndPathTextsResolve)
+{
+    kit::gui::testing::ensureOffscreenApplication();
+    const std::filesystem::path program = std::filesystem::temp_directory_path() / "vt-sounds-program";
+    std::filesystem::create_directories(program);
+    {
+        kit::testing::TempEnvironment env(program);
+        std::ofstream(program / "ding.wav") << "RIFF";
+        const std::filesystem::path click = env.writeFile("home/Ljud/Click.wav", "RIFF");
+        const auto same = [](const std::filesystem::path& a, const std::filesystem::path& b) {
+            std::error_code ec;
+            return std::filesystem::equivalent(a, b, ec);
+        };
+        EXPECT_TRUE(same(kit::gui::soundFile("ding.wav"), program / "ding.wav"));
+        EXPECT_TRUE(same(kit::gui::soundFile(kit::pathText(program) + "\\ding.wav"), program / "ding.wav"));
+        EXPECT_TRUE(same(kit::gui::soundFile("c:\\ljud\\click.wav"), click)); // lower-cased text
+        EXPECT_EQ(kit::gui::soundFile("about.wav"), std::filesystem::path());
+        EXPECT_EQ(kit::gui::soundFile(""), std::filesystem::path());
+    }
+    std::filesystem::remove_all(program);
 }

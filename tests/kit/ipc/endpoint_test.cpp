@@ -344,6 +344,33 @@ TEST_F(IpcTest, MalformedFramesCloseTheConnection)
     ::close(fd);
 }
 
+TEST_F(IpcTest, ClientThatNeverIntroducesItselfIsDroppedAfterTheWait)
+{
+    Frame frame;
+    Endpoint ep;
+    ASSERT_TRUE(ep.open(identity("TestFrame", "veltoran", "Titel"), &frame));
+    // Silent clients, one of them with half an introduction: each would hold one of the endpoint's
+    // connection slots for good.
+    Hello me = identity("Client", "kulrix", "Kulrix");
+    me.pid = static_cast<std::uint32_t>(::getpid());
+    const std::string hello = encodeFrame(kind::Hello, encodeHello(me));
+    const int silent = rawConnect(ep.path());
+    const int halfway = rawConnect(ep.path());
+    ASSERT_GE(silent, 0);
+    ASSERT_GE(halfway, 0);
+    ASSERT_EQ(::send(halfway, hello.data(), hello.size() / 2, MSG_NOSIGNAL), static_cast<ssize_t>(hello.size() / 2));
+    EXPECT_TRUE(closedByPeer(silent, 5s));
+    EXPECT_TRUE(closedByPeer(halfway, 1s));
+    ::close(silent);
+    ::close(halfway);
+
+    // An introduced client stays however long it is quiet.
+    const int fd = rawConnect(ep.path());
+    ASSERT_EQ(::send(fd, hello.data(), hello.size(), MSG_NOSIGNAL), static_cast<ssize_t>(hello.size()));
+    EXPECT_FALSE(closedByPeer(fd, 2500ms));
+    ::close(fd);
+}
+
 TEST_F(IpcTest, AnotherUsersProcessIsDropped)
 {
     if (::geteuid() != 0)

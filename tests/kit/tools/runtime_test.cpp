@@ -33,19 +33,53 @@ TEST(Clock, FixedClockGivesStockholmDateWeekdayAndTicks)
     EXPECT_GT(kit::Clock::now().year, 2000);
 }
 
-TEST(Clock, StockholmOffsetFollowsTheEuropeanSwitches)
+TEST(Clock, StockholmTimeFollowsTheTimeZoneDatabase)
 {
     // (UTC seconds, local time)
     const std::pair<std::int64_t, const char*> cases[] = {
-        {1167609600, "2007-01-01 01:00"}, // winter: UTC+1
-        {1183248000, "2007-07-01 02:00"}, // summer: UTC+2
-        {1174784400 - 1, "2007-03-25 01:59"}, // last second of winter time
-        {1174784400, "2007-03-25 03:00"},
-        {1193533200 - 1, "2007-10-28 02:59"}, // last second of summer time
-        {1193533200, "2007-10-28 02:00"},
+        {1143334800 - 1, "2006-03-26 01:59:59"}, // last second of winter time
+        {1143334800, "2006-03-26 03:00:00"},
+        {1162083600 - 1, "2006-10-29 02:59:59"}, // last second of summer time
+        {1162083600, "2006-10-29 02:00:00"},
+        {1167609600, "2007-01-01 01:00:00"},     // winter: UTC+1
+        {1183248000, "2007-07-01 02:00:00"},     // summer: UTC+2
+        {1174784400 - 1, "2007-03-25 01:59:59"},
+        {1174784400, "2007-03-25 03:00:00"},
+        {1193533200 - 1, "2007-10-28 02:59:59"},
+        {1193533200, "2007-10-28 02:00:00"},
+        {173448000, "1975-07-01 13:00:00"},      // no summer time before 1980
+        {654656400 - 1, "1990-09-30 02:59:59"},  // until 1995 summer time ended in September
+        {654656400, "1990-09-30 02:00:00"},
+        {656596800, "1990-10-22 13:00:00"},
+        {4096573200 - 1, "2099-10-25 02:59:59"}, // far years keep the present rule
+        {4096573200, "2099-10-25 02:00:00"},
+        {10429473600, "2300-07-01 14:00:00"},
     };
     for (const auto& [utc, local] : cases)
-        EXPECT_EQ(kit::stockholmTime(utc).format("%Y-%m-%d %H:%M"), local) << utc;
+        EXPECT_EQ(kit::stockholmTime(utc).format("%Y-%m-%d %H:%M:%S"), local) << utc;
+}
+
+TEST(Clock, FixedClockReadsLocalTimesAroundTheSwitches)
+{
+    struct Case {
+        int year, month, day, hour, minute;
+        std::int64_t utc;
+    };
+    const Case cases[] = {
+        {2006, 3, 26, 1, 59, 1143334740},       // just before the switch
+        {2006, 3, 26, 2, 30, 1143334800 + 1800}, // the skipped hour: read as winter time, 03:30
+        {2006, 3, 26, 3, 0, 1143334800},
+        {2006, 10, 29, 2, 30, 1162083600 - 1800}, // the hour that comes twice: the earlier one
+        {2006, 10, 29, 3, 0, 1162083600 + 3600},
+        {1990, 10, 22, 13, 0, 656596800},
+        {2300, 7, 1, 14, 0, 10429473600},
+    };
+    for (const Case& c : cases) {
+        kit::FixedClock fixed(c.year, c.month, c.day, c.hour, c.minute, 0);
+        kit::Clock::install(&fixed);
+        EXPECT_EQ(kit::Clock::unixTime(), c.utc) << c.year << "-" << c.month << "-" << c.day << " " << c.hour;
+        kit::Clock::install(nullptr);
+    }
 }
 
 namespace {

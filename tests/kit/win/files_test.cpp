@@ -1,3 +1,4 @@
+#include "kit/tools/CodePage.h"
 #include "kit/win/Files.h"
 #include "kit/win/Folders.h"
 #include "kit/win/Paths.h"
@@ -5,8 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
 #include <mutex>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -205,4 +213,192 @@ TEST_F(Files, LockIsExclusiveAndStaleOnlyForDeadLocalProcesses)
     a.release();
     env.writeFile("r.dk7.lck", "u\nanother-host\n" + std::to_string(child) + "\n");
     EXPECT_FALSE(a.acquire());
+}
+
+namespace {
+
+std::string thisHostName()
+{
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    return host;
+}
+
+void setAge(const fs::path& p, int seconds)
+{
+    const struct timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+    ::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+} // namespace
+
+TEST_F(Files, LockFilesThatNameNobodyAreUnknownHoldersNeverReadBlocking)
+{
+    const RWCString file = kit::pathText(env.writeFile("r.dk7", "x"));
+    const fs::path lock = kit::resolve(file + ".lck");
+    const fs::path elsewhere = env.writeFile("other.lck", "u\nanother-host\n1\n");
+    const fs::path fifo = env.root() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }},
+        {"a link to a FIFO", [&] { fs::create_symlink(fifo, lock); }},
+        {"a link to a well-formed lock", [&] { fs::create_symlink(elsewhere, lock); }},
+        {"a folder", [&] { fs::create_directory(lock); }},
+        {"a large file", [&] { env.writeFile("r.dk7.lck", "u\n" + thisHostName() + "\n1\n" + std::string(8000, 'x')); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(lock);
+        c.make();
+        setAge(lock, 3600); // however old: an unknown holder is never stale
+        // A reader that blocked on a FIFO would hang here; the watchdog opens the other end to free it.
+        std::atomic<bool> done{false}, hung{false};
+        std::thread watchdog([&] {
+            for (int i = 0; i < 300 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (; !done; std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
+                hung = true;
+                const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                const int fd2 = ::open(lock.c_str(), O_WRONLY | O_NONBLOCK);
+                ::close(fd);
+                ::close(fd2);
+            }
+        });
+        kit::FileLock a(file);
+        const bool taken = a.acquire();
+        done = true;
+        watchdog.join();
+        EXPECT_FALSE(hung) << "reading the lock blocked";
+        EXPECT_FALSE(taken);
+        EXPECT_EQ(a.failure(), EBUSY);
+        EXPECT_EQ(a.seen().kind, kit::FileLock::Holder::Kind::unknown);
+        EXPECT_TRUE(a.holder().isNull());
+        EXPECT_FALSE(a.takeOver()) << "only a lock file this program could have written is replaced";
+        EXPECT_TRUE(fs::exists(fs::symlink_status(lock)));
+    }
+    fs::remove_all(lock);
+}
+
+TEST_F(Files, EmptyOrUnreadableLockIsStaleOnlyWhenOld)
+{
+    const RWCString file = kit::pathText(env.writeFile("r.dk7", "x"));
+    const fs::path lock = kit::resolve(file + ".lck");
+    for (const std::string& body : {std::string(), std::string("u\n"), std::string("u\n" + thisHostName() + "\nx7\n")}) {
+        SCOPED_TRACE(body);
+        env.writeFile("r.dk7.lck", body);
+        kit::FileLock a(file);
+        EXPECT_FALSE(a.acquire()) << "a run may be writing it just now";
+        EXPECT_EQ(a.seen().kind, kit::FileLock::Holder::Kind::unknown);
+        setAge(lock, 30);
+        ASSERT_TRUE(a.acquire());
+        EXPECT_TRUE(a.replacedStale());
+        EXPECT_EQ(a.holder(), RWCString(kit::toUtf8(kit::userName()) + "@" + thisHostName() + " " + std::to_string(::getpid())));
+        a.release();
+        EXPECT_FALSE(fs::exists(lock));
+    }
+}
+
+TEST_F(Files, LockThatCannotBeWrittenSaysWhy)
+{
+    const RWCString file = kit::pathText(env.writeFile("r.dk7", "x"));
+    // A write that finds no room: a file-size limit of nothing stands for a full disk.
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit none = old;
+    none.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &none);
+    kit::FileLock a(file);
+    const bool taken = a.acquire();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(a.failure(), EFBIG);
+    EXPECT_EQ(a.seen().kind, kit::FileLock::Holder::Kind::none);
+    EXPECT_FALSE(fs::exists(kit::resolve(file + ".lck"))) << "no empty lock is left behind";
+
+    if (::geteuid() != 0) { // the owner of every folder may write anywhere
+        const fs::path folder = env.root() / "skrivskyddad";
+        fs::create_directory(folder);
+        const RWCString inside = kit::pathText(folder / "r.dk7");
+        ::chmod(folder.c_str(), 0555);
+        kit::FileLock b(inside);
+        EXPECT_FALSE(b.acquire());
+        EXPECT_EQ(b.failure(), EACCES);
+        ::chmod(folder.c_str(), 0755);
+    }
+}
+
+TEST_F(Files, OnlyOneOfTwoTakersGetsALock)
+{
+    const RWCString file = kit::pathText(env.writeFile("r.dk7", "x"));
+    const fs::path lock = kit::resolve(file + ".lck");
+
+    // Both have seen another host's lock; both are told to take it over.
+    env.writeFile("r.dk7.lck", "u\nanother-host\n1\n");
+    kit::FileLock a(file), b(file);
+    ASSERT_FALSE(a.acquire());
+    ASSERT_FALSE(b.acquire());
+    EXPECT_EQ(a.seen().host, RWCString("another-host"));
+    EXPECT_TRUE(a.takeOver());
+    EXPECT_FALSE(b.takeOver()) << "the lock a took over is no longer the one b saw";
+    EXPECT_TRUE(a.held());
+    EXPECT_FALSE(b.held());
+    EXPECT_NE(a.holder().index(RWCString(" " + std::to_string(::getpid()))), RW_NPOS);
+    // b's later release or destruction leaves a's lock alone; a's release removes it.
+    b.release();
+    EXPECT_TRUE(fs::exists(lock));
+
+    // Another host that took a's lock over: a's release leaves that lock alone.
+    env.writeFile("r.dk7.lck.new", "v\nanother-host\n2\n");
+    fs::rename(env.root() / "r.dk7.lck.new", lock);
+    a.release();
+    EXPECT_EQ(TempEnvironment::readFile(lock), "v\nanother-host\n2\n");
+    fs::remove(lock);
+
+    // Processes racing for one stale lock of this host: exactly one wins each round.
+    for (int round = 0; round < 20; ++round) {
+        const pid_t dead = ::fork();
+        if (dead == 0)
+            ::_exit(0);
+        ::waitpid(dead, nullptr, 0);
+        env.writeFile("r.dk7.lck", "u\n" + thisHostName() + "\n" + std::to_string(dead) + "\n");
+        int results[2], release[2];
+        ASSERT_EQ(::pipe(results), 0);
+        ASSERT_EQ(::pipe(release), 0);
+        constexpr int takers = 6;
+        std::vector<pid_t> children;
+        for (int t = 0; t < takers; ++t) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::close(results[0]);
+                ::close(release[1]);
+                kit::FileLock mine(file);
+                const char won = mine.acquire() ? '1' : '0';
+                (void)!::write(results[1], &won, 1);
+                char c;
+                (void)!::read(release[0], &c, 1); // hold the lock until every taker has tried
+                ::_exit(0);
+            }
+            children.push_back(child);
+        }
+        ::close(results[1]);
+        ::close(release[0]);
+        int winners = 0;
+        for (int t = 0; t < takers; ++t) {
+            char won = '0';
+            ASSERT_EQ(::read(results[0], &won, 1), 1);
+            winners += won == '1';
+        }
+        ::close(release[1]);
+        for (const pid_t child : children)
+            ::waitpid(child, nullptr, 0);
+        ::close(results[0]);
+        EXPECT_EQ(winners, 1) << "round " << round;
+        fs::remove(lock);
+    }
 }

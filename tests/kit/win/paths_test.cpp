@@ -1,3 +1,4 @@
+#include "kit/tools/CodePage.h"
 #include "kit/win/Files.h"
 #include "kit/win/Folders.h"
 #include "kit/win/Paths.h"
@@ -53,6 +54,46 @@ TEST_F(Paths, PathTextsGoBack)
     kit::pathText(env.root() / "\xE4\xB8\xAD", &usable); // a name outside Windows-1252
     EXPECT_FALSE(usable);
     EXPECT_EQ(kit::pathText(env.root() / "\xC3\xA5r"), kit::pathText(env.root()) + "\\år");
+}
+
+// A person reads system paths with the names' case on disk; what a person or a chooser gives becomes
+// the program's path text again.
+TEST_F(Paths, DisplayAndInternalFormsMapBothWays)
+{
+    env.writeFile("home/Deklarationer/Anna Ek.dk7", "x");
+    const RWCString home = kit::fromUtf8(env.home().string());
+    const struct {
+        RWCString internal;
+        RWCString shown;
+    } cases[] = {
+        {"c:\\deklarationer\\anna ek.dk7", home + "/Deklarationer/Anna Ek.dk7"}, // lower-cased text, file on disk
+        {"c:\\deklarationer\\", home + "/Deklarationer"},
+        {"c:\\Nya\\Ny.dk7", home + "/Nya/Ny.dk7"},   // a file still to be made keeps its case
+        {"c:", home},
+        {"\\usr\\share\\x.txt", "/usr/share/x.txt"},
+        {"ding.wav", "ding.wav"},                    // a bare name names no place
+        {"q:\\x.dk7", "q:\\x.dk7"},                  // nor does an unmapped drive
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kit::displayPath(c.internal), c.shown) << c.internal.data();
+
+    const struct {
+        RWCString given;
+        RWCString internal;
+    } back[] = {
+        {home + "/Deklarationer/Anna Ek.dk7", "c:\\Deklarationer\\Anna Ek.dk7"},
+        {home + "/deklarationer/ny.dk7", "c:\\Deklarationer\\ny.dk7"},
+        {"c:\\deklarationer\\anna ek.dk7", "c:\\Deklarationer\\Anna Ek.dk7"},
+        {"/usr/share/x.txt", "\\usr\\share\\x.txt"},
+        {"x.dk7", "x.dk7"},
+        {"", ""},
+    };
+    for (const auto& c : back)
+        EXPECT_EQ(kit::internalPath(c.given), c.internal) << c.given.data();
+    // The round trip names the same file.
+    EXPECT_EQ(kit::resolve(kit::internalPath(kit::displayPath("c:\\deklarationer\\anna ek.dk7"))),
+              env.home() / "Deklarationer" / "Anna Ek.dk7");
 }
 
 TEST(Wildcards, MatchLikeWindows)

@@ -118,3 +118,34 @@ TEST_F(RegistryStore, PasswordsNeverReachTheTable)
     EXPECT_TRUE(kit::isSecretKey("x\\DATABAS\\losenord\\"));
     EXPECT_FALSE(kit::isSecretKey("x\\databas\\losenordsregel"));
 }
+
+TEST_F(RegistryStore, DeletingAKeyDeletesTheSecretsBelowIt)
+{
+    const RWCString prog = "Software\\Maker\\Prog2007";
+    ASSERT_TRUE(Registry::setValue(hkcu, prog + "\\Internet\\ftpPassword", "ftp-ord"));
+    ASSERT_TRUE(Registry::setValue(hkcu, prog + "\\Internet\\ftpUsername", "anna"));
+    ASSERT_TRUE(Registry::setValue(hkcu, prog + "\\Databas\\losenord", "db-ord"));
+    ASSERT_TRUE(Registry::setValue(hkcu, "Software\\Maker\\Prog2007x\\Databas\\losenord", "grannens"));
+    ASSERT_TRUE(Registry::setValue(hkcu, "Software\\Maker\\Prog2006\\Internet\\proxyPassword", "fjolarets"));
+
+    // A key that holds nothing but a secret exists for deleting all the same.
+    EXPECT_TRUE(Registry::deleteKey(hkcu, "software\\maker\\prog2007\\DATABAS"));
+    EXPECT_FALSE(Registry::getValue(hkcu, prog + "\\Databas\\losenord").has_value());
+    EXPECT_EQ(Registry::getValue(hkcu, prog + "\\Internet\\ftpPassword"), RWCString("ftp-ord"));
+
+    EXPECT_TRUE(Registry::deleteKey(hkcu, prog));
+    EXPECT_FALSE(Registry::getValue(hkcu, prog + "\\Internet\\ftpPassword").has_value());
+    EXPECT_FALSE(Registry::getValue(hkcu, prog + "\\Internet\\ftpUsername").has_value());
+    EXPECT_FALSE(kit::SecretStore::get("software\\maker\\prog2007\\internet\\ftppassword").has_value());
+    // Keys that only begin with the same letters keep theirs.
+    EXPECT_EQ(Registry::getValue(hkcu, "Software\\Maker\\Prog2007x\\Databas\\losenord"), RWCString("grannens"));
+    EXPECT_EQ(Registry::getValue(hkcu, "Software\\Maker\\Prog2006\\Internet\\proxyPassword"), RWCString("fjolarets"));
+    EXPECT_FALSE(Registry::deleteKey(hkcu, prog)); // nothing left to delete
+
+    // A secret store that cannot be read: the key goes, the failure is told.
+    ASSERT_TRUE(Registry::setValue(hkcu, prog + "\\Internet\\ftpUsername", "anna"));
+    std::filesystem::permissions(env.dataFolder() / "secrets", std::filesystem::perms::group_read,
+                                 std::filesystem::perm_options::add);
+    EXPECT_FALSE(Registry::deleteKey(hkcu, prog));
+    EXPECT_FALSE(Registry::keyExists(hkcu, prog));
+}

@@ -1,4 +1,4 @@
-#include "forms/window/ControlIdHeader.h"
+#include "tools/vtctrlh/ControlIdHeader.h"
 
 #include "core/DateUtil.h"
 #include "core/Files.h"

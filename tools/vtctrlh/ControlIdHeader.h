@@ -1,9 +1,9 @@
 #pragma once
-// The control-id header generator, a developer's tool kept with the form definitions: it turns the
-// short code texts that mark fields and drawings on a page's design into definition records and
-// writes a header text listing the page's graphics and controls as blocks. A caller outside the
-// program walks a design page, hands over each code text with the box it stands in and the page's
-// character size, and names the output file (tools/vtctrlh is such a caller).
+// The control-id header generator, a developer's tool outside the program: it turns the short code
+// texts that mark fields and drawings on a page's design into definition records and writes a header
+// text listing the page's graphics and controls as blocks. Its caller walks a design page, hands over
+// each code text with the box it stands in and the page's character size, and names the output file
+// (DesignPage.cpp in this folder).
 
 #include "forms/definitions/DefinitionRecords.h"
 #include "kit/gui/Types.h"

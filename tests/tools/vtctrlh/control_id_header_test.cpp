@@ -1,6 +1,6 @@
 // The control-id header generator: code texts into records, and the header's blocks.
 
-#include "forms/window/ControlIdHeader.h"
+#include "tools/vtctrlh/ControlIdHeader.h"
 #include "kit/gui/testing/GuiTest.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,228 @@
+#!/usr/bin/env python3
+"""Draws the main toolbar's picture strip (13 cells of 32 x 32 pixels) into toolbar.png and the
+program's window icon (48 x 48 pixels) into veltoran.png.
+
+Run it after changing a picture: python3 toolbar_strip.py. The toolbar shows the desktop's icon
+theme where a themed picture fits; these pictures stand for the rest and for a desktop without one.
+Cell order (x = 0, 32, ... 384): new, open, save, print, basic data, help, program switch,
+calculator, page choice, chart of the return, tax calculation, next page, previous page.
+"""
+import math
+import struct
+import zlib
+
+S = 32
+BLUE, DARKBLUE, GREEN, BROWN = (40, 90, 180), (20, 50, 120), (40, 140, 70), (150, 100, 40)
+BLACK, GREY, LIGHT, RED, WHITE, YELLOW = (30, 30, 30), (110, 110, 110), (220, 220, 220), (200, 40, 40), (255, 255, 255), (235, 190, 40)
+
+
+class Cell:
+    def __init__(self, size=S):
+        self.size = size
+        self.px = [[None] * size for _ in range(size)]
+
+    def set(self, x, y, c):
+        if 0 <= x < self.size and 0 <= y < self.size:
+            self.px[y][x] = c
+
+    def rect(self, x0, y0, x1, y1, c, fill=True):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                if fill or x in (x0, x1) or y in (y0, y1):
+                    self.set(x, y, c)
+
+    def line(self, x0, y0, x1, y1, c, width=1):
+        n = max(abs(x1 - x0), abs(y1 - y0), 1)
+        for i in range(n + 1):
+            x = round(x0 + (x1 - x0) * i / n)
+            y = round(y0 + (y1 - y0) * i / n)
+            for d in range(width):
+                self.set(x + d, y, c)
+                self.set(x, y + d, c)
+
+    def disc(self, cx, cy, r, c):
+        for y in range(self.size):
+            for x in range(self.size):
+                if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
+                    self.set(x, y, c)
+
+    def ring(self, cx, cy, r, c, width=2):
+        for y in range(self.size):
+            for x in range(self.size):
+                d = math.hypot(x - cx, y - cy)
+                if r - width < d <= r:
+                    self.set(x, y, c)
+
+    def glyph(self, x0, y0, rows, c, scale=2):
+        for dy, row in enumerate(rows):
+            for dx, ch in enumerate(row):
+                if ch == "#":
+                    self.rect(x0 + dx * scale, y0 + dy * scale, x0 + dx * scale + scale - 1, y0 + dy * scale + scale - 1, c)
+
+
+def sheet(c, x0=7, y0=3, x1=24, y1=28):
+    c.rect(x0, y0, x1, y1, WHITE)
+    c.rect(x0, y0, x1, y1, GREY, fill=False)
+    for y in range(y0 + 6, y1 - 2, 4):
+        c.line(x0 + 3, y, x1 - 3, y, LIGHT)
+
+
+def new():
+    c = Cell()
+    sheet(c)
+    c.disc(23, 8, 5, YELLOW)
+    c.line(19, 8, 27, 8, WHITE)
+    c.line(23, 4, 23, 12, WHITE)
+    return c
+
+
+def open_():
+    c = Cell()
+    c.rect(3, 9, 14, 12, BROWN)
+    c.rect(3, 12, 28, 27, YELLOW)
+    c.rect(3, 12, 28, 27, BROWN, fill=False)
+    c.rect(8, 5, 22, 14, WHITE)
+    c.rect(8, 5, 22, 14, GREY, fill=False)
+    return c
+
+
+def save():
+    c = Cell()
+    c.rect(4, 4, 27, 27, DARKBLUE)
+    c.rect(9, 4, 22, 12, WHITE)
+    c.rect(18, 6, 20, 10, DARKBLUE)
+    c.rect(8, 17, 23, 27, LIGHT)
+    return c
+
+
+def print_():
+    c = Cell()
+    c.rect(9, 3, 22, 12, WHITE)
+    c.rect(9, 3, 22, 12, GREY, fill=False)
+    c.rect(3, 12, 28, 23, GREY)
+    c.rect(24, 15, 26, 16, GREEN)
+    c.rect(8, 20, 23, 28, WHITE)
+    c.rect(8, 20, 23, 28, BLACK, fill=False)
+    return c
+
+
+def person():
+    c = Cell()
+    sheet(c, 4, 4, 27, 27)
+    c.disc(12, 12, 4, BROWN)
+    c.rect(7, 18, 17, 24, BLUE)
+    for y in (11, 16, 21):
+        c.line(20, y, 24, y, GREY)
+    return c
+
+
+def help_():
+    c = Cell()
+    c.disc(15, 15, 13, BLUE)
+    c.glyph(10, 6, ["###.", "#..#", "...#", "..#.", ".#..", "....", ".#.."], WHITE, scale=3)
+    return c
+
+
+def switch():
+    c = Cell()
+    c.rect(3, 6, 18, 20, GREEN)
+    c.rect(3, 6, 18, 20, BLACK, fill=False)
+    c.rect(13, 12, 28, 26, BLUE)
+    c.rect(13, 12, 28, 26, BLACK, fill=False)
+    c.line(8, 24, 12, 28, BLACK, 2)
+    c.line(8, 24, 8, 28, BLACK, 2)
+    return c
+
+
+def calculator():
+    c = Cell()
+    c.rect(6, 2, 25, 29, GREY)
+    c.rect(9, 5, 22, 10, (190, 220, 190))
+    for row in range(4):
+        for col in range(3):
+            x = 9 + col * 5
+            y = 13 + row * 4
+            c.rect(x, y, x + 3, y + 2, WHITE if (row, col) != (3, 2) else RED)
+    return c
+
+
+def pages():
+    c = Cell()
+    sheet(c, 10, 2, 28, 22)
+    sheet(c, 3, 9, 21, 29)
+    c.glyph(7, 14, ["#..#", "##.#", "#.##", "#..#"], BLUE, scale=3)
+    return c
+
+
+def chart():
+    c = Cell()
+    c.line(4, 28, 28, 28, BLACK)
+    c.line(4, 3, 4, 28, BLACK)
+    c.rect(7, 17, 11, 27, BLUE)
+    c.rect(14, 9, 18, 27, GREEN)
+    c.rect(21, 13, 25, 27, RED)
+    return c
+
+
+def tax():
+    c = Cell()
+    sheet(c, 4, 3, 27, 28)
+    c.glyph(8, 7, ["#...#", "#..#.", "###..", "#..#.", "#...#"], RED, scale=2)
+    c.glyph(18, 11, ["####", "#...", "#...", "#..."], RED, scale=2)
+    c.line(8, 22, 23, 22, BLACK)
+    c.line(8, 24, 23, 24, BLACK)
+    return c
+
+
+def arrow(direction):
+    c = Cell()
+    tip = 27 if direction > 0 else 4
+    for d in range(12):
+        x = tip - direction * d
+        c.line(x, 15 - d, x, 16 + d, GREEN)
+    x0, x1 = (4, 16) if direction > 0 else (15, 27)
+    c.rect(x0, 11, x1, 20, GREEN)
+    return c
+
+
+cells = [new(), open_(), save(), print_(), person(), help_(), switch(), calculator(), pages(), chart(), tax(),
+         arrow(+1), arrow(-1)]
+assert len(cells) == 13
+
+
+def program_icon():
+    c = Cell(48)
+    c.rect(8, 3, 39, 44, WHITE)
+    c.rect(8, 3, 39, 44, DARKBLUE, fill=False)
+    c.rect(9, 4, 38, 9, BLUE)
+    for y in range(14, 40, 5):
+        c.line(12, y, 26, y, LIGHT)
+        c.rect(29, y - 2, 35, y + 1, GREY, fill=False)
+    c.disc(34, 36, 10, YELLOW)
+    c.ring(34, 36, 10, BROWN, 2)
+    c.glyph(30, 31, ["#.#", "##.", "#.#"], BROWN, scale=3)
+    return c
+
+
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+
+def write_png(name, cells, size):
+    rows = []
+    for y in range(size):
+        row = bytearray([0])
+        for cell in cells:
+            for x in range(size):
+                p = cell.px[y][x]
+                row += bytes(p + (255,)) if p else bytes((0, 0, 0, 0))
+        rows.append(bytes(row))
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size * len(cells), size, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
+    folder = __file__.rsplit("/", 1)[0] + "/" if "/" in __file__ else ""
+    with open(folder + name, "wb") as f:
+        f.write(png)
+
+
+write_png("toolbar.png", cells, S)
+write_png("veltoran.png", [program_icon()], 48)
