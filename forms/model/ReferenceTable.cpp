@@ -5,6 +5,7 @@
 #include "core/StringUtil.h"
 #include "forms/model/MainWindowIface.h"
 #include "kit/tools/BinFile.h"
+#include "kit/win/Paths.h"
 
 #include <algorithm>
 #include <cstring>
