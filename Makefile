@@ -1,9 +1,10 @@
-# make run: build and start Veltoran.   make test: build and run every test.
+# make run: build the program (with its calculator, libraries and data) and start it.
+# make test: build everything and run every test.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build program run test bench clean
 
 deps:
 	@./tools/install-deps.sh
@@ -14,7 +15,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+program: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target veltoran_program
+
+run: program
 	@./tools/run-veltoran.sh $(BUILD)/bin/veltoran
 
 test: build

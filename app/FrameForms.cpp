@@ -403,6 +403,16 @@ void UXMain::updateFrameCaption()
 
 // ---- Opening a form page ----
 
+bool UXMain::refuseUnavailableForm(int formNo)
+{
+    if (isFormAvailable(formNo))
+        return false;
+    box("Blanketten " + formInstanceLabel(formNo, 0, 0)
+            + " är inte tillgänglig ännu i den här versionen av programmet.",
+        kit::mb::Ok | kit::mb::IconInformation);
+    return true;
+}
+
 int UXMain::openForm(int formNo, int instance, int pageId, int fieldNo)
 {
     if (formNo == 0)
@@ -412,6 +422,8 @@ int UXMain::openForm(int formNo, int instance, int pageId, int fieldNo)
             kit::mb::Ok | kit::mb::IconInformation);
         return 0;
     }
+    if (formNo != 0 && refuseUnavailableForm(formNo))
+        return 0;
     if (instance == 0)
         instance = chooseFormInstance(formNo);
     if (formNo == 0 || instance == 0)
@@ -419,9 +431,16 @@ int UXMain::openForm(int formNo, int instance, int pageId, int fieldNo)
 
     kit::gui::BusyCursor busy;
     setProgress(0);
+    // The progress and the "Skapar sida" text go however the opening ends.
     struct ProgressCleared {
         UXMain* frame;
-        ~ProgressCleared() { frame->setProgress(0); }
+        bool statusSet = false;
+        ~ProgressCleared()
+        {
+            frame->setProgress(0);
+            if (statusSet)
+                frame->setStatusText(RWCString());
+        }
     } progressCleared{this};
 
     ensureForm(formNo, instance);
@@ -432,6 +451,7 @@ int UXMain::openForm(int formNo, int instance, int pageId, int fieldNo)
         return 0;
     const RWCString status = "Skapar sida " + formInstanceLabel(formNo, instance, pageId) + " var god dröj...";
     setStatusText(status);
+    progressCleared.statusSet = true;
     setProgress(25);
     onPageChanged(pageId);
     setStatusText(status);

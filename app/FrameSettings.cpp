@@ -10,7 +10,9 @@
 #include "kit/win/RegFile.h"
 #include "kit/win/Registry.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -32,6 +34,43 @@ bool CFrameSettings::hasKey(const RWCString& key)
 bool CFrameSettings::hasSharedKey(const RWCString& key)
 {
     return keyExists(getSharedStorePath() + key);
+}
+
+std::vector<unsigned long> CFrameSettings::recoveryRecordRuns()
+{
+    std::vector<unsigned long> runs;
+    const RWCString prefix("korning");
+    for (const RWCString& name : kit::Registry::subKeys(root, getProgramStorePath() + "sakerhetsSystem")) {
+        const RWCString folded = kit::foldCase(name);
+        if (folded.length() <= prefix.length() || !folded.view().starts_with(prefix.view()))
+            continue;
+        const RWCString digits = name(prefix.length());
+        if (digits.length() > 9)
+            continue;
+        bool allDigits = true;
+        for (const char c : digits.view())
+            allDigits = allDigits && c >= '0' && c <= '9';
+        if (allDigits)
+            runs.push_back(std::stoul(std::string(digits.view())));
+    }
+    std::sort(runs.begin(), runs.end());
+    runs.erase(std::unique(runs.begin(), runs.end()), runs.end());
+    return runs;
+}
+
+RWCString CFrameSettings::getRecoveryValue(unsigned long pid, const char* name)
+{
+    return getString(recoveryRecordKey(pid) + name);
+}
+
+void CFrameSettings::setRecoveryValue(unsigned long pid, const char* name, const RWCString& value)
+{
+    setString(recoveryRecordKey(pid) + name, value);
+}
+
+void CFrameSettings::removeRecoveryRecord(unsigned long pid)
+{
+    kit::Registry::deleteKey(root, trimKeyPath(getProgramStorePath() + recoveryRecordKey(pid)));
 }
 
 bool CFrameSettings::prepareSettings()

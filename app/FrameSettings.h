@@ -9,6 +9,8 @@
 
 #include "core/Settings.h"
 
+#include <vector>
+
 class CFrameSettings : public CSettings {
 public:
     using CSettings::CSettings;
@@ -64,6 +66,14 @@ public:
     void setRevisionsId(RWCString v) { setString("programInformation\\revisionsId", v); }
     long getVaxlaGrafikStorlek() { return getInt("zoom\\vaxlaGrafikStorlek"); }
     void setVaxlaGrafikStorlek(int v) { setInt("zoom\\vaxlaGrafikStorlek", v); }
+
+    // ---- Crash-recovery records of the runs (CSettings::recoveryRecordKey) ----
+    // The process ids of the runs that have a record, ascending.
+    std::vector<unsigned long> recoveryRecordRuns();
+    RWCString getRecoveryValue(unsigned long pid, const char* name);
+    void setRecoveryValue(unsigned long pid, const char* name, const RWCString& value);
+    // Removes the run's record as a whole.
+    void removeRecoveryRecord(unsigned long pid);
 
     // ---- Start-up preparation of the store ----
     // Takes over last year's settings, imports the shipped settings file into a store that has no

@@ -6,9 +6,13 @@
 #include "core/StringUtil.h"
 #include "document/SaveRetrieveEngine.h"
 #include "kit/desktop/ProgramGroups.h"
+#include "kit/tools/CodePage.h"
+#include "kit/win/Files.h"
+#include "kit/win/Folders.h"
 #include "kit/win/Paths.h"
 #include "kit/win/RegionalSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -99,6 +103,21 @@ StartCommandLine parseStartCommandLine(const RWCString& text)
     const std::size_t quote = name.first('"');
     c.first = fullPathOrEmpty(quote == RW_NPOS ? name : name(0, quote));
     return c;
+}
+
+const std::vector<FamilyProgram>& familyPrograms()
+{
+    static const std::vector<FamilyProgram> programs = {
+        {441, "fenmarke", "Fenmarken"}, {442, "trulsig", "Trulsig"}, {444, "veltoran", "Veltoran"},
+        {445, "morkul", "Morkul"},      {446, "pelarn", "Pelarn"},   {449, "tilder", "Tilder"},
+        {450, "rimfors", "Rimforsen"},
+    };
+    return programs;
+}
+
+std::vector<int> familyProgramMenuCommands()
+{
+    return {444, 442, 445, 450, 0, 446, 0, 461, 0};
 }
 
 RWCString versionMessage(const ProgramIdentity& id, bool firstRun, const RWCString& storedVersionText)
@@ -352,42 +371,103 @@ void storePlacement(CFrameSettings& s, const Placement& p, bool maximised, bool 
 
 bool isOwnBackupFile(const RWCString& path)
 {
+    return backupFileRun(path) != 0;
+}
+
+unsigned long backupFileRun(const RWCString& path)
+{
     if (!CSaveRetrieveEngine::isInBackupFolder(path))
-        return false;
+        return 0;
     const std::string name = kit::resolve(path).filename().string();
     // "vt", the process id, "_", six letters or digits.
     if (name.size() < 10 || (name[0] != 'v' && name[0] != 'V') || (name[1] != 't' && name[1] != 'T'))
-        return false;
+        return 0;
     const std::size_t bar = name.find('_', 2);
-    if (bar == std::string::npos || bar == 2 || name.size() - bar - 1 != 6)
-        return false;
+    if (bar == std::string::npos || bar == 2 || bar > 11 || name.size() - bar - 1 != 6)
+        return 0;
     for (std::size_t i = 2; i < bar; ++i)
         if (name[i] < '0' || name[i] > '9')
-            return false;
+            return 0;
     for (std::size_t i = bar + 1; i < name.size(); ++i) {
         const char c = name[i];
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
-            return false;
+            return 0;
     }
-    return true;
+    const unsigned long pid = std::stoul(name.substr(2, bar - 2));
+    return pid;
 }
 
-Recovery prepareRecovery(CFrameSettings& s)
+namespace {
+
+// The keys an older version kept for every run together.
+const char* const kOldOpenFile = "sakerhetsSystem\\aktuellFil";
+const char* const kOldBackupFile = "sakerhetsSystem\\backupFil";
+
+} // namespace
+
+Recovery prepareRecovery(CFrameSettings& s, const std::vector<std::uint32_t>& liveRuns)
 {
+    const unsigned long self = kit::currentProcessId();
+    const auto live = [&](unsigned long pid) {
+        // A record under this process's id is an earlier run's: ids are used again.
+        return pid != self && std::find(liveRuns.begin(), liveRuns.end(), pid) != liveRuns.end();
+    };
+    struct Left {
+        RWCString file;
+        unsigned long run;
+        std::filesystem::file_time_type time;
+    };
+    std::vector<Left> left;
+    const auto offerable = [&](const RWCString& file, unsigned long run) {
+        const RWCString f = trimLeft(trimRight(file));
+        if (f.isNull() || !isOwnBackupFile(f) || !fileExists(f))
+            return false;
+        std::error_code ec;
+        left.push_back(Left{f, run, std::filesystem::last_write_time(kit::resolve(f), ec)});
+        return true;
+    };
+
+    for (const unsigned long run : s.recoveryRecordRuns()) {
+        if (live(run))
+            continue;
+        // The user's return: only a lock the ended run left on this host is removed.
+        const RWCString open = trimLeft(trimRight(s.getRecoveryValue(run, "aktuellFil")));
+        if (!open.isNull())
+            CSaveRetrieveEngine::releaseLeftoverLock(open);
+        if (!offerable(s.getRecoveryValue(run, "backupFil"), run))
+            s.removeRecoveryRecord(run);
+        else
+            s.setRecoveryValue(run, "aktuellFil", RWCString());
+    }
+    // An older version's shared keys: its run is known by the backup copy's name.
+    const RWCString oldBackup = trimLeft(trimRight(s.getString(kOldBackupFile)));
+    if (s.hasKey(kOldOpenFile) || s.hasKey(kOldBackupFile)) {
+        const unsigned long oldRun = backupFileRun(oldBackup);
+        if (!oldRun || !live(oldRun)) {
+            const RWCString open = trimLeft(trimRight(s.getString(kOldOpenFile)));
+            if (!open.isNull())
+                CSaveRetrieveEngine::releaseLeftoverLock(open);
+            s.setString(kOldOpenFile, RWCString());
+            if (!offerable(oldBackup, 0))
+                s.setString(kOldBackupFile, RWCString());
+        }
+    }
+
     Recovery r;
-    const RWCString current = trimLeft(trimRight(s.getSakerhetsSystemAktuellFil()));
-    if (!current.isNull()) {
-        // The user's return: only a lock our own dead run left on this host is removed.
-        CSaveRetrieveEngine::releaseLeftoverLock(current);
-        s.setSakerhetsSystemAktuellFil(RWCString());
+    if (!left.empty()) {
+        const auto newest = std::max_element(left.begin(), left.end(),
+                                             [](const Left& a, const Left& b) { return a.time < b.time; });
+        r.leftBackup = newest->file;
+        r.leftRun = newest->run;
+        clearReadOnly(r.leftBackup);
     }
-    const RWCString old = trimLeft(trimRight(s.getSakerhetsSystemBackupFil()));
     r.backupFile = CSaveRetrieveEngine::makeBackupFileName();
-    s.setSakerhetsSystemBackupFil(r.backupFile);
-    if (!old.isNull() && isOwnBackupFile(old) && fileExists(old)) {
-        clearReadOnly(old);
-        r.leftBackup = old;
+    if (r.leftRun == self) {
+        // The ended run's record is this run's key: it goes now, its copy is still offered.
+        s.removeRecoveryRecord(self);
     }
+    s.setSakerhetsSystemAktuellFil(RWCString());
+    s.setSakerhetsSystemBackupFil(r.backupFile);
     return r;
 }
 
@@ -397,46 +477,72 @@ RWCString recoveryQuestion()
         + "Du rekommenderas läsa in dokumentet och spara med det dokumentnamn som gäller. Vill du läsa in den?";
 }
 
-void discardLeftBackup(const RWCString& path)
+void discardLeftBackup(CFrameSettings& s, const Recovery& r)
 {
-    if (path.isNull() || !isOwnBackupFile(path))
+    if (r.leftBackup.isNull())
         return;
-    clearReadOnly(path);
-    kit::removeFile(path);
+    if (isOwnBackupFile(r.leftBackup)) {
+        clearReadOnly(r.leftBackup);
+        kit::removeFile(r.leftBackup);
+    }
+    if (r.leftRun == 0)
+        s.setString(kOldBackupFile, RWCString());
+    else if (r.leftRun != kit::currentProcessId())
+        s.removeRecoveryRecord(r.leftRun);
+}
+
+void endRecovery(CFrameSettings& s, const RWCString& backupFile)
+{
+    if (!backupFile.isNull() && CSaveRetrieveEngine::isInBackupFolder(backupFile)) {
+        clearReadOnly(backupFile);
+        kit::removeFile(backupFile);
+    }
+    s.removeRecoveryRecord(kit::currentProcessId());
 }
 
 // ---- Folder for returns ----
 
 RWCString suggestDataFolder(const ProgramIdentity& id)
 {
-    RWCString folder = getMyDocumentsFolder();
-    if (folder.isNull())
-        return folder;
-    for (const RWCString& sub : {RWCString("Malmqvistdata"), id.year, id.name + " " + id.year + " Dokument"}) {
-        const RWCString next = folder + "\\" + sub;
-        if (!kit::isDirectory(next))
-            break;
-        folder = next;
+    // A folder an earlier installation made in the documents folder is kept.
+    const RWCString documents = getMyDocumentsFolder();
+    if (!documents.isNull()) {
+        RWCString folder = documents;
+        for (const RWCString& sub : {RWCString("Malmqvistdata"), id.year, id.name + " " + id.year + " Dokument"}) {
+            const RWCString next = folder + "\\" + sub;
+            if (!kit::isDirectory(next))
+                break;
+            folder = next;
+        }
+        if (folder != documents)
+            return folder;
     }
-    return folder;
+    // Otherwise a folder of the program's own in the desktop's documents folder; without one, in the
+    // folder the Swedish desktop names so.
+    const kit::Folders& f = kit::folders();
+    const std::filesystem::path base =
+        f.documentsFolder().empty() || f.documentsFolder() == f.homeFolder() ? f.homeFolder() / "Dokument"
+                                                                          : f.documentsFolder();
+    bool usable = true;
+    const RWCString text = kit::pathText(base / kit::toUtf8(id.name), &usable);
+    return usable ? text : RWCString();
 }
 
 std::optional<RWCString> checkDataFolder(CFrameSettings& s, const RWCString& suggestion)
 {
     const RWCString programFolder = getFullPath(s.getProgramFolderPath());
     const RWCString stored = s.getString("mappar\\data");
-    const RWCString proposal = suggestion.isNull()
-        ? RWCString()
-        : RWCString(" Följande mapp sätts som förslag:") + "\n\t" + suggestion;
-    const RWCString tail = RWCString("\n\n") + "Ange en mapp under Verktyg | Inställningar | Mappinställningar.";
+    const RWCString proposal = suggestion.isNull() ? RWCString() : "\n\t" + suggestion;
 
     std::optional<RWCString> message;
     if (!s.hasKey("mappar\\data") || isBlank(stored)) {
-        message = "Du har inte angett någon mapp där du vill spara dina dokument." + proposal + tail;
+        message = "Dina deklarationer sparas i mappen:" + proposal;
     } else if (getFullPath(stored) == programFolder) {
-        message = "Din mapp för dokument kan inte vara samma som mapp för programfiler: " + stored + "." + proposal + tail;
+        message = "Din mapp för dokument kan inte vara samma som mapp för programfiler: " + stored
+            + ". Dina deklarationer sparas i stället i mappen:" + proposal;
     } else if (!kit::isDirectory(getFullPath(stored))) {
-        message = "Din mapp för dokument är felaktig: " + stored + "." + proposal + tail;
+        message = "Din mapp för dokument finns inte: " + stored + ". Dina deklarationer sparas i stället i mappen:"
+            + proposal;
     }
     if (message)
         s.setString("mappar\\data", suggestion);
@@ -444,5 +550,8 @@ std::optional<RWCString> checkDataFolder(CFrameSettings& s, const RWCString& sug
     const RWCString again = s.getString("mappar\\data");
     if (isBlank(again) || !kit::isDirectory(getFullPath(again)) || getFullPath(again) == programFolder)
         s.setString("mappar\\data", suggestion);
+    // The suggested folder is made, so the first save finds it.
+    if (!suggestion.isNull() && s.getString("mappar\\data") == suggestion && !kit::isDirectory(suggestion))
+        kit::createFolderPath(suggestion);
     return message;
 }

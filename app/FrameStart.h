@@ -6,7 +6,9 @@
 
 #include "kit/tools/RWCString.h"
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 class CFrameSettings;
 
@@ -31,6 +33,18 @@ struct StartCommandLine {
 // With an option the arguments are words (blanks separate, double quotes group); without one the
 // whole text up to a double quote is the file.
 StartCommandLine parseStartCommandLine(const RWCString& text);
+
+// ---- Programs of the family ----
+struct FamilyProgram {
+    int command;        // the switch command
+    const char* key;    // the program key of the family's settings
+    const char* label;  // the menu text
+};
+// The programs the switch commands start, in command order.
+const std::vector<FamilyProgram>& familyPrograms();
+// The switch items of the tools menu: 0 for a separator. The client register is left out, as the
+// menu's own item starts it already.
+std::vector<int> familyProgramMenuCommands();
 
 // ---- Version markers, defaults, program group ----
 // The information box of a first run or a version change; empty when neither.
@@ -80,19 +94,27 @@ Placement storedPlacement(CFrameSettings& s, int startShowCommand);
 void storePlacement(CFrameSettings& s, const Placement& p, bool maximised, bool minimised);
 
 // ---- Recovery of a run that did not end ----
+// Each run keeps its own record (the return it has open, its backup copy) under its process id;
+// the records of runs still going are never touched.
 struct Recovery {
-    RWCString backupFile;      // this run's backup file name (stored in "sakerhetsSystem\backupFil")
-    RWCString leftBackup;      // a previous run's backup copy to offer, when one is ours and exists
+    RWCString backupFile;      // this run's backup file name, stored in its own record
+    RWCString leftBackup;      // an ended run's backup copy to offer, when one is ours and exists
+    unsigned long leftRun = 0; // that run's process id (0: the record of an older version)
 };
-// Releases the lock a dead run of this host left on the return it had open, chooses this run's
-// backup name and finds the previous run's copy.
-Recovery prepareRecovery(CFrameSettings& s);
+// For the records of runs that ended (none of liveRuns): releases the lock such a run left on its
+// return, drops records without a backup copy and finds the newest backup copy to offer (the others
+// wait for the next start). Then this run's record gets its backup name.
+Recovery prepareRecovery(CFrameSettings& s, const std::vector<std::uint32_t>& liveRuns);
 // The question asked before a left backup copy is read.
 RWCString recoveryQuestion();
 // Whether a file is a backup copy this program made: in its backup folder, named "vt<pid>_<6>".
 bool isOwnBackupFile(const RWCString& path);
-// Clears the mark of a left backup copy and deletes it (only an own one).
-void discardLeftBackup(const RWCString& path);
+// The process id in an own backup copy's name; 0 for other names.
+unsigned long backupFileRun(const RWCString& path);
+// Deletes the offered copy (only an own one) and the record of the run that left it.
+void discardLeftBackup(CFrameSettings& s, const Recovery& r);
+// A clean end: this run's backup copy and record go; other runs' records stay.
+void endRecovery(CFrameSettings& s, const RWCString& backupFile);
 
 // ---- Folder for returns ----
 // The documents folder, narrowed to "Malmqvistdata", the year and "<name> <year> Dokument" as far

@@ -33,6 +33,11 @@ void WMain::createPage(int pageId, int instance, CUxForm*& page, PageEventRoutin
     createPageObject(pageId, instance, page, routine, list, engine_.get());
 }
 
+bool WMain::isFormAvailable(int formNo)
+{
+    return formPagesBuilt(formNo);
+}
+
 int WMain::openForm(int formNo, int instance, int pageId, int fieldNo)
 {
     if (formNo == 0)
@@ -41,6 +46,9 @@ int WMain::openForm(int formNo, int instance, int pageId, int fieldNo)
         information("Denna blankett är inte tillåten för denna deklarationstyp.");
         return 0;
     }
+    // A remark is followed and BOLVARN never opened: neither needs pages of its own.
+    if (formNo != 945 && formNo != 390 && refuseUnavailableForm(formNo))
+        return 0;
     if (instance == 0) {
         instance = chooseFormInstance(formNo);
         // A cancelled choice ends the opening here; the frame would only ask again.

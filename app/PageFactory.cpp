@@ -351,6 +351,14 @@ std::vector<PageClassName> pageClassTable()
     return out;
 }
 
+bool formPagesBuilt(int formNo)
+{
+    for (const Entry& e : kPages)
+        if (e.pageId / 1000 == formNo && e.make != &page<CVtForm>)
+            return true;
+    return false;
+}
+
 const char* pageClassName(int pageId)
 {
     const Entry* e = find(pageId);

@@ -23,6 +23,10 @@ std::vector<PageClassName> pageClassTable();
 // The page class of a page id; null for an id outside the table.
 const char* pageClassName(int pageId);
 
+// Whether the form has pages of its own class: a form whose pages are all plain (its classes not
+// written yet) cannot be worked on and is not opened.
+bool formPagesBuilt(int formNo);
+
 // A new page object of the page id's class constructed with (list, page id, instance), its document
 // engine set; the routine is CFormControl::dispatchProcess. Unknown page id: both null.
 void createPageObject(int pageId, int instance, CUxForm*& page, PageEventRoutine& routine, CForm2Dlist* list,

@@ -8,14 +8,15 @@
 #include "forms/window/FormExterior.h"
 #include "kit/gui/Display.h"
 #include "kit/gui/Resources.h"
+#include "kit/tools/CodePage.h"
+#include "kit/win/Files.h"
 #include "kit/win/Folders.h"
 #include "kit/win/Paths.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iostream>
 
 namespace {
 
@@ -76,16 +77,13 @@ UXMain::~UXMain()
         p.bottom = g.bottom;
         p.showCommand = isVisible() ? 1 : 3;
         storePlacement(*settings_, p, false, false);
-        // A clean end leaves nothing to recover.
-        settings_->setSakerhetsSystemBackupFil(RWCString());
-        settings_->setSakerhetsSystemAktuellFil(RWCString());
-        settings_->flush();
     }
     closeDocument();
     backupTimer_.reset();
-    if (!backupFileName_.isNull() && CSaveRetrieveEngine::isInBackupFolder(backupFileName_)) {
-        clearReadOnly(backupFileName_);
-        kit::removeFile(backupFileName_);
+    // A clean end leaves nothing to recover: this run's copy and record go, other runs' stay.
+    if (settings_ && !printRun_) {
+        endRecovery(*settings_, backupFileName_);
+        settings_->flush();
     }
     if (splash_) {
         CSplashWindow* s = splash_;
@@ -146,12 +144,17 @@ void UXMain::initialize()
         engine_->callbacks.seriesRenumbering = kit::Callback<void(CForm2Dlist*, int)>(this, &UXMain::renumberSeries);
         engine_->callbacks.attachmentRenumbering =
             kit::Callback<void(CForm2Dlist*, int, int, int)>(this, &UXMain::setAttachmentNumber);
+        engine_->callbacks.recentFileMenu =
+            kit::Callback<void(const RecentFileMenu&)>(this, &UXMain::showRecentFileMenu);
+        engine_->callbacks.applicationFlag = kit::Callback<int(int)>(this, &UXMain::getApplicationFlag);
     }
     secondFileName_ = RWCString();
     header_ = CPublicPart(getProgramName(), version_, 18);
     bind(401, 405, [this](kit::CommandEvent& e) { return engine_ ? engine_->openRecentFile(e) : 0; });
     bind(412, 427, [this](kit::CommandEvent& e) { return onZoomCommand(e); });
     bind(13002, 13002, [this](kit::CommandEvent& e) { return splashGone(e); });
+    if (engine_)
+        engine_->addRecentFile(RWCString(), 1);
 
     const StartCommandLine cmd = handleCommandLine_ ? parseStartCommandLine(commandLine_) : StartCommandLine{};
     const bool print = kit::foldCase(cmd.option) == "/p";
@@ -181,10 +184,13 @@ void UXMain::initialize()
     } else {
         printRun_ = true;
         if (!cmd.first.isNull() && fileExists(cmd.first)) {
-            CPublicPart header;
-            if (engine_ && engine_->openDocument(cmd.first, &header, &privatePart_, &formList_, false))
-                printProject();
-            exitApplication();
+            // Printing comes later: say so rather than end as if the return had been printed.
+            const RWCString text = "Utskrift är inte tillgänglig ännu i den här versionen av programmet. "
+                + cmd.first + " skrevs inte ut.";
+            std::cerr << kit::toUtf8(text) << "\n";
+            box(text, kit::mb::Ok | kit::mb::IconInformation);
+            quitPosted_ = true;
+            kit::gui::quit(1);
         } else {
             // Nothing to print: say so and end with an error code.
             box("Filen " + (cmd.first.isNull() ? RWCString("som ska skrivas ut") : cmd.first) + " finns inte.",
@@ -194,8 +200,24 @@ void UXMain::initialize()
         }
     }
 
+    // The other runs are known before any recovery record is read: a running one's are never touched.
+    std::vector<std::uint32_t> otherRuns;
     if (!print) {
-        const Recovery r = prepareRecovery(*settings_);
+        kit::ipc::Hello hello;
+        hello.programKey = settings_->getProgramKey();
+        hello.className = "zMDIAppFrame_" + hello.programKey;
+        hello.title = caption();
+        hello.pid = static_cast<std::uint32_t>(kit::currentProcessId());
+        hello.mainWindow = handle();
+        endpoint_.open(hello);
+        otherRuns = kit::ipc::runningInstances(hello.className);
+        anotherInstance_ = !otherRuns.empty();
+        if (singleInstanceCheck_ && anotherInstance_)
+            box("OBS! Detta program finns redan uppstartat", kit::mb::Ok | kit::mb::IconStop);
+    }
+
+    if (!print) {
+        const Recovery r = prepareRecovery(*settings_, otherRuns);
         backupFileName_ = r.backupFile;
         if (!r.leftBackup.isNull()) {
             if (box(recoveryQuestion(), kit::mb::YesNo | kit::mb::IconStop) == kit::mb::IdYes && engine_) {
@@ -204,7 +226,7 @@ void UXMain::initialize()
                 if (engine_->openDocument(r.leftBackup, &header, &privatePart_, &formList_, true))
                     modified_ = 1;
             }
-            discardLeftBackup(r.leftBackup);
+            discardLeftBackup(*settings_, r);
         } else if (engine_) {
             const RWCString option = kit::foldCase(cmd.option);
             const auto open = [&](const RWCString& file) {
@@ -237,23 +259,9 @@ void UXMain::initialize()
         splash_->close();
 
     if (!print) {
-        kit::ipc::Hello hello;
-        hello.programKey = settings_->getProgramKey();
-        hello.className = "zMDIAppFrame";
-        hello.title = caption();
-        hello.pid = static_cast<std::uint32_t>(::getpid());
-        hello.mainWindow = handle();
-        anotherInstance_ = kit::ipc::anotherInstanceRunning(hello.className + "_" + hello.programKey);
-        hello.className = hello.className + "_" + hello.programKey;
-        endpoint_.open(hello);
-        if (singleInstanceCheck_ && anotherInstance_)
-            box("OBS! Detta program finns redan uppstartat", kit::mb::Ok | kit::mb::IconStop);
-
-        if (const auto message = checkDataFolder(*settings_, suggestDataFolder(id))) {
-            box(*message, kit::mb::Ok | kit::mb::IconStop);
-            if (const int c = getApplicationFlag(22))
-                postFrameCommand(c);
-        }
+        // The folder is chosen for the user and said so; the settings dialog is not where to go first.
+        if (const auto message = checkDataFolder(*settings_, suggestDataFolder(id)))
+            box(*message, kit::mb::Ok | kit::mb::IconInformation);
     }
 }
 
@@ -261,11 +269,18 @@ void UXMain::initialize()
 
 void UXMain::addFamilyProgramItems(kit::gui::Menu& menu)
 {
-    if (const int before = getApplicationFlag(14))
-        insertMenuItemsBefore(menu, before, {
-            {444, "Veltoran"}, {442, "Trulsig"}, {445, "Rimforsen"}, {450, "Hagelby"}, {0, ""},
-            {441, "Fenmarken"}, {0, ""}, {446, "Tilder"}, {0, ""}, {461, "Kvistberg"}, {0, ""},
-        });
+    const int before = getApplicationFlag(14);
+    if (!before)
+        return;
+    std::vector<kit::MenuItem> items;
+    for (const int command : familyProgramMenuCommands()) {
+        RWCString label = command == 461 ? RWCString("Kvistberg") : RWCString();
+        for (const FamilyProgram& p : familyPrograms())
+            if (p.command == command)
+                label = p.label;
+        items.emplace_back(command, label);
+    }
+    insertMenuItemsBefore(menu, before, items);
 }
 
 void UXMain::bind(int first, int last, Handler handler)
@@ -332,6 +347,9 @@ int UXMain::onCommand(kit::CommandEvent& e)
     case 10033:
         updateCommandStates();
         return 1;
+    case framecmd::ToggleToolPalette:
+        // The stored value is 1 while the palette is hidden: showing it is the toggle.
+        return showToolPalette(settings_ ? static_cast<int>(settings_->getInt("huvudFonster\\verktygslada")) : 1);
     case 13002:
         splash_ = nullptr;
         return 1;
@@ -490,7 +508,7 @@ int UXMain::handleMessage(kit::Message& m)
         return 1;
     }
     if (m.msg == mainmsg::ReopenFormWindow)
-        return 0;   // no active form window
+        return reopenActiveFormWindow();
     return 0;
 }
 
@@ -670,6 +688,63 @@ int UXMain::showWindowElement(int flagIndex, const char* settingKey, int p)
         if (RWCString(settingKey) == "huvudFonster\\blanketthanterare")
             settings_->setInt("projektHanteraren\\infoTyp", p ? 605 : 606);
     }
+    return 1;
+}
+
+int UXMain::showToolPalette(int p)
+{
+    showWindowElement(17, "huvudFonster\\verktygslada", p);
+    afterCurrentEvent([this, p] {
+        if (auto* w = dynamic_cast<CFormExterior*>(activeChild())) {
+            w->setToolPaletteSwitch(p != 0);
+            w->showToolPalette(p != 0);
+        }
+    });
+    return 1;
+}
+
+void UXMain::showRecentFileMenu(const RecentFileMenu& m)
+{
+    kit::gui::Menu* bar = menu();
+    if (!bar)
+        return;
+    using D = kit::gui::res::MenuItemDef;
+    for (int p = 0; p < bar->popupCount(); ++p) {
+        if (bar->items()[static_cast<std::size_t>(p)].kind != D::Popup)
+            continue;
+        std::vector<D> children = bar->items()[static_cast<std::size_t>(p)].children;
+        std::erase_if(children, [](const D& d) {
+            return (d.kind == D::Separator && d.id == recentfiles::separatorId)
+                || (d.kind == D::Item && d.id >= recentfiles::firstCommand
+                    && d.id < recentfiles::firstCommand + recentfiles::count);
+        });
+        for (const kit::MenuItem& item : m.items) {
+            D d;
+            d.kind = item.text.isNull() ? D::Separator : D::Item;
+            d.id = item.id;
+            d.text = item.text;
+            children.push_back(d);
+        }
+        const RWCString text = bar->popupText(p);
+        bar->deletePopup(p);
+        bar->insertPopup(p, text, children);
+        break;
+    }
+    for (const auto& [id, on] : m.checks)
+        if (id && bar->has(id))
+            bar->check(id, on);
+}
+
+int UXMain::reopenActiveFormWindow()
+{
+    auto* w = dynamic_cast<CFormExterior*>(activeChild());
+    if (!w)
+        return 0;
+    const int pageId = w->getPageId(), instance = w->getInstance();
+    const int fieldId = w->getCurrentFieldId();
+    const int fieldNo = fieldId / 1000 == pageId ? fieldId % 1000 : 0;
+    closeActiveChild();
+    openForm(pageId / 1000, instance, pageId, fieldNo);
     return 1;
 }
 

@@ -16,6 +16,7 @@
 #include "app/PageFactory.h"
 #include "document/PrivatePart.h"
 #include "document/PublicPart.h"
+#include "document/RecentFiles.h"
 #include "forms/model/FormLists.h"
 #include "forms/model/MainWindowIface.h"
 #include "kit/gui/Application.h"
@@ -65,6 +66,10 @@ public:
     virtual bool handleCommandLineOption(const RWCString& option, const RWCString& argument);
     virtual CSaveRetrieveEngine* createSaveRetrieveEngine();
     virtual int openForm(int formNo, int instance, int pageId, int fieldNo);
+    // Whether the program can show and work on the form yet; the frame's own answer is yes.
+    virtual bool isFormAvailable(int formNo) { (void)formNo; return true; }
+    // Says that the form is not available yet when it is not (nothing else happens then).
+    bool refuseUnavailableForm(int formNo);
     virtual int onZoomCommand(kit::CommandEvent& e);
     virtual RWCString getApplicationText(int index);
     virtual int getApplicationFlag(int index);
@@ -144,6 +149,15 @@ public:
     // Tab rows, navigation tree, background, tool palette, remarks: check mark and setting (the form
     // windows that read them are not built yet).
     int showWindowElement(int flagIndex, const char* settingKey, int p);
+    // The tool palette: check mark and setting, then the active form window shows or hides it (after
+    // the current event: the palette's own close box calls in here).
+    int showToolPalette(int p);
+    // Message 11013: the active form window is closed and opened again on the same page and field, so
+    // that it takes the stored layout (the tree's width); 0 without a form window.
+    int reopenActiveFormWindow();
+    // The recent-file entries (401 to 405, behind the separator 1) at the end of the first drop-down,
+    // and the check marks the engine hands along.
+    void showRecentFileMenu(const RecentFileMenu& m);
     void applyZoomText(const RWCString& text);
     Zoom zoom() const { return zoom_; }
     void setZoom(Zoom z) { zoom_ = z; }

@@ -189,7 +189,7 @@ int WMain::viewToggle(kit::CommandEvent& e)
     case 735: return showWindowElement(9, "huvudFonster\\blankettflikRad", stored("huvudFonster\\blankettflikRad"));
     case 736: return showWindowElement(28, "huvudFonster\\navigeringsTrad", stored("huvudFonster\\navigeringsTrad"));
     case 737: return showWindowElement(10, "huvudFonster\\bakgrund", stored("huvudFonster\\bakgrund"));
-    case 738: return showWindowElement(17, "huvudFonster\\verktygslada", stored("huvudFonster\\verktygslada"));
+    case 738: return showToolPalette(stored("huvudFonster\\verktygslada"));
     case 739:
         return showWindowElement(23, "huvudFonster\\blanketthanterare", stored("huvudFonster\\blanketthanterare"));
     default: return 0;

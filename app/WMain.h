@@ -24,6 +24,8 @@ public:
     // forms' transfer check, remarks followed instead of shown, BOLVARN never opened. 1 when handed
     // to the frame.
     int openForm(int formNo, int instance, int pageId, int fieldNo) override;
+    // Forms with pages of their own class (the page factory's answer).
+    bool isFormAvailable(int formNo) override;
     int chooseParentForm(int mainFormNo, int formNo) override;
     // The tree text of an instance: its caption and the name it holds (remarks: their message, kind
     // and colour); the return's own node is marked when the basic data carry a comment.

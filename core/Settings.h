@@ -47,6 +47,10 @@ public:
     // ---- Named settings of the return files (SettingsPaths.cpp) ----
     void setDataFolder(RWCString folder);
     void setSieFolder(RWCString folder);
+    // The crash-recovery record of a run, by process id: "sakerhetsSystem\korning<pid>\" with the
+    // keys "aktuellFil" (the return it has open and locked) and "backupFil" (its backup copy). The
+    // four accessors address this process's own record.
+    static RWCString recoveryRecordKey(unsigned long pid);
     RWCString getSakerhetsSystemAktuellFil();
     void setSakerhetsSystemAktuellFil(RWCString file);
     RWCString getSakerhetsSystemBackupFil();

@@ -6,8 +6,10 @@
 #include "core/Settings.h"
 #include "core/StringUtil.h"
 #include "kit/tools/Lists.h"
+#include "kit/win/Files.h"
 
 #include <cctype>
+#include <string>
 
 void CSettings::setProgramKey(RWCString key)
 {
@@ -109,10 +111,28 @@ void CSettings::setPreviousYearDataFolder(RWCString folder) const
 void CSettings::setDataFolder(RWCString folder) { setString("mappar\\data", folder); }
 void CSettings::setSieFolder(RWCString folder) { setString("mappar\\sie", folder); }
 
-RWCString CSettings::getSakerhetsSystemAktuellFil() { return getString("sakerhetsSystem\\aktuellFil"); }
-void CSettings::setSakerhetsSystemAktuellFil(RWCString file) { setString("sakerhetsSystem\\aktuellFil", file); }
-RWCString CSettings::getSakerhetsSystemBackupFil() { return getString("sakerhetsSystem\\backupFil"); }
-void CSettings::setSakerhetsSystemBackupFil(RWCString file) { setString("sakerhetsSystem\\backupFil", file); }
+RWCString CSettings::recoveryRecordKey(unsigned long pid)
+{
+    return "sakerhetsSystem\\korning" + RWCString(std::to_string(pid)) + "\\";
+}
+
+// This run's own record: other runs of the program keep theirs beside it.
+RWCString CSettings::getSakerhetsSystemAktuellFil()
+{
+    return getString(recoveryRecordKey(kit::currentProcessId()) + "aktuellFil");
+}
+void CSettings::setSakerhetsSystemAktuellFil(RWCString file)
+{
+    setString(recoveryRecordKey(kit::currentProcessId()) + "aktuellFil", file);
+}
+RWCString CSettings::getSakerhetsSystemBackupFil()
+{
+    return getString(recoveryRecordKey(kit::currentProcessId()) + "backupFil");
+}
+void CSettings::setSakerhetsSystemBackupFil(RWCString file)
+{
+    setString(recoveryRecordKey(kit::currentProcessId()) + "backupFil", file);
+}
 
 RWCString CSettings::getRecentFileName(int i) { return getString("filLista\\filNamn" + intToString(i)); }
 void CSettings::setRecentFileName(int i, RWCString file) { setString("filLista\\filNamn" + intToString(i), file); }

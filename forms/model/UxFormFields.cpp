@@ -9,6 +9,9 @@
 #include "core/YearConstants.h"
 #include "forms/model/FormSupport.h"
 #include "forms/model/Identifiers.h"
+#include "kit/win/Log.h"
+
+#include <string_view>
 
 CFieldValue* CUxForm::checkedValue(const char* operation, int pageId, int instance, int fieldNo,
                                    ValueKind kind) const
@@ -43,6 +46,12 @@ CFieldValue* CUxForm::checkedValue(const char* operation, int pageId, int instan
     }
     if (!failure)
         return value;
+    // A form or page the return does not hold reads as empty: the calculations read attachments
+    // that may not exist, and a person could do nothing about the message. It goes to the log.
+    if ((!form || !page) && std::string_view(operation).starts_with("get")) {
+        kit::log(RWCString(operation) + " anropas med " + failure + fieldReference(pageId, instance, fieldNo));
+        return nullptr;
+    }
     errorMessage(RWCString(operation) + " anropas med " + failure + fieldReference(pageId, instance, fieldNo), 0,
                  kit::mb::IconStop);
     return nullptr;

@@ -200,6 +200,7 @@ void quit(int code)
 }
 
 bool quitRequested() { return loop().quit; }
+int quitCode() { return loop().code; }
 
 bool peekMessage()
 {

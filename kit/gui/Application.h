@@ -30,6 +30,8 @@ int run(int argc, char** argv, const std::function<int(const RWCString& commandL
 // Ends the loop after the current event with this code.
 void quit(int code = 0);
 bool quitRequested();
+// The code of the last quit() (what run() returns).
+int quitCode();
 
 // One step of the loop for code that runs its own: true when an event is waiting.
 bool peekMessage();

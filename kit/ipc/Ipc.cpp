@@ -951,13 +951,16 @@ std::optional<Peer> findPeerByWindow(WindowId window)
     return std::nullopt;
 }
 
-bool anotherInstanceRunning(const RWCString& className)
+std::vector<std::uint32_t> runningInstances(const RWCString& className)
 {
+    std::vector<std::uint32_t> pids;
     if (!validClassName(className.view()))
-        return false;
+        return pids;
     const auto self = static_cast<std::uint32_t>(::getpid());
     for (const auto& c : listSockets()) {
         if (c.pid == self || !equalsIgnoringCase(c.className, className.view()))
+            continue;
+        if (std::find(pids.begin(), pids.end(), c.pid) != pids.end())
             continue;
         if (!processAlive(c.pid)) {
             removeStale(c.path);
@@ -973,9 +976,15 @@ bool anotherInstanceRunning(const RWCString& className)
             && checkCredentials(fd, c.pid);
         ::close(fd);
         if (live)
-            return true;
+            pids.push_back(c.pid);
     }
-    return false;
+    std::sort(pids.begin(), pids.end());
+    return pids;
+}
+
+bool anotherInstanceRunning(const RWCString& className)
+{
+    return !runningInstances(className).empty();
 }
 
 RWCString makeSessionToken()

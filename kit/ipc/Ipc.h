@@ -119,6 +119,8 @@ std::optional<Peer> findPeerByWindow(WindowId window);
 // The single-instance check: whether another process of this user has a live endpoint of the class.
 // Only connects, so a busy program still counts.
 bool anotherInstanceRunning(const RWCString& className);
+// The process ids of those other processes (each once, ascending).
+std::vector<std::uint32_t> runningInstances(const RWCString& className);
 
 // A random token for a child this program starts (handed over in VELTORAN_IPC_TOKEN).
 RWCString makeSessionToken();

@@ -726,6 +726,11 @@ void AtomicFile::discard()
 
 // ---- temporary files ----
 
+unsigned long currentProcessId()
+{
+    return static_cast<unsigned long>(::getpid());
+}
+
 RWCString createTempFile(const RWCString& prefix)
 {
     return makeTemp(prefix, [](const fs::path& p) {

@@ -141,6 +141,8 @@ private:
 // its path text, or the empty text on failure. The process removes its own temp files at exit;
 // those of dead processes are removed when the temp folder is first used.
 RWCString createTempFile(const RWCString& prefix);
+// This process's id (the number temp names and lock files carry).
+unsigned long currentProcessId();
 // The same for a folder (0700), removed with its content at exit.
 RWCString createTempFolder(const RWCString& prefix);
 

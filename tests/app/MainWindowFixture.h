@@ -12,6 +12,14 @@
 #include <filesystem>
 #include <memory>
 
+// The main window as it will be once every form has pages of its own: the rules of opening,
+// creating, linking and showing instances apply to every form.
+class EveryFormBuilt : public WMain {
+public:
+    using WMain::WMain;
+    bool isFormAvailable(int) override { return true; }
+};
+
 class MainWindowTest : public kit::gui::testing::GuiTest {
 protected:
     MainWindowTest()
@@ -39,6 +47,14 @@ protected:
         return w->dispatchCommand(e);
     }
     CForm2Dlist& list() { return w->getFormList(); }
+    // A new main window on which every form opens.
+    void buildEveryForm()
+    {
+        w.reset();
+        w = std::make_unique<EveryFormBuilt>(kit::gui::Resources::string(612));
+        settle();
+        answerer.clearRecords();
+    }
 
     std::unique_ptr<WMain> w;
     RWCString folder;

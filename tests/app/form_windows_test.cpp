@@ -8,6 +8,7 @@
 #include "forms/window/FieldControls.h"
 #include "forms/window/FormExterior.h"
 #include "forms/window/NavigationTree.h"
+#include "forms/window/ToolPalette.h"
 #include "kit/gui/Resources.h"
 #include "kit/gui/testing/GuiTest.h"
 #include "kit/win/Folders.h"
@@ -23,6 +24,16 @@ namespace fs = std::filesystem;
 
 // FR, a form of several instances attached to the income return: two pages of number fields.
 constexpr int FR = 265;
+
+// The forms the trees are built of (FR, BFU, BSA) open as if their pages were written.
+class FixtureFormsBuilt : public WMain {
+public:
+    using WMain::WMain;
+    bool isFormAvailable(int formNo) override
+    {
+        return formNo == FR || formNo == 613 || formNo == 270 || WMain::isFormAvailable(formNo);
+    }
+};
 
 class FormWindowsTest : public kit::gui::testing::GuiTest {
 protected:
@@ -77,7 +88,7 @@ protected:
     void start()
     {
         CFrameSettings("2007").setInt("huvudFonster\\navigeringsTrad", 0);
-        w = std::make_unique<WMain>(kit::gui::Resources::string(612));
+        w = std::make_unique<FixtureFormsBuilt>(kit::gui::Resources::string(612));
         settle();
         answerer.clearRecords();
     }
@@ -344,6 +355,85 @@ TEST_F(FormWindowsTest, PageInstanceAndAttachmentMovesFromTheActiveWindow)
     EXPECT_EQ(s.getInt("zoom\\vaxlaGrafikStorlek"), 1);
     command(10048);
     EXPECT_EQ(s.getInt("zoom\\vaxlaGrafikStorlek"), 0);
+}
+
+TEST_F(FormWindowsTest, ToolPaletteFollowsItsMenuItemAndItsCloseBox)
+{
+    start();
+    command(691);
+    command(746);
+    CFormExterior* win = window();
+    ASSERT_NE(win, nullptr);
+    CFrameSettings s("2007");
+    ASSERT_EQ(s.getInt("huvudFonster\\verktygslada"), 1);   // hidden at first
+    EXPECT_EQ(win->toolPalette(), nullptr);
+
+    // The menu item shows it in the open window.
+    command(738);
+    settle();
+    ASSERT_NE(win->toolPalette(), nullptr);
+    EXPECT_EQ(s.getInt("huvudFonster\\verktygslada"), 0);
+    EXPECT_TRUE(w->menu()->isChecked(738));
+
+    // Its close box hides it and stores it hidden; command 17 brings it back.
+    win->toolPalette()->onClose();
+    settle();
+    EXPECT_EQ(win->toolPalette(), nullptr);
+    EXPECT_EQ(s.getInt("huvudFonster\\verktygslada"), 1);
+    EXPECT_FALSE(w->menu()->isChecked(738));
+    kit::CommandEvent palette(17);
+    EXPECT_EQ(w->onCommand(palette), 1);
+    settle();
+    EXPECT_NE(win->toolPalette(), nullptr);
+    command(738);
+    settle();
+    EXPECT_EQ(win->toolPalette(), nullptr);
+}
+
+TEST_F(FormWindowsTest, TreeWidthMessageRebuildsTheWindowOnTheSamePageAndField)
+{
+    start();
+    command(691);
+    command(746);
+    kit::CommandEvent page(static_cast<std::uint16_t>(framecmd::OpenPage), 0, 102005, 1);
+    w->onCommand(page);
+    settle();
+    CFormExterior* before = window();
+    ASSERT_NE(before, nullptr);
+    ASSERT_EQ(before->getPageId(), 102005);
+    // The focus on the third field of the page.
+    CFormInterior* interior = before->page();
+    ASSERT_NE(interior, nullptr);
+    int enabled = 0;
+    CControlData* chosen = nullptr;
+    for (const auto& c : interior->controls())
+        if (c->enabled && ++enabled == 3) {
+            chosen = c.get();
+            break;
+        }
+    ASSERT_NE(chosen, nullptr);
+    interior->activateField(chosen, 0, 0);
+    const int field = before->getCurrentFieldId();
+    ASSERT_EQ(field, 102005000 + chosen->controlNo);
+
+    // The tree was dragged to 280 pixels: the window comes back with that width, page and field.
+    CFrameSettings("2007").setInt("huvudFonster\\navigeringsTradBredd", 280);
+    kit::Message reopen(mainmsg::ReopenFormWindow, 0, 0);
+    EXPECT_EQ(w->handleMessage(reopen), 1);
+    settle();
+    CFormExterior* after = window();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(w->formWindows().size(), 1u);
+    EXPECT_EQ(after->getPageId(), 102005);
+    EXPECT_EQ(after->getInstance(), 1);
+    EXPECT_EQ(after->getCurrentFieldId(), field);
+    EXPECT_EQ(after->getTreeWidth(), 280);
+
+    // Without a form window the message does nothing.
+    answerer.answer(kit::mb::IdNo, "Påbörjad").answer(kit::mb::IdNo, "spara");
+    command(695);
+    EXPECT_EQ(w->handleMessage(reopen), 0);
+    EXPECT_TRUE(w->formWindows().empty());
 }
 
 } // namespace

@@ -5,11 +5,16 @@
 #include "app/FrameStart.h"
 #include "core/Files.h"
 #include "document/SaveRetrieveEngine.h"
+#include "kit/win/Files.h"
+#include "kit/win/Folders.h"
 #include "kit/win/Paths.h"
 #include "kit/win/testing/TempEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -208,49 +213,127 @@ TEST_F(FrameStartTest, RecoveryOffersOnlyOwnBackupCopiesAndLeavesTheUsersFilesAl
     env.writeFile("home/retur.dk7", "x");
     const RWCString ret = kit::testing::TempEnvironment::text(env.home() / "retur.dk7");
     setReadOnly(ret);
-    settings.setSakerhetsSystemBackupFil(own);
-    settings.setSakerhetsSystemAktuellFil(ret);
+    const unsigned long ended = 999999;
+    settings.setRecoveryValue(ended, "backupFil", own);
+    settings.setRecoveryValue(ended, "aktuellFil", ret);
 
-    const Recovery r = prepareRecovery(settings);
+    const Recovery r = prepareRecovery(settings, {});
     EXPECT_EQ(r.leftBackup, own);
+    EXPECT_EQ(r.leftRun, ended);
     EXPECT_NE(r.backupFile, own);
     EXPECT_TRUE(isOwnBackupFile(r.backupFile));
+    EXPECT_EQ(backupFileRun(r.backupFile), kit::currentProcessId());
     EXPECT_EQ(settings.getSakerhetsSystemBackupFil(), r.backupFile);
     EXPECT_EQ(settings.getSakerhetsSystemAktuellFil(), "");
+    EXPECT_EQ(settings.getRecoveryValue(ended, "aktuellFil"), "");
     EXPECT_TRUE(isWriteProtected(ret));
-    discardLeftBackup(r.leftBackup);
+    discardLeftBackup(settings, r);
     EXPECT_FALSE(fileExists(own));
+    EXPECT_EQ(settings.recoveryRecordRuns(), std::vector<unsigned long>{kit::currentProcessId()});
 
-    // A setting naming any other file is neither offered nor deleted.
-    settings.setSakerhetsSystemBackupFil(ret);
-    const Recovery r2 = prepareRecovery(settings);
+    // A record naming any other file is neither offered nor deleted.
+    settings.setRecoveryValue(ended, "backupFil", ret);
+    const Recovery r2 = prepareRecovery(settings, {});
     EXPECT_EQ(r2.leftBackup, "");
-    discardLeftBackup(ret);
+    discardLeftBackup(settings, r2);
     EXPECT_TRUE(fileExists(ret));
+}
+
+TEST_F(FrameStartTest, RecoveryLeavesTheRecordsOfRunningRunsAlone)
+{
+    const auto copy = [](unsigned long run, const char* tail) {
+        const RWCString name = CSaveRetrieveEngine::backupFolder() + "\\vt" + RWCString(std::to_string(run)) + "_" + tail;
+        { std::ofstream(kit::resolve(name)) << "x"; }
+        return name;
+    };
+    // Run 424242 is still going; 515151 and 616161 ended, 616161 later.
+    const RWCString running = copy(424242, "aaaaaa"), older = copy(515151, "bbbbbb"), newer = copy(616161, "cccccc");
+    std::filesystem::last_write_time(kit::resolve(older),
+                                     std::filesystem::last_write_time(kit::resolve(newer)) - std::chrono::hours(1));
+    settings.setRecoveryValue(424242, "backupFil", running);
+    settings.setRecoveryValue(424242, "aktuellFil", "c:\\x.dk7");
+    settings.setRecoveryValue(515151, "backupFil", older);
+    settings.setRecoveryValue(616161, "backupFil", newer);
+    settings.setRecoveryValue(717171, "aktuellFil", "c:\\y.dk7");   // ended before any copy was made
+
+    const Recovery r = prepareRecovery(settings, {424242});
+    EXPECT_EQ(r.leftBackup, newer);
+    EXPECT_EQ(r.leftRun, 616161u);
+    discardLeftBackup(settings, r);
+    EXPECT_FALSE(fileExists(newer));
+    // The running run's copy and record as they were; the older copy waits for the next start.
+    EXPECT_TRUE(fileExists(running));
+    EXPECT_EQ(settings.getRecoveryValue(424242, "backupFil"), running);
+    EXPECT_EQ(settings.getRecoveryValue(424242, "aktuellFil"), "c:\\x.dk7");
+    std::vector<unsigned long> runs{424242, 515151, kit::currentProcessId()};
+    std::sort(runs.begin(), runs.end());
+    EXPECT_EQ(settings.recoveryRecordRuns(), runs);
+    const Recovery next = prepareRecovery(settings, {424242});
+    EXPECT_EQ(next.leftBackup, older);
+
+    // A clean end takes only this run's copy and record.
+    std::ofstream(kit::resolve(next.backupFile)) << "x";
+    endRecovery(settings, next.backupFile);
+    EXPECT_FALSE(fileExists(next.backupFile));
+    EXPECT_EQ(settings.getRecoveryValue(424242, "backupFil"), running);
+    EXPECT_EQ(settings.getSakerhetsSystemBackupFil(), "");
+
+    // The shared keys of an older version: a running run's copy stays, an ended one's is offered.
+    settings.removeRecoveryRecord(424242);
+    settings.setString("sakerhetsSystem\\backupFil", running);
+    EXPECT_EQ(prepareRecovery(settings, {424242, 515151}).leftBackup, "");
+    EXPECT_EQ(settings.getString("sakerhetsSystem\\backupFil"), running);
+    const Recovery old = prepareRecovery(settings, {515151});
+    EXPECT_EQ(old.leftBackup, running);
+    EXPECT_EQ(old.leftRun, 0u);
+    discardLeftBackup(settings, old);
+    EXPECT_EQ(settings.getString("sakerhetsSystem\\backupFil"), "");
 }
 
 TEST_F(FrameStartTest, FolderForReturns)
 {
-    const RWCString docs = getMyDocumentsFolder();
-    std::filesystem::create_directories(kit::resolve(docs.isNull() ? kit::testing::TempEnvironment::text(env.home()) : docs));
-    const RWCString suggestion = kit::testing::TempEnvironment::text(env.home());
+    // A fresh desktop: a folder of the program's own in the documents folder, made when it is taken.
+    const RWCString fresh = suggestDataFolder(id);
+    const std::filesystem::path freshPath = kit::resolve(fresh);
+    EXPECT_EQ(freshPath.filename(), "Veltoran");
+    const std::filesystem::path docs = kit::folders().documentsFolder();
+    const std::filesystem::path expected =
+        (docs != kit::folders().homeFolder() ? docs : kit::folders().homeFolder() / "Dokument") / "Veltoran";
+    EXPECT_EQ(freshPath, expected);
+    EXPECT_FALSE(kit::isDirectory(fresh));
 
-    const auto missing = checkDataFolder(settings, suggestion);
-    ASSERT_TRUE(missing);
-    EXPECT_TRUE(missing->view().starts_with("Du har inte angett någon mapp"));
-    EXPECT_TRUE(missing->contains(suggestion));
-    EXPECT_EQ(settings.getString("mappar\\data"), suggestion);
-    EXPECT_FALSE(checkDataFolder(settings, suggestion));
+    const auto first = checkDataFolder(settings, fresh);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, "Dina deklarationer sparas i mappen:\n\t" + fresh);
+    EXPECT_FALSE(first->contains("Inställningar"));
+    EXPECT_EQ(settings.getString("mappar\\data"), fresh);
+    EXPECT_TRUE(kit::isDirectory(fresh));
+    // Made under the names shown, letter case and all.
+    EXPECT_TRUE(std::filesystem::is_directory(expected));
+    EXPECT_FALSE(checkDataFolder(settings, fresh));
 
+    // The desktop's own documents folder is taken as it is named.
+    std::filesystem::create_directories(env.home() / "Mina dokument");
+    ::setenv("XDG_DOCUMENTS_DIR", (env.home() / "Mina dokument").c_str(), 1);
+    kit::resetCaches();
+    EXPECT_EQ(kit::resolve(suggestDataFolder(id)), env.home() / "Mina dokument" / "Veltoran");
+    // An earlier installation's folder in it is kept.
+    std::filesystem::create_directories(env.home() / "Mina dokument" / "Malmqvistdata" / "2007");
+    EXPECT_EQ(kit::resolve(suggestDataFolder(id)), env.home() / "Mina dokument" / "Malmqvistdata" / "2007");
+    ::unsetenv("XDG_DOCUMENTS_DIR");
+    kit::resetCaches();
+
+    const RWCString suggestion = fresh;
     settings.setString("mappar\\data", settings.getProgramFolderPath());
     const auto programFolder = checkDataFolder(settings, suggestion);
     ASSERT_TRUE(programFolder);
     EXPECT_TRUE(programFolder->view().starts_with("Din mapp för dokument kan inte vara samma"));
+    EXPECT_TRUE(programFolder->contains(suggestion));
 
     settings.setString("mappar\\data", suggestion + "\\finns-inte");
     const auto wrong = checkDataFolder(settings, suggestion);
     ASSERT_TRUE(wrong);
-    EXPECT_TRUE(wrong->view().starts_with("Din mapp för dokument är felaktig"));
+    EXPECT_TRUE(wrong->view().starts_with("Din mapp för dokument finns inte"));
     EXPECT_EQ(settings.getString("mappar\\data"), suggestion);
 }
 

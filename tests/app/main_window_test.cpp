@@ -6,9 +6,13 @@
 #include "kit/desktop/ProgramGroups.h"
 #include "kit/gui/Resources.h"
 #include "kit/gui/testing/GuiTest.h"
+#include "document/SaveRetrieveEngine.h"
+#include "kit/ipc/testing/OtherInstance.h"
 #include "kit/tools/CodePage.h"
+#include "kit/win/Folders.h"
+#include "kit/win/Paths.h"
 
-
+#include <fstream>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -41,9 +45,18 @@ TEST_F(MainWindowTest, FirstStartShowsTheFrameWithItsBarsAndWritesItsSettingsOnC
     EXPECT_EQ(w->caption(), "Veltoran Taxeringsår 2007");
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(asked("Välkommen till Veltoran 2007.4!"));
-    EXPECT_TRUE(asked("Du har inte angett någon mapp"));
-    for (const auto& q : answerer.questions())
+    // The folder for returns is chosen and said so, as information: no settings dialog follows.
+    bool folderTold = false;
+    for (const auto& q : answerer.questions()) {
         EXPECT_EQ(q.caption, "Veltoran");
+        EXPECT_FALSE(q.text.contains("Inställningar")) << q.text.data();
+        if (q.text.view().starts_with("Dina deklarationer sparas i mappen:")) {
+            folderTold = true;
+            EXPECT_EQ(q.icon(), kit::mb::IconInformation);
+        }
+    }
+    EXPECT_TRUE(folderTold);
+    EXPECT_TRUE(std::filesystem::is_directory(kit::resolve(CFrameSettings("2007").getString("mappar\\data"))));
     EXPECT_TRUE(std::filesystem::exists(kit::desktop::ProgramGroups::itemFile("Malmqvistdata", "Veltoran 2007")));
 
     // Toolbar: thirteen picture buttons and the zoom steps, "Bredd" on a fresh store.
@@ -217,6 +230,84 @@ TEST_F(MainWindowTest, KeysAndViewCommands)
     kit::CommandEvent remarks(739);
     w.dispatchCommand(remarks);
     EXPECT_EQ(s.getInt("projektHanteraren\\infoTyp"), 606);
+}
+
+TEST_F(MainWindowTest, FamilyProgramItemsAreNamedByTheirProgramKeys)
+{
+    WMain w(kit::gui::Resources::string(612));
+    settle();
+    const struct {
+        int command;
+        const char* text;
+    } items[] = {{444, "Veltoran"}, {442, "Trulsig"}, {445, "Morkul"}, {450, "Rimforsen"}, {446, "Pelarn"}};
+    for (const auto& i : items)
+        EXPECT_EQ(w.menu()->text(i.command), i.text) << i.command;
+    // The client register appears once: the tools menu's own item starts it.
+    int clientRegister = 0;
+    for (const auto* it : menuCommandItems(*w.menu())) {
+        clientRegister += w.menu()->text(it->id).contains("Fenmarken");
+        EXPECT_FALSE(w.menu()->text(it->id).contains("Hagelby"));
+    }
+    EXPECT_EQ(clientRegister, 1);
+    EXPECT_FALSE(w.menu()->has(441));
+    EXPECT_FALSE(w.menu()->has(449));
+    // Every label of a family program is a program of the table.
+    for (const int c : {441, 442, 444, 445, 446, 449, 450}) {
+        int found = 0;
+        for (const FamilyProgram& p : familyPrograms())
+            found += p.command == c;
+        EXPECT_EQ(found, 1) << c;
+    }
+    EXPECT_EQ(familyPrograms().size(), 7u);
+}
+
+TEST_F(MainWindowTest, ASecondRunLeavesTheFirstRunsBackupAloneUntilTheFirstEnds)
+{
+    // The first run: its endpoint is live, its record names its backup copy and its return.
+    const RWCString key = CFrameSettings("2007").getProgramKey();
+    kit::ipc::testing::OtherInstance first("zMDIAppFrame_" + key, key);
+    ASSERT_TRUE(first.running());
+    const RWCString copy =
+        CSaveRetrieveEngine::backupFolder() + "\\vt" + RWCString(std::to_string(first.pid())) + "_abcdef";
+    { std::ofstream(kit::resolve(copy)) << "x"; }
+    CFrameSettings s("2007");
+    s.setRecoveryValue(first.pid(), "backupFil", copy);
+
+    auto second = std::make_unique<WMain>(kit::gui::Resources::string(612));
+    settle();
+    EXPECT_TRUE(asked("OBS! Detta program finns redan uppstartat"));
+    EXPECT_FALSE(asked("säkerhetskopia"));
+    EXPECT_TRUE(std::filesystem::exists(kit::resolve(copy)));
+    EXPECT_FALSE(s.getSakerhetsSystemBackupFil().isNull());
+    // The second run's end takes its own record only.
+    second.reset();
+    EXPECT_EQ(s.getRecoveryValue(first.pid(), "backupFil"), copy);
+    EXPECT_EQ(s.getSakerhetsSystemBackupFil(), "");
+    EXPECT_TRUE(std::filesystem::exists(kit::resolve(copy)));
+
+    // The first run dies: the next start offers its work (No deletes the copy and the record).
+    const std::uint32_t firstPid = first.pid();
+    first.kill();
+    answerer.clearRecords();
+    answerer.answer(kit::mb::IdNo, "säkerhetskopia");
+    auto third = std::make_unique<WMain>(kit::gui::Resources::string(612));
+    settle();
+    EXPECT_TRUE(asked("säkerhetskopia"));
+    EXPECT_FALSE(asked("OBS!"));
+    EXPECT_FALSE(std::filesystem::exists(kit::resolve(copy)));
+    EXPECT_EQ(s.getRecoveryValue(firstPid, "backupFil"), "");
+}
+
+TEST_F(MainWindowTest, PrintSwitchSaysPrintingIsNotThereYetAndEndsWithAnError)
+{
+    const std::filesystem::path file = kit::folders().homeFolder() / "att skriva ut.dk7";
+    { std::ofstream(file) << "x"; }
+    auto w = std::make_unique<WMain>(kit::gui::Resources::string(612), "/p \"" + kit::pathText(file) + "\"");
+    EXPECT_TRUE(w->quitPosted());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(asked("Utskrift är inte tillgänglig ännu"));
+    EXPECT_TRUE(kit::gui::quitRequested());
+    EXPECT_EQ(kit::gui::quitCode(), 1);
 }
 
 TEST_F(MainWindowTest, PrintSwitchWithoutAFileEndsWithAnError)

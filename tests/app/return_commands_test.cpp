@@ -6,6 +6,7 @@
 #include "tests/app/MainWindowFixture.h"
 #include "document/PrivatePart.h"
 #include "document/PublicPart.h"
+#include "document/RecentFiles.h"
 #include "document/SaveRetrieveEngine.h"
 #include "forms/model/FormSupport.h"
 #include "forms/model/UxForm.h"
@@ -24,6 +25,7 @@ namespace {
 
 class ReturnCommandsTest : public MainWindowTest {
 protected:
+
     bool asked(const char* part) const
     {
         for (const auto& q : answerer.questions())
@@ -254,6 +256,7 @@ TEST_F(ReturnCommandsTest, CloseAsksBeforeUnsavedChangesAreLost)
 
 TEST_F(ReturnCommandsTest, InstancesAddedChosenDeletedAndRenumbered)
 {
+    buildEveryForm();
     command(691);
     command(746);   // INK1: the main form
     command(744);   // FR, a form of several instances: the first needs no choice
@@ -312,6 +315,7 @@ TEST_F(ReturnCommandsTest, InstancesAddedChosenDeletedAndRenumbered)
 
 TEST_F(ReturnCommandsTest, RulesOfTheMainWindowBeforeAFormOpens)
 {
+    buildEveryForm();
     command(691);
     command(746);
     // K4 at most once: the only K4 has instance 2.
@@ -343,6 +347,80 @@ TEST_F(ReturnCommandsTest, RulesOfTheMainWindowBeforeAFormOpens)
     EXPECT_EQ(w->chooseParentForm(0, 225), 160);
     EXPECT_EQ(w->chooseParentForm(390, 601), 600);
     EXPECT_EQ(answerer.pending(), 0u);
+}
+
+TEST_F(ReturnCommandsTest, RecentFilesAreListedAtStartAndAfterSaveAndOpen)
+{
+    const auto shown = [&](int command) { return w->menu()->has(command) ? w->menu()->text(command) : RWCString(); };
+    EXPECT_EQ(shown(401), "");
+    command(691);
+    command(746);
+    const RWCString file = folder + "\\kalle.dk7";
+    answerer.answer(kit::mb::IdYes, "Ej Påbörjad").pickFile(file);
+    command(696);
+    EXPECT_EQ(shown(401), "&1 " + recentFileMenuName(file));
+    // The entries go at the end of the File menu, behind its exit item.
+    const auto& arkiv = w->menu()->items().front().children;
+    ASSERT_GE(arkiv.size(), 2u);
+    EXPECT_EQ(arkiv.back().id, 401);
+    EXPECT_EQ(arkiv[arkiv.size() - 2].id, recentfiles::separatorId);
+
+    answerer.answer(kit::mb::IdNo, "'Påbörjad'");
+    command(695);
+    ASSERT_EQ(w->getFileName(), "");
+    // Opened again from the list.
+    command(401);
+    EXPECT_EQ(w->getFileName(), file);
+    EXPECT_EQ(shown(401), "&1 " + recentFileMenuName(file));
+    EXPECT_EQ(shown(402), "");
+
+    // The next start shows the list at once.
+    w.reset();
+    w = std::make_unique<WMain>(kit::gui::Resources::string(612));
+    settle();
+    EXPECT_EQ(shown(401), "&1 " + recentFileMenuName(file));
+}
+
+TEST_F(ReturnCommandsTest, AFormWithoutPagesOfItsOwnSaysSoAndLeavesTheReturnAsItWas)
+{
+    command(691);
+    command(746);   // INK1
+    const int count = list().getCount();
+    const int lastAttachment = list().lastAttachmentNumber(1);
+    *w->getModifiedFlag() = 0;
+
+    // FR from the menu, by a field of INK1 and as a page of its own: each says it is not there yet.
+    answerer.clearRecords();
+    command(744);
+    w->openForm(265, 0, 0, 0);
+    kit::Message goTo(mainmsg::GotoField, 1, 265000005);
+    w->handleMessage(goTo);
+    settle();
+    int boxes = 0;
+    for (const auto& q : answerer.questions()) {
+        EXPECT_EQ(q.text, "Blanketten FR är inte tillgänglig ännu i den här versionen av programmet.");
+        EXPECT_EQ(q.style & kit::mb::IconMask, kit::mb::IconInformation);
+        ++boxes;
+    }
+    EXPECT_EQ(boxes, 3);
+    EXPECT_EQ(list().getCount(), count);
+    EXPECT_EQ(list().findForm(265, 1), nullptr);
+    EXPECT_EQ(list().lastAttachmentNumber(1), lastAttachment);
+    EXPECT_EQ(*w->getModifiedFlag(), 0);
+    EXPECT_FALSE(w->statusLine()->text().contains("Skapar sida"));
+    // INK1 is still shown and works.
+    auto* win = dynamic_cast<CFormExterior*>(w->activeChild());
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->getPageId() / 1000, 102);
+
+    // A return that holds an empty FR (saved by an earlier version): INK1 reads it without a word.
+    list().addForm(265, 1, list().lastAttachmentNumber(1) + 1, list().findForm(102, 1)->attachmentNo, 1, 0);
+    answerer.clearRecords();
+    w->recalculateForm(102);
+    const int field = typeInto<CDoubleField>("1000");
+    EXPECT_NE(field, 0);
+    settle();
+    EXPECT_TRUE(answerer.questions().empty());
 }
 
 } // namespace

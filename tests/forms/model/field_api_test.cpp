@@ -73,6 +73,14 @@ TEST_F(FieldApiTest, ErrorMatrixNamesTheOperationAndTheField)
         for (const Target& t : targets) {
             mainWindow.clearRecords();
             op.call(t.pageId, t.instance, t.fieldNo);
+            // A read of a form or page the return does not hold is quiet: it reads as empty.
+            const RWCString failure(t.failure);
+            const bool quietRead = RWCString(op.name).view().starts_with("get")
+                && (failure.contains("blankett") || failure.contains("sidanummer"));
+            if (quietRead) {
+                EXPECT_TRUE(mainWindow.boxes.empty()) << op.name << " " << t.failure;
+                continue;
+            }
             ASSERT_EQ(mainWindow.boxes.size(), 1u) << op.name << " " << t.failure;
             EXPECT_EQ(lastBox(), RWCString(op.name) + " anropas med " + t.failure +
                                      form.fieldReference(t.pageId, t.instance, t.fieldNo));
@@ -90,10 +98,12 @@ TEST_F(FieldApiTest, ErrorMatrixNamesTheOperationAndTheField)
     mainWindow.clearRecords();
     value(160005012, 2)->number = 4.0;
     EXPECT_EQ(second.getField(160005, 0, 12), 0.0);
-    EXPECT_EQ(lastBox(), "getField anropas med icke existerande blankett. (K1-2,12)");
     EXPECT_EQ(second.getFieldValue(160005012), 4.0);
     EXPECT_EQ(second.getField(160005, 3, 12), 0.0);
-    EXPECT_EQ(lastBox(), "getField anropas med icke existerande blankett. (Nr3-K1-2,12)");
+    EXPECT_TRUE(mainWindow.boxes.empty());
+    // A write to a form the return does not hold still says so.
+    second.setField(160005, 3, 12, 1.0);
+    EXPECT_EQ(lastBox(), "setField anropas med icke existerande blankett. (Nr3-K1-2,12)");
 }
 
 TEST_F(FieldApiTest, QuietModeDropsTheBoxButNotTheResult)
