@@ -160,6 +160,10 @@ public:
     // Parish codes (county, municipality, parish: two digits each) of support area A.
     static bool isStodomradeAParish(int code);
 
+    // Whether the field's form shows no tax figure in the status line (forms that do not change
+    // the person's tax).
+    static bool isFormWithoutTaxDisplay(int fieldId);
+
     // ---- Transfers into the tax calculation, run on a result page (930000 ... 940000) ----
     // The taxpayer's identity, address, rates and civil status into the page's data form.
     void transferBasuppgifterToSkatteberakning(int pageId);

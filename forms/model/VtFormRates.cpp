@@ -169,3 +169,13 @@ bool CVtForm::isStodomradeAParish(int code)
 {
     return std::ranges::binary_search(kStodomradeA, code);
 }
+
+bool CVtForm::isFormWithoutTaxDisplay(int fieldId)
+{
+    static constexpr std::array kForms = {125, 200, 201, 290, 292, 295, 300, 330, 335, 337, 350, 351,
+                                          352, 353, 355, 360, 380, 400, 410, 411, 412, 414, 415, 416,
+                                          417, 420, 421, 422, 423, 424, 430, 530, 555, 586, 618, 660,
+                                          661, 662, 700, 730, 750, 760, 770, 810, 820, 830, 970};
+    static_assert(kForms.size() == 47);
+    return std::ranges::find(kForms, fieldIdToFormNo(fieldId)) != kForms.end();
+}

@@ -119,6 +119,14 @@ TEST(VtFormParishes, SupportAreaA)
     EXPECT_FALSE(CVtForm::isStodomradeAParish(0));
 }
 
+TEST(VtFormTaxDisplay, FormsWithoutTaxDisplay)
+{
+    for (int id : {415000001, 350000010, 353999999, 970000001, 125000001})
+        EXPECT_TRUE(CVtForm::isFormWithoutTaxDisplay(id)) << id;
+    for (int id : {102000010, 354000001, 413000001, 900005022, 0})
+        EXPECT_FALSE(CVtForm::isFormWithoutTaxDisplay(id)) << id;
+}
+
 class FiscalYearTest : public formtest::PageFixture {};
 
 TEST_F(FiscalYearTest, WholeYearsAreCompared)
