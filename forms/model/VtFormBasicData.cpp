@@ -109,43 +109,8 @@ RWCString CVtForm::readPersonOrgNrOfReturn(const RWCString& path) const
 
 RWCString CVtForm::findReturnFileOf(const RWCString& number) const
 {
-    if (number.isNull() || !isValidPersonNumber(number))
-        return RWCString();
-    CSettings* settings = getSettings();
-    if (!settings)
-        return RWCString();
-    // YYMMDD-NNNC whatever form the number was given in ("+" for a holder aged 100 or more, no
-    // separator): the name is built from fixed positions.
-    const RWCString n = formatPersonNumber(stripPersonNumberSeparator(number));
-    auto at = [&](int from, int to) { return subString(n, from, to); };
-    const RWCString yearChar = subString(getTaxeringsar(), 1, 1);
-    RWCString name;
-    switch (settings->getInt("filNamn\\filNamnTyp")) {
-    case 0:
-        name = at(0, 5) + at(7, 8) + kReturnExtension;
-        break;
-    case 1:
-        name = at(0, 5) + at(7, 8) + "." + at(9, 10);
-        break;
-    case 8:
-        name = yearChar + at(0, 5) + at(7, 7) + "." + at(8, 10);
-        break;
-    default:
-        return RWCString();
-    }
-    const RWCString inData = makePath(settings->getDataFolder(), "\\" + name);
-    RWCString candidates[] = {inData, inData + yearChar, RWCString(), RWCString()};
-    if (MainWindowIface* w = getMainWindow()) {
-        const RWCString open = w->getFileName();
-        if (!open.isNull()) {
-            candidates[2] = makePath(getFolderOfPath(open), "\\" + name);
-            candidates[3] = candidates[2] + yearChar;
-        }
-    }
-    for (const RWCString& c : candidates)
-        if (!c.isNull() && fileExists(c))
-            return c;
-    return RWCString();
+    MainWindowIface* w = getMainWindow();
+    return returnFileOfNumber(number, getTaxeringsar(), kReturnExtension, w ? w->getFileName() : RWCString());
 }
 
 void CVtForm::fillRakenskapsarFields(int fromFieldId, int toFieldId, int instance)
