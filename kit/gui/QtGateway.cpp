@@ -12,10 +12,12 @@
 #include "kit/tools/CodePage.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
 
 #include <QApplication>
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -25,8 +27,6 @@
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -363,25 +363,39 @@ std::filesystem::path soundFile(const RWCString& text)
     return !p.empty() && std::filesystem::is_regular_file(p, ec) ? p : std::filesystem::path();
 }
 
+namespace {
+
+using PlaySoundFn = void (*)(const char* path);
+
+// The sound module (kit/gui/sound), opened with the first sound: beside the executable, else in the
+// program folder, else by the loader's search.
+PlaySoundFn soundPlayer()
+{
+    static const PlaySoundFn fn = [] {
+        std::vector<std::string> candidates;
+        if (!kit::folders().executable().empty())
+            candidates.push_back((kit::folders().executable().parent_path() / "libvt_sound.so").string());
+        candidates.push_back((kit::folders().programFolder() / "libvt_sound.so").string());
+        candidates.push_back("libvt_sound.so");
+        for (const std::string& c : candidates)
+            if (void* h = ::dlopen(c.c_str(), RTLD_NOW | RTLD_LOCAL))
+                if (void* f = ::dlsym(h, "vt_play_sound"))
+                    return reinterpret_cast<PlaySoundFn>(f);
+        kit::log("Ljud kan inte spelas: libvt_sound.so saknas");
+        return PlaySoundFn{};
+    }();
+    return fn;
+}
+
+} // namespace
+
 void QtGateway::playSound(const RWCString& file)
 {
     const std::filesystem::path p = soundFile(file);
     if (p.empty())
         return;
-    const QString path = QString::fromStdString(p.string());
-    // Nothing plays without an audio device; playing never waits.
-    if (QMediaDevices::audioOutputs().isEmpty())
-        return;
-    auto* player = new QMediaPlayer(qApp);
-    auto* out = new QAudioOutput(player);
-    player->setAudioOutput(out);
-    QObject::connect(player, &QMediaPlayer::playbackStateChanged, player, [player](QMediaPlayer::PlaybackState s) {
-        if (s == QMediaPlayer::StoppedState)
-            player->deleteLater();
-    });
-    QObject::connect(player, &QMediaPlayer::errorOccurred, player, [player] { player->deleteLater(); });
-    player->setSource(QUrl::fromLocalFile(path));
-    player->play();
+    if (const PlaySoundFn play = soundPlayer())
+        play(p.c_str());
 }
 
 bool QtGateway::desktop(const kit::DesktopRequest& r)

@@ -1,6 +1,6 @@
 #pragma once
 // The gateway as the program shows it: Qt message boxes, modal loops, popup menus, file, folder, print
-// and font dialogs, sounds through Qt Multimedia, desktop requests.
+// and font dialogs, sounds through Qt Multimedia (a module loaded with the first sound), desktop requests.
 
 #include "kit/ui/Gateway.h"
 

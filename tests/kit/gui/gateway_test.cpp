@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 using namespace kit::gui;
 
@@ -199,6 +200,40 @@ TEST(ProgramStart, QtDialogTextsAreSwedish)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(startAndCheckQtTexts(), ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+bool mapped(const char* library)
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(library) != std::string::npos)
+            return true;
+    return false;
+}
+
+// In a process of its own: nothing of the sound libraries is loaded until a sound plays.
+void playTheFirstSound()
+{
+    kit::testing::TempEnvironment env{std::filesystem::path(VT_BIN_DIR)};
+    kit::resetCaches();
+    if (mapped("libvt_sound.so") || mapped("libQt6Multimedia"))
+        std::_Exit(1);
+    const std::filesystem::path wav = env.writeFile("home/ding.wav", "RIFF");
+    QtGateway qt;
+    qt.playSound(kit::pathText(wav));
+    std::_Exit(mapped("libvt_sound.so") ? 0 : 2);
+}
+
+} // namespace
+
+TEST(Sounds, TheSoundLibraryLoadsWithTheFirstSound)
+{
+    kit::gui::testing::ensureOffscreenApplication();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(playTheFirstSound(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Sounds, BareNamesLieInTheProgramFolderAndPathTextsResolve)
