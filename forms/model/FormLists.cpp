@@ -238,6 +238,7 @@ void CPageValues::bindFieldStorage(CFieldStorage& storage) const
         if (!slot)
             continue;
         *slot = FieldSlot{};
+        slot->flags = &v->flags;
         const std::uint32_t type = v->type();
         if (type & NUMERIC_TYPES)
             slot->number = &v->number;

@@ -41,6 +41,7 @@ struct FieldSlot {
     double* number = nullptr;      // Double, Float, Long, Single
     RWCString* text = nullptr;     // the text-like types
     CFieldTable* table = nullptr;  // Table
+    const std::uint32_t* flags = nullptr; // the value's flags (explicit zero, hidden), any type
 };
 
 // The page ids of the form's definition files "<form number>???.ctl" in the program folder, ascending.

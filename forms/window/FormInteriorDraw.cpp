@@ -782,7 +782,7 @@ RWCString CFormInterior::fieldValueText(int fieldNo)
 
 int CFormInterior::isExplicitZero(int fieldNo)
 {
-    return pageObject_ && callback_ ? sendFormEvent(formevent::QueryExplicitZero, fieldNo) : 0;
+    return storedFlag(fieldNo, VALUE_EXPLICIT_ZERO, formevent::QueryExplicitZero);
 }
 
 int CFormInterior::isFromCalculationHelp(int fieldNo)
@@ -792,7 +792,18 @@ int CFormInterior::isFromCalculationHelp(int fieldNo)
 
 int CFormInterior::isHidden(int fieldNo)
 {
-    return pageObject_ && callback_ ? sendFormEvent(formevent::QueryHidden, fieldNo) : 0;
+    return storedFlag(fieldNo, VALUE_HIDDEN, formevent::QueryHidden);
+}
+
+// A mark of a shown field: read from the value the page's storage binds (a refresh asks it of every
+// field); a field without a bound value asks the page object.
+int CFormInterior::storedFlag(int fieldNo, std::uint32_t bit, int query)
+{
+    if (!pageObject_ || !callback_)
+        return 0;
+    if (const FieldSlot* s = storage_.get(fieldNo); s && s->flags)
+        return eventsA_ && eventsB_ && (*s->flags & bit) ? 1 : 0;
+    return sendFormEvent(query, fieldNo);
 }
 
 // ---------------------------------------------------------------- pictures on the clipboard
