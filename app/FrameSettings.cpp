@@ -130,6 +130,7 @@ RWCString CFrameSettings::makerNotice()
 
 void CFrameSettings::registerDocumentType()
 {
+    const kit::RegistryBatch batch;
     storeExeFileName(kit::fromUtf8(kit::folders().executable().filename().string()));
     storeProgramFolder(getProgramFolderPath());
 

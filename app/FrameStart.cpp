@@ -1,4 +1,5 @@
 #include "app/FrameStart.h"
+#include "kit/win/Registry.h"
 
 #include "app/FrameSettings.h"
 #include "core/Files.h"
@@ -462,6 +463,7 @@ Recovery prepareRecovery(CFrameSettings& s, const std::vector<std::uint32_t>& li
         clearReadOnly(r.leftBackup);
     }
     r.backupFile = CSaveRetrieveEngine::makeBackupFileName();
+    const kit::RegistryBatch batch;
     if (r.leftRun == self) {
         // The ended run's record is this run's key: it goes now, its copy is still offered.
         s.removeRecoveryRecord(self);

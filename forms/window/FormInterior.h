@@ -248,7 +248,7 @@ public:
 
 private:
     struct Metrics;
-    // A mark (bit) of a field's value, through the storage or else the page object's query.
+    // A mark (bit) of a field's value for the refresh: from the storage, else the page object's query.
     int storedFlag(int fieldNo, std::uint32_t bit, int query);
     // Value storage of a field; null when the table has none.
     double* numberOf(int fieldNo) const;

@@ -692,7 +692,7 @@ bool CFormInterior::updateFieldDisplay(const CControlData& record)
     if (isNumeric(t)) {
         const double* v = numberOf(record.controlNo);
         const double n = v ? *v : 0;
-        const int zero = isExplicitZero(record.controlNo);
+        const int zero = storedFlag(record.controlNo, VALUE_EXPLICIT_ZERO, formevent::QueryExplicitZero);
         changed = n != fd->number || zero != fd->state;
         fd->number = n;
         fd->state = zero;
@@ -710,7 +710,7 @@ bool CFormInterior::updateFieldDisplay(const CControlData& record)
     case COMBOBOXFULL_FIELD: {
         const RWCString* v = textOf(record.controlNo);
         const RWCString text = v ? *v : RWCString();
-        const int hidden = isHidden(record.controlNo);
+        const int hidden = storedFlag(record.controlNo, VALUE_HIDDEN, formevent::QueryHidden);
         changed = text != fd->text || hidden != fd->state;
         fd->text = text;
         fd->state = hidden;
@@ -782,7 +782,7 @@ RWCString CFormInterior::fieldValueText(int fieldNo)
 
 int CFormInterior::isExplicitZero(int fieldNo)
 {
-    return storedFlag(fieldNo, VALUE_EXPLICIT_ZERO, formevent::QueryExplicitZero);
+    return pageObject_ && callback_ ? sendFormEvent(formevent::QueryExplicitZero, fieldNo) : 0;
 }
 
 int CFormInterior::isFromCalculationHelp(int fieldNo)
@@ -792,11 +792,11 @@ int CFormInterior::isFromCalculationHelp(int fieldNo)
 
 int CFormInterior::isHidden(int fieldNo)
 {
-    return storedFlag(fieldNo, VALUE_HIDDEN, formevent::QueryHidden);
+    return pageObject_ && callback_ ? sendFormEvent(formevent::QueryHidden, fieldNo) : 0;
 }
 
-// A mark of a shown field: read from the value the page's storage binds (a refresh asks it of every
-// field); a field without a bound value asks the page object.
+// A mark of a field for the refresh, which looks at every field after each change: read from the
+// value the page's storage binds; a field without a bound value asks the page object.
 int CFormInterior::storedFlag(int fieldNo, std::uint32_t bit, int query)
 {
     if (!pageObject_ || !callback_)
