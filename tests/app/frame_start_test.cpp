@@ -330,7 +330,7 @@ TEST_F(FrameStartTest, FolderForReturns)
     const auto programFolder = checkDataFolder(settings, suggestion);
     ASSERT_TRUE(programFolder);
     EXPECT_TRUE(programFolder->view().starts_with("Din mapp för dokument kan inte vara samma"));
-    EXPECT_TRUE(programFolder->contains(suggestion));
+    EXPECT_TRUE(programFolder->contains(kit::displayPath(suggestion)));
 
     settings.setString("mappar\\data", suggestion + "\\finns-inte");
     const auto wrong = checkDataFolder(settings, suggestion);
