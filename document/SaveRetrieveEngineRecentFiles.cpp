@@ -1,0 +1,44 @@
+// CSaveRetrieveEngine: the recent-file list of the File menu.
+
+#include "document/SaveRetrieveEngine.h"
+
+#include "core/Settings.h"
+#include "core/StringUtil.h"
+#include "document/PrivatePart.h"
+#include "document/PublicPart.h"
+#include "document/RecentFiles.h"
+
+void CSaveRetrieveEngine::addRecentFile(const RWCString& fileName, int menuOnly)
+{
+    if (!settings_)
+        return;
+    if (!menuOnly) {
+        if (isBlank(fileName))
+            return;
+        pushRecentFile(*settings_, fileName);
+    }
+    if (callbacks.recentFileMenu.empty())
+        return;
+    RecentFileMenu menu;
+    menu.items = recentFileMenuItems(*settings_);
+    const char* const flags[] = {"huvudFonster\\verktygsRad", "huvudFonster\\statusRad", "huvudFonster\\sidflikRad"};
+    for (int i = 0; i < 3; ++i)
+        menu.checks.emplace_back(callbacks.applicationFlag(6 + i), settings_->getInt(flags[i]) == 0);
+    callbacks.recentFileMenu(menu);
+}
+
+int CSaveRetrieveEngine::openRecentFile(kit::CommandEvent& event)
+{
+    return openRecentFile(event.id);
+}
+
+int CSaveRetrieveEngine::openRecentFile(int commandId)
+{
+    const int i = commandId - 400;
+    if (i < 1 || i > recentfiles::count || !settings_)
+        return 0;
+    if (!querySaveChanges())
+        return 0;
+    CPublicPart header;
+    return openDocument(settings_->getRecentFileName(i), &header, privatePart_, formList_, false);
+}
