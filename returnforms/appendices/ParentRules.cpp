@@ -1,6 +1,7 @@
 #include "returnforms/appendices/ParentRules.h"
 
 #include "forms/model/Catalogue.h"
+#include "forms/model/FormNumbers.h"
 
 namespace {
 
@@ -8,41 +9,45 @@ namespace {
 int n1OrN1a(ParentChoice& at, int formNo)
 {
     const RWCString code = formNoToCode(formNo);
-    return at.either(150, 275,
-                     "Du har skapat både N1 och N1A. " + code
-                         + " kan kopplas till båda. Vill du koppla BN1 till N1 ? (i annat fall kopplas BN1 till N1A) ",
-                     "Vill du koppla " + code + " till N1? I annat fall kopplas den till N1A.");
+    return at.either(form::N1, form::N1A,
+        "Du har skapat både N1 och N1A. " + code
+            + " kan kopplas till båda. Vill du koppla BN1 till N1 ? (i annat fall kopplas BN1 till N1A) ",
+        "Vill du koppla " + code + " till N1? I annat fall kopplas den till N1A.");
 }
 
 // BSA under K4, or under no form when the setting says so.
 int bsaUnderK4(ParentChoice& at, int)
 {
-    return at.setting("alternativ\\lankaEjBSAtillK4") ? 0 : 225;
+    return at.setting("alternativ\\lankaEjBSAtillK4") ? 0 : form::K4;
 }
 
 constexpr ParentRule kRules[] = {
-    {"BKB under KB", parent::AnyMainForm, {601}, 600},
+    {"BKB under KB", parent::AnyMainForm, {form::BKB}, form::KB},
     // INK1
-    {"BUFS, BUFH, BUFL, BUFI, BUFP, BRN and BLS under INK1", 102, {560, 565, 570, 575, 580, 589, 595}, 102},
-    {"BSA under K4", 102, {270}, 0, bsaUnderK4},
-    {"BN6 under N6", 102, {585}, 185},
-    {"BFU under FR", 102, {613}, 265},
-    {"BK10 under K10", 102, {620}, 205},
-    {"BN1J and BN1 under N1 or N1A", 102, {640, 645}, 0, n1OrN1a},
-    {"ANL, SL and RAL under BOKALK", 102, {670, 680, 690}, 810},
+    {"BUFS, BUFH, BUFL, BUFI, BUFP, BRN and BLS under INK1", form::INK1,
+        {form::BUFS, form::BUFH, form::BUFL, form::BUFI, form::BUFP, form::BRN, form::BLS}, form::INK1},
+    {"BSA under K4", form::INK1, {form::BSA}, 0, bsaUnderK4},
+    {"BN6 under N6", form::INK1, {form::BN6}, form::N6},
+    {"BFU under FR", form::INK1, {form::BFU}, form::FR},
+    {"BK10 under K10", form::INK1, {form::BK10}, form::K10},
+    {"BN1J and BN1 under N1 or N1A", form::INK1, {form::BN1J, form::BN1}, 0, n1OrN1a},
+    {"ANL, SL and RAL under BOKALK", form::INK1, {form::ANL, form::SL, form::RAL}, form::BOKALK},
     // INK2
-    {"BUFS, BUFH, BUFL, BUFI, BUFP and BLS under INK2", 135, {560, 565, 570, 575, 580, 595}, 135},
+    {"BUFS, BUFH, BUFL, BUFI, BUFP and BLS under INK2", form::INK2,
+        {form::BUFS, form::BUFH, form::BUFL, form::BUFI, form::BUFP, form::BLS}, form::INK2},
     // INK4
-    {"BUFS, BUFH, BUFL, BUFI, BUFP and BLS under INK4", 140, {560, 565, 570, 575, 580, 595}, 140},
+    {"BUFS, BUFH, BUFL, BUFI, BUFP and BLS under INK4", form::INK4,
+        {form::BUFS, form::BUFH, form::BUFL, form::BUFI, form::BUFP, form::BLS}, form::INK4},
     // INK3
-    {"BUFS, BUFH, BUFL, BUFI, BUFP and BLS under INK3", 190, {560, 565, 570, 575, 580, 595}, 190},
-    {"BN6 under N6 of INK3", 190, {585}, 185},
-    {"BN1J and BN1 under N1 of INK3", 190, {640, 645}, 150},
+    {"BUFS, BUFH, BUFL, BUFI, BUFP and BLS under INK3", form::INK3,
+        {form::BUFS, form::BUFH, form::BUFL, form::BUFI, form::BUFP, form::BLS}, form::INK3},
+    {"BN6 under N6 of INK3", form::INK3, {form::BN6}, form::N6},
+    {"BN1J and BN1 under N1 of INK3", form::INK3, {form::BN1J, form::BN1}, form::N1},
     // Other returns
-    {"BK10 under K10 in other returns", parent::OtherMainForms, {620}, 205},
-    {"BN6 under N6 in other returns", parent::OtherMainForms, {585}, 185},
-    {"BN1J and BN1 under N1 in other returns", parent::OtherMainForms, {640, 645}, 150},
-    {"RAL under BOKALK in other returns", parent::OtherMainForms, {690}, 810},
+    {"BK10 under K10 in other returns", parent::OtherMainForms, {form::BK10}, form::K10},
+    {"BN6 under N6 in other returns", parent::OtherMainForms, {form::BN6}, form::N6},
+    {"BN1J and BN1 under N1 in other returns", parent::OtherMainForms, {form::BN1J, form::BN1}, form::N1},
+    {"RAL under BOKALK in other returns", parent::OtherMainForms, {form::RAL}, form::BOKALK},
 };
 
 } // namespace
