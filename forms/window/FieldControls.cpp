@@ -435,17 +435,18 @@ int CDoubleField::commitValue()
         return zDoubleEdit::commit();
     RWCString t = trimLeft(text());
     if (!fitTyped(t)) {
+        // The field keeps its value: it is shown again before the box, so that a commit while the box
+        // is up (the focus leaves the field for the box) stores the old value, never the refused text.
+        zDoubleEdit::showValue();
+        if (boundDouble() && *boundDouble() == 0)
+            setText(zeroText());
+        setModified(false);
         link_.guard = 1;
         kit::messageBox(handle(),
                         "Talet är för stort för fältet. Det får ha högst " + intToString(formatter().integerDigits()) +
                             " siffror före decimaltecknet.",
                         getProgramName(), kit::mb::Ok | kit::mb::IconInformation);
         link_.guard = 0;
-        // The field keeps its value.
-        zDoubleEdit::showValue();
-        if (boundDouble() && *boundDouble() == 0)
-            setText(zeroText());
-        setModified(false);
         return zDoubleEdit::commit();
     }
     const RWCString zeroOneDecimal = pointToDecimalSeparator("0.0");
