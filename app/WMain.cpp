@@ -244,14 +244,14 @@ int WMain::openProgramDocument(kit::CommandEvent& e)
 int WMain::startFormGuide(kit::CommandEvent& e)
 {
     // Without an open return there is no kind to guide through.
-    if (formList_.getCount() == 0)
+    if (document_.formList.getCount() == 0)
         return 0;
     return notYet(e);
 }
 
 int WMain::showSummary(kit::CommandEvent& e)
 {
-    if (formList_.getCount() == 0)
+    if (document_.formList.getCount() == 0)
         return 0;
     return notYet(e);
 }
@@ -317,8 +317,7 @@ bool WMain::handleCommandLineOption(const RWCString& option, const RWCString& ar
 
 CSaveRetrieveEngine* WMain::createSaveRetrieveEngine()
 {
-    return new CVTSaveRetrieveEngine(handle(), &modified_, programName_, year_, extension_, &fileName_,
-                                     &backupFileName_, &privatePart_, &header_, &formList_, settings_.get());
+    return new CVTSaveRetrieveEngine(handle(), document_, programName_, year_, extension_, settings_.get());
 }
 
 RWCString WMain::getApplicationText(int index)

@@ -4,6 +4,7 @@
 #include "core/Files.h"
 #include "document/PrivatePart.h"
 #include "document/PublicPart.h"
+#include "document/ReturnDocument.h"
 #include "document/SaveRetrieveEngine.h"
 #include "forms/model/Catalogue.h"
 #include "forms/model/FormListArchive.h"
@@ -127,7 +128,7 @@ int CSaveRetrieveEngine::readProjectFromFile(const RWCString& fileName, CForm2Dl
 {
     // Reading another return only reads: the open return's own file is refused (it is in memory),
     // and another run's lock is left alone.
-    if (currentFileName_ && !currentFileName_->isNull() && fileName == *currentFileName_) {
+    if (!document_.fileName.isNull() && fileName == document_.fileName) {
         showBox(getMessageText(enginetext::AlreadyOpen), kit::mb::IconExclamation | kit::mb::Ok);
         return 0;
     }
@@ -153,7 +154,7 @@ int CSaveRetrieveEngine::importFormFromFile(const RWCString& fileName, int formN
     if (!source)
         return 0;
     const int n = list->lastInstance(formNo) + 1;
-    callbacks.formCreation(formNo, n);
+    frame_->createFormInstance(formNo, n);
     CFormInstance* target = list->findForm(formNo, n);
     if (!target)
         return 0;
@@ -161,18 +162,16 @@ int CSaveRetrieveEngine::importFormFromFile(const RWCString& fileName, int formN
     copyValues(*source, *target, VALUE_BERAKNINGSHJALP, false, &lost);
     if (lost)
         showBox(attachmentNotCopiedText, kit::mb::IconInformation | kit::mb::Ok);
-    callbacks.projectTree(findMainForm(*list, 1));
-    callbacks.projectManager();
-    if (modified_)
-        *modified_ = 1;
+    frame_->showProjectTree(findMainForm(*list, 1));
+    frame_->refreshProjectManager();
+    document_.modified = 1;
     return 1;
 }
 
 int CSaveRetrieveEngine::replacePrivatePart(CPrivatePart* part)
 {
-    *privatePart_ = *part;
-    callbacks.projectManager();
-    if (modified_)
-        *modified_ = 1;
+    document_.privatePart = *part;
+    frame_->refreshProjectManager();
+    document_.modified = 1;
     return 1;
 }

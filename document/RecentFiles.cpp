@@ -71,6 +71,7 @@ std::vector<kit::MenuItem> recentFileMenuItems(CSettings& settings)
 
 #include "document/PrivatePart.h"
 #include "document/PublicPart.h"
+#include "document/ReturnDocument.h"
 #include "document/SaveRetrieveEngine.h"
 
 void CSaveRetrieveEngine::addRecentFile(const RWCString& fileName, int menuOnly)
@@ -82,14 +83,12 @@ void CSaveRetrieveEngine::addRecentFile(const RWCString& fileName, int menuOnly)
             return;
         pushRecentFile(*settings_, fileName);
     }
-    if (callbacks.recentFileMenu.empty())
-        return;
     RecentFileMenu menu;
     menu.items = recentFileMenuItems(*settings_);
     const char* const flags[] = {"huvudFonster\\verktygsRad", "huvudFonster\\statusRad", "huvudFonster\\sidflikRad"};
     for (int i = 0; i < 3; ++i)
-        menu.checks.emplace_back(callbacks.applicationFlag(6 + i), settings_->getInt(flags[i]) == 0);
-    callbacks.recentFileMenu(menu);
+        menu.checks.emplace_back(frame_->applicationFlag(6 + i), settings_->getInt(flags[i]) == 0);
+    frame_->showRecentFileMenu(menu);
 }
 
 int CSaveRetrieveEngine::openRecentFile(kit::CommandEvent& event)
@@ -105,5 +104,5 @@ int CSaveRetrieveEngine::openRecentFile(int commandId)
     if (!querySaveChanges())
         return 0;
     CPublicPart header;
-    return openDocument(settings_->getRecentFileName(i), &header, privatePart_, formList_, false);
+    return openDocument(settings_->getRecentFileName(i), &header, &document_.privatePart, &document_.formList, false);
 }
