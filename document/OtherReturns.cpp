@@ -124,6 +124,29 @@ void copyFormInstance(CForm2Dlist* source, int formNo, int instance, CForm2Dlist
     copyValues(*from, *to, 0, true);
 }
 
+int CSaveRetrieveEngine::readReturnFile(const RWCString& fileName, ReturnDocument& document)
+{
+    if (&document == &document_)
+        return 0;
+    ReturnDocument read;
+    if (!readFile(fileName, &read.header, &read.privatePart, &read.formList))
+        return 0;
+    document.adopt(read, true);
+    document.fileName = fileName;
+    document.modified = 0;
+    return 1;
+}
+
+int CSaveRetrieveEngine::writeReturnFile(ReturnDocument& document, const RWCString& fileName)
+{
+    if (&document != &document_ && !document_.fileName.isNull() &&
+        (fileName == document_.fileName || isCurrentFile(fileName))) {
+        showBox(getMessageText(enginetext::AlreadyOpen), kit::mb::IconExclamation | kit::mb::Ok);
+        return 0;
+    }
+    return saveDocument(fileName, &document_.header, &document.privatePart, &document.formList, 0);
+}
+
 int CSaveRetrieveEngine::readProjectFromFile(const RWCString& fileName, CForm2Dlist& list)
 {
     // Reading another return only reads: the open return's own file is refused (it is in memory),

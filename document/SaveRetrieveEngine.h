@@ -132,6 +132,21 @@ public:
     int openRecentFile(kit::CommandEvent& event);
     int openRecentFile(int commandId);
 
+    // ---- Returns as values ----
+    // Reads a return file into a document of the caller's, as an open does (the header check, the
+    // conversion of older versions, a message when the file is no readable return) but without
+    // making it the open return: neither the open return nor the file's mark or lock is touched.
+    // The document gets the file's header, taxpayer part and forms, the name, and no changes; what it
+    // held goes. 0, the document unchanged, when the file was not read or the document is the open
+    // return (openDocument opens that).
+    int readReturnFile(const RWCString& fileName, ReturnDocument& document);
+    // Writes a document under the program's header as a save does (a new file put in place of the
+    // old one; a file another run holds or one carrying a read-only mark is refused, with a message)
+    // but without making it the open return. The document is not changed (its Path values are
+    // emptied only for the time of the write). Another document than the open return is never
+    // written over the open return's file. 1 when written.
+    int writeReturnFile(ReturnDocument& document, const RWCString& fileName);
+
     // ---- Other return files ----
     int readProjectFromFile(const RWCString& fileName, CForm2Dlist& list) override;
     // Copies instance (form, instance) of the file into a new instance of the open return; 1 when
