@@ -1,6 +1,10 @@
 #include "app/WMain.h"
 
+#include "returnforms/appendices/AppendixFieldRules.h"
+#include "returnforms/business/BusinessFieldRules.h"
+#include "returnforms/capital/CapitalFieldRules.h"
 #include "returnforms/main/ReturnFormServices.h"
+#include "returnforms/supplementary/SupplementaryFieldRules.h"
 
 #include "core/Files.h"
 #include "core/NumberUtil.h"
@@ -373,6 +377,10 @@ void WMain::firstStartOfRelease()
 int applicationMain(const RWCString& commandLine, std::unique_ptr<WMain>& window)
 {
     installReturnFormServices();
+    installBusinessFieldRules();
+    installCapitalFieldRules();
+    installAppendixFieldRules();
+    installSupplementaryFieldRules();
     window = std::make_unique<WMain>(kit::gui::Resources::string(612), commandLine, 1);
     if (window->quitPosted()) {
         // "/p" ended the program during the start.

@@ -11,6 +11,7 @@
 #include "forms/model/FormSupport.h"
 #include "forms/model/Identifiers.h"
 #include "kit/ui/Gateway.h"
+#include "kit/win/Files.h"
 #include "kit/win/Paths.h"
 
 namespace {
@@ -162,6 +163,24 @@ int CSaveRetrieveEngine::readProjectFromFile(const RWCString& fileName, CForm2Dl
     CPublicPart header;
     CPrivatePart part;
     return loadFile(fileName, &header, &part, &list, 0);
+}
+
+int CSaveRetrieveEngine::readLinkedReturn(const RWCString& fileName, CForm2Dlist& list, std::int32_t& version)
+{
+    // The path comes from a return's field, so it may name anything: only a plain file no larger
+    // than any return, read through the checked archive reader, with no box and no lock.
+    constexpr std::int64_t kMaxReturnBytes = 64 * 1024 * 1024;
+    version = 0;
+    if (fileName.isNull() || !kit::isRegularFile(fileName) || kit::fileSize(fileName) > kMaxReturnBytes)
+        return 0;
+    if (!document_.fileName.isNull() && fileName == document_.fileName)
+        return 0;
+    CPublicPart header;
+    CPrivatePart part;
+    if (!readDocumentFile(fileName, &header, &part, &list))
+        return 0;
+    version = header.getVersion();
+    return 1;
 }
 
 int CSaveRetrieveEngine::importFormFromFile(const RWCString& fileName, int formNo, int instance, CForm2Dlist* list)

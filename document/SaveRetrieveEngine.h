@@ -149,6 +149,7 @@ public:
 
     // ---- Other return files ----
     int readProjectFromFile(const RWCString& fileName, CForm2Dlist& list) override;
+    int readLinkedReturn(const RWCString& fileName, CForm2Dlist& list, std::int32_t& version) override;
     // Copies instance (form, instance) of the file into a new instance of the open return; 1 when
     // values were taken over, 0 when nothing was done (the return is then unchanged).
     int importFormFromFile(const RWCString& fileName, int formNo, int instance, CForm2Dlist* list);

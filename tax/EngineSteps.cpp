@@ -1,6 +1,6 @@
 #include "tax/EngineSteps.h"
 
-#include "forms/model/Identifiers.h"
+#include "core/AmountMath.h"
 
 void beraknaFastighetsskatt(const CSBCurrentInput& i, CSBCurrentOutput& o, const FastighetsskattSatser& s)
 {

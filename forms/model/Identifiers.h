@@ -1,38 +1,11 @@
 #pragma once
-// Form numbers, page ids and field ids, and the small numeric helpers of the form calculations.
-// Page id = form number * 1000 + page part; field id = page id * 1000 + field number (0-999).
+// Form numbers, page ids and field ids. Page id = form number * 1000 + page part; field id = page id
+// * 1000 + field number (0-999). The amount helpers of the form calculations come with it.
+
+#include "core/AmountMath.h"
 
 inline int pageIdToFormNo(int pageId) { return pageId / 1000; }
 inline int fieldIdToFormNo(int fieldId) { return fieldId / 1000000; }
 inline int fieldIdToPageId(int fieldId) { return fieldId / 1000; }
 inline int fieldIdToFieldNo(int fieldId) { return fieldId - (fieldId / 1000) * 1000; }
 inline int makeFieldId(int pageId, int fieldNo) { return pageId * 1000 + fieldNo; }
-
-int absInt(int x);
-double absValue(double x);
-// On a tie both give the second argument.
-double minValue(double a, double b);
-double maxValue(double a, double b);
-double positivePart(double x);
-// The size of a negative amount as a positive number; 0 otherwise.
-double negativePart(double x);
-// x when negative, else 0.
-double minZero(double x);
-// floor/ceil of x + 0.0005, which absorbs representation error (1233.9999999 floors to 1234).
-double floorTolerant(double x);
-double ceilTolerant(double x);
-// Halves go up, toward positive infinity: 2.5 -> 3, -2.5 -> -2.
-double roundHalfUp(double x);
-// Multiples of step; a step of 0 floors or ceils to a whole number.
-double floorToMultiple(int step, double x);
-double ceilToMultiple(int step, double x);
-// Rounds the fraction half up to n decimals; n <= 0 keeps the integer part unless the fraction
-// rounds to a whole step.
-double roundToDecimals(int n, double x);
-// a * b / c; a itself when c is 0.
-double mulDiv(double a, double b, double c);
-double power(double a, double b);
-int intMax();
-int intMin();
-double doubleMax();
-double doubleMinPositive();

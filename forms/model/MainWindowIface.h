@@ -58,6 +58,16 @@ public:
     // Reads another return file's form list into `list` without making it the open return; 0 when
     // the file is not a readable return.
     virtual int readProjectFromFile(const RWCString& fileName, CForm2Dlist& list) = 0;
+    // Reads a return named inside another return (a family member's): silently, only a plain file
+    // of a sane size, never written and its lock left alone. 1 with the file's form list and
+    // document version; 0 when it is not such a readable return.
+    virtual int readLinkedReturn(const RWCString& fileName, CForm2Dlist& list, std::int32_t& version)
+    {
+        (void)fileName;
+        (void)list;
+        version = 0;
+        return 0;
+    }
 };
 
 // The active form window, as the form model reads it.

@@ -4,6 +4,7 @@
 #include "core/NumberUtil.h"
 #include "core/StringUtil.h"
 #include "forms/model/MainWindowIface.h"
+#include "kit/tools/BinFile.h"
 #include "kit/win/Paths.h"
 
 #include <algorithm>
@@ -64,9 +65,7 @@ IsListVRowModel::~IsListVRowModel()
 
 void IsListVRowModel::closeFile()
 {
-    if (file)
-        std::fclose(file);
-    file = nullptr;
+    file.reset();
     fileOpen = false;
 }
 
@@ -78,24 +77,13 @@ bool IsListVRowModel::openFile(const RWCString& fileName)
         tableMessage("Filen " + kit::displayPath(fileName) + " finns inte", "Fel");
         return false;
     }
-    file = std::fopen(kit::resolve(path).string().c_str(), "rb");
-    if (!file) {
+    file = std::make_unique<kit::BinFile>();
+    if (!file->open(path, "rb")) {
+        file.reset();
         tableMessage("Unable to open file", "Fel");
         return false;
     }
-    const char* failure = nullptr;
-    if (std::fseek(file, 0, SEEK_END) != 0)
-        failure = "Unable to fseek end of file";
-    else if ((fileSize = std::ftell(file)) == -1)
-        failure = "Unable to ftell end of file";
-    else if (std::fseek(file, 0, SEEK_SET) != 0)
-        failure = "Unable to fseek start of file";
-    if (failure) {
-        tableMessage(failure, "Fel");
-        closeFile();
-        fileSize = 0;
-        return false;
-    }
+    fileSize = static_cast<long>(file->remaining());
     cache_.clear();
     const int recordSize = getRecordSize();
     rowCount = recordSize > 0 ? static_cast<int>(fileSize / recordSize) : 0;
@@ -108,13 +96,15 @@ int IsListVRowModel::loadRow(int row)
     if (!file || row < 1 || row > rowCount)
         return 0;
     const int recordSize = getRecordSize();
-    if (std::fseek(file, static_cast<long>(row - 1) * recordSize, SEEK_SET) != 0) {
+    file->clearError();
+    if (!file->seek(static_cast<std::int64_t>(row - 1) * recordSize)) {
+        file->clearError();
         tableMessage("Error", "Unable to fseek on file");
         return 0;
     }
     std::vector<char> record(static_cast<std::size_t>(recordSize), '\0');
     // A record cut short (the file shrank after it was measured) keeps zero bytes where it ends.
-    (void)std::fread(record.data(), 1, record.size(), file);
+    (void)file->readBytes(record.data(), record.size());
     std::vector<RWCString> cells;
     for (const Column& c : recordColumns()) {
         const char* start = record.data() + c.offset;

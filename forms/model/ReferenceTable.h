@@ -7,10 +7,11 @@
 // Rows and columns count from 1. Name searches compare in Swedish order, case-insensitively, and a
 // cell that begins with the key counts as equal to it (so every name search is a prefix search).
 
+#include "kit/tools/BinFile.h"
 #include "kit/tools/RWCString.h"
 
 #include <array>
-#include <cstdio>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -93,7 +94,7 @@ protected:
     int columnCount = 0;
     int rowCount = 0;
     long fileSize = 0;
-    std::FILE* file = nullptr;
+    std::unique_ptr<kit::BinFile> file;
 
 private:
     static constexpr std::size_t cacheLimit = 100;

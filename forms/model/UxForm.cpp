@@ -514,7 +514,7 @@ void CUxForm::setFieldEnabled(int fieldId, int state)
     w->onCommand(command);
 }
 
-int CUxForm::setFieldsEnabled(int state, std::initializer_list<int> fieldIds)
+int CUxForm::setFieldsEnabled(int state, IntList fieldIds)
 {
     for (int id : fieldIds) {
         if (id == -1)

@@ -252,6 +252,18 @@ public:
     static kit::WindowId getPopupParent();
     // Reads another return file's form list into `list`; 0 when it cannot be read.
     static int loadFormList(const RWCString& path, CForm2Dlist& list);
+    // Another return named in a field of this one (a family member's): its form list and document
+    // version (0 until read). With sameYear, a return of another year than the program's answers 0,
+    // although the list has been filled. Read silently and only read, 1 on success.
+    static int readReturnFile(const RWCString& path, CForm2Dlist& list, std::int32_t& version, int sameYear);
+    // The file of the return of the person whose number stands in the field (instance 1), named by
+    // the setting "filNamn\\filNamnTyp" and searched in the data folder, then beside the open return;
+    // empty when there is none.
+    RWCString& findReturnFileOfField(RWCString& out, int fieldId, const RWCString& year, const RWCString& extension,
+                                     const RWCString& openPath) const;
+    // The same for a number given as text (normalised to YYMMDD-NNNC first).
+    static RWCString returnFileOfNumber(const RWCString& number, const RWCString& year, const RWCString& extension,
+                                        const RWCString& openPath);
     static void showStatusText(const RWCString& text);
     static void showProgress(float percent);
     // Shows a popup menu over the page; a chosen command is routed to this object (forwardEvent ->
@@ -352,8 +364,9 @@ public:
     int gotoField(int fieldId, int instance = 0);
     int isFieldEnabled(int fieldId);
     void setFieldEnabled(int fieldId, int state);
-    // setFieldEnabled for each id up to a -1; returns -1.
-    int setFieldsEnabled(int state, std::initializer_list<int> fieldIds);
+    // setFieldEnabled for each id of the list (a -1 ends it early, as older callers mark the end);
+    // returns -1.
+    int setFieldsEnabled(int state, IntList fieldIds);
 
     // ---- Messages (caption: the program name; owner: the main window) ----
     // Silent while recalculating.

@@ -6,6 +6,7 @@
 #include "core/StringUtil.h"
 #include "core/YearConstants.h"
 #include "forms/model/BasicData.h"
+#include "forms/model/FieldRules.h"
 #include "forms/model/FormSupport.h"
 #include "forms/model/Identifiers.h"
 #include "forms/model/ReferenceTable.h"
@@ -87,239 +88,47 @@ int CVtForm::goToLinkedForm(int, int)
 int CVtForm::reconnectAutomatic()
 {
     const CommandTarget t = commandTarget();
-    auto handBack = [&](int fieldId, double value) {
-        setFieldValue(fieldId, value, t.instance);
-        CUxForm::fieldChanged(fieldId);
-    };
-    if (t.pageId == 155005 && t.fieldId == 155005042)
-        handBack(155005042, -1.0);
-    if (t.pageId == 155005 && t.fieldId == 155005070)
-        handBack(155005070, absValue(getFieldValue(155005055, t.instance)) + 1.0);
-    if (t.pageId == 185000 && (t.fieldId == 185000050 || t.fieldId == 185000051))
-        handBack(t.fieldId, -1.0);
-    for (int id : {414000034, 661000059, 661000095, 662000059, 662000095})
-        if (t.fieldId == id)
-            handBack(id, -1.0);
-    return t.fieldId;
-}
-
-int CVtForm::runTransferCommand(int)
-{
-    const CommandTarget t = commandTarget();
-    if (t.pageId == 135005 && t.fieldId == 135005010) {
-        setFieldValue(135005010, sumOverAttachments(135, 136, 136005067), t.instance);
-        fieldChanged(135005010);
-    } else if (t.pageId == 185000 && t.fieldId == 185000071) {
-        setFieldValue(185000071, getFieldValue(185000031, t.instance), t.instance);
-        fieldChanged(185000071);
-    }
-    return t.fieldId;
-}
-
-int CVtForm::applyFraction(int choice)
-{
-    const CommandTarget t = commandTarget();
-    const double factors[] = {1.0, 0.5, 1.0 / 3.0, 0.25};
-    const double factor = choice >= 0 && choice <= 3 ? factors[choice] : 0.0;
-    auto write = [&](int fieldId, double value) {
-        setFieldValue(fieldId, value, t.instance);
-        fieldChanged(fieldId);
-    };
-    auto firstBpn = [&]() { return getFieldValue(650005039, firstInstance(650)); };
-    if (t.pageId == 150000 && t.fieldId == 150000061) {
-        write(150000061, firstBpn() * factor);
-    } else if (t.pageId == 196000 && t.fieldId == 196000026) {
-        write(196000026, firstBpn() * factor);
-    } else if (t.pageId == 197000 && t.fieldId == 197000022) {
-        write(197000022, roundHalfUp(positivePart(getFieldValue(197000013, t.instance)) * 0.2));
-    } else if (t.fieldId == 661000053 || t.fieldId == 662000053) {
-        const double shares[] = {0.0, 100.0, 50.0, 33.33, 25.0};
-        if (choice >= 0 && choice <= 4)
-            write(t.fieldId - 1, shares[choice]);
-    } else if (t.fieldId == 662000021) {
-        const double rates[] = {0.0, 0.25, 0.12, 0.06};
-        if (choice >= 1 && choice <= 3)
-            write(662000021, roundHalfUp(getFieldValue(662000020, t.instance) * rates[choice]));
-    } else if (t.fieldId == 662000027 && choice == 0) {
-        auto quarter = [&](int target, int source) {
-            setFieldValue(target, roundHalfUp(getFieldValue(source, t.instance) * 0.25), t.instance);
-        };
-        quarter(662000027, 662000026);
-        setFieldValue(662000030, 0.0, t.instance);
-        for (int target : {662000033, 662000036, 662000039, 662000042})
-            quarter(target, target - 1);
-        setFieldValue(662000045, 0.0, t.instance);
-        quarter(662000048, 662000047);
-        fieldChanged(662000027);
-    }
+    const FieldRuleTarget at{t.pageId, t.instance, t.fieldId};
+    for (const FieldRule& r : fieldRules())
+        if (r.kind == FieldRuleKind::Automatik && r.applies(t.pageId, t.fieldId))
+            r.run(*this, at, 0);
     return t.fieldId;
 }
 
 namespace {
 
-// The N3A pick of K15A and K15B: name and amount of an N3A instance.
-struct N3aChoice {
-    RWCString name;
-    double amount = 0;
-};
-
-N3aChoice readN3a(const CUxForm& form, int instance)
+// Runs the first row of the kind registered for the command's field.
+int runRule(CVtForm& form, FieldRuleKind kind, const FieldRuleTarget& at, int choice)
 {
-    N3aChoice c;
-    form.getFieldText(c.name, 196000003, instance);
-    const double loss = form.getFieldValue(196010036, instance);
-    c.amount = loss == 0.0 ? form.getFieldValue(196010035, instance) : -loss;
-    return c;
+    if (const FieldRule* r = findFieldRule(kind, at.pageId, at.fieldId))
+        r->run(form, at, choice);
+    return at.fieldId;
 }
 
-struct BuildingType {
-    const char* type;
-    const char* subtype;
-    double rate;
-};
-constexpr BuildingType kBuildingTypes[] = {
-    {"Småhus", "", 2},
-    {"Hyreshus", "Parkeringshus", 3},
-    {"Hyreshus", "Varuhus", 3},
-    {"Hyreshus", "Hotell/Restaurang", 3},
-    {"Hyreshus", "Kiosk", 5},
-    {"Hyreshus", "Övriga", 2},
-    {"Industribyggnad", "Värmekraftsbyggnad", 4},
-    {"Industribyggnad", "Vattenkraftsbyggnad", 2},
-    {"Industribyggnad", "Begränsat användningsområde", 5},
-    {"Industribyggnad", "Annan industribyggnad", 4},
-    {"Specialbyggnad", "", 3},
-};
-
-bool isFamilyRoleField(int fieldId)
+std::vector<kit::MenuItem> ruleMenu(const CVtForm& form, FieldRuleKind kind, int fieldId)
 {
-    for (int base : {310000000, 312000000})
-        for (int no : {8, 11, 14, 17, 20, 23})
-            if (fieldId == base + no)
-                return true;
-    return false;
-}
-
-bool isFamilyFileField(int fieldId, int base, int first)
-{
-    return fieldId >= base + first && fieldId <= base + first + 18 && (fieldId - base - first) % 3 == 0;
-}
-
-bool isSharePriceField(int fieldId)
-{
-    return fieldId >= 265005002 && fieldId <= 265005192 && (fieldId - 265005002) % 10 == 0;
-}
-
-RWCString amountText(double value)
-{
-    return doubleToString(value, 1);
+    const FieldRule* r = findFieldRule(kind, fieldIdToPageId(fieldId), fieldId);
+    return r && r->menu ? r->menu(form, fieldId) : std::vector<kit::MenuItem>{};
 }
 
 } // namespace
 
+int CVtForm::runTransferCommand(int kind)
+{
+    const CommandTarget t = commandTarget();
+    return runRule(*this, FieldRuleKind::Transfer, {t.pageId, t.instance, t.fieldId}, kind);
+}
+
+int CVtForm::applyFraction(int choice)
+{
+    const CommandTarget t = commandTarget();
+    return runRule(*this, FieldRuleKind::Share, {t.pageId, t.instance, t.fieldId}, choice);
+}
+
 int CVtForm::runFormCommand(int command)
 {
     const CommandTarget t = commandTarget();
-    const int field = t.fieldId;
-    const int inst = t.instance;
-
-    if (t.pageId == 120000 || t.pageId == 210000) {
-        const int wanted = command - formcmd::FieldCommandFirst;
-        N3aChoice chosen;
-        int running = 0;
-        for (int n = firstInstance(196); n != 0; n = nextInstance(196, n)) {
-            chosen = readN3a(*this, n);
-            if (chosen.name.isNull())
-                continue;
-            if (running++ == wanted)
-                break;
-        }
-        static constexpr int k15a[][2] = {{6, 9}, {12, 15}, {18, 21}, {24, 27}};
-        static constexpr int k15b[][2] = {{6, 9}, {12, 15}, {24, 27}, {30, 33}};
-        const auto& pairs = t.pageId == 120000 ? k15a : k15b;
-        const int base = t.pageId * 1000;
-        for (const auto& p : pairs) {
-            if (field == base + p[0] || field == base + p[1]) {
-                setFieldText(base + p[0], chosen.name, inst);
-                setFieldValue(base + p[1], chosen.amount, inst);
-                fieldChanged(base + p[1]);
-            }
-        }
-    } else if (field == 330000010 || field == 515000010) {
-        const int k = command - formcmd::FieldCommandFirst;
-        if (k >= 0 && k < static_cast<int>(std::size(kBuildingTypes))) {
-            const BuildingType& b = kBuildingTypes[k];
-            setFieldText(field, b.type, inst);
-            if (*b.subtype)
-                setFieldText(field + 1, b.subtype, inst);
-            setFieldValue(field + 2, b.rate, inst);
-            fieldChanged(field + 2);
-        }
-    } else if (t.pageId == 356000 && (field == 356000001 || (field >= 356000004 && field <= 356000006))) {
-        setFieldText(356000001, getPersonOrgNummer(), inst);
-        setFieldText(356000004, getNamn(), inst);
-        setFieldText(356000005, getGatuadress(), inst);
-        setFieldText(356000006, getPostadress(), inst);
-        fieldChanged(field);
-    } else if (isSharePriceField(field)) {
-        const bool setHere = isFieldEmpty(265005009, inst);
-        if (setHere)
-            setFieldText(265005009, "X", inst);
-        setFieldText(field, "0", inst);
-        fieldChanged(field);
-        if (setHere)
-            setFieldText(265005009, "", inst);
-    } else if (isFamilyRoleField(field)) {
-        if (command == formcmd::FieldCommandFirst)
-            setFieldText(field, "Barn", inst);
-        else if (command == formcmd::FieldCommandFirst + 1)
-            setFieldText(field, "Förälder", inst);
-    } else if (isFamilyFileField(field, 310000000, 206) || isFamilyFileField(field, 312000000, 6)) {
-        kit::FileRequest request;
-        request.owner = getPopupParent();
-        request.title = "Hämta";
-        request.filters = {{"All Files (*.*)", "*.*"}};
-        if (CSettings* s = getSettings())
-            request.folder = s->getDataFolder();
-        const std::optional<RWCString> chosen = kit::gateway().chooseFile(request);
-        if (field / 1000000 == 310) {
-            setFieldText(field, chosen ? getFileBaseName(*chosen) + getFileExtension(*chosen) : RWCString(), inst);
-            setFieldText(field - 200, chosen ? *chosen : RWCString(), inst);
-        } else {
-            setFieldText(field, chosen ? *chosen : RWCString(), inst);
-        }
-    } else if (field == 412000011) {
-        RWCString home, work;
-        if (formExists(294, 1)) {
-            CBasFormData bas;
-            readBasFormData(bas);
-            home = bas.homePhone;
-            work = bas.workPhone;
-        } else {
-            home = getTelefonBostad();
-            work = getTelefonArbete();
-        }
-        if (command == formcmd::FieldCommandFirst)
-            setFieldText(field, home, inst);
-        else if (command == formcmd::FieldCommandFirst + 1)
-            setFieldText(field, work, inst);
-    } else if (field == 810005025 || field == 810005040 || field == 810005064) {
-        KommunRecord row;
-        const auto& choose = vtFormServices().chooseFromTaxTable;
-        if (choose && choose(row)) {
-            setFieldText(field, trimRight(row.kommun()), inst);
-            setFieldText(field + 2, row.forsamling(), inst);
-            const int codeField = field == 810005025 ? 810005100 : field == 810005040 ? 810005101 : 810005102;
-            setFieldText(codeField, row.kod(), inst);
-            const double municipal = tableRateValue(row.tax());
-            const double church = tableRateValue(row.ftax());
-            const int whole = field == 810005040 ? 810000023 : 810000013;
-            setFieldValue(field + 1, isXSet(whole, inst) ? municipal : municipal - church, inst);
-            setFieldValue(field + 3, church, inst);
-            fieldChanged(field);
-        }
-    }
-    return field;
+    return runRule(*this, FieldRuleKind::FieldCommand, {t.pageId, t.instance, t.fieldId}, command);
 }
 
 void CVtForm::calculate(int) {}
@@ -335,29 +144,15 @@ void CVtForm::showAutomatikMenu(int, kit::Point point)
 
 void CVtForm::showTransferMenu(int fieldId, kit::Point point)
 {
-    RWCString text = "Överför";
-    if (fieldId == 135005010)
-        text = "Överför " + amountText(sumOverAttachments(135, 136, 136005067)) + " från räkenskapschemats sista sida";
-    else if (fieldId == 185000071)
-        text = "Hämta övergångspost";
-    showPopupMenu({kit::MenuItem(formcmd::Transfer1, text)}, point);
+    std::vector<kit::MenuItem> items = ruleMenu(*this, FieldRuleKind::Transfer, fieldId);
+    if (items.empty())
+        items = {kit::MenuItem(formcmd::Transfer1, "Överför")};
+    showPopupMenu(items, point);
 }
 
 std::vector<kit::MenuItem> CVtForm::shareMenuItems(int fieldId) const
 {
-    using kit::MenuItem;
-    if (fieldId == 197000022)
-        return {MenuItem(13991, "Beräkna maximal avsättning")};
-    if (fieldId == 661000053 || fieldId == 662000053)
-        return {MenuItem(13991, "Eget värde"), MenuItem(13992, "Min andel 100 %"), MenuItem(13993, "Min andel 50 %"),
-                MenuItem(13994, "Min andel 33 %"), MenuItem(13995, "Min andel 25 %")};
-    if (fieldId == 662000021)
-        return {MenuItem(13992, "Beräkna 25% på momspliktig intäkt"),
-                MenuItem(13993, "Beräkna 12% på momspliktig intäkt"),
-                MenuItem(13994, "Beräkna 6% på momspliktig intäkt")};
-    if (fieldId == 662000027)
-        return {MenuItem(13991, "Beräkna 25% på momspliktiga utgifter")};
-    return {};
+    return ruleMenu(*this, FieldRuleKind::Share, fieldId);
 }
 
 void CVtForm::showShareMenu(int fieldId, kit::Point point)
@@ -367,48 +162,7 @@ void CVtForm::showShareMenu(int fieldId, kit::Point point)
 
 std::vector<kit::MenuItem> CVtForm::fieldCommandMenuItems(int fieldId) const
 {
-    using kit::MenuItem;
-    const int page = fieldIdToPageId(fieldId);
-    std::vector<MenuItem> items;
-    if (page == 120000 || page == 210000) {
-        int running = 0;
-        for (int n = firstInstance(196); n != 0; n = nextInstance(196, n)) {
-            const N3aChoice c = readN3a(*this, n);
-            if (!c.name.isNull())
-                items.emplace_back(formcmd::FieldCommandFirst + running++,
-                                   "Från N3A: " + c.name + " : " + amountText(c.amount) + " kr");
-        }
-        if (items.empty())
-            items.emplace_back(formcmd::FieldCommandFirst, "Inga namn inmatade på N3A blanketten/blanketterna");
-    } else if (isSharePriceField(fieldId)) {
-        items.emplace_back(14000, "Hämta aktiekurs från lista");
-    } else if (isFamilyRoleField(fieldId)) {
-        items = {MenuItem(14000, "Barn"), MenuItem(14001, "Förälder")};
-    } else if (isFamilyFileField(fieldId, 310000000, 206) || isFamilyFileField(fieldId, 312000000, 6)) {
-        items.emplace_back(14000, "Hämta deklarationsfil");
-    } else if (fieldId == 330000010 || fieldId == 515000010) {
-        const char* texts[] = {"Småhus 2 %",
-                               "Hyreshus - Parkeringshus 3 %",
-                               "Hyreshus - Varuhus 3 %",
-                               "Hyreshus - Hotell/Restaurang 3 %",
-                               "Hyreshus - Kiosk 5 %",
-                               "Hyreshus - Övriga 2 %",
-                               "Industribyggnad - Värmekraftsbyggnad 4 %",
-                               "Industribyggnad - Vattenkraftsbyggnad 2 %",
-                               "Industribyggnad - Begränsat användningsområde 5 %",
-                               "Industribyggnad - Annan industribyggnad 4 %",
-                               "Specialbyggnad 3 %"};
-        for (int k = 0; k < static_cast<int>(std::size(texts)); ++k)
-            items.emplace_back(14000 + k, texts[k]);
-    } else if (fieldId == 356000001 || (fieldId >= 356000004 && fieldId <= 356000006)) {
-        items.emplace_back(14000, "Hämta från basuppgifter");
-    } else if (fieldId == 412000011) {
-        items = {MenuItem(14000, "Hämta telefonnummer bostad från basuppgifterna"),
-                 MenuItem(14001, "Hämta telefonnummer arbete från basuppgifterna")};
-    } else if (fieldId == 810005025 || fieldId == 810005040 || fieldId == 810005064) {
-        items.emplace_back(14000, "Hämta kommunalskatt");
-    }
-    return items;
+    return ruleMenu(*this, FieldRuleKind::FieldCommand, fieldId);
 }
 
 void CVtForm::showFieldCommandMenu(int fieldId, kit::Point point)

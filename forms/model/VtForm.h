@@ -138,6 +138,50 @@ public:
     // from-field).
     void fillRakenskapsarFields(int fromFieldId, int toFieldId, int instance);
 
+    // ---- Rates, periods and parishes ----
+    // Target := percent × base / 100 (both of the instance) unless the user entered the target.
+    void setPercentOf(int targetFieldId, int percentFieldId, int baseFieldId, int instance);
+    // 20 when the check field holds "X" and the person in the number field was born before 1941,
+    // or when the field after the check field holds "X"; else 25. A user-entered rate stays.
+    void setRate20Or25(int personNrFieldId, int checkFieldId, int rateFieldId);
+    // The override × rate when it is set (or an explicit zero), else rate × base, with the base
+    // copied; rounded down.
+    void computeRateLine(int resultFieldId, int baseFieldId, int overrideFieldId, int copyFieldId, double rate);
+    // 0 for a zero denominator.
+    double fieldRatio(int numeratorFieldId, int denominatorFieldId) const;
+    // 0.2426, or 0.2242 for a date before 1998 without the check.
+    double getAvgiftssats(int checkFieldId, int dateFieldId) const;
+    // The end date (YYYYMMDD) of the payment period after the date, for that many payments a
+    // year; "000000" when there is none.
+    static RWCString& nextPeriodEnd(RWCString& out, int paymentsPerYear, int year, int month, int day);
+    // Whether the fiscal year of the main form (135, 190) or of BLS ended in a year before the
+    // income year.
+    bool isFiscalYearEndBeforeIncomeYear() const;
+    // Parish codes (county, municipality, parish: two digits each) of support area A.
+    static bool isStodomradeAParish(int code);
+
+    // Whether the field's form shows no tax figure in the status line (forms that do not change
+    // the person's tax).
+    static bool isFormWithoutTaxDisplay(int fieldId);
+
+    // ---- Transfers into the tax calculation, run on a result page (930000 ... 940000) ----
+    // The taxpayer's identity, address, rates and civil status into the page's data form.
+    void transferBasuppgifterToSkatteberakning(int pageId);
+    // The return's amounts (INK1 and attachments, INK2, INK3, or next year the preliminary-tax
+    // forms) into the page's data form; starts with calculate(2).
+    void transferDeklarationToSkatteberakning(int pageId);
+    // The figures of the family members' returns (FAM / FAMNY, else the spouse's return).
+    void transferLinkedReturnsToSkatteberakning(int pageId);
+    // Next year from the preliminary-tax forms 4301, 4302, 4314 and 4620.
+    void clearNextYearPersonInput();
+    void transfer4301ToSkatteberakning();
+    void transfer4302ToSkatteberakning();
+    void transfer4620ToSkatteberakning();
+    void transfer4314ToSkatteberakning();
+    void transferPrelimToCompanyInput();
+    void transfer4620ToFoundationInput();
+    void transfer4314ToFoundationInput();
+
 protected:
     // Where a popup command acts: the active form window's page, instance and current field.
     struct CommandTarget {
@@ -155,5 +199,12 @@ protected:
     void releaseCollected(int fieldId, int instance = 0, bool clearExplicitZero = false);
 
 private:
+    void transferPersonAmounts(int pageId);
+    void transferCompanyAmounts(int pageId);
+    void transferFoundationAmounts(int pageId);
+    // The storm-felled-timber totals of form 4514 into the data form of the page.
+    void transferTimberReduction(int pageId);
+    void transferFamilyFlag();
+
     ReturnFileEngine* documentEngine_ = nullptr;
 };

@@ -6,6 +6,9 @@
 #include "core/StringUtil.h"
 #include "kit/gui/Application.h"
 #include "kit/ui/Gateway.h"
+#include "kit/tools/Regional.h"
+
+#include <cstdlib>
 
 using namespace kit::gui;
 
@@ -80,6 +83,68 @@ void loadChoiceList(zComboBoxStatic& combo, FieldLink& link, RWCStringDlist*& li
 RWCString firstChars(const RWCString& t, std::size_t n)
 {
     return t.length() > n ? t(0, n) : t;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A decimal sign as a person types it: the system's, and "," or "." unless it groups thousands.
+bool isDecimalSign(char c)
+{
+    const kit::RegionalValues& r = kit::Regional::current();
+    return c == r.decimal || ((c == ',' || c == '.') && c != r.thousands);
+}
+
+// What a number field lets through while typing: digits, a leading minus when allowed, one decimal
+// sign and thousands separators before it. No digit is dropped; the commit decides what fits.
+RWCString filterTypedNumber(const RWCString& text, bool negative)
+{
+    const char thousands = kit::Regional::current().thousands;
+    RWCString out;
+    bool point = false, started = false, digits = false;
+    for (std::size_t i = 0; i < text.length(); ++i) {
+        const char c = text[i];
+        if (isDigit(c)) {
+            out += c;
+            started = digits = true;
+        } else if (c == '-') {
+            if (negative && !started && !point) {
+                out += c;
+                started = true;
+            }
+        } else if (!point && isDecimalSign(c)) {
+            out += c;
+            point = started = true;
+        } else if (c == thousands && digits && !point) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The typed text as plain number text ("-", digits, "." as decimal point); empty without digits.
+RWCString plainTypedNumber(const RWCString& text)
+{
+    RWCString out;
+    bool point = false, digits = false, minus = false;
+    for (std::size_t i = 0; i < text.length(); ++i) {
+        const char c = text[i];
+        if (isDigit(c)) {
+            out += c;
+            digits = true;
+        } else if (c == '-' && !digits && !point) {
+            minus = true;
+        } else if (!point && isDecimalSign(c)) {
+            out += '.';
+            point = true;
+        }
+    }
+    if (!digits)
+        return RWCString();
+    if (out[0] == '.')
+        out.prepend('0');
+    if (minus)
+        out.prepend('-');
+    return out;
 }
 
 } // namespace
@@ -184,13 +249,26 @@ CCheckBox::CCheckBox(Window* page, unsigned style, RWCString* bound, int id, int
 {
 }
 
+void CCheckBox::toggle()
+{
+    setText(isBlank(text()) ? RWCString("X") : RWCString(" "));
+    commitValue();
+    selectAll();
+}
+
 int CCheckBox::onMouseDown(int button, kit::Point p)
 {
     forwardMouseToPage(*this, true, button, p);
-    if (button == LeftButton) {
-        setText(isBlank(text()) ? RWCString("X") : RWCString(" "));
-        commitValue();
-    }
+    if (button == LeftButton)
+        toggle();
+    return 1;
+}
+
+int CCheckBox::onKeyDown(int virtualKey, unsigned modifiers)
+{
+    if (virtualKey != vk::Space || modifiers != 0)
+        return 0;
+    toggle();
     return 1;
 }
 
@@ -240,6 +318,7 @@ CDoubleField::CDoubleField(Window* dialog, int id, double* bound, const RWCStrin
     : zDoubleEdit(dialog, id, bound, picture, res::TabStop),
       displayLength_(static_cast<int>(picture.length()))
 {
+    installTypingFilter();
     setText(RWCString());
 }
 
@@ -249,7 +328,43 @@ CDoubleField::CDoubleField(Window* page, int displayLength, unsigned style, doub
 {
     link_.modifiedFlag = modifiedFlag;
     link_.currentField = currentField;
+    installTypingFilter();
     showValue();
+}
+
+void CDoubleField::setNumberPicture(const RWCString& picture)
+{
+    zDoubleEdit::setNumberPicture(picture);
+    installTypingFilter();
+}
+
+void CDoubleField::installTypingFilter()
+{
+    installFilter([negative = formatter().allowsNegative()](const RWCString& t) {
+        return filterTypedNumber(t, negative);
+    });
+}
+
+bool CDoubleField::fitTyped(RWCString& t) const
+{
+    const RWCString plain = plainTypedNumber(t);
+    if (plain.isNull())
+        return true;
+    const zNumFormatter& f = formatter();
+    const RWCString rounded = f.format(std::strtod(plain.data(), nullptr));
+    const std::size_t point = rounded.first(kit::Regional::current().decimal);
+    int digits = 0;
+    for (std::size_t i = 0; i < (point == RW_NPOS ? rounded.length() : point); ++i)
+        if (isDigit(rounded[i]))
+            ++digits;
+    if (f.integerDigits() > 0 && digits > f.integerDigits() && rounded != "0")
+        return false;
+    // Decimals beyond the picture's are rounded away; a text that fits stays as typed.
+    const std::size_t typedPoint = plain.first('.');
+    const int typedDecimals = typedPoint == RW_NPOS ? 0 : static_cast<int>(plain.length() - typedPoint - 1);
+    if (typedDecimals > f.decimals())
+        t = rounded;
+    return true;
 }
 
 bool CDoubleField::isCurrent() const { return link_.currentField && *link_.currentField == id(); }
@@ -318,7 +433,21 @@ int CDoubleField::commitValue()
 {
     if (link_.guard)
         return zDoubleEdit::commit();
-    RWCString t = text();
+    RWCString t = trimLeft(text());
+    if (!fitTyped(t)) {
+        link_.guard = 1;
+        kit::messageBox(handle(),
+                        "Talet är för stort för fältet. Det får ha högst " + intToString(formatter().integerDigits()) +
+                            " siffror före decimaltecknet.",
+                        getProgramName(), kit::mb::Ok | kit::mb::IconInformation);
+        link_.guard = 0;
+        // The field keeps its value.
+        zDoubleEdit::showValue();
+        if (boundDouble() && *boundDouble() == 0)
+            setText(zeroText());
+        setModified(false);
+        return zDoubleEdit::commit();
+    }
     const RWCString zeroOneDecimal = pointToDecimalSeparator("0.0");
     const bool toggle = (t == "0" && !explicitZero_) || (t == zeroOneDecimal && !explicitZero_) ||
                         (t.isNull() && explicitZero_);

@@ -89,11 +89,14 @@ private:
     int displayLength_;
 };
 
-// "X" boxes: a left click toggles between "X" and empty; any other typed text is stored as "X".
+// "X" boxes: a left click or Space toggles between "X" and empty and commits at once, so the page
+// hears of the change; any other typed text is stored as "X".
 class CCheckBox : public CTextField {
 public:
     CCheckBox(kit::gui::Window* page, unsigned style, RWCString* bound, int id, int* modifiedFlag, int* currentField);
+    void toggle();
     int onMouseDown(int button, kit::Point p) override;
+    int onKeyDown(int virtualKey, unsigned modifiers) override;
     int commitValue() override;
 };
 
@@ -116,6 +119,12 @@ private:
 // Numbers: bound to a double, formatted by the picture's decimals. A zero shows as nothing unless it
 // is explicit; then "0", "0,0" or "0,00" by the decimals. Without the focus the text stands padded on
 // the left to the display length.
+//
+// Typing keeps what the person types: digits, a leading minus where the picture allows one, one
+// decimal sign (the system's, or "," or "." when that is not the thousands separator) and thousands
+// separators. The commit rounds the number to the picture's decimals, half away from zero, and
+// refuses with a message a number whose integer part has more digits than the picture holds; the
+// field then keeps its value.
 class CDoubleField : public kit::gui::zDoubleEdit {
 public:
     // A dialog's number field: no current field, no modified flag, no callback; display length = the
@@ -136,6 +145,11 @@ public:
     RWCString zeroText() const;
     void formatForDisplay();
     void prepareForEditing();
+    // A new picture; typing stays free as above.
+    void setNumberPicture(const RWCString& picture);
+    // The typed text as the field takes it: the number rounded to the picture's decimals (a text
+    // without a number unchanged). False when the integer part does not fit the picture.
+    bool fitTyped(RWCString& text) const;
 
     virtual int commitValue();
     int commit() override { return commitValue(); }
@@ -149,6 +163,7 @@ public:
 private:
     bool isCurrent() const;
     bool emptiesOnKey() const;
+    void installTypingFilter();
     FieldLink link_;
     int displayLength_ = 0;
     int explicitZero_ = 0;

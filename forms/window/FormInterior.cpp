@@ -146,6 +146,7 @@ void CFormInterior::loadPage(const CFieldStorage& storage, int pageId, int insta
 {
     // 1. A clean start.
     fieldHeight_ = fieldWidth_ = baseHeight_ = baseWidth_ = buttonHeight_ = buttonWidth_ = 0;
+    boxHeight_ = 0;
     pageObject_ = nullptr;
     callback_ = nullptr;
     deleteFonts();
@@ -429,6 +430,9 @@ void CFormInterior::measureFonts()
     measure(baseFont_, &baseHeight_, &baseWidth_);
     measure(fieldFont_, &fieldHeight_, &fieldWidth_);
     fieldHeight_ *= 1.4;
+    d.setFont(fieldFont_);
+    const TextMetrics field = d.textMetrics();
+    boxHeight_ = field.ascent + field.descent + 2 * FieldFrame;
     measure(buttonFont_, &buttonHeight_, &buttonWidth_);
     d.setFont(keep);
 }
@@ -600,11 +604,11 @@ int CFormInterior::readControls()
             const RWCString text = value ? *value : r->text;
             if (!((r->flags & (BITMAP_FIELD | HYPERLINK_FIELD)) && text.isNull())) {
                 r->x2 = r->x1 + static_cast<int>(n * baseWidth_);
-                r->y2 = r->y1 + static_cast<int>(baseHeight_);
+                r->y2 = r->y1 + boxHeight_;
             }
         } else if (isNumericKind(t)) {
             r->x1 = r->x2 - static_cast<int>(n * baseWidth_);
-            r->y2 = r->y1 + static_cast<int>(baseHeight_);
+            r->y2 = r->y1 + boxHeight_;
         } else if (t == BUTTON_FIELD) {
             r->x2 = r->x1 + static_cast<int>(n * buttonWidth_);
             r->y2 = r->y1 + static_cast<int>(buttonHeight_);

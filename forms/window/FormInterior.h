@@ -136,6 +136,10 @@ public:
     double baseAvgWidth() const { return baseWidth_; }
     double baseLineHeight() const { return baseHeight_; }
     double fieldLineHeight() const { return fieldHeight_; }
+    // The height of a text or number field's box: the field font's ascent and descent inside a frame
+    // line above and below, so that rings and dots over capitals stay inside the box.
+    int fieldBoxHeight() const { return boxHeight_; }
+    static constexpr int FieldFrame = 1;
     const kit::gui::zFont& baseFont() const { return baseFont_; }
     const kit::gui::zFont& fieldFont() const { return fieldFont_; }
     CEmfControl* background() const { return emf_.get(); }
@@ -189,12 +193,17 @@ public:
     void focusCurrentField(int recreate);
     kit::gui::zControl* createFieldControl(const CControlData& record);
     static RWCString makeInputMask(std::uint32_t flags, int length);
-    CControlData* previousField(CControlData* record, bool tabMarksOnly) const;
-    CControlData* nextField(CControlData* record, bool tabMarksOnly) const;
-    CControlData* firstEnabledField() const;
-    CControlData* controlDataAt(int x, int y) const;
+    // Whether the field can have the cursor: enabled and shown on the screen. A field hidden by its
+    // flags, shown only on paper or hidden by its page object never takes the focus or input.
+    bool takesInput(const CControlData& record);
+    // Whether the field is drawn on the screen now (every field in control-information mode).
+    bool shownOnScreen(const CControlData& record);
+    CControlData* previousField(CControlData* record, bool tabMarksOnly);
+    CControlData* nextField(CControlData* record, bool tabMarksOnly);
+    CControlData* firstEnabledField();
+    // The first shown field under the window point, or null.
+    CControlData* controlDataAt(int x, int y);
     void scrollToCurrentField();
-    void keepFocusVisible(int dx, int dy);
     void enableControl(int fieldNo, int enable);
     void setFieldEnabled(int fieldNo, int enabled);
     void setCursorMode(int mode);
@@ -285,6 +294,7 @@ private:
     int lastClicked_ = 0;
     // metrics
     double fieldHeight_ = 0, fieldWidth_ = 0, baseHeight_ = 0, baseWidth_ = 0, buttonHeight_ = 0, buttonWidth_ = 0;
+    int boxHeight_ = 0;
     kit::gui::zFont baseFont_, fieldFont_, verticalFont_, linkFont_, buttonFont_;
     bool fontsMade_ = false;
     // switches

@@ -171,7 +171,7 @@ void CFormInterior::drawLeft(int x1, int y1, const RWCString& text)
 {
     if (text.isNull())
         return;
-    display().text(x1 + static_cast<int>(baseWidth_ / 2), y1, text);
+    display().text(x1 + static_cast<int>(baseWidth_ / 2), y1 + FieldFrame, text);
 }
 
 void CFormInterior::drawRight(int x2, int y1, const RWCString& text)
@@ -180,7 +180,7 @@ void CFormInterior::drawRight(int x2, int y1, const RWCString& text)
         return;
     Display& d = display();
     const Size s = d.textExtent(text);
-    d.text(x2 - static_cast<int>(baseWidth_ / 2) - s.width, y1, text);
+    d.text(x2 - static_cast<int>(baseWidth_ / 2) - s.width, y1 + FieldFrame, text);
 }
 
 void CFormInterior::restoreBackground(const Rect& r)

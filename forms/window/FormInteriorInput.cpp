@@ -201,8 +201,8 @@ zControl* CFormInterior::createFieldControl(const CControlData& r)
     case SINGLE_FIELD: {
         auto* e = new CDoubleField(this, r.showLength, 0x50010080u, number, id, makeInputMask(r.flags, r.length),
                                    modifiedFlag_, cur);
+        // No length limit: a number too long for the field is refused as a whole when committed.
         e->setExplicitZero(isExplicitZero(id));
-        e->setLimit(r.length);
         e->showValue();
         c.reset(e);
         break;
@@ -304,7 +304,6 @@ void CFormInterior::retarget(CControlData& p)
         if (!old || old->length != p.length)
             e->setNumberPicture(makeInputMask(p.flags, p.length));
         e->setDisplayLength(p.showLength);
-        e->setLimit(p.length);
     } else if (auto* e = dynamic_cast<CTextField*>(c)) {
         e->setBound(textOf(id));
         e->setLimit(p.length);
@@ -326,12 +325,16 @@ int CFormInterior::activateField(CControlData* p, int noPrevious, int recreate)
 {
     if (focusGuard_ || controlInfo_ || !p)
         return 0;
+    // A field the person cannot see is never gone to: the cursor stays where it is.
+    if (!shownOnScreen(*p))
+        return 0;
     zControl* c = live_.get();
     const int f = c ? liveField_ : 0;
     CControlData* r = c ? findControlData(f) : nullptr;
     const int old = noPrevious ? 0 : f;
     const std::uint32_t pt = p->type();
     const bool same = p->controlNo == f;
+    const bool enabled = p->enabled != 0;
     // Re-binding works for controls whose value storage can be exchanged: not for buttons, and a
     // date field keeps its display length.
     const bool rebindable = c && r && !isButton(pt) &&
@@ -349,7 +352,7 @@ int CFormInterior::activateField(CControlData* p, int noPrevious, int recreate)
         send2048(static_cast<std::uint32_t>(p->controlNo) << 16, old);
         if (!live_)
             return 1;
-        if (p->enabled && !same) {
+        if (enabled && !same) {
             retarget(*p);
             send2048((static_cast<std::uint32_t>(p->controlNo) << 16) + 1, old);
             setFocus();
@@ -364,13 +367,13 @@ int CFormInterior::activateField(CControlData* p, int noPrevious, int recreate)
     if (c) {
         c->commit();
         send2048(static_cast<std::uint32_t>(p->controlNo) << 16, old);
-        if (live_ && (p->controlNo != currentField_ || recreate || p->enabled)) {
+        if (live_ && (p->controlNo != currentField_ || recreate || enabled)) {
             const Rect w = live_->geometry();
             invalidate(Rect{w.left - 1, w.top - 1, w.right + 1, w.bottom + 1});
             deleteLive();
         }
     }
-    if (p->enabled && (p->controlNo != currentField_ || recreate || !live_)) {
+    if (enabled && (p->controlNo != currentField_ || recreate || !live_)) {
         deleteLive();
         if (createFieldControl(*p))
             currentField_ = p->controlNo;
@@ -386,52 +389,68 @@ int CFormInterior::activateField(CControlData* p, int noPrevious, int recreate)
 void CFormInterior::focusCurrentField(int recreate)
 {
     CControlData* r = currentField_ ? findControlData(currentField_) : nullptr;
-    if (!r || !r->enabled)
+    if (!r || !takesInput(*r))
         r = firstEnabledField();
     if (r)
         activateField(r, 1, recreate);
 }
 
-CControlData* CFormInterior::nextField(CControlData* record, bool tabMarksOnly) const
+bool CFormInterior::shownOnScreen(const CControlData& record)
+{
+    if (controlInfo_)
+        return true;
+    if (record.flags & (NO_DISPLAY | PRINTER_DISPLAY))
+        return false;
+    return !isHidden(record.controlNo);
+}
+
+bool CFormInterior::takesInput(const CControlData& record)
+{
+    if (!record.enabled || (record.flags & (NO_DISPLAY | PRINTER_DISPLAY)))
+        return false;
+    return !isHidden(record.controlNo);
+}
+
+CControlData* CFormInterior::nextField(CControlData* record, bool tabMarksOnly)
 {
     const int i = indexOf(record);
     if (i < 0)
         return record;
     for (std::size_t k = static_cast<std::size_t>(i) + 1; k < controls_.size(); ++k) {
         CControlData* c = controls_[k].get();
-        if (c->enabled && (!tabMarksOnly || (c->flags & TAB_MARK)))
+        if ((!tabMarksOnly || (c->flags & TAB_MARK)) && takesInput(*c))
             return c;
     }
     return record;
 }
 
-CControlData* CFormInterior::previousField(CControlData* record, bool tabMarksOnly) const
+CControlData* CFormInterior::previousField(CControlData* record, bool tabMarksOnly)
 {
     const int i = indexOf(record);
     if (i < 0)
         return record;
     for (int k = i - 1; k >= 0; --k) {
         CControlData* c = controls_[static_cast<std::size_t>(k)].get();
-        if (c->enabled && (!tabMarksOnly || (c->flags & TAB_MARK)))
+        if ((!tabMarksOnly || (c->flags & TAB_MARK)) && takesInput(*c))
             return c;
     }
     return record;
 }
 
-CControlData* CFormInterior::firstEnabledField() const
+CControlData* CFormInterior::firstEnabledField()
 {
     for (const auto& c : controls_)
-        if (c->enabled)
+        if (takesInput(*c))
             return c.get();
     return nullptr;
 }
 
-CControlData* CFormInterior::controlDataAt(int x, int y) const
+CControlData* CFormInterior::controlDataAt(int x, int y)
 {
     const Point o = scrollOrigin();
     const int px = x + o.x, py = y + o.y;
     for (const auto& c : controls_)
-        if (px >= c->x1 && px <= c->x2 && py >= c->y1 && py <= c->y2)
+        if (px >= c->x1 && px <= c->x2 && py >= c->y1 && py <= c->y2 && shownOnScreen(*c))
             return c.get();
     return nullptr;
 }
@@ -446,45 +465,9 @@ void CFormInterior::scrollToCurrentField()
     scroller_->ensureVisible(o.x, o.y, o.x + v.width, o.y + v.height, r->x1, r->y1, r->x2, r->y2);
 }
 
-void CFormInterior::keepFocusVisible(int dx, int dy)
-{
-    (void)dx;
-    (void)dy;
-    CControlData* cur = findControlData(currentField_);
-    if (!cur)
-        return;
-    const Point o = scrollOrigin();
-    const Size v = viewSize();
-    const Rect visible{o.x, o.y, o.x + v.width, o.y + v.height};
-    auto inside = [&](const CControlData& c) {
-        return c.x1 >= visible.left && c.x2 <= visible.right && c.y1 >= visible.top && c.y2 <= visible.bottom;
-    };
-    if (inside(*cur))
-        return;
-    CControlData* target = nullptr;
-    if (cur->y2 <= visible.top) {
-        for (const auto& c : controls_)
-            if (c->enabled && inside(*c)) {
-                target = c.get();
-                break;
-            }
-    } else {
-        for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
-            if ((*it)->enabled && inside(**it)) {
-                target = it->get();
-                break;
-            }
-    }
-    if (target)
-        activateField(target, 0, 0);
-}
-
-void CFormInterior::scrollContents(int dx, int dy)
-{
-    if (scroller_ && scroller_->followFocus())
-        keepFocusVisible(dx, dy);
-    zPane::scrollContents(dx, dy);
-}
+// Scrolling moves the page and its live control alike; the cursor stays in its field, even when
+// that field leaves the visible area.
+void CFormInterior::scrollContents(int dx, int dy) { zPane::scrollContents(dx, dy); }
 
 void CFormInterior::enableControl(int fieldNo, int enable)
 {
@@ -559,13 +542,17 @@ int CFormInterior::onLeftClick(Point p)
             sendFormEvent(formevent::FieldChanged, rec->controlNo);
             result = 1;
         }
-        if (!rec->enabled)
+        if (!takesInput(*rec))
             return result;
         result = rec->controlNo != currentField_ ? 1 : result;
+        // A click on the live control itself reaches the page through the control, which handles it.
+        const bool throughControl = live_ && live_->geometry().contains(p);
         activateField(rec, 0, 0);
         if (live_ && liveField_ == rec->controlNo) {
             if (auto* b = dynamic_cast<zPushButton*>(live_.get()))
                 b->click();
+            else if (auto* box = dynamic_cast<CCheckBox*>(live_.get()); box && !throughControl)
+                box->toggle();
         }
         return result;
     }
@@ -945,7 +932,7 @@ int CFormInterior::onCommand(kit::CommandEvent& e)
         if (pageOfField == pageId_ && e.valueB == instance_) {
             if (CControlData* r = findControlData(fieldOf)) {
                 activateField(r, 0, 0);
-                if (!r->enabled)
+                if (!r->enabled && shownOnScreen(*r))
                     currentField_ = fieldOf;
                 scrollToCurrentField();
             }

@@ -159,6 +159,20 @@ bool BinFile::readUInt32(std::uint32_t& v)
     return true;
 }
 
+bool BinFile::seek(std::int64_t offset)
+{
+    if (!isReading() || bad_)
+        return false;
+    if (offset < 0 || offset > size_ || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) {
+        bad_ = true;
+        return false;
+    }
+    std::clearerr(file_);
+    pos_ = offset;
+    eof_ = false;
+    return true;
+}
+
 bool BinFile::skip(std::size_t n)
 {
     if (!isReading() || bad_)

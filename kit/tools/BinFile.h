@@ -60,6 +60,9 @@ public:
     bool readBytes(void* out, std::size_t n);
     // Skips n bytes (eof when fewer remain).
     bool skip(std::size_t n);
+    // Moves the read position to an offset from the start; clears eof. False (and bad) when not
+    // reading or the offset lies outside the file.
+    bool seek(std::int64_t offset);
     // Count and bytes. A count beyond the remaining bytes reads to the end (eof, no allocation
     // beyond the file); a negative count sets bad. The target stays unchanged on failure.
     bool readString(RWCString& text);

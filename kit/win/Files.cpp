@@ -215,6 +215,12 @@ bool isDirectory(const RWCString& path)
     return statOf(path, st) && S_ISDIR(st.st_mode);
 }
 
+bool isRegularFile(const RWCString& path)
+{
+    struct stat st {};
+    return statOf(path, st) && S_ISREG(st.st_mode);
+}
+
 std::int64_t fileSize(const RWCString& path)
 {
     struct stat st {};

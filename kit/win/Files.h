@@ -16,6 +16,8 @@ namespace kit {
 
 bool exists(const RWCString& path);
 bool isDirectory(const RWCString& path);
+// A plain file (not a folder, device or pipe), following links.
+bool isRegularFile(const RWCString& path);
 // Bytes; 0 when missing.
 std::int64_t fileSize(const RWCString& path);
 // Seconds since 1970; 0 when missing.

@@ -9,6 +9,8 @@
 namespace {
 
 constexpr const char* kTaxTableFile = "KOMM0801.ARR";
+// The taxpayer part's fiscal year when none is known.
+constexpr const char* kNoPeriod = "-";
 constexpr int kDeclarationForms[] = {102, 135, 190, 140};
 
 RWCString declarationText(int mainFormNo)
@@ -66,7 +68,12 @@ int CBAS_1::recalculate()
     fillEmpty(TelefonBostad, getTelefonBostad());
     fillEmpty(TelefonArbete, getTelefonArbete());
     fillEmpty(Kundnummer, getKundnummer());
-    fillEmpty(Rakenskapsar, getRakenskapsar());
+    // A fiscal year not yet known shows empty, not as the bare dash the taxpayer part keeps for it:
+    // a full period typed into the field must fit beside nothing.
+    if (getFieldText(t, Rakenskapsar) == kNoPeriod)
+        setFieldText(Rakenskapsar, "");
+    if (const RWCString period = getRakenskapsar(); period != kNoPeriod)
+        fillEmpty(Rakenskapsar, period);
 
     // The civil status by the taxpayer part's code.
     const char* status = civilstatus::Sambeskattad;
@@ -108,9 +115,8 @@ void CBAS_1::lookUpRates()
 
 void CBAS_1::enableRates()
 {
-    const int own = isXSet(basfield::EgnaSkattesatser);
-    for (int id = basfield::Kommunalskatt; id <= basfield::SummaSkattesats; ++id)
-        setFieldEnabled(id, own);
+    using namespace basfield;
+    setFieldsEnabled(isXSet(EgnaSkattesatser), {Kommunalskatt, Kyrkoavgift, Begravningsavgift, SummaSkattesats});
 }
 
 bool CBAS_1::findKommunRecord(const RWCString& kommun, const RWCString& forsamling, const RWCString& lkfKod,
@@ -199,6 +205,8 @@ int CBAS_1::fieldChanged(int fieldId)
             setFieldText(Rakenskapsar, "");
         }
         break;
+    case Kommun:
+    case Forsamling:
     case Kyrkomedlem:
     case EgnaSkattesatser:
         if (!isXSet(EgnaSkattesatser))

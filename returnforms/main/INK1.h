@@ -4,10 +4,11 @@
 // the strike-over marks and the property-tax transfer from FR. C1_1 (page 102000) and C1_2 (page
 // 102005) recompute their page and react to changed fields.
 
+#include "forms/model/FormNumbers.h"
 #include "forms/model/VtForm.h"
 
 namespace ink1 {
-constexpr int FormNo = 102;
+constexpr int FormNo = form::INK1;
 constexpr int Page1 = 102000;
 constexpr int Page2 = 102005;
 // Field ids by the field number on page 1 and page 2.

@@ -7,6 +7,7 @@
 
 #include "returnforms/main/INK1.h"
 
+#include "forms/model/FormNumbers.h"
 #include "forms/model/Identifiers.h"
 #include "returnforms/main/INK1Dialogs.h"
 
@@ -14,13 +15,6 @@
 
 using ink1::p1;
 using ink1::p2;
-
-namespace {
-
-constexpr int FR = 265, KL = 535, SB1 = 540, SB2 = 542, T1 = 235, T2 = 220, K1 = 160, K3 = 110, K4 = 225,
-              K4C = 227, K10 = 205, K10A = 207, K12 = 206, N1 = 150, N2 = 155, N3A = 196, BRN = 589, BLS = 595;
-
-} // namespace
 
 // ---- page 1 ----
 
@@ -46,10 +40,10 @@ int C1_1::recalculate()
     collectSummaryAttachments();
     collectKl();
 
-    if (hasAttachment(ink1::FormNo, T1) || hasAttachment(ink1::FormNo, T2)) {
+    if (hasAttachment(ink1::FormNo, form::T1) || hasAttachment(ink1::FormNo, form::T2)) {
         setFieldEnabled(p1(28), 0);
-        writeCollected(p1(28), sumFieldsOverAllAttachments(ink1::FormNo, T1, {235000022}) +
-                                   sumFieldsOverAllAttachments(ink1::FormNo, T2, {220000028}));
+        writeCollected(p1(28), sumFieldsOverAllAttachments(ink1::FormNo, form::T1, {235000022}) +
+                                   sumFieldsOverAllAttachments(ink1::FormNo, form::T2, {220000028}));
     } else {
         releaseCollected(p1(28));
     }
@@ -72,7 +66,7 @@ void C1::collectSummaryAttachments()
         sums[target] += amount;
         contributed[target] = true;
     };
-    for (int n = firstInstance(SB1); n != 0; n = nextInstance(SB1, n)) {
+    for (int n = firstInstance(form::SB1); n != 0; n = nextInstance(form::SB1, n)) {
         const std::pair<int, int> order[] = {
             {540000008, F016}, {540000011, F017}, {540000014, F018}, {540000017, F014}};
         for (const auto& [box, target] : order) {
@@ -82,7 +76,7 @@ void C1::collectSummaryAttachments()
             }
         }
     }
-    for (int n = firstInstance(SB2); n != 0; n = nextInstance(SB2, n)) {
+    for (int n = firstInstance(form::SB2); n != 0; n = nextInstance(form::SB2, n)) {
         const int rows[][2] = {{542000090, F016}, {542000091, F017}, {542000092, F018}, {542000095, F014}};
         bool done = false;
         for (const auto& row : rows) {
@@ -110,16 +104,16 @@ void C1::collectSummaryAttachments()
 void C1::collectKl()
 {
     setFieldEnabled(p1(925), 1);
-    const int firstKl = firstInstance(KL);
+    const int firstKl = firstInstance(form::KL);
     const int owned[] = {p1(11), p1(13), p1(21), p1(23), p1(25), p1(925)};
-    if (firstKl == 0 || !isAttachedTo(ink1::FormNo, instance_, KL, firstKl)) {
+    if (firstKl == 0 || !isAttachedTo(ink1::FormNo, instance_, form::KL, firstKl)) {
         for (int id : owned)
             releaseCollected(id);
         return;
     }
     for (int id : owned)
         setFieldEnabled(id, 0);
-    auto S = [&](int n) { return sumOverAttachments(ink1::FormNo, KL, 535000000 + n); };
+    auto S = [&](int n) { return sumOverAttachments(ink1::FormNo, form::KL, 535000000 + n); };
     // The own field gets the amount, or 0 when the amount equals the pre-printed value.
     auto own = [&](int ownId, int preId, double amount) {
         writeCollected(ownId, amount == getFieldValue(preId) ? 0.0 : amount);
@@ -137,13 +131,14 @@ void C1::collectK10Amounts()
 {
     setFieldEnabled(p1(29), 0);
     const int own = getAttachmentNumber(ink1::FormNo);
-    const int parents[] = {own, getAttachmentNumber(K1, firstInstance(K1)), getAttachmentNumber(K4, firstInstance(K4)),
-                           getAttachmentNumber(K4C, firstInstance(K4C))};
+    const int parents[] = {own, getAttachmentNumber(form::K1, firstInstance(form::K1)),
+                           getAttachmentNumber(form::K4, firstInstance(form::K4)),
+                           getAttachmentNumber(form::K4C, firstInstance(form::K4C))};
     const double twoThirds = 2.0 / 3.0;
     double A = 0, B = 0, C = 0, D = 0, E = 0, F = 0;
     bool anyK10 = false;
-    for (int n = firstInstance(K10); n != 0; n = nextInstance(K10, n)) {
-        const int parent = getParentAttachmentNumber(K10, n);
+    for (int n = firstInstance(form::K10); n != 0; n = nextInstance(form::K10, n)) {
+        const int parent = getParentAttachmentNumber(form::K10, n);
         if (parent == 0)
             continue;
         if (std::find(std::begin(parents), std::end(parents), parent) != std::end(parents)) {
@@ -159,9 +154,9 @@ void C1::collectK10Amounts()
         releaseCollected(p1(902));
 
     bool anyK10A = false;
-    const int firstK4 = getAttachmentNumber(K4, firstInstance(K4));
-    for (int n = firstInstance(K10A); n != 0; n = nextInstance(K10A, n)) {
-        const int parent = getParentAttachmentNumber(K10A, n);
+    const int firstK4 = getAttachmentNumber(form::K4, firstInstance(form::K4));
+    for (int n = firstInstance(form::K10A); n != 0; n = nextInstance(form::K10A, n)) {
+        const int parent = getParentAttachmentNumber(form::K10A, n);
         if (parent == 0 || (parent != own && parent != firstK4))
             continue;
         C += getFieldValue(207000022, n) + getFieldValue(207005024, n);
@@ -172,8 +167,8 @@ void C1::collectK10Amounts()
     if (!anyK10A)
         releaseCollected(p1(909));
 
-    for (int n = firstInstance(N3A); n != 0; n = nextInstance(N3A, n))
-        if (isAttachedTo(ink1::FormNo, instance_, N3A, n))
+    for (int n = firstInstance(form::N3A); n != 0; n = nextInstance(form::N3A, n))
+        if (isAttachedTo(ink1::FormNo, instance_, form::N3A, n))
             F += getFieldValue(196010073, n);
     const double G = sumFieldOverInstances(227000016) + sumFieldOverInstances(227005029) +
                      sumFieldOverInstances(227005042);
@@ -188,17 +183,17 @@ void C1::updateTotals()
     for (int id : {p1(46), p1(45), p1(55)})
         setFieldEnabled(id, 1);
 
-    if (isFirstAttachedTo(K3, ink1::FormNo, instance_)) {
-        writeCollected(p1(46), sumFieldsOverAllAttachments(ink1::FormNo, K3, {110000033}));
+    if (isFirstAttachedTo(form::K3, ink1::FormNo, instance_)) {
+        writeCollected(p1(46), sumFieldsOverAllAttachments(ink1::FormNo, form::K3, {110000033}));
         setFieldEnabled(p1(46), 0);
     } else {
         releaseCollected(p1(46));
     }
-    if (isFirstAttachedTo(K1, ink1::FormNo, instance_)) {
+    if (isFirstAttachedTo(form::K1, ink1::FormNo, instance_)) {
         setFieldEnabled(p1(45), 0);
         setFieldEnabled(p1(55), 0);
-        writeCollected(p1(45), formExists(K1, instance_) ? getFieldValue(160000045, instance_) : 0.0);
-        writeCollected(p1(55), formExists(K1, instance_) ? getFieldValue(160000046, instance_) : 0.0);
+        writeCollected(p1(45), formExists(form::K1, instance_) ? getFieldValue(160000045, instance_) : 0.0);
+        writeCollected(p1(55), formExists(form::K1, instance_) ? getFieldValue(160000046, instance_) : 0.0);
     } else {
         releaseCollected(p1(45));
         releaseCollected(p1(55));
@@ -223,17 +218,17 @@ void C1::updateTotals()
 
 void C1::collectK12AndK4()
 {
-    if (hasAttachment(ink1::FormNo, K12) || hasAttachment(K4, K12)) {
-        writeCollected(p1(906), sumFieldsOverAllAttachments(ink1::FormNo, K12, {206000016, 206005023}) +
-                                    sumFieldsOverAllAttachments(K4, K12, {206000016, 206005023}));
+    if (hasAttachment(ink1::FormNo, form::K12) || hasAttachment(form::K4, form::K12)) {
+        writeCollected(p1(906), sumFieldsOverAllAttachments(ink1::FormNo, form::K12, {206000016, 206005023}) +
+                                    sumFieldsOverAllAttachments(form::K4, form::K12, {206000016, 206005023}));
     } else {
         releaseCollected(p1(906));
     }
-    if (hasAttachment(K1, K4) || hasAttachment(ink1::FormNo, K4)) {
-        writeCollected(p1(904), sumFieldsOverAllAttachments(K1, K4, {225015222}) +
-                                    sumFieldsOverAllAttachments(ink1::FormNo, K4, {225015222}));
-        writeCollected(p1(912), sumFieldsOverAllAttachments(K1, K4, {225015223}) +
-                                    sumFieldsOverAllAttachments(ink1::FormNo, K4, {225015223}));
+    if (hasAttachment(form::K1, form::K4) || hasAttachment(ink1::FormNo, form::K4)) {
+        writeCollected(p1(904), sumFieldsOverAllAttachments(form::K1, form::K4, {225015222}) +
+                                    sumFieldsOverAllAttachments(ink1::FormNo, form::K4, {225015222}));
+        writeCollected(p1(912), sumFieldsOverAllAttachments(form::K1, form::K4, {225015223}) +
+                                    sumFieldsOverAllAttachments(ink1::FormNo, form::K4, {225015223}));
     } else {
         releaseCollected(p1(904));
         releaseCollected(p1(912));
@@ -262,10 +257,10 @@ void C1::collectFrAmounts()
         writeCollected(p1(75), 0.0);
         for (int id : {p1(41), p1(51), p1(71), p1(75), p1(908)})
             setFieldEnabled(id, 0);
-        writeCollected(p1(908), sumFieldsOverAllAttachments(ink1::FormNo, FR, {265000131}) +
-                                    sumFieldsOverAllAttachments(ink1::FormNo, FR, {265005198}));
-        const int fr = firstAttachedTo(FR);
-        auto SumA = [&](int fieldId) { return sumOverAttachments(ink1::FormNo, FR, fieldId); };
+        writeCollected(p1(908), sumFieldsOverAllAttachments(ink1::FormNo, form::FR, {265000131}) +
+                                    sumFieldsOverAllAttachments(ink1::FormNo, form::FR, {265005198}));
+        const int fr = firstAttachedTo(form::FR);
+        auto SumA = [&](int fieldId) { return sumOverAttachments(ink1::FormNo, form::FR, fieldId); };
         RWCString box;
         getFieldText(box, 265000152, fr);
         if (box.isNull() || (box == "X" && SumA(265010113) > threshold)) {
@@ -281,7 +276,7 @@ void C1::collectFrAmounts()
     } else {
         releaseCollected(p1(71));
         releaseCollected(p1(75));
-        if (!hasAttachment(ink1::FormNo, BRN)) {
+        if (!hasAttachment(ink1::FormNo, form::BRN)) {
             // Neither FR nor BRN: nothing feeds the interest sums any more.
             for (int id : {p1(908), p1(907), p1(917)})
                 releaseCollected(id);
@@ -294,11 +289,11 @@ void C1::collectFrAmounts()
 
 void C1::collectBrnAmounts()
 {
-    if (!hasAttachment(ink1::FormNo, BRN))
+    if (!hasAttachment(ink1::FormNo, form::BRN))
         return;
     for (int id : {p1(41), p1(51), p1(908)})
         setFieldEnabled(id, 0);
-    auto SumA = [&](int fieldId) { return sumOverAttachments(ink1::FormNo, BRN, fieldId); };
+    auto SumA = [&](int fieldId) { return sumOverAttachments(ink1::FormNo, form::BRN, fieldId); };
     const double base = hasAttachedFR() ? 1.0 : 0.0;
     writeCollected(p1(908), base * getFieldValue(p1(908)) + SumA(589000152) + SumA(589000052));
     writeCollected(p1(907), base * getFieldValue(p1(907)) + SumA(589000151));
@@ -392,15 +387,15 @@ void C1::runInterestIncomeDialog()
 {
     InterestIncomeInput in;
     in.disableInterest = hasAttachedFR();
-    in.disableK4Gain = isFirstAttachedTo(K4, K1, firstInstance(K1));
+    in.disableK4Gain = isFirstAttachedTo(form::K4, form::K1, firstInstance(form::K1));
     in.disableK10Dividend = isK10Attached();
     in.disableK12Dividend = isK12Attached();
-    in.disableK10AInterest = hasAttachment(ink1::FormNo, K10A) != 0;
+    in.disableK10AInterest = hasAttachment(ink1::FormNo, form::K10A) != 0;
     // A K10A counts on the return's first K4.
     if (!in.disableK10AInterest) {
-        const int firstK4 = firstInstance(K4);
-        for (int n = firstInstance(K10A); n != 0 && firstK4 != 0; n = nextInstance(K10A, n))
-            if (isAttachedTo(K4, firstK4, K10A, n))
+        const int firstK4 = firstInstance(form::K4);
+        for (int n = firstInstance(form::K10A); n != 0 && firstK4 != 0; n = nextInstance(form::K10A, n))
+            if (isAttachedTo(form::K4, firstK4, form::K10A, n))
                 in.disableK10AInterest = true;
     }
     in.explicitZero = isExplicitZero(p1(41)) != 0;
@@ -413,7 +408,7 @@ void C1::runInterestExpenseDialog()
 {
     InterestExpenseInput in;
     in.disableInterest = hasAttachedFR();
-    in.disableK4Loss = isFirstAttachedTo(K4, K1, firstInstance(K1));
+    in.disableK4Loss = isFirstAttachedTo(form::K4, form::K1, firstInstance(form::K1));
     in.disableK10Interest = isK10Attached();
     in.explicitZero = isExplicitZero(p1(51)) != 0;
     bool box = in.explicitZero;
@@ -465,20 +460,20 @@ int C1_2::recalculate()
     setFieldEnabled(p2(71), 1);
     collectPropertyUnits(ink1::FormNo);
 
-    if (hasAttachment(ink1::FormNo, BLS)) {
+    if (hasAttachment(ink1::FormNo, form::BLS)) {
         setFieldEnabled(p2(41), 0);
         setFieldEnabled(p2(59), 0);
-        writeCollected(p2(41), sumOverAttachments(ink1::FormNo, BLS, 595000047));
-        writeCollected(p2(59), sumOverAttachments(ink1::FormNo, BLS, 595000055));
+        writeCollected(p2(41), sumOverAttachments(ink1::FormNo, form::BLS, 595000047));
+        writeCollected(p2(59), sumOverAttachments(ink1::FormNo, form::BLS, 595000055));
     } else {
         releaseCollected(p2(41));
         releaseCollected(p2(59));
     }
 
     // N1, N2 or N3A counts when its first instance is attached to INK1 instance 1.
-    const bool n1 = isFirstAttachedTo(N1, ink1::FormNo, 1);
-    const bool n2 = isFirstAttachedTo(N2, ink1::FormNo, 1);
-    const bool n3a = isFirstAttachedTo(N3A, ink1::FormNo, 1);
+    const bool n1 = isFirstAttachedTo(form::N1, ink1::FormNo, 1);
+    const bool n2 = isFirstAttachedTo(form::N2, ink1::FormNo, 1);
+    const bool n3a = isFirstAttachedTo(form::N3A, ink1::FormNo, 1);
     auto SumChk = [&](int formNo, int check, int fieldId) {
         return sumSpecialFieldsOnAllMultiples(ink1::FormNo, formNo, check, fieldId);
     };
@@ -487,10 +482,10 @@ int C1_2::recalculate()
     if (n1 || n2) {
         for (int no : {28, 32, 34, 37})
             setFieldEnabled(p2(no), 0);
-        writeCollected(p2(28), SumChk(N1, 150000010, 150000075) + SumChk(N2, 155000010, 155005072));
-        writeCollected(p2(32), SumChk(N1, 150000010, 150000078) + SumChk(N2, 155000010, 155005075));
-        writeCollected(p2(34), SumChk(N1, 150000011, 150000075) + SumChk(N2, 155000011, 155005072));
-        writeCollected(p2(37), SumChk(N1, 150000011, 150000078) + SumChk(N2, 155000011, 155005075));
+        writeCollected(p2(28), SumChk(form::N1, 150000010, 150000075) + SumChk(form::N2, 155000010, 155005072));
+        writeCollected(p2(32), SumChk(form::N1, 150000010, 150000078) + SumChk(form::N2, 155000010, 155005075));
+        writeCollected(p2(34), SumChk(form::N1, 150000011, 150000075) + SumChk(form::N2, 155000011, 155005072));
+        writeCollected(p2(37), SumChk(form::N1, 150000011, 150000078) + SumChk(form::N2, 155000011, 155005075));
     } else {
         for (int no : {28, 32, 34, 37})
             releaseCollected(p2(no));
@@ -498,32 +493,34 @@ int C1_2::recalculate()
     if (n3a) {
         for (int no : {29, 33, 35, 38})
             setFieldEnabled(p2(no), 0);
-        writeCollected(p2(29), SumChk(N3A, 196000010, 196000049));
-        writeCollected(p2(33), SumChk(N3A, 196000010, 196000054));
-        writeCollected(p2(35), SumChk(N3A, 196000011, 196000049));
-        writeCollected(p2(38), SumChk(N3A, 196000011, 196000054));
+        writeCollected(p2(29), SumChk(form::N3A, 196000010, 196000049));
+        writeCollected(p2(33), SumChk(form::N3A, 196000010, 196000054));
+        writeCollected(p2(35), SumChk(form::N3A, 196000011, 196000049));
+        writeCollected(p2(38), SumChk(form::N3A, 196000011, 196000054));
     } else {
         for (int no : {29, 33, 35, 38})
             releaseCollected(p2(no));
     }
 
     if (n1 || n2 || n3a) {
-        writeCollected(p2(926), SumAny(N1, 150000933) + SumAny(N2, 155005933) + SumAny(N3A, 196000933));
+        writeCollected(p2(926),
+                       SumAny(form::N1, 150000933) + SumAny(form::N2, 155005933) + SumAny(form::N3A, 196000933));
         for (int no : {42, 43, 110, 111, 58, 70, 71})
             setFieldEnabled(p2(no), 0);
-        writeCollected(p2(42), SumAny(N2, 155005041) + SumAny(N1, 150000061) + SumAny(N3A, 196000026));
+        writeCollected(p2(42),
+                       SumAny(form::N2, 155005041) + SumAny(form::N1, 150000061) + SumAny(form::N3A, 196000026));
         double tax = 0;
         bool held = false;
-        if (n1 && isXSet(150000970, firstInstance(N1))) {
-            tax = SumAny(N1, 150000077);
+        if (n1 && isXSet(150000970, firstInstance(form::N1))) {
+            tax = SumAny(form::N1, 150000077);
             held = true;
         }
-        if (n2 && isXSet(155005970, firstInstance(N2))) {
-            tax += SumAny(N2, 155005074);
+        if (n2 && isXSet(155005970, firstInstance(form::N2))) {
+            tax += SumAny(form::N2, 155005074);
             held = true;
         }
-        if (n3a && isXSet(196000970, firstInstance(N3A))) {
-            tax += SumAny(N3A, 196000051);
+        if (n3a && isXSet(196000970, firstInstance(form::N3A))) {
+            tax += SumAny(form::N3A, 196000051);
             held = true;
         }
         if (held) {
@@ -532,8 +529,10 @@ int C1_2::recalculate()
         } else {
             releaseCollected(p2(80));
         }
-        writeCollected(p2(43), SumAny(N1, 150000069) + SumAny(N2, 155005052) + SumAny(N3A, 196010049));
-        writeCollected(p2(58), SumAny(N1, 150000070) + SumAny(N2, 155005066) + SumAny(N3A, 196010050));
+        writeCollected(p2(43),
+                       SumAny(form::N1, 150000069) + SumAny(form::N2, 155005052) + SumAny(form::N3A, 196010049));
+        writeCollected(p2(58),
+                       SumAny(form::N1, 150000070) + SumAny(form::N2, 155005066) + SumAny(form::N3A, 196010050));
 
         auto anyExplicitZero = [&](int formNo, int fieldId) {
             for (int n = firstInstance(formNo); n != 0; n = nextInstance(formNo, n))
@@ -541,14 +540,16 @@ int C1_2::recalculate()
                     return true;
             return false;
         };
-        const bool z1 = anyExplicitZero(N2, 155000060), z2 = anyExplicitZero(N2, 155000908);
-        const bool z3 = anyExplicitZero(N1, 150005095), z4 = anyExplicitZero(N1, 150005918);
+        const bool z1 = anyExplicitZero(form::N2, 155000060), z2 = anyExplicitZero(form::N2, 155000908);
+        const bool z3 = anyExplicitZero(form::N1, 150005095), z4 = anyExplicitZero(form::N1, 150005918);
         setExplicitZeroOfInstance(p2(110), instance_, z1 || z3);
-        writeCollected(p2(110), SumAny(N2, 155000060) + SumAny(N1, 150005095));
+        writeCollected(p2(110), SumAny(form::N2, 155000060) + SumAny(form::N1, 150005095));
         setExplicitZeroOfInstance(p2(111), instance_, z2 || z4);
-        writeCollected(p2(111), SumAny(N2, 155000909) + SumAny(N1, 150005919));
-        writeCollected(p2(70), SumAny(N1, 150000063) + SumAny(N2, 155005046) + SumAny(N3A, 196000033));
-        writeCollected(p2(71), SumAny(N2, 155005063) + SumAny(N1, 150000065) + SumAny(N3A, 196000034));
+        writeCollected(p2(111), SumAny(form::N2, 155000909) + SumAny(form::N1, 150005919));
+        writeCollected(p2(70),
+                       SumAny(form::N1, 150000063) + SumAny(form::N2, 155005046) + SumAny(form::N3A, 196000033));
+        writeCollected(p2(71),
+                       SumAny(form::N2, 155005063) + SumAny(form::N1, 150000065) + SumAny(form::N3A, 196000034));
         computeCapitalTotal();
     } else {
         for (int no : {926, 42, 43, 58, 70, 71, 80})

@@ -5,14 +5,12 @@
 
 #include "returnforms/main/INK1.h"
 
+#include "forms/model/FormNumbers.h"
 #include "forms/model/Identifiers.h"
 
 using ink1::p1;
 
 namespace {
-
-constexpr int FR = 265;
-constexpr int BUFS = 560;
 
 struct PropertyUnit {
     int typeBox;
@@ -45,8 +43,8 @@ int valueClass(const RWCString& year)
 
 void C1::transferPropertyTax()
 {
-    const int fa = firstAttachedTo(FR);
-    const bool faOnFirstReturn = fa != 0 && isAttachedTo(ink1::FormNo, 1, FR, fa);
+    const int fa = firstAttachedTo(form::FR);
+    const bool faOnFirstReturn = fa != 0 && isAttachedTo(ink1::FormNo, 1, form::FR, fa);
     auto anyTypeBox = [&](int fr) {
         for (const PropertyUnit& u : kUnits)
             if (isXSet(u.typeBox, fr))
@@ -56,7 +54,7 @@ void C1::transferPropertyTax()
     if (faOnFirstReturn && !isXSet(kTransferBox, fa))
         for (int no : {80, 81, 83, 84})
             setFieldEnabled(p1(no), 1);
-    if (hasAttachment(ink1::FormNo, BUFS))
+    if (hasAttachment(ink1::FormNo, form::BUFS))
         return;
 
     double V = 0, W = 0, X = 0, Y = 0, P5 = 0, O5 = 0;
@@ -67,8 +65,8 @@ void C1::transferPropertyTax()
         setFieldEnabled(p1(no), 0);
     };
     RWCString t;
-    for (int fr = firstInstance(FR); fr != 0; fr = nextInstance(FR, fr)) {
-        if (!isAttachedTo(ink1::FormNo, 1, FR, fr) || !isXSet(kTransferBox, fr))
+    for (int fr = firstInstance(form::FR); fr != 0; fr = nextInstance(form::FR, fr)) {
+        if (!isAttachedTo(ink1::FormNo, 1, form::FR, fr) || !isXSet(kTransferBox, fr))
             continue;
         // The boxes are this FR's own: each FR says how its properties are to be reported.
         if (!anyTypeBox(fr)) {
@@ -136,7 +134,7 @@ void C1::transferPropertyTax()
             setFieldEnabled(p1(no), 1);
     }
 
-    if (firstInstance(FR) != 0) {
+    if (firstInstance(form::FR) != 0) {
         // F and H are set only for units whose own FR had the type box ticked.
         const bool ownClass1 = V >= 0 && (F[0] || F[1] || F[2] || F[3]);
         const bool ownClass2 = W >= 0 && (H[0] || H[1] || H[2]);

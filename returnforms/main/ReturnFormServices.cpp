@@ -4,6 +4,7 @@
 #include "document/PublicPart.h"
 #include "document/SaveRetrieveEngine.h"
 #include "forms/model/VtForm.h"
+#include "returnforms/main/MainFieldRules.h"
 
 #include <memory>
 
@@ -17,4 +18,5 @@ void installReturnFormServices()
         number = part->getPersonalNo();
         return true;
     };
+    installMainFieldRules();
 }

@@ -4,6 +4,7 @@
 
 #include "app/WMain.h"
 #include "forms/definitions/DefinitionFiles.h"
+#include "forms/model/FormNumbers.h"
 #include "forms/model/UxForm.h"
 #include "forms/window/FieldControls.h"
 #include "forms/window/FormExterior.h"
@@ -23,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // FR, a form of several instances attached to the income return: two pages of number fields.
-constexpr int FR = 265;
+using form::FR;
 
 // The forms the trees are built of (FR, BFU, BSA) open as if their pages were written.
 class FixtureFormsBuilt : public WMain {

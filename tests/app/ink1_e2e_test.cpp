@@ -202,4 +202,95 @@ TEST_F(Ink1EndToEndTest, BasicDataAndIncomeTypedRecomputedSavedAndReopened)
     EXPECT_DOUBLE_EQ(value(p1(960)), 357100);
 }
 
+// As a person uses the pages: clicks on the drawn fields, keys typed into the live controls, the
+// wheel. A whole fiscal year fits its field; the rates follow municipality and parish as they are
+// left and the church box as it is clicked or toggled with Space; typed decimals are rounded to
+// whole kronor, a number too long is refused; scrolling leaves the cursor where it is.
+TEST_F(Ink1EndToEndTest, TypedByKeysAndClicks)
+{
+    command(691);
+    command(699);
+    ASSERT_NE(window(), nullptr);
+    CFormInterior* page = window()->page();
+    auto click = [&](int fieldId) {
+        const CControlData* r = page->findControlData(fieldId % 1000);
+        const kit::Point o = page->scrollOrigin();
+        kit::gui::testing::clickAt(*page, kit::Point{r->x1 + 6 - o.x, r->y1 + 4 - o.y});
+        settle();
+    };
+    auto typeKeys = [&](const RWCString& text) {
+        kit::gui::zControl* live = page->currentControl();
+        ASSERT_NE(live, nullptr);
+        kit::gui::testing::typeText(*live, text);
+        settle();
+    };
+    auto leave = [&] {
+        kit::CommandEvent next(10001);
+        page->onCommand(next);
+        settle();
+    };
+
+    // A click on the field, a second one into its control, the whole period typed.
+    EXPECT_EQ(text(basfield::Rakenskapsar), "");
+    click(basfield::Rakenskapsar);
+    click(basfield::Rakenskapsar);
+    typeKeys("20060101-20061231");
+    leave();
+    EXPECT_EQ(text(basfield::Rakenskapsar), "20060101-20061231");
+
+    click(basfield::Kommun);
+    typeKeys("PROVSTAD");
+    leave();
+    EXPECT_EQ(page->currentFieldNo(), basfield::Forsamling % 1000);
+    EXPECT_DOUBLE_EQ(value(basfield::Kommunalskatt), 32.10);
+    typeKeys("ÅSTRANDS FÖRSAMLING");
+    leave();
+    EXPECT_EQ(text(basfield::LkfKod), "990202");
+    EXPECT_DOUBLE_EQ(value(basfield::SummaSkattesats), 32.40);
+    EXPECT_NEAR(shownNumber(basfield::SummaSkattesats), 32.40, 1e-9);
+    click(basfield::Kyrkomedlem);
+    EXPECT_EQ(text(basfield::Kyrkomedlem), "X");
+    EXPECT_DOUBLE_EQ(value(basfield::SummaSkattesats), 33.80);
+    EXPECT_NEAR(shownNumber(basfield::SummaSkattesats), 33.80, 1e-9);
+    kit::gui::testing::pressKey(*page->currentControl(), kit::gui::vk::Space);
+    settle();
+    EXPECT_EQ(text(basfield::Kyrkomedlem), "");
+    EXPECT_DOUBLE_EQ(value(basfield::SummaSkattesats), 32.40);
+
+    command(746);
+    ASSERT_EQ(window()->getPageId(), ink1::Page1);
+    page = window()->page();
+    click(p1(12));
+    typeKeys("12,75");
+    leave();
+    EXPECT_DOUBLE_EQ(value(p1(12)), 13);
+    click(p1(16));
+    typeKeys("99.5");
+    leave();
+    EXPECT_DOUBLE_EQ(value(p1(16)), 100);
+    click(p1(17));
+    typeKeys("6000");
+    leave();
+    click(p1(17));
+    answerer.answer(kit::mb::IdOk, "för stort");
+    typeKeys("12345678901234567890");
+    leave();
+    EXPECT_DOUBLE_EQ(value(p1(17)), 6000);
+    EXPECT_EQ(answerer.pending(), 0u);
+
+    // The wheel scrolls the page; the cursor stays in its field and what is typed goes there.
+    click(p1(12));
+    const int field = page->currentFieldNo();
+    kit::Message down(kit::msg::MouseWheel, static_cast<std::uint32_t>(static_cast<std::uint16_t>(-120)) << 16);
+    for (int i = 0; i < 40; ++i)
+        page->handleMessage(down);
+    settle();
+    EXPECT_GT(page->scrollOrigin().y, 0);
+    EXPECT_EQ(page->currentFieldNo(), field);
+    typeKeys("4500");
+    leave();
+    EXPECT_DOUBLE_EQ(value(p1(12)), 4500);
+    EXPECT_DOUBLE_EQ(value(p1(961)), 0);
+}
+
 } // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 using namespace returntest;
 
 namespace {
@@ -233,4 +236,29 @@ TEST_F(OtherReturns, ReadProjectFromFileAndReplacePrivatePart)
     EXPECT_EQ(d.part.getNamn(), "Ny klient");
     EXPECT_EQ(d.modified, 1);
     EXPECT_EQ(d.frame.managers, managers + 1);
+}
+
+TEST_F(OtherReturns, LinkedReturnsAreReadSilentlyAndOnlyFromPlainFiles)
+{
+    Document other;
+    CForm2Dlist list;
+    std::int32_t version = -1;
+    ASSERT_EQ(other.engine->readLinkedReturn(file, list, version), 1);
+    EXPECT_EQ(version, 20074);
+    EXPECT_EQ(list.count, 4);
+    EXPECT_FALSE(std::filesystem::exists(kit::resolve(file + ".lck")));
+
+    // No box for any of these: a missing file, a folder, a pipe that would block, the open return.
+    const std::filesystem::path fifo = kit::resolve(folder + "\\ror.dk7");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const RWCString& path : {folder + "\\saknas.dk7", folder, folder + "\\ror.dk7", RWCString()}) {
+        CForm2Dlist none;
+        EXPECT_EQ(other.engine->readLinkedReturn(path, none, version), 0) << path.data();
+        EXPECT_EQ(version, 0);
+        EXPECT_EQ(none.count, 0);
+    }
+    Document d;
+    ASSERT_EQ(d.open(file), 1);
+    CForm2Dlist own;
+    EXPECT_EQ(d.engine->readLinkedReturn(file, own, version), 0);
 }

@@ -2,7 +2,7 @@
 // A person's record pair for the engine tests: a taxpayer of the younger birth-year band with the
 // constructor's parameters (31 % municipal tax, 1 % church fee) and nothing entered.
 
-#include "tax/SBCurrent.h"
+#include "tax/PersonTaxThisYear.h"
 
 struct PersonCase {
     CSBCurrentInput in;

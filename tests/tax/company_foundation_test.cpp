@@ -1,9 +1,9 @@
 // The company and foundation engines of both years: their taxes, the foreign-tax credit, the
 // totals, and what the year changes.
 
-#include "tax/BSNew.h"
-#include "tax/SBNew.h"
-#include "tax/SSNew.h"
+#include "tax/CompanyTaxNextYear.h"
+#include "tax/FoundationTaxNextYear.h"
+#include "tax/PersonTaxNextYear.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Persons calculated per second: fresh records filled as a result page fills them, one run each.
 
-#include "tax/SBCurrent.h"
+#include "tax/PersonTaxThisYear.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,6 +3,7 @@
 #include <QMenuBar>
 #include <QMainWindow>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QAction>
 
 #include "kit/gui/Application.h"
@@ -131,6 +132,31 @@ void pressKey(Window& w, int vkCode, bool ctrl, bool shift)
         mods |= Qt::ShiftModifier;
     QKeyEvent e(QEvent::KeyPress, key, mods);
     QApplication::sendEvent(w.qwidget(), &e);
+}
+
+void typeText(Window& w, const RWCString& text)
+{
+    const QString all = toQString(text);
+    for (const QChar c : all) {
+        const int key = c.isLetterOrNumber() && c.unicode() < 128 ? c.toUpper().unicode()
+                        : c == QChar(' ')                         ? int(Qt::Key_Space)
+                                                                  : int(Qt::Key_unknown);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w.qwidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w.qwidget(), &release);
+    }
+}
+
+void clickAt(Window& w, Point p)
+{
+    QWidget* widget = w.qwidget();
+    const QPointF local(p.x, p.y);
+    const QPointF global = widget->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
 }
 
 } // namespace kit::gui::testing

@@ -31,6 +31,11 @@ bool hoverMenuItem(zMDIAppFrame& frame, int id);
 std::vector<std::string> menuBarTexts(zMDIAppFrame& frame);
 // A key pressed on a window: a virtual-key code (kit::gui::vk, or 'A' to 'Z' and '0' to '9').
 void pressKey(Window& w, int vkCode, bool ctrl = false, bool shift = false);
+// Text typed on a window as a person types it: one key press carrying its character per character
+// (the text in CP1252, as RWCString holds it).
+void typeText(Window& w, const RWCString& text);
+// A left click at a point of the window: the button pressed and released there.
+void clickAt(Window& w, Point p);
 
 // Sets QT_QPA_PLATFORM=offscreen unless a platform is set, and builds the application object.
 void ensureOffscreenApplication();

@@ -1,8 +1,10 @@
 #pragma once
-// Test support of the form-model tests: a program folder of fixture definition files, fresh kit
-// folders and a fake main window.
+// Test support of the form-model tests and the wings' rule tests: a program folder of fixture
+// definition files, fresh kit folders and a fake main window.
 
 #include "forms/definitions/DefinitionFiles.h"
+#include "forms/model/FieldRules.h"
+#include "forms/model/VtForm.h"
 #include "forms/model/testing/FakeMainWindow.h"
 #include "kit/win/testing/TempEnvironment.h"
 
@@ -78,6 +80,37 @@ private:
 
     std::filesystem::path program_;
     std::unique_ptr<kit::testing::TempEnvironment> env_;
+};
+
+// Popup commands of the form window on a tax form: the active window's field, a fresh set of
+// services and of popup-command rules for each test (the test installs the rules it needs).
+class CommandFixture : public PageFixture {
+protected:
+    void SetUp() override
+    {
+        mainWindow.activeFormWindow = &window;
+        vtFormServices() = {};
+        clearFieldRules();
+    }
+    void TearDown() override
+    {
+        vtFormServices() = {};
+        clearFieldRules();
+    }
+    // The command's field, as the active form window reports it.
+    void at(int fieldId, int instance = 1)
+    {
+        window.pageId = fieldId / 1000;
+        window.instance = instance;
+        window.currentFieldId = fieldId;
+    }
+    static int command(CVtForm& f, int id)
+    {
+        kit::CommandEvent e(static_cast<std::uint16_t>(id));
+        return f.onCommand(e);
+    }
+    CForm2Dlist& list() { return mainWindow.formList; }
+    forms::testing::FakeFormWindow window;
 };
 
 } // namespace formtest

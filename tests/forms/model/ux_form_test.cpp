@@ -190,6 +190,13 @@ TEST_F(UxFormTest, FieldEnablingGoesThroughMainWindowCommands)
     EXPECT_EQ(mainWindow.commands[1].id, 11003);
     EXPECT_EQ(mainWindow.commands[1].valueA, 160000002);
     EXPECT_EQ(mainWindow.commands[1].valueB, 1);
+    // A list built elsewhere, without an end mark.
+    mainWindow.commands.clear();
+    const std::vector<int> ids = {160000004, 160000005, 160000006};
+    EXPECT_EQ(form.setFieldsEnabled(0, ids), -1);
+    ASSERT_EQ(mainWindow.commands.size(), 3u);
+    EXPECT_EQ(mainWindow.commands[2].valueA, 160000006);
+    EXPECT_EQ(mainWindow.commands[2].valueB, 0);
 }
 
 TEST_F(UxFormTest, TaxpayerDataOfTheOpenReturn)

@@ -44,29 +44,7 @@ public:
     std::vector<Call> calls;
 };
 
-class VtFormTest : public formtest::PageFixture {
-protected:
-    void SetUp() override
-    {
-        mainWindow.activeFormWindow = &window;
-        vtFormServices() = {};
-    }
-    void TearDown() override { vtFormServices() = {}; }
-    // The command's field, as the active form window reports it.
-    void at(int fieldId, int instance = 1)
-    {
-        window.pageId = fieldId / 1000;
-        window.instance = instance;
-        window.currentFieldId = fieldId;
-    }
-    static int command(CVtForm& f, int id)
-    {
-        kit::CommandEvent e(static_cast<std::uint16_t>(id));
-        return f.onCommand(e);
-    }
-    CForm2Dlist& list() { return mainWindow.formList; }
-    forms::testing::FakeFormWindow window;
-};
+using VtFormTest = formtest::CommandFixture;
 
 TEST_F(VtFormTest, CommandTableRoutesToTheOperations)
 {
@@ -93,66 +71,48 @@ TEST_F(VtFormTest, CommandTableRoutesToTheOperations)
     EXPECT_TRUE(f.calls.empty());
 }
 
-TEST_F(VtFormTest, SharesRatesAndAutomatik)
+namespace rules {
+int runs = 0;
+int lastChoice = -1;
+} // namespace rules
+
+TEST_F(VtFormTest, RegisteredRulesAnswerTheirFieldsAndTheBaseDefaultsElsewhere)
 {
-    writeNumberPage(661000, {52, 53, 59, 95});
-    writePage(197000, {control(13, DOUBLE_FIELD, "0"), control(22, LONG_FIELD, "0")});
-    writeNumberPage(155005, {42, 55, 70});
-    list().addForm(661, 1, 1, 0, 1, 0);
-    list().addForm(197, 1, 2, 0, 1, 0);
-    list().addForm(155, 1, 3, 0, 1, 0);
-    CVtForm f661(&list(), 661000, 1);
-    at(661000053);
-    for (auto [choice, share] : {std::pair{0, 0.0}, std::pair{3, 33.33}, std::pair{1, 100.0}}) {
-        command(f661, 13991 + choice);
-        EXPECT_DOUBLE_EQ(f661.getFieldValue(661000052), share) << choice;
-    }
+    static constexpr FieldRule kRows[] = {
+        {"test share", FieldRuleKind::Share, [](int page, int field) { return page == 160000 && field == 160000005; },
+         [](const CVtForm&, int) { return std::vector<kit::MenuItem>{kit::MenuItem(13991, "Hela")}; },
+         [](CVtForm&, const FieldRuleTarget& at, int choice) {
+             ++rules::runs;
+             rules::lastChoice = choice + at.instance * 100;
+         }},
+        {"test automatik", FieldRuleKind::Automatik, [](int, int field) { return field == 160000005; }, nullptr,
+         [](CVtForm&, const FieldRuleTarget&, int) { ++rules::runs; }},
+    };
+    registerFieldRules(kRows);
+    registerFieldRules(kRows); // an install that runs again replaces its rows
+    EXPECT_EQ(fieldRules().size(), 2u);
 
-    CVtForm f197(&list(), 197000, 1);
-    at(197000022);
-    for (auto [base, expected] : {std::pair{12345.0, 2469.0}, std::pair{-500.0, 0.0}}) {
-        f197.setFieldValue(197000013, base);
-        command(f197, 13994); // the choice does not matter
-        EXPECT_DOUBLE_EQ(f197.getFieldValue(197000022), expected) << base;
-    }
+    CVtForm f(&list(), 160000, 1);
+    rules::runs = 0;
+    at(160000005, 2);
+    command(f, 13993);
+    EXPECT_EQ(rules::runs, 1);
+    EXPECT_EQ(rules::lastChoice, 202);
+    command(f, 13990);
+    EXPECT_EQ(rules::runs, 2);
+    ASSERT_EQ(f.shareMenuItems(160000005).size(), 1u);
 
-    CVtForm f155(&list(), 155005, 1);
-    f155.setFieldValue(155005055, -300);
-    at(155005070);
-    command(f155, 13990);
-    EXPECT_DOUBLE_EQ(f155.getFieldValue(155005070), 301.0);
-    EXPECT_EQ(f155.isUserEntered(155005070), 1);
-    EXPECT_DOUBLE_EQ(f155.getFieldValue(155005042), 0.0); // only the current field
-    EXPECT_TRUE(mainWindow.boxes.empty());
-}
-
-TEST_F(VtFormTest, N3aPickOffersOnlyNamedInstances)
-{
-    writePage(196000, {control(3, TEXT_FIELD, "")});
-    writeNumberPage(196010, {35, 36});
-    writePage(120000, {control(6, TEXT_FIELD, ""), control(9, DOUBLE_FIELD, "0"), control(12, TEXT_FIELD, ""),
-                       control(15, DOUBLE_FIELD, "0")});
-    list().addForm(120, 1, 1, 0, 1, 0);
-    CVtForm k15a(&list(), 120000, 1);
-    EXPECT_EQ(k15a.fieldCommandMenuItems(120000006)[0].text, "Inga namn inmatade på N3A blanketten/blanketterna");
-
-    list().addForm(196, 1, 2, 0, 1, 0);
-    list().addForm(196, 2, 3, 0, 1, 0);
-    CVtForm n3a(&list(), 196000, 2);
-    n3a.setFieldText(196000003, "Firma Exempel");
-    n3a.setFieldValue(196010036, 1500, 2);
-    const auto items = k15a.fieldCommandMenuItems(120000012);
-    ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].id, 14000);
-    EXPECT_EQ(items[0].text, "Från N3A: Firma Exempel : -1500 kr");
-
-    at(120000015);
-    mainWindow.popupAnswers = {14000};
-    k15a.showFieldCommandMenu(120000015, {10, 10});
-    RWCString name;
-    EXPECT_EQ(k15a.getFieldText(name, 120000012), "Firma Exempel");
-    EXPECT_DOUBLE_EQ(k15a.getFieldValue(120000015), -1500.0);
-    EXPECT_DOUBLE_EQ(k15a.getFieldValue(120000009), 0.0);
+    // Fields without a row: no share items, no field commands, the plain transfer item.
+    at(160000006);
+    command(f, 13991);
+    command(f, 13990);
+    EXPECT_EQ(rules::runs, 2);
+    EXPECT_TRUE(f.shareMenuItems(160000006).empty());
+    EXPECT_TRUE(f.fieldCommandMenuItems(160000006).empty());
+    f.showTransferMenu(160000006, {1, 1});
+    ASSERT_EQ(mainWindow.popups.size(), 1u);
+    ASSERT_EQ(mainWindow.popups[0].items.size(), 1u);
+    EXPECT_EQ(mainWindow.popups[0].items[0].text, "Överför");
 }
 
 TEST_F(VtFormTest, TaxOfficeAddressGoesToTheFirstMainForm)

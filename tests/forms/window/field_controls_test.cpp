@@ -154,6 +154,57 @@ TEST_F(FieldControlsTest, NumberDisplayOfZerosAndPadding)
     EXPECT_EQ(amount, 300);
 }
 
+// What a person types into a number field is what is stored: a decimal comma or full stop is a
+// decimal sign, rounded half away from zero to the picture's decimals; a number too long for the
+// picture is refused with a message and the field keeps its value. Typing goes through the control's
+// filter as keys do (insert), with the form field's masks.
+TEST_F(FieldControlsTest, TypedNumbersAreRoundedOrRefusedNeverCut)
+{
+    struct Case {
+        const char* picture;
+        double before;
+        const char* typed;
+        double stored;
+        const char* shown; // with the focus
+        bool refused;
+    };
+    const Case cases[] = {
+        {"-##########", 0, "12,75", 13, "13", false},
+        {"-##########", 0, "99.5", 100, "100", false},
+        {"-##########", 0, "-12,5", -13, "-13", false},
+        {"-##########", 0, "1 234", 1234, "1 234", false},
+        {"-######.##", 0, "12,75", 12.75, "12,75", false},
+        {"-######.##", 0, "2.125", 2.13, "2,13", false},
+        {"-######.##", 0, "123456", 123456, "123456", false},
+        {"##", 0, "99,6", 0, "", true},
+        {"-##########", 500, "12345678901234567890", 500, "500", true},
+        {"-##########", 0, "12345678901", 0, "", true},
+        {"-##########", 0, "1234567890", 1234567890, "1234567890", false},
+        {"-######.##", 7, "12345678,5", 7, "7", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.picture) + " " + c.typed);
+        double value = c.before;
+        page.events.clear();
+        auto& f = live(new CDoubleField(&page, 11, res::TabStop, &value, 7, c.picture, &modified, &current));
+        current = 7;
+        f.showValue();
+        f.selectAll();
+        f.insert(c.typed);
+        const std::size_t asked = answerer.questions().size();
+        if (c.refused)
+            answerer.answer(kit::mb::IdOk, "för stort");
+        f.commitValue();
+        EXPECT_DOUBLE_EQ(value, c.stored);
+        EXPECT_EQ(f.text(), c.shown);
+        EXPECT_EQ(answerer.questions().size(), asked + (c.refused ? 1 : 0));
+        EXPECT_EQ(page.events.empty(), c.refused || c.stored == c.before);
+        current = -1;
+        delete &f;
+    }
+    EXPECT_EQ(answerer.pending(), 0u);
+}
+
 // Backspace or "." in a field showing a lone zero empties it and is consumed; other keys pass.
 TEST_F(FieldControlsTest, NumberKeysOnALoneZero)
 {

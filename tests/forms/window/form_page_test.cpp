@@ -159,12 +159,49 @@ TEST_F(FormPageTest, FieldsAreSizedByTypeFromTheBaseFont)
     // Right edge kept, 11 average widths to the left.
     EXPECT_EQ(number->x2, static_cast<int>(600 * page_->pixelsPer240X));
     EXPECT_EQ(number->x1, number->x2 - static_cast<int>(11 * avg));
-    EXPECT_EQ(number->y2 - number->y1, static_cast<int>(page_->baseLineHeight()));
+    EXPECT_EQ(number->y2 - number->y1, page_->fieldBoxHeight());
     // An empty link keeps the file's rectangle; a text field of show length 4 is 5 widths wide.
     const CControlData* link = page_->findControlData(2);
     EXPECT_EQ(link->x2, static_cast<int>(600 * page_->pixelsPer240X));
     const CControlData* text = page_->findControlData(3);
     EXPECT_EQ(text->x2 - text->x1, static_cast<int>(5 * avg));
+}
+
+// A field's box holds the whole height of its font, rings and dots over capitals included: the
+// drawn value lies inside the frame lines, and the live control is as tall as the font.
+TEST_F(FormPageTest, BoxesFitTheFontsAscentAndDescent)
+{
+    for (float zoom : {0.8f, 1.0f, 1.7f}) {
+        SCOPED_TRACE(zoom);
+        load({field(1, TEXT_FIELD, 100, 100, 600, 130, 20, 20), field(2, LONG_FIELD, 100, 200, 600, 230)}, {}, zoom);
+        setText(1, "ÅÄÖ åäö");
+        value(2)->number = 1234;
+        attach();
+        Display& screen = page_->display();
+        screen.setFont(page_->fieldFont());
+        const TextMetrics m = screen.textMetrics();
+        for (int nr : {1, 2}) {
+            // The value is drawn while the other field has the cursor.
+            page_->activateField(page_->findControlData(3 - nr), 0, 0);
+            RecordingDisplay d(2000, 3000);
+            page_->drawOnDisplay(d, 0);
+            const CControlData* r = page_->findControlData(nr);
+            EXPECT_GE(r->y2 - r->y1, m.ascent + m.descent + 2) << nr;
+            bool drawn = false;
+            for (const auto& p : d.of(RecordingDisplay::Primitive::Text)) {
+                if (p.rect.left < r->x1 || p.rect.right > r->x2 + 1 || p.rect.top < r->y1 - 2 || p.rect.top > r->y2)
+                    continue;
+                drawn = true;
+                EXPECT_GT(p.rect.top, r->y1) << nr;
+                EXPECT_LT(p.rect.top + m.ascent + m.descent, r->y2) << nr;
+            }
+            EXPECT_TRUE(drawn) << nr;
+            page_->activateField(page_->findControlData(nr), 0, 0);
+            ASSERT_NE(page_->currentControl(), nullptr);
+            EXPECT_GE(page_->currentControl()->geometry().height(), m.ascent + m.descent) << nr;
+        }
+        page_.reset();
+    }
 }
 
 TEST_F(FormPageTest, HeaderSetsTheWindowCaptionWithTheInstance)
@@ -469,6 +506,95 @@ TEST_F(FormPageTest, EnterOnTheLastFieldScrollsInsteadOfWrapping)
     kit::CommandEvent tab(pagecmd::NextTab);
     page_->onCommand(tab); // no tab marks: stays
     EXPECT_EQ(page_->currentFieldNo(), 2);
+}
+
+// Fields a person cannot see never take the cursor or input: hidden by their flags, shown only on
+// paper, or hidden by the page object. Not by Enter, a click where they lie, or a jump to them.
+TEST_F(FormPageTest, HiddenFieldsNeverTakeTheCursor)
+{
+    load({field(1, LONG_FIELD, 100, 100, 600, 130), field(2, LONG_FIELD | NO_DISPLAY, 100, 160, 600, 190),
+          field(3, LONG_FIELD | PRINTER_DISPLAY, 100, 220, 600, 250), field(4, LONG_FIELD, 100, 280, 600, 310),
+          field(5, LONG_FIELD, 100, 340, 600, 370)});
+    recorder_.answers[formevent::QueryHidden] = [](FormEvent& e) { return e.field == 2 || e.field == 4 ? 1 : 0; };
+    attach();
+    ASSERT_EQ(page_->currentFieldNo(), 1);
+    kit::CommandEvent next(pagecmd::NextField), previous(pagecmd::PreviousField);
+    page_->onCommand(next);
+    EXPECT_EQ(page_->currentFieldNo(), 5);
+    page_->onCommand(previous);
+    EXPECT_EQ(page_->currentFieldNo(), 1);
+    for (int nr : {2, 3, 4}) {
+        SCOPED_TRACE(nr);
+        const CControlData* r = page_->findControlData(nr);
+        const Point at{r->x1 + 4, r->y1 + 4};
+        page_->onLeftClick(at);
+        page_->onMouseUp(LeftButton, at);
+        kit::CommandEvent go(pagecmd::GotoField, 0, PageId * 1000 + nr, 1);
+        page_->onCommand(go);
+        ASSERT_NE(page_->liveRecord(), nullptr);
+        EXPECT_EQ(page_->liveRecord()->controlNo, 1);
+        EXPECT_NE(page_->currentControl(), nullptr);
+    }
+    // Typing goes to the field that has the cursor, never into a hidden one.
+    auto* live = dynamic_cast<CDoubleField*>(page_->currentControl());
+    ASSERT_NE(live, nullptr);
+    live->setText("55");
+    live->commit();
+    EXPECT_EQ(value(1)->number, 55);
+    for (int nr : {2, 3, 4})
+        EXPECT_EQ(value(nr)->number, 0);
+}
+
+// Wheel-scrolling moves the page and its live control alike: the cursor stays in its field, also
+// when the field leaves the visible area, and the control keeps its place over the field.
+TEST_F(FormPageTest, ScrollingKeepsTheCursorAndMovesTheControlWithThePage)
+{
+    load({field(1, LONG_FIELD, 100, 100, 600, 130), field(2, LONG_FIELD | NO_DISPLAY, 100, 700, 600, 730),
+          field(3, LONG_FIELD, 100, 900, 600, 930), field(4, LONG_FIELD, 100, 2500, 600, 2530)});
+    attach();
+    ASSERT_EQ(page_->currentFieldNo(), 1);
+    ASSERT_TRUE(page_->verticalBarShown());
+    const CControlData* r = page_->findControlData(1);
+    auto offset = [&] { return page_->currentControl()->geometry().top - (r->y1 - page_->scrollOrigin().y); };
+    const int before = offset();
+    kit::Message down(kit::msg::MouseWheel, static_cast<std::uint32_t>(static_cast<std::uint16_t>(-120)) << 16);
+    for (int i = 0; i < 12; ++i) {
+        page_->handleMessage(down);
+        ASSERT_EQ(page_->currentFieldNo(), 1) << i;
+        ASSERT_NE(page_->currentControl(), nullptr) << i;
+        EXPECT_EQ(offset(), before) << i;
+    }
+    EXPECT_GT(page_->scrollOrigin().y, r->y2);
+    EXPECT_EQ(page_->liveRecord()->controlNo, 1);
+}
+
+// A check box ticks and unticks by a click, on the drawn field as on its live control, and by
+// Space; each is a change the page object hears of at once.
+TEST_F(FormPageTest, CheckBoxesToggleByClickAndSpace)
+{
+    load({field(1, TEXT_FIELD, 100, 100, 600, 130), field(2, CHECK_BOX, 100, 200, 160, 230, 1, 1)});
+    attach();
+    const CControlData* box = page_->findControlData(2);
+    auto changes = [&] {
+        int n = 0;
+        for (const FormEvent& e : recorder_.of(formevent::FieldChanged))
+            n += e.field == 2;
+        return n;
+    };
+    page_->onLeftClick(Point{box->x1 + 4, box->y1 + 4});
+    EXPECT_EQ(page_->currentFieldNo(), 2);
+    EXPECT_EQ(value(2)->text, RWCString("X"));
+    EXPECT_EQ(changes(), 1);
+    zControl* live = page_->currentControl();
+    ASSERT_NE(live, nullptr);
+    live->onMouseDown(LeftButton, Point{3, 3});
+    EXPECT_EQ(value(2)->text, RWCString(""));
+    EXPECT_EQ(changes(), 2);
+    kit::gui::testing::pressKey(*live, vk::Space);
+    EXPECT_EQ(value(2)->text, RWCString("X"));
+    EXPECT_EQ(changes(), 3);
+    kit::gui::testing::pressKey(*live, vk::Space);
+    EXPECT_EQ(value(2)->text, RWCString(""));
 }
 
 TEST_F(FormPageTest, ClicksOnEnabledAndDisabledFieldsAndRightClicks)

@@ -142,6 +142,28 @@ TEST_F(Streams, EndOfFileAndErrorFlags)
     EXPECT_FALSE(w.writeInt32(1));
 }
 
+TEST_F(Streams, SeekMovesTheReadPositionWithinTheFile)
+{
+    writeRaw("rows.bin", "aaaabbbbcccc");
+    kit::BinFile f(path("rows.bin"), "rb");
+    char row[4];
+    ASSERT_TRUE(f.seek(8));
+    ASSERT_TRUE(f.readBytes(row, 4));
+    EXPECT_EQ(std::string(row, 4), "cccc");
+    EXPECT_FALSE(f.readBytes(row, 1));
+    EXPECT_TRUE(f.eof());
+    ASSERT_TRUE(f.seek(4)); // back from the end: eof is cleared
+    EXPECT_TRUE(f.good());
+    ASSERT_TRUE(f.readBytes(row, 4));
+    EXPECT_EQ(std::string(row, 4), "bbbb");
+    EXPECT_EQ(f.position(), 8);
+
+    EXPECT_FALSE(f.seek(13)); // beyond the end
+    EXPECT_TRUE(f.bad());
+    kit::BinFile w(path("w.bin"), "wb");
+    EXPECT_FALSE(w.seek(0));
+}
+
 TEST_F(Streams, PathTextsGoThroughTheResolver)
 {
     writeRaw("real.bin", "z");

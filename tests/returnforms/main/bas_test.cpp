@@ -77,6 +77,49 @@ TEST_F(BasTest, RatesByChurchMembershipAndEstate)
     }
 }
 
+// The rates follow the municipality and the parish as each is left, not only at the next
+// recalculation; own rates stay as typed.
+TEST_F(BasTest, RatesFollowMunicipalityAndParishAsTheyAreLeft)
+{
+    recalc();
+    CBAS_1 page(&r.list(), 294000, 1);
+    r.text(Kyrkomedlem, "X");
+    r.text(Kommun, "PROVSTAD");
+    page.fieldChanged(Kommun);
+    EXPECT_EQ(r.str(Forsamling), "PROVSTADS FÖRSAMLING"); // the municipality's first parish
+    EXPECT_DOUBLE_EQ(r.get(Kommunalskatt), 32.10);
+    EXPECT_NEAR(r.get(SummaSkattesats), 33.70, 1e-9);
+    r.text(Forsamling, "ÅSTRANDS");
+    page.fieldChanged(Forsamling);
+    EXPECT_EQ(r.str(Forsamling), "ÅSTRANDS FÖRSAMLING");
+    EXPECT_EQ(r.str(LkfKod), "990202");
+    EXPECT_DOUBLE_EQ(r.get(Kyrkoavgift), 1.40);
+    EXPECT_NEAR(r.get(SummaSkattesats), 33.80, 1e-9);
+
+    r.text(EgnaSkattesatser, "X");
+    page.fieldChanged(EgnaSkattesatser);
+    r.set(Kommunalskatt, 29.0);
+    r.text(Kommun, "TESTVIKEN");
+    page.fieldChanged(Kommun);
+    EXPECT_DOUBLE_EQ(r.get(Kommunalskatt), 29.0);
+    EXPECT_EQ(r.str(Kommun), "TESTVIKEN");
+}
+
+// An unknown fiscal year (the taxpayer part's bare "-") shows as an empty field, also in a return
+// saved with the dash, so that a whole period typed into it fits; a known one is filled in.
+TEST_F(BasTest, UnknownFiscalYearIsEmpty)
+{
+    r.mainWindow.taxpayer.rakenskapsar = "-";
+    recalc();
+    EXPECT_EQ(r.str(Rakenskapsar), "");
+    r.text(Rakenskapsar, "-");
+    recalc();
+    EXPECT_EQ(r.str(Rakenskapsar), "");
+    r.mainWindow.taxpayer.rakenskapsar = "20060101-20061231";
+    recalc();
+    EXPECT_EQ(r.str(Rakenskapsar), "20060101-20061231");
+}
+
 TEST_F(BasTest, OwnRatesAreKeptButAChosenRowStillApplies)
 {
     recalc();

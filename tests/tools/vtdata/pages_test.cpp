@@ -217,4 +217,31 @@ TEST_F(PagesRun, RefusesBadSourcesWithFileAndLine)
     EXPECT_NE(messages.find("has the code \"K1\""), std::string::npos) << messages;
 }
 
+// The shipped pages as the build compiled them: no text is printed over another.
+TEST(ShippedPages, NoTextLiesOverAnother)
+{
+    int pages = 0;
+    for (const auto& entry : fs::directory_iterator(VT_BIN_DIR)) {
+        if (entry.path().extension() != ".gra")
+            continue;
+        ++pages;
+        std::vector<CGraphicsData> graphics;
+        ASSERT_EQ(readGraphicsFile(RWCString(entry.path().string()), graphics).status, DefinitionFileStatus::ok);
+        std::vector<const CGraphicsData*> texts;
+        for (const CGraphicsData& g : graphics)
+            if (g.getType() == CGraphicsData::TEXT && !g.getText().strip().isNull())
+                texts.push_back(&g);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                const CGraphicsData& a = *texts[i];
+                const CGraphicsData& b = *texts[j];
+                const bool overlap = a.getX1() < b.getX2() && b.getX1() < a.getX2() && a.getY1() < b.getY2() &&
+                                     b.getY1() < a.getY2();
+                EXPECT_FALSE(overlap) << entry.path().filename() << ": \"" << a.getText().data() << "\" and \""
+                                      << b.getText().data() << "\"";
+            }
+    }
+    EXPECT_GE(pages, 3);
+}
+
 } // namespace

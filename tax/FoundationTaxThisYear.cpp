@@ -1,8 +1,8 @@
-#include "tax/SSCurrent.h"
+#include "tax/FoundationTaxThisYear.h"
 
 #include "tax/EngineSteps.h"
 
-#include "forms/model/Identifiers.h"
+#include "core/AmountMath.h"
 
 CSSCurrent::CSSCurrent(CSSCurrentInput* input, CSSCurrentOutput* output)
     : CSBCurrent(input, output), ssOut_(output), ssIn_(input)

@@ -1,4 +1,4 @@
-#include "tax/SSNew.h"
+#include "tax/FoundationTaxNextYear.h"
 
 #include "tax/EngineSteps.h"
 

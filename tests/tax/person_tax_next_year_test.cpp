@@ -1,7 +1,7 @@
 // The person engine of the next income year: its basic deduction, in-work tax credit, property tax,
 // contributions and payroll tax, and a side-by-side run against the current year.
 
-#include "tax/SBNew.h"
+#include "tax/PersonTaxNextYear.h"
 
 #include "tests/tax/PersonCase.h"
 

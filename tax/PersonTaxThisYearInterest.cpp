@@ -1,12 +1,12 @@
 // Interest on the balance between the final tax and what was paid in advance, and the final
 // balance to pay or to get back.
 
-#include "tax/SBCurrent.h"
+#include "tax/PersonTaxThisYear.h"
 
+#include "core/AmountMath.h"
 #include "core/DateUtil.h"
 #include "core/NumberUtil.h"
 #include "core/StringUtil.h"
-#include "forms/model/Identifiers.h"
 #include "kit/datecalc/DateCalc.h"
 
 

@@ -1,8 +1,8 @@
-#include "tax/SBNew.h"
+#include "tax/PersonTaxNextYear.h"
 
 #include "tax/EngineSteps.h"
 
-#include "forms/model/Identifiers.h"
+#include "core/AmountMath.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // person part of the record, then income tax at the company rate, payroll tax on pension costs,
 // yield tax, a broadband reduction capped by the tax, the foreign-tax credit and the total.
 
-#include "tax/SBCurrent.h"
+#include "tax/PersonTaxThisYear.h"
 
 class CBSCurrent : public CSBCurrent {
 public:

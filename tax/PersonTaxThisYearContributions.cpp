@@ -1,9 +1,9 @@
 // Self-employment contributions on active business income, their general and regional
 // reductions, and the special payroll tax.
 
-#include "tax/SBCurrent.h"
+#include "tax/PersonTaxThisYear.h"
 
-#include "forms/model/Identifiers.h"
+#include "core/AmountMath.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "forms/model/Identifiers.h"
+#include "core/AmountMath.h"
 
 #include <cfloat>
 #include <climits>

@@ -4,7 +4,7 @@
 // income tax, payroll taxes, yield tax, a broadband reduction capped by the tax, the foreign-tax
 // credit and the total.
 
-#include "tax/SBCurrent.h"
+#include "tax/PersonTaxThisYear.h"
 
 class CSSCurrent : public CSBCurrent {
 public:

@@ -1,8 +1,8 @@
-#include "tax/BSCurrent.h"
+#include "tax/CompanyTaxThisYear.h"
 
 #include "tax/EngineSteps.h"
 
-#include "forms/model/Identifiers.h"
+#include "core/AmountMath.h"
 
 CBSCurrent::CBSCurrent(CBSCurrentInput* input, CBSCurrentOutput* output)
     : CSBCurrent(input, output), bsOut_(output), bsIn_(input)

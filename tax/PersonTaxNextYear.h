@@ -3,7 +3,7 @@
 // basic-deduction table, property-tax rates for rental buildings, contribution rules, the in-work
 // tax credit and interest dates. The year's parameters come from CSBNewInput.
 
-#include "tax/SBCurrent.h"
+#include "tax/PersonTaxThisYear.h"
 
 class CSBNew : public CSBCurrent {
 public:

@@ -1,8 +1,8 @@
-#include "tax/SBCurrent.h"
+#include "tax/PersonTaxThisYear.h"
 
+#include "core/AmountMath.h"
 #include "core/NumberUtil.h"
 #include "core/PersonNr.h"
-#include "forms/model/Identifiers.h"
 
 #include <cmath>
 

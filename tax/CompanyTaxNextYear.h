@@ -3,7 +3,7 @@
 // year's property-tax rates and interest dates. Its record carries the current year's person
 // parameters.
 
-#include "tax/BSCurrent.h"
+#include "tax/CompanyTaxThisYear.h"
 
 class CBSNew : public CBSCurrent {
 public:

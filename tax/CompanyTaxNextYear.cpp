@@ -1,4 +1,4 @@
-#include "tax/BSNew.h"
+#include "tax/CompanyTaxNextYear.h"
 
 #include "tax/EngineSteps.h"
 

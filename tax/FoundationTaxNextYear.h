@@ -3,7 +3,7 @@
 // next year's property-tax rates and interest dates. Its record carries the current year's
 // person parameters.
 
-#include "tax/SSCurrent.h"
+#include "tax/FoundationTaxThisYear.h"
 
 class CSSNew : public CSSCurrent {
 public:

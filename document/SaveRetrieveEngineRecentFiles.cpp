@@ -1,0 +1,43 @@
+// CSaveRetrieveEngine: the recent-file list of the File menu.
+
+#include "document/SaveRetrieveEngine.h"
+
+#include "core/Settings.h"
+#include "core/StringUtil.h"
+#include "document/PrivatePart.h"
+#include "document/PublicPart.h"
+#include "document/RecentFiles.h"
+#include "document/ReturnDocument.h"
+
+void CSaveRetrieveEngine::addRecentFile(const RWCString& fileName, int menuOnly)
+{
+    if (!settings_)
+        return;
+    if (!menuOnly) {
+        if (isBlank(fileName))
+            return;
+        pushRecentFile(*settings_, fileName);
+    }
+    RecentFileMenu menu;
+    menu.items = recentFileMenuItems(*settings_);
+    const char* const flags[] = {"huvudFonster\\verktygsRad", "huvudFonster\\statusRad", "huvudFonster\\sidflikRad"};
+    for (int i = 0; i < 3; ++i)
+        menu.checks.emplace_back(frame_->applicationFlag(6 + i), settings_->getInt(flags[i]) == 0);
+    frame_->showRecentFileMenu(menu);
+}
+
+int CSaveRetrieveEngine::openRecentFile(kit::CommandEvent& event)
+{
+    return openRecentFile(event.id);
+}
+
+int CSaveRetrieveEngine::openRecentFile(int commandId)
+{
+    const int i = commandId - 400;
+    if (i < 1 || i > recentfiles::count || !settings_)
+        return 0;
+    if (!querySaveChanges())
+        return 0;
+    CPublicPart header;
+    return openDocument(settings_->getRecentFileName(i), &header, &document_.privatePart, &document_.formList, false);
+}
