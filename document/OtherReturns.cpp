@@ -141,7 +141,7 @@ int CSaveRetrieveEngine::readReturnFile(const RWCString& fileName, ReturnDocumen
 int CSaveRetrieveEngine::writeReturnFile(ReturnDocument& document, const RWCString& fileName)
 {
     if (&document != &document_ && !document_.fileName.isNull() &&
-        (fileName == document_.fileName || isCurrentFile(fileName))) {
+        (fileName == document_.fileName || isCurrentFile(kit::resolve(fileName)))) {
         showBox(getMessageText(enginetext::AlreadyOpen), kit::mb::IconExclamation | kit::mb::Ok);
         return 0;
     }

@@ -40,15 +40,6 @@ void rememberOpenFile(CSettings* settings, const RWCString& fileName)
         settings->setSakerhetsSystemAktuellFil(fileName);
 }
 
-bool sameOsPath(const RWCString& a, const RWCString& b)
-{
-    if (a.isNull() || b.isNull())
-        return false;
-    const std::filesystem::path pa = kit::resolve(a);
-    const std::filesystem::path pb = kit::resolve(b);
-    return !pa.empty() && pa == pb;
-}
-
 // Whether the path names a file inside the program's private temporary folder.
 bool isPrivateTempFile(const RWCString& path)
 {
@@ -150,9 +141,15 @@ void CSaveRetrieveEngine::cursor(int kind)
     frame_->showCursor(kind);
 }
 
-bool CSaveRetrieveEngine::isCurrentFile(const RWCString& fileName) const
+bool CSaveRetrieveEngine::isCurrentFile(const std::filesystem::path& target) const
 {
-    return sameOsPath(fileName, document_.fileName);
+    return !document_.fileName.isNull() && !target.empty() && target == currentPath_;
+}
+
+void CSaveRetrieveEngine::nameDocument(const RWCString& fileName)
+{
+    document_.fileName = fileName;
+    currentPath_ = fileName.isNull() ? std::filesystem::path() : kit::resolve(fileName);
 }
 
 // ---- virtual operations without work in the base ----
@@ -280,7 +277,7 @@ void CSaveRetrieveEngine::releaseCurrentLock()
 void CSaveRetrieveEngine::closeCurrentFile()
 {
     releaseCurrentLock();
-    document_.fileName = RWCString();
+    nameDocument(RWCString());
     rememberOpenFile(settings_, RWCString());
 }
 
@@ -307,7 +304,7 @@ void CSaveRetrieveEngine::makeCurrent(const RWCString& fileName, Access access)
         readOnlyDocument_ = true;
     }
     dropPending();
-    document_.fileName = fileName;
+    nameDocument(fileName);
     frame_->updateCaption();
 }
 
@@ -317,7 +314,7 @@ int CSaveRetrieveEngine::checkCanOpen(const RWCString& fileName)
 {
     dropPending();
     // The same file under another spelling counts too: the open return must not lock itself out.
-    if (!document_.fileName.isNull() && (fileName == document_.fileName || isCurrentFile(fileName))) {
+    if (!document_.fileName.isNull() && (fileName == document_.fileName || isCurrentFile(kit::resolve(fileName)))) {
         showBox(getMessageText(enginetext::AlreadyOpen), kit::mb::IconExclamation | kit::mb::Ok);
         return 0;
     }
@@ -474,7 +471,7 @@ int CSaveRetrieveEngine::openDocument(const RWCString& fileName, CPublicPart* he
     if (!keepName) {
         // Gives up our own lock and mark only; another run's mark stays.
         releaseCurrentLock();
-        document_.fileName = RWCString();
+        nameDocument(RWCString());
         rememberOpenFile(settings_, RWCString());
     } else {
         addRecentFile(fileName, 0);
@@ -504,7 +501,9 @@ int CSaveRetrieveEngine::saveDocument(const RWCString& fileName, CPublicPart* he
     }
 
     // The target must not be a file another run holds, or one carrying someone's read-only mark.
-    const bool ownFile = lock_ && lock_->held() && sameOsPath(fileName, lock_->file());
+    // The lock held is the open return's: the target is compared with its file as resolved when it
+    // became the open return.
+    const bool ownFile = lock_ && lock_->held() && isCurrentFile(kit::resolve(fileName));
     std::unique_ptr<DocumentLock> targetLock;
     RWCString refusal;
     if (!ownFile) {
@@ -535,7 +534,7 @@ int CSaveRetrieveEngine::saveDocument(const RWCString& fileName, CPublicPart* he
             if (!ownFile) {
                 releaseCurrentLock();
                 lock_ = std::move(targetLock);
-                    document_.fileName = fileName;
+                nameDocument(fileName);
             }
             readOnlyDocument_ = false;
             setReadOnly(fileName);

@@ -26,6 +26,7 @@
 #include "kit/tools/RWCString.h"
 #include "kit/ui/Events.h"
 
+#include <filesystem>
 #include <memory>
 
 class CForm2Dlist;
@@ -210,8 +211,13 @@ private:
     void makeCurrent(const RWCString& fileName, Access access);
     // Drops the lock of the current file and its mark (when it was ours).
     void releaseCurrentLock();
-    bool isCurrentFile(const RWCString& fileName) const;
+    // Whether the system path names the open return's file.
+    bool isCurrentFile(const std::filesystem::path& target) const;
+    // Names the open return; its file is resolved to the system's path here, once.
+    void nameDocument(const RWCString& fileName);
 
+    // The open return's file as the system names it; empty while the return has no name.
+    std::filesystem::path currentPath_;
     DocumentFrame* frame_;
     ClientRegisterLink* clientRegister_;
     std::unique_ptr<DocumentLock> lock_;
