@@ -40,7 +40,7 @@ int WMain::openForm(int formNo, int instance, int pageId, int fieldNo)
 {
     if (formNo == 0)
         formNo = pageId / 1000;
-    if (!isFormAllowed(formList_, formNo)) {
+    if (!isFormAllowed(document_.formList, formNo)) {
         information("Denna blankett är inte tillåten för denna deklarationstyp.");
         return 0;
     }
@@ -66,7 +66,7 @@ int WMain::openForm(int formNo, int instance, int pageId, int fieldNo)
     for (const auto& s : single) {
         if (s.formNo != formNo)
             continue;
-        const int first = formList_.firstInstance(formNo);
+        const int first = document_.formList.firstInstance(formNo);
         if (first && first != instance) {
             information(s.text);
             return 0;
@@ -90,10 +90,10 @@ int WMain::openForm(int formNo, int instance, int pageId, int fieldNo)
         summary = &company;
     else if (formNo == 770)
         summary = &foundation;
-    CUxForm values(&formList_, 0, 0);
+    CUxForm values(&document_.formList, 0, 0);
     if (summary) {
         const long propose = settings_ ? settings_->getInt(summary->setting) : 0;
-        if (!formList_.findForm(summary->dataForm, 1)) {
+        if (!document_.formList.findForm(summary->dataForm, 1)) {
             information(kNoCalculation);
         } else {
             // The result page copies the return into the calculation and calculates.
@@ -102,7 +102,7 @@ int WMain::openForm(int formNo, int instance, int pageId, int fieldNo)
                 information(kTransferWarning);
         }
     } else if (formNo == 780) {
-        if (!formList_.findForm(370, 1))
+        if (!document_.formList.findForm(370, 1))
             information(kNoCalculation);
         else if (!values.isXSet(370000005, 1))
             information(kTransferWarning);
@@ -135,8 +135,8 @@ int WMain::chooseParentForm(int mainFormNo, int formNo)
         explicit Choice(WMain& w) : w_(w) {}
         bool exists(int f) override
         {
-            const int first = w_.formList_.firstInstance(f);
-            return first && w_.formList_.findForm(f, first);
+            const int first = w_.document_.formList.firstInstance(f);
+            return first && w_.document_.formList.findForm(f, first);
         }
         bool askYes(const RWCString& text) override { return w_.question(text) == kit::mb::IdYes; }
         long setting(const char* key) override { return w_.settings_ ? w_.settings_->getInt(key) : 0; }
@@ -178,9 +178,9 @@ void WMain::getFormInstanceTreeInfo(int formNo, int instance, int& kind, kit::gu
                                     int& markedForPrint, int& markedFinished)
 {
     UXMain::getFormInstanceTreeInfo(formNo, instance, kind, colour, text, markedForPrint, markedFinished);
-    const CUxForm values(&formList_, 0, 0);
+    const CUxForm values(&document_.formList, 0, 0);
     if (!values.formExists(formNo, instance)) {
-        if (!privatePart_.getComments().isNull())
+        if (!document_.privatePart.getComments().isNull())
             kind = 4;
         return;
     }

@@ -165,8 +165,7 @@ bool WMain::handleCommandLineOption(const RWCString& option, const RWCString& ar
 
 CSaveRetrieveEngine* WMain::createSaveRetrieveEngine()
 {
-    return new CVTSaveRetrieveEngine(handle(), &modified_, programName_, year_, extension_, &fileName_,
-                                     &backupFileName_, &privatePart_, &header_, &formList_, settings_.get());
+    return new CVTSaveRetrieveEngine(handle(), document_, programName_, year_, extension_, settings_.get());
 }
 
 RWCString WMain::getApplicationText(int index)

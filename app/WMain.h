@@ -63,7 +63,7 @@ public:
 
     // ---- States of the command tables ----
     // A return is open (the form list holds forms).
-    bool returnOpen() const { return formList_.getCount() != 0; }
+    bool returnOpen() const { return document_.formList.getCount() != 0; }
 
 private:
     // The steps the file commands share: the remarks reminder (true: the user went to the remarks,

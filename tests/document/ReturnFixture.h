@@ -5,7 +5,9 @@
 #include "core/Settings.h"
 #include "document/PrivatePart.h"
 #include "document/PublicPart.h"
+#include "document/ReturnDocument.h"
 #include "document/VTSaveRetrieveEngine.h"
+#include "document/testing/FakeDocumentFrame.h"
 #include "forms/model/FormLists.h"
 #include "kit/win/Files.h"
 #include "kit/win/Paths.h"
@@ -164,13 +166,15 @@ inline void expectSameReturn(const CForm2Dlist& a, const CForm2Dlist& b)
 
 // What a main window owns of its document, with the engine over it.
 struct Document {
-    int modified = 0;
-    RWCString fileName;
+    ReturnDocument doc{CPublicPart("veltoran", 20074, 18)};
+    int& modified = doc.modified;
+    RWCString& fileName = doc.fileName;
+    CPrivatePart& part = doc.privatePart;
+    CPublicPart& program = doc.header;
+    CForm2Dlist& list = doc.formList;
     RWCString backupName;
-    CPrivatePart part;
-    CPublicPart program{"veltoran", 20074, 18};
-    CForm2Dlist list;
     CSettings settings{"2007", ".dk7", "Deklarationsfil", "Veltoran"};
+    FakeDocumentFrame frame;
     std::unique_ptr<CSaveRetrieveEngine> engine;
     bool refuseClose = false;
     int closes = 0;
@@ -181,13 +185,14 @@ struct Document {
     template <class E>
     E& install()
     {
-        auto e = std::make_unique<E>(0, &modified, "veltoran", "2007", ".dk7", &fileName, &backupName, &part,
-                                     &program, &list, &settings);
+        auto e = std::make_unique<E>(0, doc, "veltoran", "2007", ".dk7", &settings);
         E& ref = *e;
         engine = std::move(e);
         engine->setConvertibleRange(0, 20074);
-        engine->callbacks.messageText = [](int n) { return ownerText(n); };
-        engine->callbacks.closeDocument = [this] {
+        engine->setBackupFileName(backupName);
+        engine->setFrame(&frame);
+        frame.texts = [](int n) { return ownerText(n); };
+        frame.onClose = [this] {
             if (refuseClose)
                 return 1;
             ++closes;
@@ -204,6 +209,12 @@ struct Document {
     {
         CPublicPart header;
         return engine->openDocument(file, &header, &part, &list, false);
+    }
+    // This run's backup copy.
+    void useBackup(const RWCString& name)
+    {
+        backupName = name;
+        engine->setBackupFileName(name);
     }
     int saveAs(const RWCString& file) { return engine->saveDocument(file, &program, &part, &list, 1); }
 };
