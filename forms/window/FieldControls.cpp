@@ -122,30 +122,7 @@ RWCString filterTypedNumber(const RWCString& text, bool negative)
 }
 
 // The typed text as plain number text ("-", digits, "." as decimal point); empty without digits.
-RWCString plainTypedNumber(const RWCString& text)
-{
-    RWCString out;
-    bool point = false, digits = false, minus = false;
-    for (std::size_t i = 0; i < text.length(); ++i) {
-        const char c = text[i];
-        if (isDigit(c)) {
-            out += c;
-            digits = true;
-        } else if (c == '-' && !digits && !point) {
-            minus = true;
-        } else if (!point && isDecimalSign(c)) {
-            out += '.';
-            point = true;
-        }
-    }
-    if (!digits)
-        return RWCString();
-    if (out[0] == '.')
-        out.prepend('0');
-    if (minus)
-        out.prepend('-');
-    return out;
-}
+RWCString plainTypedNumber(const RWCString& text) { return plainNumberText(text, true); }
 
 } // namespace
 
