@@ -2,6 +2,7 @@
 // around the document engine's work: the work status of the return, the remarks reminder and the
 // client register.
 
+#include "app/CommandTables.h"
 #include "app/WMain.h"
 
 #include "core/DateUtil.h"
@@ -20,6 +21,16 @@ RWCString dashedDate(const RWCString& d)
 }
 
 } // namespace
+
+CommandTable fileCommands()
+{
+    static constexpr CommandRow rows[] = {
+        {cmd::NewReturn, &WMain::newReturn},     {cmd::OpenReturn, &WMain::openReturn},
+        {cmd::CloseReturn, &WMain::closeReturn}, {cmd::SaveReturn, &WMain::saveReturn},
+        {cmd::SaveReturnAs, &WMain::saveReturnAs}, {cmd::Exit, &WMain::exitCommand},
+    };
+    return rows;
+}
 
 int WMain::question(const RWCString& text)
 {
@@ -179,4 +190,10 @@ int WMain::saveReturnAs(kit::CommandEvent&)
     askStartStatus();
     saveDocumentAs();
     return 0;
+}
+
+int WMain::exitCommand(kit::CommandEvent&)
+{
+    exitApplication();
+    return 1;
 }

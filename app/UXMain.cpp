@@ -207,7 +207,7 @@ void UXMain::initialize()
         hello.programKey = settings_->getProgramKey();
         hello.className = "zMDIAppFrame_" + hello.programKey;
         hello.title = caption();
-        hello.pid = static_cast<std::uint32_t>(kit::currentProcessId());
+        hello.pid = static_cast<std::uint32_t>(kit::processId());
         hello.mainWindow = handle();
         endpoint_.open(hello);
         otherRuns = kit::ipc::runningInstances(hello.className);
