@@ -1,4 +1,4 @@
-#include "ReturnFixture.h"
+#include "returnforms/testing/DocumentFixture.h"
 
 #include "kit/ui/testing/ScriptedAnswerer.h"
 

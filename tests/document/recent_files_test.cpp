@@ -1,5 +1,5 @@
 #include "kit/win/Paths.h"
-#include "ReturnFixture.h"
+#include "returnforms/testing/DocumentFixture.h"
 
 #include "document/RecentFiles.h"
 #include "kit/tools/CodePage.h"

@@ -1,7 +1,7 @@
 // Returns as values: a return read into and written from a document of the caller's, beside the
 // open return, which stays as it was.
 
-#include "ReturnFixture.h"
+#include "returnforms/testing/DocumentFixture.h"
 
 #include "kit/ui/testing/ScriptedAnswerer.h"
 
