@@ -2,6 +2,7 @@
 // around the document engine's work: the work status of the return, the remarks reminder and the
 // client register.
 
+#include "app/CommandTables.h"
 #include "app/WMain.h"
 
 #include "core/DateUtil.h"
@@ -21,6 +22,16 @@ RWCString dashedDate(const RWCString& d)
 
 } // namespace
 
+CommandTable fileCommands()
+{
+    static constexpr CommandRow rows[] = {
+        {cmd::NewReturn, &WMain::newReturn},     {cmd::OpenReturn, &WMain::openReturn},
+        {cmd::CloseReturn, &WMain::closeReturn}, {cmd::SaveReturn, &WMain::saveReturn},
+        {cmd::SaveReturnAs, &WMain::saveReturnAs}, {cmd::Exit, &WMain::exitCommand},
+    };
+    return rows;
+}
+
 int WMain::question(const RWCString& text)
 {
     return box(text, kit::mb::YesNo | kit::mb::IconQuestion);
@@ -39,7 +50,7 @@ bool WMain::remarksFirst(const char* settingKey)
     kit::CommandEvent query(12011);
     if (getActiveChildWindow() && UXMain::onCommand(query) == 1 && query.valueA == 1)
         return false;
-    if (!formList_.findForm(945, 1))
+    if (!document_.formList.findForm(945, 1))
         return false;
     kit::gateway().playSound("ding.wav");
     if (question("Det finns anmärkningar i deklarationskontrollen, vill du se dem nu ?") != kit::mb::IdYes)
@@ -53,10 +64,10 @@ void WMain::askStatusChange()
     if (!settings_ || settings_->getInt("alternativ\\andraStatusFraga") != 0)
         return;
     // Without an open return there is no status to change.
-    if (formList_.instances.count() == 0 && fileName_.isNull())
+    if (document_.formList.instances.count() == 0 && document_.fileName.isNull())
         return;
-    const int status = static_cast<int>(privatePart_.getStatus());
-    if (!(status == 0 || (status == 32 && modified_)))
+    const int status = static_cast<int>(document_.privatePart.getStatus());
+    if (!(status == 0 || (status == 32 && document_.modified)))
         return;
     const RWCString current = status == 0 ? "Påbörjad" : "Ej påbörjad";
     const RWCString proposed = status == 0 ? "Färdig" : "Påbörjad";
@@ -67,13 +78,13 @@ void WMain::askStatusChange()
     if (question(text) != kit::mb::IdYes)
         return;
     if (status == 0) {
-        privatePart_.setStatus(1);
-        privatePart_.setDatumFardig(getToday());
+        document_.privatePart.setStatus(1);
+        document_.privatePart.setDatumFardig(getToday());
     } else {
-        privatePart_.setStatus(0);
-        privatePart_.setDatumPaborjad(getToday());
+        document_.privatePart.setStatus(0);
+        document_.privatePart.setDatumPaborjad(getToday());
     }
-    modified_ = 1;
+    document_.modified = 1;
     updateClientRegister();
     saveDocument();
 }
@@ -81,16 +92,16 @@ void WMain::askStatusChange()
 void WMain::askStartStatus()
 {
     if (!settings_ || settings_->getInt("alternativ\\andraStatusFragaPaborjad") != 0
-        || static_cast<int>(privatePart_.getStatus()) != 32)
+        || static_cast<int>(document_.privatePart.getStatus()) != 32)
         return;
     // The question of the status dialog, answered with Yes or No.
     if (question("Ni har statusen 'Ej Påbörjad' i er deklaration, vill ni ändra den till 'Påbörjad' samt sätta "
                  "dagens datum?")
         != kit::mb::IdYes)
         return;
-    privatePart_.setStatus(0);
-    privatePart_.setDatumPaborjad(dashedDate(getToday()));
-    modified_ = 1;
+    document_.privatePart.setStatus(0);
+    document_.privatePart.setDatumPaborjad(dashedDate(getToday()));
+    document_.modified = 1;
     updateClientRegister();
 }
 
@@ -119,19 +130,19 @@ int WMain::newReturn(kit::CommandEvent&)
 {
     askStatusChange();
     resetTaxDisplay();
-    const CPrivatePart before = privatePart_;
+    const CPrivatePart before = document_.privatePart;
     if (engine_ && !engine_->querySaveChanges())
         return 0;
     // Until the basic-data dialog comes, a new return starts from the basic data's defaults.
     if (closeDocument() != 0) {
         // A window that refused to close keeps the open return as it was.
-        privatePart_ = before;
+        document_.privatePart = before;
         return 0;
     }
-    privatePart_.reset();
-    modified_ = 1;
+    document_.privatePart.reset();
+    document_.modified = 1;
     int result = 0;
-    const RWCString kind = privatePart_.getDeklarationstyp();
+    const RWCString kind = document_.privatePart.getDeklarationstyp();
     for (const int mainForm : {102, 135, 190, 140}) {
         if (kind.isNull() || kind != formNoToDeklarationstyp(mainForm, 1))
             continue;
@@ -166,7 +177,7 @@ int WMain::saveReturn(kit::CommandEvent&)
 {
     if (remarksFirst("alternativ\\deklarationskontrollForeSpara"))
         return 0;
-    if (fileName_.isNull())
+    if (document_.fileName.isNull())
         askStartStatus();
     saveDocument();
     return 0;
@@ -179,4 +190,10 @@ int WMain::saveReturnAs(kit::CommandEvent&)
     askStartStatus();
     saveDocumentAs();
     return 0;
+}
+
+int WMain::exitCommand(kit::CommandEvent&)
+{
+    exitApplication();
+    return 1;
 }

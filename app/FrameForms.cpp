@@ -34,7 +34,7 @@ int UXMain::sendPageEvent(int pageId, int instance, int code, int field)
 {
     CUxForm* page = nullptr;
     PageEventRoutine routine = nullptr;
-    createPage(pageId, instance, page, routine, &formList_);
+    createPage(pageId, instance, page, routine, &document_.formList);
     int answer = 0;
     if (page && routine) {
         FormEvent e;
@@ -71,14 +71,14 @@ void UXMain::recalculatePageInstance(int pageId, int instance)
 void UXMain::recalculatePageInstances(int pageId)
 {
     const int formNo = pageId / 1000;
-    for (int i = formList_.firstInstance(formNo); i; i = formList_.nextInstance(formNo, i))
+    for (int i = document_.formList.firstInstance(formNo); i; i = document_.formList.nextInstance(formNo, i))
         recalculatePageInstance(pageId, i);
 }
 
 void UXMain::recalculateForm(int formNo)
 {
-    for (int i = formList_.firstInstance(formNo); i; i = formList_.nextInstance(formNo, i)) {
-        const CFormInstance* f = formList_.findForm(formNo, i);
+    for (int i = document_.formList.firstInstance(formNo); i; i = document_.formList.nextInstance(formNo, i)) {
+        const CFormInstance* f = document_.formList.findForm(formNo, i);
         for (int p = f ? f->firstPageId() : 0; p; p = f->nextPageId(p))
             recalculatePageInstance(p, i);
     }
@@ -86,8 +86,8 @@ void UXMain::recalculateForm(int formNo)
 
 void UXMain::recalculateReturnForms()
 {
-    for (int a = formList_.firstAttachmentNumber(1); a; a = formList_.nextAttachmentNumber(a, 1))
-        if (const CFormInstance* f = formList_.findInSeries(a, 1))
+    for (int a = document_.formList.firstAttachmentNumber(1); a; a = document_.formList.nextAttachmentNumber(a, 1))
+        if (const CFormInstance* f = document_.formList.findInSeries(a, 1))
             recalculatePageInstance(f->firstPageId(), f->instance);
 }
 
@@ -95,14 +95,14 @@ void UXMain::recalculateReturnForms()
 
 CFormInstance* UXMain::findParentForm(int formNo, int, int& seriesNo)
 {
-    int mainForm = findMainForm(formList_, formNoToSeries(1, formNo));
+    int mainForm = findMainForm(document_.formList, formNoToSeries(1, formNo));
     if (!mainForm)
-        mainForm = findMainForm(formList_, 1);
+        mainForm = findMainForm(document_.formList, 1);
     const int parentForm = chooseParentForm(mainForm, formNo);
     if (!parentForm || parentForm == formNo)
         return nullptr;
-    const int first = formList_.firstInstance(parentForm);
-    CFormInstance* parent = first ? formList_.findForm(parentForm, first) : ensureForm(parentForm, 1);
+    const int first = document_.formList.firstInstance(parentForm);
+    CFormInstance* parent = first ? document_.formList.findForm(parentForm, first) : ensureForm(parentForm, 1);
     if (parent)
         seriesNo = parent->series;
     return parent;
@@ -110,9 +110,9 @@ CFormInstance* UXMain::findParentForm(int formNo, int, int& seriesNo)
 
 CFormInstance* UXMain::ensureFormInstance(int formNo, int instance, int seriesNo)
 {
-    if (CFormInstance* existing = formList_.findForm(formNo, instance))
+    if (CFormInstance* existing = document_.formList.findForm(formNo, instance))
         return existing;
-    if (!isFormAllowed(formList_, formNo)) {
+    if (!isFormAllowed(document_.formList, formNo)) {
         box("Denna blankett är inte tillåten för denna " + getApplicationText(8) + ".",
             kit::mb::Ok | kit::mb::IconInformation);
         return nullptr;
@@ -120,27 +120,27 @@ CFormInstance* UXMain::ensureFormInstance(int formNo, int instance, int seriesNo
     CFormInstance* parent = findParentForm(formNo, instance, seriesNo);
     // The parent's own creation may have made this instance too (a form that is its own grandparent
     // never occurs, but the list is asked again all the same).
-    if (CFormInstance* existing = formList_.findForm(formNo, instance))
+    if (CFormInstance* existing = document_.formList.findForm(formNo, instance))
         return existing;
 
     // The main form keeps the highest attachment number of its series.
-    const int mainForm = findMainForm(formList_, seriesNo);
-    const int next = formList_.lastAttachmentNumber(seriesNo) + 1;
+    const int mainForm = findMainForm(document_.formList, seriesNo);
+    const int next = document_.formList.lastAttachmentNumber(seriesNo) + 1;
     int attachment = next;
-    if (CFormInstance* m = mainForm ? formList_.findForm(mainForm, 1) : nullptr) {
+    if (CFormInstance* m = mainForm ? document_.formList.findForm(mainForm, 1) : nullptr) {
         attachment = m->attachmentNo;
         m->attachmentNo = next;
-        relinkChildren(&formList_, attachment, next, seriesNo);
-        formList_.invalidateIndex();
+        relinkChildren(&document_.formList, attachment, next, seriesNo);
+        document_.formList.invalidateIndex();
     }
-    CFormInstance* created = formList_.addForm(formNo, instance, attachment, 0, seriesNo, 0);
+    CFormInstance* created = document_.formList.addForm(formNo, instance, attachment, 0, seriesNo, 0);
     if (created) {
         if (parent)
             created->parentAttachmentNo = parent->attachmentNo;
         created->series = seriesNo;
     }
     rebuildProjectPane(formNo);
-    modified_ = 1;
+    document_.modified = 1;
     return created;
 }
 
@@ -176,7 +176,7 @@ void UXMain::setAttachmentNumber(CForm2Dlist* list, int current, int newNo, int 
     relinkChildren(list, current, newNo, seriesNo);
     list->invalidateIndex();
     compactAttachmentNumbers(list, seriesNo);
-    modified_ = 1;
+    document_.modified = 1;
 }
 
 void UXMain::renumberSeries(CForm2Dlist* list, int seriesNo)
@@ -191,18 +191,18 @@ void UXMain::renumberSeries(CForm2Dlist* list, int seriesNo)
 
 void UXMain::linkFormInstance(int attachmentNo, int parentAttachmentNo, int seriesNo)
 {
-    CFormInstance* f = formList_.findInSeries(attachmentNo, seriesNo);
+    CFormInstance* f = document_.formList.findInSeries(attachmentNo, seriesNo);
     if (!f)
         return;
     f->parentAttachmentNo = parentAttachmentNo;
-    setFormFlag20000(findMainForm(formList_, seriesNo), 1, 0);
-    modified_ = 1;
+    setFormFlag20000(findMainForm(document_.formList, seriesNo), 1, 0);
+    document_.modified = 1;
     sendPageEvent(f->firstPageId(), f->instance, formevent::ParentChanged);
 }
 
 CFormInstance* UXMain::setFormFlag20000(int formNo, int instance, int mode)
 {
-    CFormInstance* f = formList_.findForm(formNo, instance);
+    CFormInstance* f = document_.formList.findForm(formNo, instance);
     if (f) {
         if (mode)
             f->flags |= INSTANCE_MARK;
@@ -214,13 +214,13 @@ CFormInstance* UXMain::setFormFlag20000(int formNo, int instance, int mode)
 
 bool UXMain::isFormFlag20000Set(int formNo, int instance) const
 {
-    const CFormInstance* f = formList_.findForm(formNo, instance);
+    const CFormInstance* f = document_.formList.findForm(formNo, instance);
     return f && (f->flags & INSTANCE_MARK);
 }
 
 void UXMain::deleteFormInstance(int formNo, int instance)
 {
-    CFormInstance* f = formList_.findForm(formNo, instance);
+    CFormInstance* f = document_.formList.findForm(formNo, instance);
     if (!f)
         return;
     const int attachment = f->attachmentNo;
@@ -235,11 +235,11 @@ void UXMain::deleteFormInstance(int formNo, int instance)
     // that are about to be destroyed: it goes all the same.
     while (CFormExterior* stale = findFormWindow(formNo, instance))
         delete stale;
-    formList_.removeForm(formNo, instance);
-    relinkChildren(&formList_, attachment, 0, seriesNo);
-    compactAttachmentNumbers(&formList_, seriesNo);
-    setFormFlag20000(findMainForm(formList_, seriesNo), 1, 0);
-    modified_ = 1;
+    document_.formList.removeForm(formNo, instance);
+    relinkChildren(&document_.formList, attachment, 0, seriesNo);
+    compactAttachmentNumbers(&document_.formList, seriesNo);
+    setFormFlag20000(findMainForm(document_.formList, seriesNo), 1, 0);
+    document_.modified = 1;
 }
 
 // ---- Choosing an instance ----
@@ -248,16 +248,16 @@ int UXMain::nextInstanceNumber(int formNo) const
 {
     if (!allowsSeveralInstances(formNo))
         return 1;
-    return formList_.lastInstance(formNo) + 1;
+    return document_.formList.lastInstance(formNo) + 1;
 }
 
 int UXMain::chooseFormInstance(int formNo)
 {
-    if (!formList_.firstInstance(formNo) || !allowsSeveralInstances(formNo))
+    if (!document_.formList.firstInstance(formNo) || !allowsSeveralInstances(formNo))
         return 1;
     // The instances, highest first, and a new one.
     std::vector<kit::MenuItem> items;
-    for (int i = formList_.lastInstance(formNo); i; i = formList_.previousInstance(formNo, i))
+    for (int i = document_.formList.lastInstance(formNo); i; i = document_.formList.previousInstance(formNo, i))
         items.emplace_back(i, "Nummer " + intToString(i) + "  " + formInstanceLabel(formNo, i, 0));
     items.emplace_back(0, RWCString());
     const int newId = nextInstanceNumber(formNo);
@@ -274,9 +274,9 @@ void UXMain::getFormCaption(RWCString& out, int formNo, int instance)
         out = label;
         return;
     }
-    const CFormInstance* f = formList_.findForm(formNo, instance);
+    const CFormInstance* f = document_.formList.findForm(formNo, instance);
     const int attachment = f ? f->attachmentNo : 0;
-    if (settings_ && settings_->getProgramKey() == "veltoran" && privatePart_.getEgenBilagenumrering() != 0
+    if (settings_ && settings_->getProgramKey() == "veltoran" && document_.privatePart.getEgenBilagenumrering() != 0
         && attachment != 0) {
         const CPageValues* page = f->findPage(formNo * 1000);
         const CFieldValue* v = page ? page->findField(899) : nullptr;
@@ -300,7 +300,7 @@ void UXMain::getFormInstanceTreeInfo(int formNo, int instance, int& kind, kit::g
             if (const std::size_t dash = text.index("-"); dash != RW_NPOS)
                 text = text(dash + 1, text.length() - dash - 1);
     }
-    const CUxForm marks(&formList_, 0, 0);
+    const CUxForm marks(&document_.formList, 0, 0);
     markedForPrint = marks.isMarkedForPrint(formNo, instance);
     markedFinished = marks.isMarkedFinished(formNo, instance);
 }
@@ -347,8 +347,8 @@ void UXMain::buildLinkTreeControl(CTreeCtrl& tree, int series)
     const auto shown = [](const CFormInstance& f) { return hasNavigationTab(treePageId(f)) != 0; };
 
     // The main form and what hangs below it.
-    const int mainForm = findMainForm(formList_, series);
-    if (const CFormInstance* m = mainForm ? formList_.findForm(mainForm, 1) : nullptr; m && shown(*m)) {
+    const int mainForm = findMainForm(document_.formList, series);
+    if (const CFormInstance* m = mainForm ? document_.formList.findForm(mainForm, 1) : nullptr; m && shown(*m)) {
         auto* item = new CTreeItem(caption(*m) + " - Kopplade", treePageId(*m), m->instance, LinkedImage,
                                    LinkedImage);
         tree.add(item);
@@ -356,8 +356,8 @@ void UXMain::buildLinkTreeControl(CTreeCtrl& tree, int series)
         tree.expand(item);
     }
     // The free-standing instances, each with its own.
-    for (int a = formList_.firstAttachmentNumber(series); a; a = formList_.nextAttachmentNumber(a, series)) {
-        const CFormInstance* f = formList_.findInSeries(a, series);
+    for (int a = document_.formList.firstAttachmentNumber(series); a; a = document_.formList.nextAttachmentNumber(a, series)) {
+        const CFormInstance* f = document_.formList.findInSeries(a, series);
         if (!f || f->parentAttachmentNo != 0 || f->formNo == mainForm || !shown(*f))
             continue;
         auto* item = new CTreeItem(caption(*f) + " - Fristående", treePageId(*f), f->instance, FreeImage, FreeImage);
@@ -374,8 +374,8 @@ void UXMain::buildLinkTree(CTreeCtrl& tree, kit::gui::zTreeItem* item, int attac
     std::function<void(kit::gui::zTreeItem*, int)> add = [&](kit::gui::zTreeItem* parent, int parentNo) {
         if (parentNo == 0 || !path.insert(parentNo).second)
             return;
-        for (int a = formList_.firstAttachmentNumber(series); a; a = formList_.nextAttachmentNumber(a, series)) {
-            const CFormInstance* f = formList_.findInSeries(a, series);
+        for (int a = document_.formList.firstAttachmentNumber(series); a; a = document_.formList.nextAttachmentNumber(a, series)) {
+            const CFormInstance* f = document_.formList.findInSeries(a, series);
             if (!f || f->parentAttachmentNo != parentNo || a == parentNo || !hasNavigationTab(treePageId(*f)))
                 continue;
             int kind = 0, print = 0, finished = 0;
@@ -397,8 +397,8 @@ void UXMain::updateFrameCaption()
     const RWCString t = getApplicationText(10);
     if (t.isNull())
         return;
-    const RWCString name = trimRight(trimLeft(privatePart_.getNamn()));
-    setCaption(name.isNull() ? t : t + " (" + privatePart_.getNamn() + ")");
+    const RWCString name = trimRight(trimLeft(document_.privatePart.getNamn()));
+    setCaption(name.isNull() ? t : t + " (" + document_.privatePart.getNamn() + ")");
 }
 
 // ---- Opening a form page ----
@@ -417,7 +417,7 @@ int UXMain::openForm(int formNo, int instance, int pageId, int fieldNo)
 {
     if (formNo == 0)
         formNo = pageId / 1000;
-    if (!isFormAllowed(formList_, formNo)) {
+    if (!isFormAllowed(document_.formList, formNo)) {
         box("Denna blankett är inte tillåten för denna " + getApplicationText(8) + ".",
             kit::mb::Ok | kit::mb::IconInformation);
         return 0;
@@ -444,7 +444,7 @@ int UXMain::openForm(int formNo, int instance, int pageId, int fieldNo)
     } progressCleared{this};
 
     ensureForm(formNo, instance);
-    CFormInstance* f = formList_.findForm(formNo, instance);
+    CFormInstance* f = document_.formList.findForm(formNo, instance);
     if (pageId == 0 && f)
         pageId = f->firstPageId();
     if (!hasNavigationTab(pageId))
@@ -456,7 +456,7 @@ int UXMain::openForm(int formNo, int instance, int pageId, int fieldNo)
     onPageChanged(pageId);
     setStatusText(status);
     setProgress(50);
-    f = formList_.findForm(formNo, instance);
+    f = document_.formList.findForm(formNo, instance);
     if (!f)
         return 0;
     if (!showFormPage(pageId, instance, fieldNo))
@@ -480,7 +480,7 @@ int UXMain::openForm(int formNo, int instance, int pageId, int fieldNo)
 
 int UXMain::showFormPage(int pageId, int instance, int fieldNo)
 {
-    CFormInstance* f = formList_.findForm(pageId / 1000, instance);
+    CFormInstance* f = document_.formList.findForm(pageId / 1000, instance);
     if (!f)
         return 0;
     CFieldStorage storage;
@@ -496,7 +496,7 @@ int UXMain::showFormPage(int pageId, int instance, int fieldNo)
     } else {
         if (activeChild())
             closeActiveChild();
-        w = new CFormExterior(this, storage, pageId, instance, fieldNo, zoom_.x, zoom_.y, &modified_, 1, 1);
+        w = new CFormExterior(this, storage, pageId, instance, fieldNo, zoom_.x, zoom_.y, &document_.modified, 1, 1);
         const auto stored = [this](const char* key) { return static_cast<int>(settings_ ? settings_->getInt(key) : 0); };
         // The user's form font; the window keeps its own while none is stored.
         if (settings_) {
@@ -543,7 +543,7 @@ int UXMain::showFormPage(int pageId, int instance, int fieldNo)
     if (!w->getPageObject() || !w->getEventCallback()) {
         CUxForm* page = nullptr;
         PageEventRoutine routine = nullptr;
-        createPage(pageId, instance, page, routine, &formList_);
+        createPage(pageId, instance, page, routine, &document_.formList);
         if (page)
             w->attachForm(page, deliverFormEvent);
     }
@@ -563,7 +563,7 @@ void UXMain::fillFormWindowLists(CFormExterior* w, int pageId, int instance)
     w->setCurrentSeries(series);
 
     w->clearSeriesEntries();
-    for (int s = formList_.firstSeries(); s; s = formList_.nextSeries(s)) {
+    for (int s = document_.formList.firstSeries(); s; s = document_.formList.nextSeries(s)) {
         kit::CommandEvent ask(10058, 0, s);
         if (onCommand(ask) == 1 && hasNavigationTab(s)) {
             RWCString text = formNoToTitle(s);
@@ -574,8 +574,8 @@ void UXMain::fillFormWindowLists(CFormExterior* w, int pageId, int instance)
     // Main forms of series 1 first, then the others, each by attachment number.
     w->clearFormEntries();
     for (const bool mainForms : {true, false})
-        for (int a = formList_.firstAttachmentNumber(series); a; a = formList_.nextAttachmentNumber(a, series))
-            if (const CFormInstance* fi = formList_.findInSeries(a, series))
+        for (int a = document_.formList.firstAttachmentNumber(series); a; a = document_.formList.nextAttachmentNumber(a, series))
+            if (const CFormInstance* fi = document_.formList.findInSeries(a, series))
                 if ((isSeriesMainForm(fi->formNo, 1) != 0) == mainForms && hasNavigationTab(fi->firstPageId())) {
                     const RWCString title = formNoToTitle(fi->formNo);
                     w->addFormEntry(title.isNull() ? formInstanceLabel(fi->formNo, 0, 0) : title, fi->formNo);
@@ -592,7 +592,7 @@ void UXMain::fillFormWindowLists(CFormExterior* w, int pageId, int instance)
 
     // Instances: "Nummer 1" for the first, then the numbers alone.
     w->clearInstanceEntries();
-    for (int i = formList_.firstInstance(formNo); i; i = formList_.nextInstance(formNo, i))
-        w->addInstanceEntry(i == formList_.firstInstance(formNo) ? "Nummer " + intToString(i) : intToString(i), i);
+    for (int i = document_.formList.firstInstance(formNo); i; i = document_.formList.nextInstance(formNo, i))
+        w->addInstanceEntry(i == document_.formList.firstInstance(formNo) ? "Nummer " + intToString(i) : intToString(i), i);
     (void)instance;
 }

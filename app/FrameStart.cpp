@@ -408,7 +408,7 @@ const char* const kOldBackupFile = "sakerhetsSystem\\backupFil";
 
 Recovery prepareRecovery(CFrameSettings& s, const std::vector<std::uint32_t>& liveRuns)
 {
-    const unsigned long self = kit::currentProcessId();
+    const unsigned long self = kit::processId();
     const auto live = [&](unsigned long pid) {
         // A record under this process's id is an earlier run's: ids are used again.
         return pid != self && std::find(liveRuns.begin(), liveRuns.end(), pid) != liveRuns.end();
@@ -489,7 +489,7 @@ void discardLeftBackup(CFrameSettings& s, const Recovery& r)
     }
     if (r.leftRun == 0)
         s.setString(kOldBackupFile, RWCString());
-    else if (r.leftRun != kit::currentProcessId())
+    else if (r.leftRun != kit::processId())
         s.removeRecoveryRecord(r.leftRun);
 }
 
@@ -499,7 +499,7 @@ void endRecovery(CFrameSettings& s, const RWCString& backupFile)
         clearReadOnly(backupFile);
         kit::removeFile(backupFile);
     }
-    s.removeRecoveryRecord(kit::currentProcessId());
+    s.removeRecoveryRecord(kit::processId());
 }
 
 // ---- Folder for returns ----

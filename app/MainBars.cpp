@@ -1,6 +1,7 @@
 #include "app/MainBars.h"
 
 #include "app/FrameStart.h"
+#include "core/StringUtil.h"
 #include "kit/gui/Resources.h"
 
 std::vector<const kit::gui::res::MenuItemDef*> menuCommandItems(const kit::gui::Menu& menu)
@@ -100,3 +101,16 @@ void tbMainMainTools::setZoomChangeHandler(kit::Callback<int(kit::gui::zComboBox
 {
     zoom_->setSelectionChangeHandler(std::move(fn));
 }
+
+RWCString plainMenuText(const RWCString& text)
+{
+    RWCString r;
+    for (const char c : text.view()) {
+        if (c == '\t')
+            break;
+        if (c != '&')
+            r += c;
+    }
+    return trimRight(r);
+}
+

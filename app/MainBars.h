@@ -9,6 +9,8 @@
 
 // Every command item of the menu in menu order (popups walked into).
 std::vector<const kit::gui::res::MenuItemDef*> menuCommandItems(const kit::gui::Menu& menu);
+// A menu text without its access-key marks and key name.
+RWCString plainMenuText(const RWCString& text);
 
 // The main toolbar: thirteen picture buttons from the strip sending command ids to the frame, and
 // the zoom box (control 102 of template 683) with the zoom steps of RCDATA 618.

@@ -2,24 +2,22 @@
 
 #include "app/WMain.h"
 
+#include "returnforms/appendices/ParentRules.h"
+#include "returnforms/business/ParentRules.h"
+#include "returnforms/capital/ParentRules.h"
+#include "returnforms/main/ParentRules.h"
+#include "returnforms/supplementary/ParentRules.h"
+
 #include "core/Settings.h"
 #include "document/SaveRetrieveEngine.h"
 #include "forms/model/Catalogue.h"
 #include "forms/model/FormSupport.h"
 #include "forms/model/UxForm.h"
 
-#include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace {
-
-bool oneOf(int n, std::initializer_list<int> set)
-{
-    for (const int x : set)
-        if (x == n)
-            return true;
-    return false;
-}
 
 const char* const kNoCalculation = "Ingen skatteberäkning är skapad, överföring är ej möjlig";
 const char* const kTransferWarning =
@@ -42,7 +40,7 @@ int WMain::openForm(int formNo, int instance, int pageId, int fieldNo)
 {
     if (formNo == 0)
         formNo = pageId / 1000;
-    if (!isFormAllowed(formList_, formNo)) {
+    if (!isFormAllowed(document_.formList, formNo)) {
         information("Denna blankett är inte tillåten för denna deklarationstyp.");
         return 0;
     }
@@ -68,7 +66,7 @@ int WMain::openForm(int formNo, int instance, int pageId, int fieldNo)
     for (const auto& s : single) {
         if (s.formNo != formNo)
             continue;
-        const int first = formList_.firstInstance(formNo);
+        const int first = document_.formList.firstInstance(formNo);
         if (first && first != instance) {
             information(s.text);
             return 0;
@@ -92,10 +90,10 @@ int WMain::openForm(int formNo, int instance, int pageId, int fieldNo)
         summary = &company;
     else if (formNo == 770)
         summary = &foundation;
-    CUxForm values(&formList_, 0, 0);
+    CUxForm values(&document_.formList, 0, 0);
     if (summary) {
         const long propose = settings_ ? settings_->getInt(summary->setting) : 0;
-        if (!formList_.findForm(summary->dataForm, 1)) {
+        if (!document_.formList.findForm(summary->dataForm, 1)) {
             information(kNoCalculation);
         } else {
             // The result page copies the return into the calculation and calculates.
@@ -104,7 +102,7 @@ int WMain::openForm(int formNo, int instance, int pageId, int fieldNo)
                 information(kTransferWarning);
         }
     } else if (formNo == 780) {
-        if (!formList_.findForm(370, 1))
+        if (!document_.formList.findForm(370, 1))
             information(kNoCalculation);
         else if (!values.isXSet(370000005, 1))
             information(kTransferWarning);
@@ -121,172 +119,33 @@ int WMain::openForm(int formNo, int instance, int pageId, int fieldNo)
     return 1;
 }
 
+std::vector<ParentRuleTable> programParentRules()
+{
+    return {
+        mainParentRules(), businessParentRules(), capitalParentRules(), appendixParentRules(),
+        supplementaryParentRules(),
+    };
+}
+
 int WMain::chooseParentForm(int mainFormNo, int formNo)
 {
-    const auto exists = [this](int f) {
-        const int first = formList_.firstInstance(f);
-        return first && formList_.findForm(f, first);
-    };
-    const RWCString newCode = formNoToCode(formNo);
-    // One of two parents: the one that exists, else the user's answer (Yes: the first).
-    const auto either = [&](int a, int b, const RWCString& bothText, const RWCString& neitherText) {
-        const bool hasA = exists(a), hasB = exists(b);
-        if (hasA && !hasB)
-            return a;
-        if (hasB && !hasA)
-            return b;
-        return question(hasA ? bothText : neitherText) == kit::mb::IdYes ? a : b;
-    };
-    const auto choiceN = [&] {
-        return either(150, 155,
-                      "Du har skapat både N1 och N2. " + newCode + " kan kopplas till båda. Vill du koppla " + newCode
-                          + " till N1 ? (i annat fall kopplas " + newCode + " till N2) ",
-                      "Vill du koppla " + newCode + " till N1? I annat fall kopplas den till N2.");
-    };
-    const auto choiceK = [&] {
-        const bool k5 = exists(180), k6 = exists(195);
-        if (k5 && k6)
-            return question("Du har skapat både K5 och K6. K2 kan kopplas till båda. Vill du koppla K2 till K5 ? "
-                            "(i annat fall kopplas K2 till K6) ")
-                    == kit::mb::IdYes
-                ? 180
-                : 195;
-        return k5 ? 180 : k6 ? 195 : 160;
-    };
-    const auto choiceB = [&] {
-        return either(150, 275,
-                      "Du har skapat både N1 och N1A. " + newCode
-                          + " kan kopplas till båda. Vill du koppla BN1 till N1 ? (i annat fall kopplas BN1 till N1A) ",
-                      "Vill du koppla " + newCode + " till N1? I annat fall kopplas den till N1A.");
-    };
-    const auto choiceP = [&] {
-        return either(410, 412,
-                      "Du har skapat både 4314 och 4620. 4315 kan kopplas till båda. Vill du koppla 4315 till 4314 ? "
-                      "(i annat fall kopplas 4315 till 4620) ",
-                      "Vill du koppla 4315 till 4314? I annat fall kopplas den till 4620.");
-    };
-
-    if (formNo == 601)
-        return 600;
-    switch (mainFormNo) {
-    case 102:
-        if (oneOf(formNo, {110, 150, 155, 160, 186, 196, 205, 206, 207, 220, 235, 265, 355, 535, 560, 565, 570, 575,
-                           580, 589, 595}))
-            return 102;
-        if (oneOf(formNo, {115, 120, 180, 195, 198, 199, 210, 225}))
-            return 160;
-        if (oneOf(formNo, {215, 227, 230, 546}))
-            return 225;
-        if (oneOf(formNo, {351, 352, 353}))
-            return 355;
-        if (formNo == 156)
-            return 155;
-        if (formNo == 281)
-            return 280;
-        if (oneOf(formNo, {185, 275, 280}))
-            return choiceN();
-        if (formNo == 240)
-            return choiceK();
-        if (formNo == 270)
-            return settings_ && settings_->getInt("alternativ\\lankaEjBSAtillK4") ? 0 : 225;
-        if (formNo == 272)
-            return exists(270) ? 0 : 270;
-        if (formNo == 585)
-            return 185;
-        if (formNo == 590)
-            return exists(585) ? 585 : 185;
-        if (formNo == 613)
-            return 265;
-        if (formNo == 620)
-            return 205;
-        if (oneOf(formNo, {640, 645}))
-            return choiceB();
-        if (oneOf(formNo, {670, 680, 690}))
-            return 810;
-        return 0;
-    case 135:
-        if (oneOf(formNo, {115, 136, 186, 195, 197, 355, 505, 510, 515, 520, 525, 545, 560, 565, 570, 575, 580, 595}))
-            return 135;
-        if (formNo == 250) {
-            if (!exists(197))
-                return 135;
-            return question("Vill du koppla N4 till SD2? I annat fall kopplas den till N3B.") == kit::mb::IdYes ? 135
-                                                                                                                  : 197;
+    // The return, the settings and the user as the wings' rules see them.
+    class Choice : public ParentChoice {
+    public:
+        explicit Choice(WMain& w) : w_(w) {}
+        bool exists(int f) override
+        {
+            const int first = w_.document_.formList.firstInstance(f);
+            return first && w_.document_.formList.findForm(f, first);
         }
-        if (oneOf(formNo, {351, 352, 353}))
-            return 355;
-        if (formNo == 547)
-            return 545;
-        return 0;
-    case 140:
-        if (oneOf(formNo, {115, 138, 141, 145, 186, 505, 510, 515, 520, 525, 560, 565, 570, 575, 580, 595}))
-            return 140;
-        if (formNo == 197)
-            return exists(138) ? 138 : 140;
-        if (formNo == 547)
-            return 548;
-        if (formNo == 548)
-            return 196;
-        return 0;
-    case 190:
-        if (oneOf(formNo, {150, 155, 186, 196, 545, 560, 565, 570, 575, 580, 595}))
-            return 190;
-        if (formNo == 156)
-            return 155;
-        if (formNo == 281)
-            return 280;
-        if (oneOf(formNo, {185, 275, 280}))
-            return choiceN();
-        if (formNo == 547)
-            return 545;
-        if (oneOf(formNo, {585, 590}))
-            return 185;
-        if (oneOf(formNo, {640, 645}))
-            return 150;
-        return 0;
-    case 390:
-        if (oneOf(formNo, {410, 411, 412, 415, 416, 417}))
-            return 390;
-        if (formNo == 414)
-            return choiceP();
-        if (oneOf(formNo, {661, 662}))
-            return 410;
-        return 0;
-    default:
-        if (oneOf(formNo, {150, 155, 160, 196, 205, 206, 220, 235}))
-            return 102;
-        if (oneOf(formNo, {115, 120, 180, 195, 198, 199, 210, 225}))
-            return 160;
-        if (formNo == 136)
-            return 135;
-        if (formNo == 141)
-            return 140;
-        if (formNo == 156)
-            return 155;
-        if (formNo == 281)
-            return 280;
-        if (oneOf(formNo, {215, 230}))
-            return 225;
-        if (oneOf(formNo, {351, 352, 353}))
-            return 355;
-        if (oneOf(formNo, {410, 411, 412, 415, 416, 417}))
-            return 390;
-        if (formNo == 414)
-            return choiceP();
-        if (formNo == 547)
-            return 545;
-        if (formNo == 620)
-            return 205;
-        if (oneOf(formNo, {585, 590}))
-            return 185;
-        if (oneOf(formNo, {640, 645}))
-            return 150;
-        if (oneOf(formNo, {661, 662}))
-            return 410;
-        if (formNo == 690)
-            return 810;
-        return 0;
-    }
+        bool askYes(const RWCString& text) override { return w_.question(text) == kit::mb::IdYes; }
+        long setting(const char* key) override { return w_.settings_ ? w_.settings_->getInt(key) : 0; }
+
+    private:
+        WMain& w_;
+    } choice(*this);
+    static const std::vector<ParentRuleTable> rules = programParentRules();
+    return chooseParentByRules(rules, choice, mainFormNo, formNo);
 }
 
 // ---- Tree texts ----
@@ -319,9 +178,9 @@ void WMain::getFormInstanceTreeInfo(int formNo, int instance, int& kind, kit::gu
                                     int& markedForPrint, int& markedFinished)
 {
     UXMain::getFormInstanceTreeInfo(formNo, instance, kind, colour, text, markedForPrint, markedFinished);
-    const CUxForm values(&formList_, 0, 0);
+    const CUxForm values(&document_.formList, 0, 0);
     if (!values.formExists(formNo, instance)) {
-        if (!privatePart_.getComments().isNull())
+        if (!document_.privatePart.getComments().isNull())
             kind = 4;
         return;
     }

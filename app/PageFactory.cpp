@@ -1,381 +1,84 @@
 #include "app/PageFactory.h"
 
-#include "returnforms/main/BAS.h"
-#include "returnforms/main/INK1.h"
+#include "app/PendingWingPages.h"
+#include "returnforms/appendices/Pages.h"
+#include "returnforms/business/Pages.h"
+#include "returnforms/capital/Pages.h"
+#include "returnforms/main/Pages.h"
+#include "returnforms/supplementary/Pages.h"
 
 #include <algorithm>
-#include <iterator>
 
-namespace {
-
-template <class T>
-CVtForm* page(CForm2Dlist* list, int pageId, int instance)
+// A wing with a folder of its own adds its table here, once.
+std::vector<PageTable> programWings()
 {
-    return new T(list, pageId, instance);
+    return {
+        mainPages(),
+        businessPages(),
+        capitalPages(),
+        appendixPages(),
+        supplementaryPages(),
+        taxCalculationPages(),
+        returnCheckPages(),
+        importPages(),
+    };
 }
 
-struct Entry {
-    int pageId;
-    const char* className;
-    CVtForm* (*make)(CForm2Dlist*, int, int);
-};
-
-// Every page id, ascending, with its page class. A class whose form has not been written yet is built
-// as a plain CVtForm page (no logic of its own); when the class lands its entry names it.
-constexpr Entry kPages[] = {
-    {102000, "C1_1", page<C1_1>},
-    {102005, "C1_2", page<C1_2>},
-    {103000, "C1MAN_1", page<CVtForm>},
-    {103005, "C1MAN_2", page<CVtForm>},
-    {110000, "CK3_1", page<CVtForm>},
-    {115000, "CK7_1", page<CVtForm>},
-    {115005, "CK7_2", page<CVtForm>},
-    {120000, "CK15A_1", page<CVtForm>},
-    {125000, "CANVANDARINFO_1", page<CVtForm>},
-    {135000, "C2_1", page<CVtForm>},
-    {135005, "C2_2", page<CVtForm>},
-    {135010, "C2_3", page<CVtForm>},
-    {135015, "C2_4", page<CVtForm>},
-    {136000, "CR21_1", page<CVtForm>},
-    {136005, "CR21_2", page<CVtForm>},
-    {138000, "C4C_1", page<CVtForm>},
-    {138005, "C4C_2", page<CVtForm>},
-    {140000, "C4_1", page<CVtForm>},
-    {140005, "C4_2", page<CVtForm>},
-    {140010, "C4_3", page<CVtForm>},
-    {140015, "C4_4", page<CVtForm>},
-    {141000, "CR41_1", page<CVtForm>},
-    {141005, "CR41_2", page<CVtForm>},
-    {145000, "C2004B_1", page<CVtForm>},
-    {150000, "CN1_1", page<CVtForm>},
-    {150005, "CN1_2", page<CVtForm>},
-    {155000, "CN2_1", page<CVtForm>},
-    {155005, "CN2_2", page<CVtForm>},
-    {155010, "CN2_3", page<CVtForm>},
-    {155015, "CN2_4", page<CVtForm>},
-    {156000, "CRN2_1", page<CVtForm>},
-    {156005, "CRN2_2", page<CVtForm>},
-    {160000, "CK1_1", page<CVtForm>},
-    {180000, "CK5_1", page<CVtForm>},
-    {180005, "CK5_2", page<CVtForm>},
-    {185000, "CN6_1", page<CVtForm>},
-    {185005, "CN6_2", page<CVtForm>},
-    {186000, "CN7_1", page<CVtForm>},
-    {190000, "C3_1", page<CVtForm>},
-    {190005, "C3_2", page<CVtForm>},
-    {190010, "C3_3", page<CVtForm>},
-    {190015, "C3_4", page<CVtForm>},
-    {195000, "CK6_1", page<CVtForm>},
-    {195005, "CK6_2", page<CVtForm>},
-    {196000, "CN3A_1", page<CVtForm>},
-    {196005, "CN3A_2", page<CVtForm>},
-    {196010, "CN3A_3", page<CVtForm>},
-    {196015, "CN3A_4", page<CVtForm>},
-    {197000, "CN3B_1", page<CVtForm>},
-    {198000, "CK8_1", page<CVtForm>},
-    {198005, "CK8_2", page<CVtForm>},
-    {198010, "CK8_3", page<CVtForm>},
-    {199000, "CK9_1", page<CVtForm>},
-    {199005, "CK9_2", page<CVtForm>},
-    {199010, "CK9_3", page<CVtForm>},
-    {200000, "CEGEN_1", page<CVtForm>},
-    {201000, "CEGEN2_1", page<CVtForm>},
-    {205000, "CK10_1", page<CVtForm>},
-    {205005, "CK10_2", page<CVtForm>},
-    {205010, "CK10_3", page<CVtForm>},
-    {205015, "CK10_4", page<CVtForm>},
-    {206000, "CK12_1", page<CVtForm>},
-    {206005, "CK12_2", page<CVtForm>},
-    {207000, "CK10A_1", page<CVtForm>},
-    {207005, "CK10A_2", page<CVtForm>},
-    {210000, "CK15B_1", page<CVtForm>},
-    {215000, "CK4A_1", page<CVtForm>},
-    {215005, "CK4A_2", page<CVtForm>},
-    {220000, "CT2_1", page<CVtForm>},
-    {225000, "CK4_1", page<CVtForm>},
-    {225005, "CK4_2", page<CVtForm>},
-    {225010, "CK4_3", page<CVtForm>},
-    {225015, "CK4_4", page<CVtForm>},
-    {226000, "CK4G_1", page<CVtForm>},
-    {227000, "CK4C_1", page<CVtForm>},
-    {227005, "CK4C_2", page<CVtForm>},
-    {230000, "CK11_1", page<CVtForm>},
-    {230005, "CK11_2", page<CVtForm>},
-    {230010, "CK11_3", page<CVtForm>},
-    {235000, "CT1_1", page<CVtForm>},
-    {240000, "CK2_1", page<CVtForm>},
-    {240005, "CK2_2", page<CVtForm>},
-    {250000, "CN4_1", page<CVtForm>},
-    {250005, "CN4_2", page<CVtForm>},
-    {265000, "CFR_1", page<CVtForm>},
-    {265005, "CFR_2", page<CVtForm>},
-    {265010, "CFR_3", page<CVtForm>},
-    {265015, "CFR_4", page<CVtForm>},
-    {270000, "CBSA_1", page<CVtForm>},
-    {272000, "CBAT_1", page<CVtForm>},
-    {275000, "CN1A_1", page<CVtForm>},
-    {275005, "CN1A_2", page<CVtForm>},
-    {280000, "CN2A_1", page<CVtForm>},
-    {280005, "CN2A_2", page<CVtForm>},
-    {280010, "CN2A_3", page<CVtForm>},
-    {280015, "CN2A_4", page<CVtForm>},
-    {281000, "CRN2A_1", page<CVtForm>},
-    {281005, "CRN2A_2", page<CVtForm>},
-    {290000, "CSMFF_1", page<CVtForm>},
-    {292000, "CKOMP_1", page<CVtForm>},
-    {294000, "CBAS_1", page<CBAS_1>},
-    {295000, "CFAX_1", page<CVtForm>},
-    {300000, "C2695_1", page<CVtForm>},
-    {310000, "CFAM_1", page<CVtForm>},
-    {310005, "CFAM_2", page<CVtForm>},
-    {310010, "CFAM_3", page<CVtForm>},
-    {310015, "CFAM_4", page<CVtForm>},
-    {312000, "CFAMNY_1", page<CVtForm>},
-    {312005, "CFAMNY_2", page<CVtForm>},
-    {312010, "CFAMNY_3", page<CVtForm>},
-    {312015, "CFAMNY_4", page<CVtForm>},
-    {315000, "CFAMD_1", page<CVtForm>},
-    {320000, "CSBSAMBO_1", page<CVtForm>},
-    {330000, "C1970_1", page<CVtForm>},
-    {335000, "C4318_1", page<CVtForm>},
-    {337000, "C4350_1", page<CVtForm>},
-    {337005, "C4350_2", page<CVtForm>},
-    {350000, "C2010_1", page<CVtForm>},
-    {350005, "C2010_2", page<CVtForm>},
-    {350010, "C2010_3", page<CVtForm>},
-    {350015, "C2010_4", page<CVtForm>},
-    {351000, "C18A_1", page<CVtForm>},
-    {352000, "C18B_1", page<CVtForm>},
-    {353000, "C18BE_1", page<CVtForm>},
-    {355000, "C3700_1", page<CVtForm>},
-    {356000, "C4514_1", page<CVtForm>},
-    {356005, "C4514_2", page<CVtForm>},
-    {360000, "C2011_1", page<CVtForm>},
-    {360005, "C2011_2", page<CVtForm>},
-    {360010, "C2011_3", page<CVtForm>},
-    {360015, "C2011_4", page<CVtForm>},
-    {370000, "CSHCU_1", page<CVtForm>},
-    {375000, "CSHNE_1", page<CVtForm>},
-    {380000, "C4813_1", page<CVtForm>},
-    {380005, "C4813_2", page<CVtForm>},
-    {400000, "C4305_1", page<CVtForm>},
-    {400005, "C4305_2", page<CVtForm>},
-    {410000, "C4314_1", page<CVtForm>},
-    {410005, "C4314_2", page<CVtForm>},
-    {411000, "C4302_1", page<CVtForm>},
-    {411005, "C4302_2", page<CVtForm>},
-    {412000, "C4620_1", page<CVtForm>},
-    {412005, "C4620_2", page<CVtForm>},
-    {414000, "C4315_1", page<CVtForm>},
-    {415000, "C4301_1", page<CVtForm>},
-    {415005, "C4301_2", page<CVtForm>},
-    {416000, "C4893_1", page<CVtForm>},
-    {417000, "C4303_1", page<CVtForm>},
-    {418000, "C4511_1", page<CVtForm>},
-    {418005, "C4511_2", page<CVtForm>},
-    {420000, "C2323_1", page<CVtForm>},
-    {421000, "C2320_1", page<CVtForm>},
-    {422000, "C2304_1", page<CVtForm>},
-    {423000, "C2322_1", page<CVtForm>},
-    {424000, "C2300_1", page<CVtForm>},
-    {424005, "C2300_2", page<CVtForm>},
-    {424010, "C2300_3", page<CVtForm>},
-    {430000, "C4805_1", page<CVtForm>},
-    {500000, "C1800_1", page<CVtForm>},
-    {505000, "C1830_1", page<CVtForm>},
-    {510000, "C1910_1", page<CVtForm>},
-    {515000, "C1911_1", page<CVtForm>},
-    {520000, "C1980_1", page<CVtForm>},
-    {520005, "C1980_2", page<CVtForm>},
-    {525000, "C1981_1", page<CVtForm>},
-    {525005, "C1981_2", page<CVtForm>},
-    {530000, "CBJB_1", page<CVtForm>},
-    {530005, "CBJB_2", page<CVtForm>},
-    {535000, "CKL_1", page<CVtForm>},
-    {540000, "CSB1_1", page<CVtForm>},
-    {542000, "CSB2_1", page<CVtForm>},
-    {545000, "CBAA_1", page<CVtForm>},
-    {545005, "CBAA_2", page<CVtForm>},
-    {546000, "CBAR_1", page<CVtForm>},
-    {547000, "CBAAB_1", page<CVtForm>},
-    {547005, "CBAAB_2", page<CVtForm>},
-    {548000, "CBAAHB_1", page<CVtForm>},
-    {548005, "CBAAHB_2", page<CVtForm>},
-    {555000, "CBSK_1", page<CVtForm>},
-    {560000, "CBUFS_1", page<CVtForm>},
-    {565000, "CBUFH_1", page<CVtForm>},
-    {570000, "CBUFL_1", page<CVtForm>},
-    {575000, "CBUFI_1", page<CVtForm>},
-    {580000, "CBUFP_1", page<CVtForm>},
-    {585000, "CBN6_1", page<CVtForm>},
-    {585005, "CBN6_2", page<CVtForm>},
-    {586000, "CBR_1", page<CVtForm>},
-    {586005, "CBR_2", page<CVtForm>},
-    {586010, "CBR_3", page<CVtForm>},
-    {586015, "CBR_4", page<CVtForm>},
-    {586020, "CBR_5", page<CVtForm>},
-    {586025, "CBR_6", page<CVtForm>},
-    {586030, "CBR_7", page<CVtForm>},
-    {586035, "CBR_8", page<CVtForm>},
-    {586040, "CBR_9", page<CVtForm>},
-    {586045, "CBR_10", page<CVtForm>},
-    {586050, "CBR_11", page<CVtForm>},
-    {586055, "CBR_12", page<CVtForm>},
-    {589000, "CBRN_1", page<CVtForm>},
-    {590000, "CFN6_1", page<CVtForm>},
-    {595000, "CBLS_1", page<CVtForm>},
-    {595005, "CBLS_2", page<CVtForm>},
-    {595010, "CBLS_3", page<CVtForm>},
-    {600000, "CKB_1", page<CVtForm>},
-    {600005, "CKB_2", page<CVtForm>},
-    {601000, "CBKB_1", page<CVtForm>},
-    {601005, "CBKB_2", page<CVtForm>},
-    {601010, "CBKB_3", page<CVtForm>},
-    {601015, "CBKB_4", page<CVtForm>},
-    {601020, "CBKB_5", page<CVtForm>},
-    {602000, "CBAAH_1", page<CVtForm>},
-    {603000, "CBBS_1", page<CVtForm>},
-    {613000, "CBFU_1", page<CVtForm>},
-    {616000, "CBPJ_1", page<CVtForm>},
-    {616005, "CBPJ_2", page<CVtForm>},
-    {618000, "CBPR_1", page<CVtForm>},
-    {620000, "CBK10_1", page<CVtForm>},
-    {620005, "CBK10_2", page<CVtForm>},
-    {630000, "CBJA_1", page<CVtForm>},
-    {630005, "CBJA_2", page<CVtForm>},
-    {630010, "CBJA_3", page<CVtForm>},
-    {630015, "CBJA_4", page<CVtForm>},
-    {630020, "CBJA_5", page<CVtForm>},
-    {630025, "CBJA_6", page<CVtForm>},
-    {630030, "CBJA_7", page<CVtForm>},
-    {630035, "CBJA_8", page<CVtForm>},
-    {630040, "CBJA_9", page<CVtForm>},
-    {630045, "CBJA_10", page<CVtForm>},
-    {630050, "CBJA_11", page<CVtForm>},
-    {630055, "CBJA_12", page<CVtForm>},
-    {640000, "CBN1J_1", page<CVtForm>},
-    {640005, "CBN1J_2", page<CVtForm>},
-    {645000, "CBN1_1", page<CVtForm>},
-    {645005, "CBN1_2", page<CVtForm>},
-    {650000, "CBPN_1", page<CVtForm>},
-    {650005, "CBPN_2", page<CVtForm>},
-    {660000, "CBBLS_1", page<CVtForm>},
-    {660005, "CBBLS_2", page<CVtForm>},
-    {661000, "CBN_1", page<CVtForm>},
-    {662000, "CBNM_1", page<CVtForm>},
-    {670000, "CANL_1", page<CVtForm>},
-    {680000, "CSL_1", page<CVtForm>},
-    {690000, "CRAL_1", page<CVtForm>},
-    {700000, "CBBF_1", page<CVtForm>},
-    {710000, "CBDF_1", page<CVtForm>},
-    {730000, "CBPF_1", page<CVtForm>},
-    {750000, "CSAMINK1_1", page<CVtForm>},
-    {760000, "CSAMINK2_1", page<CVtForm>},
-    {770000, "CSAMINK3_1", page<CVtForm>},
-    {780000, "CSAMINK4_1", page<CVtForm>},
-    {810000, "CBOKALK_1", page<CVtForm>},
-    {810005, "CBOKALK_2", page<CVtForm>},
-    {810010, "CBOKALK_3", page<CVtForm>},
-    {810015, "CBOKALK_4", page<CVtForm>},
-    {810020, "CBOKALK_5", page<CVtForm>},
-    {810025, "CBOKALK_6", page<CVtForm>},
-    {810030, "CBOKALK_7", page<CVtForm>},
-    {810035, "CBOKALK_8", page<CVtForm>},
-    {820000, "CBSU_1", page<CVtForm>},
-    {830000, "CBPFAB_1", page<CVtForm>},
-    {840000, "CUPPB_1", page<CVtForm>},
-    {845000, "CUPBO_1", page<CVtForm>},
-    {846000, "CUPST_1", page<CVtForm>},
-    {847000, "CUPHB_1", page<CVtForm>},
-    {890000, "CIMPORT_1", page<CVtForm>},
-    {891000, "CETRADE_1", page<CVtForm>},
-    {930000, "CSB_1", page<CVtForm>},
-    {931000, "CSB_1", page<CVtForm>},
-    {931005, "CSB_1", page<CVtForm>},
-    {931011, "CSB_1", page<CVtForm>},
-    {932000, "CSBNY_1", page<CVtForm>},
-    {933000, "CSBNY_1", page<CVtForm>},
-    {933005, "CSBNY_1", page<CVtForm>},
-    {933011, "CSBNY_1", page<CVtForm>},
-    {934000, "CBS_1", page<CVtForm>},
-    {935000, "CBS_1", page<CVtForm>},
-    {936000, "CBSNY_1", page<CVtForm>},
-    {937000, "CBSNY_1", page<CVtForm>},
-    {938000, "CSS_1", page<CVtForm>},
-    {939000, "CSS_1", page<CVtForm>},
-    {940000, "CSSNY_1", page<CVtForm>},
-    {941000, "CSSNY_1", page<CVtForm>},
-    {945000, "CINFO", page<CVtForm>},
-    {946000, "CSKATTEANALYS_1", page<CVtForm>},
-    {947000, "CDEKCHECK_1", page<CVtForm>},
-    {948000, "CFALT_1", page<CVtForm>},
-    {955000, "CBESK_1", page<CVtForm>},
-    {956000, "CACK_1", page<CVtForm>},
-    {957000, "CACKNY_1", page<CVtForm>},
-    {960000, "CSBE_1", page<CVtForm>},
-    {970000, "CBSKA_1", page<CVtForm>},
-    {970005, "CBSKA_2", page<CVtForm>},
-    {980000, "CKUND_1", page<CVtForm>},
-    {981000, "CKOMPLETT_1", page<CVtForm>},
-    {981005, "CKOMPLETT_2", page<CVtForm>},
-    {981010, "CKOMPLETT_3", page<CVtForm>},
-    {983000, "CKUNDNY_1", page<CVtForm>},
-    {984000, "CKOMPLETTNY_1", page<CVtForm>},
-    {984005, "CKOMPLETTNY_2", page<CVtForm>},
-    {984010, "CKOMPLETTNY_3", page<CVtForm>},
-    {985000, "CBOLAGSRAPPORT_1", page<CVtForm>},
-    {986000, "CBOLAGSRAPPORTNY_1", page<CVtForm>},
-    {990000, "CSTIFTELSERAPPORT_1", page<CVtForm>},
-    {991000, "CSTIFTELSERAPPORTNY_1", page<CVtForm>},
-    {995000, "COVERSIKT_1", page<CVtForm>},
-};
-
-static_assert(std::size(kPages) == 305);
-
-const Entry* find(int pageId)
+PageFactory::PageFactory(const std::vector<PageTable>& wings)
 {
-    const Entry* end = std::end(kPages);
-    const Entry* it = std::lower_bound(std::begin(kPages), end, pageId,
-                                       [](const Entry& e, int id) { return e.pageId < id; });
-    return it != end && it->pageId == pageId ? it : nullptr;
+    for (const PageTable wing : wings)
+        rows_.insert(rows_.end(), wing.begin(), wing.end());
+    std::stable_sort(rows_.begin(), rows_.end(),
+                     [](const PageRow& a, const PageRow& b) { return a.pageId < b.pageId; });
 }
 
-} // namespace
-
-std::vector<PageClassName> pageClassTable()
+const PageRow* PageFactory::find(int pageId) const
 {
-    std::vector<PageClassName> out;
-    out.reserve(std::size(kPages));
-    for (const Entry& e : kPages)
-        out.push_back(PageClassName{e.pageId, e.className});
-    return out;
+    const auto it = std::lower_bound(rows_.begin(), rows_.end(), pageId,
+                                     [](const PageRow& r, int id) { return r.pageId < id; });
+    return it != rows_.end() && it->pageId == pageId ? &*it : nullptr;
 }
 
-bool formPagesBuilt(int formNo)
+bool PageFactory::formPagesBuilt(int formNo) const
 {
-    for (const Entry& e : kPages)
-        if (e.pageId / 1000 == formNo && e.make != &page<CVtForm>)
-            return true;
-    return false;
+    return std::any_of(rows_.begin(), rows_.end(),
+                       [formNo](const PageRow& r) { return r.pageId / 1000 == formNo && r.make; });
 }
 
-const char* pageClassName(int pageId)
-{
-    const Entry* e = find(pageId);
-    return e ? e->className : nullptr;
-}
-
-void createPageObject(int pageId, int instance, CUxForm*& pageOut, PageEventRoutine& routine, CForm2Dlist* list,
-                      ReturnFileEngine* engine)
+void PageFactory::create(int pageId, int instance, CUxForm*& pageOut, PageEventRoutine& routine, CForm2Dlist* list,
+                         ReturnFileEngine* engine) const
 {
     routine = &CFormControl::dispatchProcess;
-    const Entry* e = find(pageId);
-    if (!e) {
+    const PageRow* row = find(pageId);
+    if (!row) {
         pageOut = nullptr;
         routine = nullptr;
         return;
     }
-    CVtForm* p = e->make(list, pageId, instance);
+    CVtForm* p = row->make ? row->make(list, pageId, instance) : new CVtForm(list, pageId, instance);
     p->setDocumentEngine(engine);
     pageOut = p;
+}
+
+const PageFactory& programPageFactory()
+{
+    static const PageFactory factory(programWings());
+    return factory;
+}
+
+const char* pageClassName(int pageId)
+{
+    const PageRow* row = programPageFactory().find(pageId);
+    return row ? row->className : nullptr;
+}
+
+bool formPagesBuilt(int formNo)
+{
+    return programPageFactory().formPagesBuilt(formNo);
+}
+
+void createPageObject(int pageId, int instance, CUxForm*& page, PageEventRoutine& routine, CForm2Dlist* list,
+                      ReturnFileEngine* engine)
+{
+    programPageFactory().create(pageId, instance, page, routine, list, engine);
 }

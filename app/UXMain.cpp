@@ -98,6 +98,35 @@ UXMain::~UXMain()
     settings_.reset();
 }
 
+// ---- The document engine's frame ----
+
+// The engine's view of the frame: texts, status line, caption, pages, form instances, the close and
+// the recent-file menu go to the frame's own operations.
+class UXMain::EngineFrame : public DocumentFrame {
+public:
+    explicit EngineFrame(UXMain& frame) : frame_(frame) {}
+
+    RWCString messageText(int number) override { return frame_.getApplicationText(number); }
+    void showStatus(const RWCString& text) override { frame_.setStatusText(text); }
+    void updateCaption() override { frame_.updateFrameCaption(); }
+    int ownerCommand(kit::CommandEvent& event) override { return frame_.onCommand(event); }
+    void providePage(int pageId, int instance, CUxForm*& page, zEvH*& handler, CForm2Dlist* list) override
+    {
+        frame_.providePage(pageId, instance, page, handler, list);
+    }
+    void notifyFieldQuietly(CUxForm* page, zEvH* handler, int fieldNo) override
+    {
+        frame_.notifyFieldQuietly(page, handler, fieldNo);
+    }
+    void createFormInstance(int formNo, int instance) override { frame_.createFormInstance(formNo, instance); }
+    int closeDocument() override { return frame_.closeDocument(); }
+    void showRecentFileMenu(const RecentFileMenu& menu) override { frame_.showRecentFileMenu(menu); }
+    int applicationFlag(int index) override { return frame_.getApplicationFlag(index); }
+
+private:
+    UXMain& frame_;
+};
+
 // ---- Start ----
 
 void UXMain::initialize()
@@ -135,26 +164,11 @@ void UXMain::initialize()
     // The document engine, its timer and the frame's command ranges.
     engine_.reset(createSaveRetrieveEngine());
     if (engine_) {
-        engine_->callbacks.messageText = kit::Callback<RWCString(int)>(this, &UXMain::getApplicationText);
-        engine_->callbacks.statusText = kit::Callback<void(const RWCString&)>(this, &UXMain::setStatusText);
-        engine_->callbacks.progress = kit::Callback<void(float)>(this, &UXMain::setProgress);
-        engine_->callbacks.closeDocument = kit::Callback<int()>(this, &UXMain::closeDocument);
-        engine_->callbacks.ownerCommand = kit::Callback<int(kit::CommandEvent&)>(this, &UXMain::onCommand);
-        engine_->callbacks.windowTitle = kit::Callback<void()>(this, &UXMain::updateFrameCaption);
-        engine_->callbacks.pageProvider =
-            kit::Callback<void(int, int, CUxForm*&, zEvH*&, CForm2Dlist*)>(this, &UXMain::providePage);
-        engine_->callbacks.fieldNotification =
-            kit::Callback<void(CUxForm*, zEvH*, int)>(this, &UXMain::notifyFieldQuietly);
-        engine_->callbacks.formCreation = kit::Callback<void(int, int)>(this, &UXMain::createFormInstance);
-        engine_->callbacks.seriesRenumbering = kit::Callback<void(CForm2Dlist*, int)>(this, &UXMain::renumberSeries);
-        engine_->callbacks.attachmentRenumbering =
-            kit::Callback<void(CForm2Dlist*, int, int, int)>(this, &UXMain::setAttachmentNumber);
-        engine_->callbacks.recentFileMenu =
-            kit::Callback<void(const RecentFileMenu&)>(this, &UXMain::showRecentFileMenu);
-        engine_->callbacks.applicationFlag = kit::Callback<int(int)>(this, &UXMain::getApplicationFlag);
+        engineFrame_ = std::make_unique<EngineFrame>(*this);
+        engine_->setFrame(engineFrame_.get());
     }
     secondFileName_ = RWCString();
-    header_ = CPublicPart(getProgramName(), version_, 18);
+    document_.header = CPublicPart(getProgramName(), version_, 18);
     bind(401, 405, [this](kit::CommandEvent& e) { return engine_ ? engine_->openRecentFile(e) : 0; });
     bind(412, 427, [this](kit::CommandEvent& e) { return onZoomCommand(e); });
     bind(13002, 13002, [this](kit::CommandEvent& e) { return splashGone(e); });
@@ -213,7 +227,7 @@ void UXMain::initialize()
         hello.programKey = settings_->getProgramKey();
         hello.className = "zMDIAppFrame_" + hello.programKey;
         hello.title = caption();
-        hello.pid = static_cast<std::uint32_t>(kit::currentProcessId());
+        hello.pid = static_cast<std::uint32_t>(kit::processId());
         hello.mainWindow = handle();
         endpoint_.open(hello);
         otherRuns = kit::ipc::runningInstances(hello.className);
@@ -225,19 +239,21 @@ void UXMain::initialize()
     if (!print) {
         const Recovery r = prepareRecovery(*settings_, otherRuns);
         backupFileName_ = r.backupFile;
+        if (engine_)
+            engine_->setBackupFileName(backupFileName_);
         if (!r.leftBackup.isNull()) {
             if (box(recoveryQuestion(), kit::mb::YesNo | kit::mb::IconStop) == kit::mb::IdYes && engine_) {
                 // Taken back as an untitled return: the user saves it under the name that applies.
                 CPublicPart header;
-                if (engine_->openDocument(r.leftBackup, &header, &privatePart_, &formList_, true))
-                    modified_ = 1;
+                if (engine_->openDocument(r.leftBackup, &header, &document_.privatePart, &document_.formList, true))
+                    document_.modified = 1;
             }
             discardLeftBackup(*settings_, r);
         } else if (engine_) {
             const RWCString option = kit::foldCase(cmd.option);
             const auto open = [&](const RWCString& file) {
                 CPublicPart header;
-                return engine_->openDocument(file, &header, &privatePart_, &formList_, false);
+                return engine_->openDocument(file, &header, &document_.privatePart, &document_.formList, false);
             };
             if (option.length() == 2 && option != "/s" && option != "/t") {
                 handleCommandLineOption(cmd.option, cmd.first);
@@ -246,13 +262,13 @@ void UXMain::initialize()
                     if (!cmd.second.isNull() && fileExists(cmd.second))
                         open(cmd.second);
                     engine_->importSie(cmd.first);
-                    modified_ = 1;
+                    document_.modified = 1;
                 }
             } else if (option == "/t") {
                 if (!cmd.first.isNull() && fileExists(cmd.first)) {
                     engine_->openDocumentDialog(true);
                     engine_->importSie(cmd.first);
-                    modified_ = 1;
+                    document_.modified = 1;
                 }
             } else if (!cmd.first.isNull() && fileExists(cmd.first)) {
                 open(cmd.first);
@@ -335,7 +351,7 @@ int UXMain::onCommand(kit::CommandEvent& e)
         if (const auto* w = dynamic_cast<CFormExterior*>(activeChild())) {
             const int formNo = w->getPageId() / 1000;
             int pageId = w->getPageId();
-            if (const CFormInstance* f = formList_.findForm(formNo, w->getInstance())) {
+            if (const CFormInstance* f = document_.formList.findForm(formNo, w->getInstance())) {
                 const int k = e.id - 300;
                 pageId = 0;
                 int n = 0;
@@ -375,7 +391,7 @@ int UXMain::onCommand(kit::CommandEvent& e)
         if (e.valueA >= 100)
             return nextInstanceNumber(e.valueB);
         int n = 0;
-        for (int i = formList_.firstInstance(e.valueB); i; i = formList_.nextInstance(e.valueB, i))
+        for (int i = document_.formList.firstInstance(e.valueB); i; i = document_.formList.nextInstance(e.valueB, i))
             if (++n == e.valueA)
                 return i;
         return 0;
@@ -383,12 +399,12 @@ int UXMain::onCommand(kit::CommandEvent& e)
     case framecmd::AllowsSeveral:
         return allowsSeveralInstances(e.valueB) ? 1 : 0;
     case framecmd::FirstInstance:
-        return formList_.firstInstance(e.valueB);
+        return document_.formList.firstInstance(e.valueB);
     case framecmd::NextInstance:
-        return formList_.nextInstance(e.valueB, e.valueA);
+        return document_.formList.nextInstance(e.valueB, e.valueA);
     case framecmd::OpenSeries:
         afterCurrentEvent([this, s = e.valueA] {
-            if (const CFormInstance* f = formList_.findInSeries(formList_.firstAttachmentNumber(s), s))
+            if (const CFormInstance* f = document_.formList.findInSeries(document_.formList.firstAttachmentNumber(s), s))
                 openForm(f->formNo, f->instance, 0, 0);
         });
         return 1;
@@ -445,10 +461,10 @@ void UXMain::moveInFormWindow(int command)
     if (!w)
         return;
     const int pageId = w->getPageId(), formNo = pageId / 1000, instance = w->getInstance();
-    const CFormInstance* f = formList_.findForm(formNo, instance);
+    const CFormInstance* f = document_.formList.findForm(formNo, instance);
     // An attachment of series 1 by number: its first page.
     const auto openAttachment = [this](int attachmentNo) {
-        if (const CFormInstance* t = attachmentNo ? formList_.findInSeries(attachmentNo, 1) : nullptr)
+        if (const CFormInstance* t = attachmentNo ? document_.formList.findInSeries(attachmentNo, 1) : nullptr)
             openForm(t->formNo, t->instance, t->firstPageId(), 0);
     };
     switch (command) {
@@ -467,28 +483,28 @@ void UXMain::moveInFormWindow(int command)
         return;
     case 10020:
     case 10021: {
-        const int n = command == 10020 ? formList_.previousInstance(formNo, instance)
-                                       : formList_.nextInstance(formNo, instance);
+        const int n = command == 10020 ? document_.formList.previousInstance(formNo, instance)
+                                       : document_.formList.nextInstance(formNo, instance);
         openForm(formNo, std::max(1, n), pageId, 0);
         return;
     }
     case 10022:
     case 10023: {
-        openForm(formNo, command == 10022 ? formList_.firstInstance(formNo) : formList_.lastInstance(formNo),
+        openForm(formNo, command == 10022 ? document_.formList.firstInstance(formNo) : document_.formList.lastInstance(formNo),
                  pageId, 0);
         return;
     }
     case 10025:
     case 10026:
         if (f)
-            openAttachment(command == 10025 ? formList_.previousAttachmentNumber(f->attachmentNo, 1)
-                                            : formList_.nextAttachmentNumber(f->attachmentNo, 1));
+            openAttachment(command == 10025 ? document_.formList.previousAttachmentNumber(f->attachmentNo, 1)
+                                            : document_.formList.nextAttachmentNumber(f->attachmentNo, 1));
         return;
     case 10027:
-        openAttachment(formList_.firstAttachmentNumber(1));
+        openAttachment(document_.formList.firstAttachmentNumber(1));
         return;
     case 10028:
-        openAttachment(formList_.lastAttachmentNumber(1));
+        openAttachment(document_.formList.lastAttachmentNumber(1));
         return;
     default:
         return;
@@ -547,13 +563,13 @@ int UXMain::closeDocument()
     if (!destroyed_)
         if (const int refused = closeAllChildren())
             return refused;
-    modified_ = 0;
-    formList_.deleteAll();
-    privatePart_.reset();
+    document_.modified = 0;
+    document_.formList.deleteAll();
+    document_.privatePart.reset();
     // The engine gives back the file's mark and lock and empties the open-file setting.
     if (engine_)
         engine_->closeCurrentFile();
-    fileName_ = RWCString();
+    document_.fileName = RWCString();
     secondFileName_ = RWCString();
     if (settings_)
         settings_->setSakerhetsSystemAktuellFil(RWCString());
@@ -783,8 +799,7 @@ bool UXMain::handleCommandLineOption(const RWCString&, const RWCString&)
 
 CSaveRetrieveEngine* UXMain::createSaveRetrieveEngine()
 {
-    return new CSaveRetrieveEngine(handle(), &modified_, programName_, year_, extension_, &fileName_,
-                                   &backupFileName_, &privatePart_, &header_, &formList_, settings_.get());
+    return new CSaveRetrieveEngine(handle(), document_, programName_, year_, extension_, settings_.get());
 }
 
 RWCString UXMain::getApplicationText(int index)
@@ -863,30 +878,30 @@ int UXMain::trackPopup(const std::vector<kit::MenuItem>& items, kit::Point pageP
     return kit::gateway().trackPopup(handle(), items, pagePoint, 0);
 }
 
-RWCString UXMain::getPersonalNo() const { return privatePart_.getPersonalNo(); }
-RWCString UXMain::getNamn() const { return privatePart_.getNamn(); }
-RWCString UXMain::getGatuadress() const { return privatePart_.getGatuadress(); }
-RWCString UXMain::getCO() const { return privatePart_.getCO(); }
-RWCString UXMain::getPostnummer() const { return privatePart_.getPostnummer(); }
-RWCString UXMain::getPostort() const { return privatePart_.getPostort(); }
-RWCString UXMain::getLand() const { return privatePart_.getLand(); }
-RWCString UXMain::getTelefonBostad() const { return privatePart_.getTelefonBostad(); }
-RWCString UXMain::getTelefonArbete() const { return privatePart_.getTelefonArbete(); }
-RWCString UXMain::getKommun() const { return privatePart_.getKommun(); }
-RWCString UXMain::getForsamling() const { return privatePart_.getForsamling(); }
-RWCString UXMain::getLkfKod() const { return privatePart_.getLkfKod(); }
-RWCString UXMain::getRakenskapsar() const { return privatePart_.getRakenskapsar(); }
-RWCString UXMain::getKundnummer() const { return privatePart_.getKundnummer(); }
-double UXMain::getKommunalskatt() const { return privatePart_.getKommunalskatt(); }
-double UXMain::getKyrkoavgift() const { return privatePart_.getKyrkoavgift(); }
-double UXMain::getBegravningsavgift() const { return privatePart_.getBegravningsavgift(); }
-double UXMain::getEgnaKommunalskatter() const { return privatePart_.getEgnaKommunalskatter(); }
-double UXMain::getTillhorSvKyrkan() const { return privatePart_.getTillhorSvKyrkan(); }
-double UXMain::getLamnasViaSRU() const { return privatePart_.getLamnasViaSRU(); }
-double UXMain::getEgenBilagenumrering() const { return privatePart_.getEgenBilagenumrering(); }
-double UXMain::getExportViaSRU() const { return privatePart_.getExportViaSRU(); }
-void UXMain::setExportViaSRU(double value) { privatePart_.setExportViaSRU(value); }
-double UXMain::getCivilstand() const { return privatePart_.getCivilstand(); }
+RWCString UXMain::getPersonalNo() const { return document_.privatePart.getPersonalNo(); }
+RWCString UXMain::getNamn() const { return document_.privatePart.getNamn(); }
+RWCString UXMain::getGatuadress() const { return document_.privatePart.getGatuadress(); }
+RWCString UXMain::getCO() const { return document_.privatePart.getCO(); }
+RWCString UXMain::getPostnummer() const { return document_.privatePart.getPostnummer(); }
+RWCString UXMain::getPostort() const { return document_.privatePart.getPostort(); }
+RWCString UXMain::getLand() const { return document_.privatePart.getLand(); }
+RWCString UXMain::getTelefonBostad() const { return document_.privatePart.getTelefonBostad(); }
+RWCString UXMain::getTelefonArbete() const { return document_.privatePart.getTelefonArbete(); }
+RWCString UXMain::getKommun() const { return document_.privatePart.getKommun(); }
+RWCString UXMain::getForsamling() const { return document_.privatePart.getForsamling(); }
+RWCString UXMain::getLkfKod() const { return document_.privatePart.getLkfKod(); }
+RWCString UXMain::getRakenskapsar() const { return document_.privatePart.getRakenskapsar(); }
+RWCString UXMain::getKundnummer() const { return document_.privatePart.getKundnummer(); }
+double UXMain::getKommunalskatt() const { return document_.privatePart.getKommunalskatt(); }
+double UXMain::getKyrkoavgift() const { return document_.privatePart.getKyrkoavgift(); }
+double UXMain::getBegravningsavgift() const { return document_.privatePart.getBegravningsavgift(); }
+double UXMain::getEgnaKommunalskatter() const { return document_.privatePart.getEgnaKommunalskatter(); }
+double UXMain::getTillhorSvKyrkan() const { return document_.privatePart.getTillhorSvKyrkan(); }
+double UXMain::getLamnasViaSRU() const { return document_.privatePart.getLamnasViaSRU(); }
+double UXMain::getEgenBilagenumrering() const { return document_.privatePart.getEgenBilagenumrering(); }
+double UXMain::getExportViaSRU() const { return document_.privatePart.getExportViaSRU(); }
+void UXMain::setExportViaSRU(double value) { document_.privatePart.setExportViaSRU(value); }
+double UXMain::getCivilstand() const { return document_.privatePart.getCivilstand(); }
 
 // ---- Splash ----
 

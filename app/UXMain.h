@@ -1,8 +1,8 @@
 #pragma once
-// UXMain: the main frame of the program family. It owns the open return (form list, header,
-// taxpayer part), the settings object, the document engine, the timers, the status line and the
-// toolbar, and knows nothing of tax forms: the program's main window (WMain) derives from it and
-// fills in the program's identity, menu, commands and page classes.
+// UXMain: the main frame of the program family. It owns the open return (a ReturnDocument), the
+// settings object, the document engine, the timers, the status line and the toolbar, and knows
+// nothing of tax forms: the program's main window (WMain) derives from it and fills in the
+// program's identity, menu, commands and page classes.
 //
 // UXMain is the kit's MDI application frame: commands reach it through the menu's bindings first (in
 // binding order; a nonzero answer ends the dispatch), then through the virtual onCommand, which
@@ -16,6 +16,7 @@
 #include "app/PageFactory.h"
 #include "document/PrivatePart.h"
 #include "document/PublicPart.h"
+#include "document/ReturnDocument.h"
 #include "document/RecentFiles.h"
 #include "forms/model/FormLists.h"
 #include "forms/model/MainWindowIface.h"
@@ -177,12 +178,12 @@ public:
     bool quitPosted() const { return quitPosted_; }
 
     // ---- MainWindowIface ----
-    CForm2Dlist& getFormList() override { return formList_; }
+    CForm2Dlist& getFormList() override { return document_.formList; }
     TaxpayerData& getPrivatePart() override { return *this; }
     CSettings* getSettings() override { return settings_.get(); }
     ReturnFileEngine* getReturnFileEngine() override;
-    int* getModifiedFlag() override { return &modified_; }
-    RWCString getFileName() const override { return fileName_; }
+    int* getModifiedFlag() override { return &document_.modified; }
+    RWCString getFileName() const override { return document_.fileName; }
     void getFormCaption(RWCString& out, int formNo, int instance) override;
     kit::WindowId windowId() const override { return handle(); }
     FormWindowView* getActiveFormWindow() override;
@@ -194,7 +195,7 @@ public:
     int messageBox(const RWCString& text, const RWCString& caption, unsigned style) override;
     int trackPopup(const std::vector<kit::MenuItem>& items, kit::Point pagePoint) override;
 
-    CPrivatePart& privatePart() { return privatePart_; }
+    CPrivatePart& privatePart() { return document_.privatePart; }
 
 protected:
     // Shows page p of the instance at the field in a form window; 0 when nothing was shown.
@@ -222,13 +223,14 @@ protected:
     bool toolbarShown_ = true, statusLineShown_ = true;
 
     std::unique_ptr<CFrameSettings> settings_;
+    // The engine's view of the frame; made before the engine, so it outlives it.
+    class EngineFrame;
+    std::unique_ptr<EngineFrame> engineFrame_;
     std::unique_ptr<CSaveRetrieveEngine> engine_;
-    CForm2Dlist formList_;
-    CPublicPart header_;
-    CPrivatePart privatePart_;
-    int modified_ = 0;
+    // The open return.
+    ReturnDocument document_;
     Zoom zoom_;
-    RWCString fileName_, secondFileName_, backupFileName_;
+    RWCString secondFileName_, backupFileName_;
     RWCString commandLine_;
     int startShowCommand_ = 0;
     bool handleCommandLine_ = true;

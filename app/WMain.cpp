@@ -1,5 +1,7 @@
 #include "app/WMain.h"
 
+#include "app/CommandTables.h"
+
 #include "returnforms/appendices/AppendixFieldRules.h"
 #include "returnforms/business/BusinessFieldRules.h"
 #include "returnforms/capital/CapitalFieldRules.h"
@@ -12,30 +14,13 @@
 #include "core/StringUtil.h"
 #include "document/VTSaveRetrieveEngine.h"
 #include "forms/model/Catalogue.h"
-#include "kit/desktop/Desktop.h"
 #include "kit/desktop/FileTypes.h"
 #include "kit/gui/Resources.h"
 #include "kit/win/Folders.h"
 #include "kit/win/Registry.h"
 
 #include <cmath>
-
-namespace {
-
-// A menu text without its access-key marks and key name.
-RWCString plainMenuText(const RWCString& text)
-{
-    RWCString r;
-    for (const char c : text.view()) {
-        if (c == '\t')
-            break;
-        if (c != '&')
-            r += c;
-    }
-    return trimRight(r);
-}
-
-} // namespace
+#include <set>
 
 WMain::WMain(const RWCString& caption, const RWCString& commandLine, int startShowCommand)
     : UXMain(caption, commandLine, startShowCommand)
@@ -105,181 +90,40 @@ WMain::~WMain()
 
 void WMain::bindMenu()
 {
-    bind(686, 688, [this](kit::CommandEvent& e) { return arrangeWindows(e); });
-    // One handler for every item of the menu resource (the family's program items come without).
+    // Every row of the theme tables, then one handler for each further item of the menu resource:
+    // a form item opens its form, another says that its function is not there yet (the family's
+    // program items come without).
+    std::set<int> bound;
+    for (const CommandTable table : {fileCommands(), editCommands(), viewCommands(), formCommands(),
+                                     calculationCommands(), toolCommands(), helpCommands()}) {
+        for (const CommandRow& row : table) {
+            bind(row.id, row.id, [this, row](kit::CommandEvent& e) {
+                if (row.enabledWhen && !(this->*row.enabledWhen)())
+                    return 0;
+                return (this->*row.handler)(e);
+            });
+            bound.insert(row.id);
+        }
+    }
     const kit::gui::Menu resource(689);
     for (const kit::gui::res::MenuItemDef* it : menuCommandItems(resource)) {
         const int id = it->id;
-        Handler h;
-        if (id == 691)
-            h = [this](kit::CommandEvent& e) { return newReturn(e); };
-        else if (id == 692)
-            h = [this](kit::CommandEvent& e) { return openReturn(e); };
-        else if (id == 695)
-            h = [this](kit::CommandEvent& e) { return closeReturn(e); };
-        else if (id == 696)
-            h = [this](kit::CommandEvent& e) { return saveReturn(e); };
-        else if (id == 697)
-            h = [this](kit::CommandEvent& e) { return saveReturnAs(e); };
-        else if (menuFormCommand(id))
-            h = [this](kit::CommandEvent& e) { return openFormCommand(e); };
-        else if ((id >= 716 && id <= 719) || id == 721 || id == 722)
-            h = [this](kit::CommandEvent& e) { return resendUnderFrameIds(e); };
-        else if (id >= 730 && id <= 739)
-            h = [this](kit::CommandEvent& e) { return viewToggle(e); };
-        else if (id == 714)
-            h = [this](kit::CommandEvent& e) { return exitCommand(e); };
-        else if (id == 895 || id == 896 || id == 918 || id == 919)
-            h = [this](kit::CommandEvent& e) { return openAddress(e); };
-        else if (id == 913 || id == 914 || id == 915 || id == 920 || id == 921)
-            h = [this](kit::CommandEvent& e) { return openProgramDocument(e); };
-        else if (id == 868)
-            h = [this](kit::CommandEvent& e) { return startFormGuide(e); };
-        else if (id == 869)
-            h = [this](kit::CommandEvent& e) { return showSummary(e); };
-        else if (id == 912)
-            h = [](kit::CommandEvent&) { return 0; };
+        if (bound.count(id))
+            continue;
+        if (menuFormCommand(id))
+            bind(id, id, [this](kit::CommandEvent& e) { return openFormCommand(e); });
         else
-            h = [this](kit::CommandEvent& e) { return notYet(e); };
-        bind(id, id, std::move(h));
+            bind(id, id, [this](kit::CommandEvent& e) { return notYet(e); });
     }
-    bind(101, 101, [this](kit::CommandEvent& e) { return onTaxCalculationKey(e); });
 }
 
 // ---- Handlers ----
-
-int WMain::arrangeWindows(kit::CommandEvent& e)
-{
-    if (e.id == 686)
-        cascade();
-    else if (e.id == 687)
-        tile();
-    else
-        arrangeIcons();
-    return 0;
-}
-
-int WMain::openFormCommand(kit::CommandEvent& e)
-{
-    const MenuFormCommand* f = menuFormCommand(e.id);
-    if (!f)
-        return 0;
-    return openForm(f->formNo, f->instance, 0, 0);
-}
-
-int WMain::resendUnderFrameIds(kit::CommandEvent& e)
-{
-    kit::CommandEvent r = e;
-    switch (e.id) {
-    case 716: r.id = 768; r.valueA = 0; break;
-    case 717: r.id = 769; r.valueA = 0; break;
-    case 718: r.id = 770; r.valueA = 0; break;
-    case 719: r.id = 11004; r.valueA = 0; break;
-    case 721: r.id = 10017; break;
-    case 722: r.id = 10016; break;
-    default: return 0;
-    }
-    r.code = 0;
-    return zMDIAppFrame::resendCommand(r);
-}
-
-int WMain::viewToggle(kit::CommandEvent& e)
-{
-    const auto stored = [this](const char* key) { return static_cast<int>(settings_ ? settings_->getInt(key) : 0); };
-    switch (e.id) {
-    case 730: showToolbar(stored("huvudFonster\\verktygsRad")); return 1;
-    case 731: showStatusLine(stored("huvudFonster\\statusRad")); return 1;
-    case 732: return showWindowElement(30, "huvudFonster\\serieflikRad", stored("huvudFonster\\serieflikRad"));
-    case 733: return showWindowElement(8, "huvudFonster\\sidflikRad", stored("huvudFonster\\sidflikRad"));
-    case 734: return showWindowElement(27, "huvudFonster\\nummerflikRad", stored("huvudFonster\\nummerflikRad"));
-    case 735: return showWindowElement(9, "huvudFonster\\blankettflikRad", stored("huvudFonster\\blankettflikRad"));
-    case 736: return showWindowElement(28, "huvudFonster\\navigeringsTrad", stored("huvudFonster\\navigeringsTrad"));
-    case 737: return showWindowElement(10, "huvudFonster\\bakgrund", stored("huvudFonster\\bakgrund"));
-    case 738: return showToolPalette(stored("huvudFonster\\verktygslada"));
-    case 739:
-        return showWindowElement(23, "huvudFonster\\blanketthanterare", stored("huvudFonster\\blanketthanterare"));
-    default: return 0;
-    }
-}
 
 int WMain::notYet(kit::CommandEvent& e)
 {
     const RWCString text = menu() && menu()->has(e.id) ? menu()->text(e.id) : RWCString("Kommandot");
     notAvailable("\"" + plainMenuText(text) + "\"");
     return 1;
-}
-
-int WMain::exitCommand(kit::CommandEvent&)
-{
-    exitApplication();
-    return 1;
-}
-
-int WMain::openAddress(kit::CommandEvent& e)
-{
-    RWCString address;
-    if (settings_) {
-        if (e.id == 895)
-            address = settings_->getInstallationAdress();
-        else if (e.id == 896)
-            address = settings_->getInstallationAdressTV();
-        else if (e.id == 918)
-            address = settings_->getSupportAdress();
-        else
-            address = settings_->getHemsidaAdress();
-    }
-    // The addresses belong to the installation; without one there is nothing to open.
-    if (address.isNull() || !kit::desktop::openUrl(address))
-        setStatusText("Ingen webbadress är angiven för " + plainMenuText(menu()->text(e.id)) + ".");
-    return 1;
-}
-
-int WMain::openProgramDocument(kit::CommandEvent& e)
-{
-    const char* name = e.id == 913 ? "manual.pdf"
-        : e.id == 914              ? "deklaration.pdf"
-        : e.id == 915              ? "avdrag.pdf"
-        : e.id == 920              ? "readme.rtf"
-                                   : "License.txt";
-    const RWCString file = getProgramFolder() + "\\" + name;
-    if (fileExists(file))
-        kit::desktop::openDocument(file);
-    return 0;
-}
-
-int WMain::startFormGuide(kit::CommandEvent& e)
-{
-    // Without an open return there is no kind to guide through.
-    if (formList_.getCount() == 0)
-        return 0;
-    return notYet(e);
-}
-
-int WMain::showSummary(kit::CommandEvent& e)
-{
-    if (formList_.getCount() == 0)
-        return 0;
-    return notYet(e);
-}
-
-int WMain::onTaxCalculationKey(kit::CommandEvent&)
-{
-    goToTaxCalculation(0, true);
-    return 0;
-}
-
-int WMain::goToTaxCalculation(int mainFormNo, bool thisYear)
-{
-    int command = thisYear ? 872 : 873;
-    if (mainFormNo == 135)
-        command = thisYear ? 874 : 875;
-    else if (mainFormNo == 140)
-        command = thisYear ? 879 : 880;
-    else if (mainFormNo == 190)
-        command = thisYear ? 876 : 877;
-    kit::CommandEvent e(static_cast<std::uint16_t>(command));
-    dispatchCommand(e);
-    return 0;
 }
 
 int WMain::applyToolbarZoom(kit::CommandEvent&)
@@ -307,7 +151,7 @@ int WMain::onZoomCommand(kit::CommandEvent& e)
 
 int WMain::onCommand(kit::CommandEvent& e)
 {
-    if (e.id == 10041) {
+    if (e.id == cmd::FrameTaxCalculationKey) {
         onTaxCalculationKey(e);
         return 1;
     }
@@ -323,8 +167,7 @@ bool WMain::handleCommandLineOption(const RWCString& option, const RWCString& ar
 
 CSaveRetrieveEngine* WMain::createSaveRetrieveEngine()
 {
-    return new CVTSaveRetrieveEngine(handle(), &modified_, programName_, year_, extension_, &fileName_,
-                                     &backupFileName_, &privatePart_, &header_, &formList_, settings_.get());
+    return new CVTSaveRetrieveEngine(handle(), document_, programName_, year_, extension_, settings_.get());
 }
 
 RWCString WMain::getApplicationText(int index)

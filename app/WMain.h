@@ -1,9 +1,13 @@
 #pragma once
 // WMain: the tax program's main window. It gives the frame its identity (name, version, year,
-// return-file extension), its menu bar (menu 689) with one handler bound to every item, its toolbar
-// and status line, the defaults of the first start of this release and the share-depot file type.
+// return-file extension), its menu bar (menu 689) with one handler bound to every item (the theme
+// tables of app/CommandTables.h), its toolbar and status line, the defaults of the first start of
+// this release and the share-depot file type.
 
 #include "app/UXMain.h"
+#include "forms/model/ParentRules.h"
+
+#include <vector>
 
 class WMain : public UXMain {
 public:
@@ -26,6 +30,7 @@ public:
     int openForm(int formNo, int instance, int pageId, int fieldNo) override;
     // Forms with pages of their own class (the page factory's answer).
     bool isFormAvailable(int formNo) override;
+    // By the wings' parent rules (forms/model/ParentRules.h).
     int chooseParentForm(int mainFormNo, int formNo) override;
     // The tree text of an instance: its caption and the name it holds (remarks: their message, kind
     // and colour); the return's own node is marked when the basic data carry a comment.
@@ -53,8 +58,12 @@ public:
     int exitCommand(kit::CommandEvent& e);
     int openAddress(kit::CommandEvent& e);
     int openProgramDocument(kit::CommandEvent& e);
-    int showSummary(kit::CommandEvent& e);
-    int startFormGuide(kit::CommandEvent& e);
+    // A command that does nothing (answers 0).
+    int ignoreCommand(kit::CommandEvent& e);
+
+    // ---- States of the command tables ----
+    // A return is open (the form list holds forms).
+    bool returnOpen() const { return document_.formList.getCount() != 0; }
 
 private:
     // The steps the file commands share: the remarks reminder (true: the user went to the remarks,
@@ -72,6 +81,9 @@ private:
     void firstStartOfRelease();
     int zoomBoxChanged(kit::gui::zComboBoxStatic*);
 };
+
+// The wings' parent rules, each its own table: a wing with a folder of its own adds its table here.
+std::vector<ParentRuleTable> programParentRules();
 
 // The program's main function: builds the main window from string 612 and keeps it; 0 to run the loop.
 int applicationMain(const RWCString& commandLine, std::unique_ptr<WMain>& window);

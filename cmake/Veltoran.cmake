@@ -1,11 +1,11 @@
-# vt_library(<name> [DEPS libs...] [TEST_DEPS libs...] [TESTING_SOURCES files...])
+# vt_library(<name> [DEPS libs...] [TEST_DEPS libs...])
 #
 # One static library per source folder, built from the folder's *.cpp files (found again whenever a
 # file is added). The folder's tests are tests/<folder>/*.cpp, one GoogleTest executable per folder.
 # Files named *_bench.cpp under tests/<folder> become a separate Google Benchmark executable (with the
 # shared main of tests/BenchMain.cpp: offscreen windows, non-zero exit on a benchmark's error).
-# TESTING_SOURCES (files of the folder's testing/ subfolder) form <name>_testing, test support that
-# other folders' tests may link.
+# The *.cpp files of the folder's testing/ subfolder form <name>_testing, test support that the
+# folder's tests link and other folders' tests may name in TEST_DEPS.
 function(vt_library name)
   cmake_parse_arguments(VT "" "" "DEPS;TEST_DEPS" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})

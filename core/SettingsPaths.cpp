@@ -119,19 +119,19 @@ RWCString CSettings::recoveryRecordKey(unsigned long pid)
 // This run's own record: other runs of the program keep theirs beside it.
 RWCString CSettings::getSakerhetsSystemAktuellFil()
 {
-    return getString(recoveryRecordKey(kit::currentProcessId()) + "aktuellFil");
+    return getString(recoveryRecordKey(kit::processId()) + "aktuellFil");
 }
 void CSettings::setSakerhetsSystemAktuellFil(RWCString file)
 {
-    setString(recoveryRecordKey(kit::currentProcessId()) + "aktuellFil", file);
+    setString(recoveryRecordKey(kit::processId()) + "aktuellFil", file);
 }
 RWCString CSettings::getSakerhetsSystemBackupFil()
 {
-    return getString(recoveryRecordKey(kit::currentProcessId()) + "backupFil");
+    return getString(recoveryRecordKey(kit::processId()) + "backupFil");
 }
 void CSettings::setSakerhetsSystemBackupFil(RWCString file)
 {
-    setString(recoveryRecordKey(kit::currentProcessId()) + "backupFil", file);
+    setString(recoveryRecordKey(kit::processId()) + "backupFil", file);
 }
 
 RWCString CSettings::getRecentFileName(int i) { return getString("filLista\\filNamn" + intToString(i)); }

@@ -4,6 +4,7 @@
 #include "core/Files.h"
 #include "document/PrivatePart.h"
 #include "document/PublicPart.h"
+#include "document/ReturnDocument.h"
 #include "document/SaveRetrieveEngine.h"
 #include "forms/model/Catalogue.h"
 #include "forms/model/FormListArchive.h"
@@ -124,11 +125,34 @@ void copyFormInstance(CForm2Dlist* source, int formNo, int instance, CForm2Dlist
     copyValues(*from, *to, 0, true);
 }
 
+int CSaveRetrieveEngine::readReturnFile(const RWCString& fileName, ReturnDocument& document)
+{
+    if (&document == &document_)
+        return 0;
+    ReturnDocument read;
+    if (!readFile(fileName, &read.header, &read.privatePart, &read.formList))
+        return 0;
+    document.adopt(read, true);
+    document.fileName = fileName;
+    document.modified = 0;
+    return 1;
+}
+
+int CSaveRetrieveEngine::writeReturnFile(ReturnDocument& document, const RWCString& fileName)
+{
+    if (&document != &document_ && !document_.fileName.isNull() &&
+        (fileName == document_.fileName || isCurrentFile(kit::resolve(fileName)))) {
+        showBox(getMessageText(enginetext::AlreadyOpen), kit::mb::IconExclamation | kit::mb::Ok);
+        return 0;
+    }
+    return saveDocument(fileName, &document_.header, &document.privatePart, &document.formList, 0);
+}
+
 int CSaveRetrieveEngine::readProjectFromFile(const RWCString& fileName, CForm2Dlist& list)
 {
     // Reading another return only reads: the open return's own file is refused (it is in memory),
     // and another run's lock is left alone.
-    if (currentFileName_ && !currentFileName_->isNull() && fileName == *currentFileName_) {
+    if (!document_.fileName.isNull() && fileName == document_.fileName) {
         showBox(getMessageText(enginetext::AlreadyOpen), kit::mb::IconExclamation | kit::mb::Ok);
         return 0;
     }
@@ -149,7 +173,7 @@ int CSaveRetrieveEngine::readLinkedReturn(const RWCString& fileName, CForm2Dlist
     version = 0;
     if (fileName.isNull() || !kit::isRegularFile(fileName) || kit::fileSize(fileName) > kMaxReturnBytes)
         return 0;
-    if (currentFileName_ && !currentFileName_->isNull() && fileName == *currentFileName_)
+    if (!document_.fileName.isNull() && fileName == document_.fileName)
         return 0;
     CPublicPart header;
     CPrivatePart part;
@@ -172,7 +196,7 @@ int CSaveRetrieveEngine::importFormFromFile(const RWCString& fileName, int formN
     if (!source)
         return 0;
     const int n = list->lastInstance(formNo) + 1;
-    callbacks.formCreation(formNo, n);
+    frame_->createFormInstance(formNo, n);
     CFormInstance* target = list->findForm(formNo, n);
     if (!target)
         return 0;
@@ -180,18 +204,16 @@ int CSaveRetrieveEngine::importFormFromFile(const RWCString& fileName, int formN
     copyValues(*source, *target, VALUE_BERAKNINGSHJALP, false, &lost);
     if (lost)
         showBox(attachmentNotCopiedText, kit::mb::IconInformation | kit::mb::Ok);
-    callbacks.projectTree(findMainForm(*list, 1));
-    callbacks.projectManager();
-    if (modified_)
-        *modified_ = 1;
+    frame_->showProjectTree(findMainForm(*list, 1));
+    frame_->refreshProjectManager();
+    document_.modified = 1;
     return 1;
 }
 
 int CSaveRetrieveEngine::replacePrivatePart(CPrivatePart* part)
 {
-    *privatePart_ = *part;
-    callbacks.projectManager();
-    if (modified_)
-        *modified_ = 1;
+    document_.privatePart = *part;
+    frame_->refreshProjectManager();
+    document_.modified = 1;
     return 1;
 }

@@ -8,6 +8,7 @@
 #include "document/DocumentLock.h"
 #include "document/PrivatePart.h"
 #include "document/PublicPart.h"
+#include "document/ReturnDocument.h"
 #include "forms/model/FormListArchive.h"
 #include "forms/model/FormSupport.h"
 #include "forms/model/Identifiers.h"
@@ -37,15 +38,6 @@ void rememberOpenFile(CSettings* settings, const RWCString& fileName)
 {
     if (settings && !(settings->getSakerhetsSystemAktuellFil() == fileName))
         settings->setSakerhetsSystemAktuellFil(fileName);
-}
-
-bool sameOsPath(const RWCString& a, const RWCString& b)
-{
-    if (a.isNull() || b.isNull())
-        return false;
-    const std::filesystem::path pa = kit::resolve(a);
-    const std::filesystem::path pb = kit::resolve(b);
-    return !pa.empty() && pa == pb;
 }
 
 // Whether the path names a file inside the program's private temporary folder.
@@ -103,14 +95,11 @@ int writeDocumentParts(kit::Archive& archive, CPublicPart* header, CPrivatePart*
 
 // ---- construction ----
 
-CSaveRetrieveEngine::CSaveRetrieveEngine(kit::WindowId owner, int* modified, const RWCString& programName,
-                                         const RWCString& year, const RWCString& extension,
-                                         RWCString* currentFileName, RWCString* backupFileName,
-                                         CPrivatePart* privatePart, CPublicPart* programHeader,
-                                         CForm2Dlist* formList, CSettings* settings)
-    : owner_(owner), modified_(modified), programName_(programName), extension_(extension), year_(year),
-      currentFileName_(currentFileName), backupFileName_(backupFileName), privatePart_(privatePart),
-      programHeader_(programHeader), formList_(formList), settings_(settings), clientRegister_(&noClientRegister())
+CSaveRetrieveEngine::CSaveRetrieveEngine(kit::WindowId owner, ReturnDocument& document, const RWCString& programName,
+                                         const RWCString& year, const RWCString& extension, CSettings* settings)
+    : owner_(owner), document_(document), programName_(programName), extension_(extension), year_(year),
+      settings_(settings), frame_(&quietDocumentFrame()),
+      clientRegister_(&noClientRegister())
 {
 }
 
@@ -122,6 +111,11 @@ void CSaveRetrieveEngine::setConvertibleRange(int lowest, int limit)
     versionLimit_ = limit;
 }
 
+void CSaveRetrieveEngine::setFrame(DocumentFrame* frame)
+{
+    frame_ = frame ? frame : &quietDocumentFrame();
+}
+
 void CSaveRetrieveEngine::setClientRegister(ClientRegisterLink* link)
 {
     clientRegister_ = link ? link : &noClientRegister();
@@ -129,7 +123,7 @@ void CSaveRetrieveEngine::setClientRegister(ClientRegisterLink* link)
 
 RWCString CSaveRetrieveEngine::getMessageText(int number)
 {
-    return callbacks.messageText(number);
+    return frame_->messageText(number);
 }
 
 void CSaveRetrieveEngine::showBox(const RWCString& text, unsigned style)
@@ -139,17 +133,23 @@ void CSaveRetrieveEngine::showBox(const RWCString& text, unsigned style)
 
 void CSaveRetrieveEngine::status(const RWCString& text)
 {
-    callbacks.statusText(text);
+    frame_->showStatus(text);
 }
 
 void CSaveRetrieveEngine::cursor(int kind)
 {
-    callbacks.cursor(kind);
+    frame_->showCursor(kind);
 }
 
-bool CSaveRetrieveEngine::isCurrentFile(const RWCString& fileName) const
+bool CSaveRetrieveEngine::isCurrentFile(const std::filesystem::path& target) const
 {
-    return currentFileName_ && sameOsPath(fileName, *currentFileName_);
+    return !document_.fileName.isNull() && !target.empty() && target == currentPath_;
+}
+
+void CSaveRetrieveEngine::nameDocument(const RWCString& fileName)
+{
+    document_.fileName = fileName;
+    currentPath_ = fileName.isNull() ? std::filesystem::path() : kit::resolve(fileName);
 }
 
 // ---- virtual operations without work in the base ----
@@ -277,8 +277,7 @@ void CSaveRetrieveEngine::releaseCurrentLock()
 void CSaveRetrieveEngine::closeCurrentFile()
 {
     releaseCurrentLock();
-    if (currentFileName_)
-        *currentFileName_ = RWCString();
+    nameDocument(RWCString());
     rememberOpenFile(settings_, RWCString());
 }
 
@@ -305,9 +304,8 @@ void CSaveRetrieveEngine::makeCurrent(const RWCString& fileName, Access access)
         readOnlyDocument_ = true;
     }
     dropPending();
-    if (currentFileName_)
-        *currentFileName_ = fileName;
-    callbacks.windowTitle();
+    nameDocument(fileName);
+    frame_->updateCaption();
 }
 
 // ---- checks and reading ----
@@ -316,8 +314,7 @@ int CSaveRetrieveEngine::checkCanOpen(const RWCString& fileName)
 {
     dropPending();
     // The same file under another spelling counts too: the open return must not lock itself out.
-    if (currentFileName_ && !currentFileName_->isNull() &&
-        (fileName == *currentFileName_ || isCurrentFile(fileName))) {
+    if (!document_.fileName.isNull() && (fileName == document_.fileName || isCurrentFile(kit::resolve(fileName)))) {
         showBox(getMessageText(enginetext::AlreadyOpen), kit::mb::IconExclamation | kit::mb::Ok);
         return 0;
     }
@@ -341,7 +338,7 @@ int CSaveRetrieveEngine::readWithConversion(kit::Archive& archive, CPublicPart* 
     if (archive.isGood()) {
         persistStorable(archive, *header);
         if (archive.isGood()) {
-            header->checkCompatibility(*programHeader_);
+            header->checkCompatibility(document_.header);
             if (!header->getOk()) {
                 showBox(header->getCheckMessage(), kit::mb::IconInformation | kit::mb::Ok);
                 failed = true;
@@ -363,10 +360,10 @@ int CSaveRetrieveEngine::readWithConversion(kit::Archive& archive, CPublicPart* 
             return 0;
         const int v = header->getVersion();
         if (v >= lowestConvertible_ && v < versionLimit_) {
-            result = convertFromVersion(v, &oldPart, &oldList, programHeader_->getVersion(), part, list, makeCurrent);
+            result = convertFromVersion(v, &oldPart, &oldList, document_.header.getVersion(), part, list, makeCurrent);
         } else {
-            const bool newer = v > programHeader_->getVersion() ||
-                               (v == programHeader_->getVersion() && header->getVersion2() > programHeader_->getVersion2());
+            const bool newer = v > document_.header.getVersion() ||
+                               (v == document_.header.getVersion() && header->getVersion2() > document_.header.getVersion2());
             showBox("Kan inte konvertera från versionnummer: " + intToString(v) + "\n" +
                         (newer ? newerVersionText : olderVersionText),
                     kit::mb::IconInformation | kit::mb::Ok);
@@ -380,7 +377,7 @@ int CSaveRetrieveEngine::readWithConversion(kit::Archive& archive, CPublicPart* 
         result = archive.isGood() && listRead ? 1 : 0;
     }
     if (result == 1 && notifyClientRegister)
-        callbacks.clientRegister(part);
+        frame_->taxpayerOpened(part);
     return result;
 }
 
@@ -435,7 +432,7 @@ int CSaveRetrieveEngine::loadFile(const RWCString& fileName, CPublicPart* header
     const Access access = takePendingAccess(fileName);
     adoptParts(&readHeader, &readPart, &readList, header, part, list);
     makeCurrent(fileName, access);
-    callbacks.clientRegister(part);
+    frame_->taxpayerOpened(part);
     return 1;
 }
 
@@ -453,14 +450,14 @@ int CSaveRetrieveEngine::openDocument(const RWCString& fileName, CPublicPart* he
         dropPending();
         return 0;
     }
-    if (callbacks.closeDocument() != 0) {
+    if (frame_->closeDocument() != 0) {
         dropPending();
         return 0;
     }
     const Access access = takePendingAccess(fileName);
     adoptParts(&readHeader, &readPart, &readList, header, part, list);
     makeCurrent(fileName, access);
-    callbacks.clientRegister(part);
+    frame_->taxpayerOpened(part);
 
     // A return of another year from outside this year's data folder is not kept under its name.
     bool keepName = !unnamed;
@@ -468,20 +465,19 @@ int CSaveRetrieveEngine::openDocument(const RWCString& fileName, CPublicPart* he
         int fileYear = readHeader.getVersion() / 10;
         if (fileYear < 2000)
             fileYear = 1900;
-        if (fileYear != programHeader_->getVersion() / 10)
+        if (fileYear != document_.header.getVersion() / 10)
             keepName = false;
     }
     if (!keepName) {
         // Gives up our own lock and mark only; another run's mark stays.
         releaseCurrentLock();
-        if (currentFileName_)
-            *currentFileName_ = RWCString();
+        nameDocument(RWCString());
         rememberOpenFile(settings_, RWCString());
     } else {
         addRecentFile(fileName, 0);
     }
-    callbacks.projectTree(list ? findMainForm(*list, 1) : 0);
-    callbacks.projectManager();
+    frame_->showProjectTree(list ? findMainForm(*list, 1) : 0);
+    frame_->refreshProjectManager();
     return 1;
 }
 
@@ -500,12 +496,14 @@ int CSaveRetrieveEngine::saveDocument(const RWCString& fileName, CPublicPart* he
         cursor(enginecursor::Busy);
         status("Lagring pågår...");
         kit::CommandEvent notes(commandSaveNotes);
-        callbacks.ownerCommand(notes);
-        callbacks.mainFormRefresh();
+        frame_->ownerCommand(notes);
+        frame_->refreshMainForm();
     }
 
     // The target must not be a file another run holds, or one carrying someone's read-only mark.
-    const bool ownFile = lock_ && lock_->held() && sameOsPath(fileName, lock_->file());
+    // The lock held is the open return's: the target is compared with its file as resolved when it
+    // became the open return.
+    const bool ownFile = lock_ && lock_->held() && isCurrentFile(kit::resolve(fileName));
     std::unique_ptr<DocumentLock> targetLock;
     RWCString refusal;
     if (!ownFile) {
@@ -536,8 +534,7 @@ int CSaveRetrieveEngine::saveDocument(const RWCString& fileName, CPublicPart* he
             if (!ownFile) {
                 releaseCurrentLock();
                 lock_ = std::move(targetLock);
-                if (currentFileName_)
-                    *currentFileName_ = fileName;
+                nameDocument(fileName);
             }
             readOnlyDocument_ = false;
             setReadOnly(fileName);
@@ -545,8 +542,8 @@ int CSaveRetrieveEngine::saveDocument(const RWCString& fileName, CPublicPart* he
         }
         // The backup copy is written also after a failed save: the work is kept there.
         writeBackupCopy();
-        if (result && modified_)
-            *modified_ = 0;
+        if (result)
+            document_.modified = 0;
         cursor(enginecursor::Arrow);
         status(RWCString());
     }
@@ -569,29 +566,29 @@ int CSaveRetrieveEngine::saveDocument(const RWCString& fileName, CPublicPart* he
 
 void CSaveRetrieveEngine::writeBackupCopy()
 {
-    if (!modified_ || *modified_ == 0 || !backupFileName_ || !isInBackupFolder(*backupFileName_))
+    if (document_.modified == 0 || !isInBackupFolder(backupFileName_))
         return;
     cursor(enginecursor::Busy);
     status("Säkerhetskopiering pågår...");
-    clearReadOnly(*backupFileName_);
-    kit::Archive archive(*backupFileName_, "wb");
-    writeDocumentParts(archive, programHeader_, privatePart_, formList_);
+    clearReadOnly(backupFileName_);
+    kit::Archive archive(backupFileName_, "wb");
+    writeDocumentParts(archive, &document_.header, &document_.privatePart, &document_.formList);
     archive.close();
-    setReadOnly(*backupFileName_);
+    setReadOnly(backupFileName_);
     cursor(enginecursor::Arrow);
     status(RWCString());
 }
 
 int CSaveRetrieveEngine::save()
 {
-    if (!currentFileName_ || currentFileName_->isNull() || readOnlyDocument_)
+    if (document_.fileName.isNull() || readOnlyDocument_)
         return saveDocumentAs();
-    return saveDocument(*currentFileName_, programHeader_, privatePart_, formList_, 1);
+    return saveDocument(document_.fileName, &document_.header, &document_.privatePart, &document_.formList, 1);
 }
 
 int CSaveRetrieveEngine::querySaveChanges()
 {
-    if (!modified_ || *modified_ == 0)
+    if (document_.modified == 0)
         return 1;
     switch (kit::messageBox(owner_, getMessageText(enginetext::SaveChanges), programName_,
                             kit::mb::IconQuestion | kit::mb::YesNoCancel)) {
@@ -613,18 +610,18 @@ int CSaveRetrieveEngine::setFieldValue(int fieldId, int instance, double number,
     const int formNo = fieldIdToFormNo(fieldId);
     const int pageId = fieldIdToPageId(fieldId);
     const int fieldNo = fieldIdToFieldNo(fieldId);
-    if (!formList_->findForm(formNo, instance))
-        callbacks.formCreation(formNo, instance);
-    if (formList_->findForm(formNo, instance)) {
+    if (!document_.formList.findForm(formNo, instance))
+        frame_->createFormInstance(formNo, instance);
+    if (document_.formList.findForm(formNo, instance)) {
         CUxForm* page = nullptr;
         zEvH* handler = nullptr;
-        callbacks.pageProvider(pageId, instance, page, handler, formList_);
+        frame_->providePage(pageId, instance, page, handler, &document_.formList);
         if (page && handler) {
             if (page->isNumericField(fieldId, instance))
                 page->setFieldValue(fieldId, number, instance);
             else
                 page->setFieldText(fieldId, text, instance);
-            callbacks.fieldNotification(page, handler, fieldNo);
+            frame_->notifyFieldQuietly(page, handler, fieldNo);
         }
         delete page;
     }
@@ -636,7 +633,7 @@ int CSaveRetrieveEngine::storeFieldAmount(int fieldId, int instance, double numb
 {
     CUxForm* page = nullptr;
     zEvH* handler = nullptr;
-    callbacks.pageProvider(fieldIdToPageId(fieldId), instance, page, handler, formList_);
+    frame_->providePage(fieldIdToPageId(fieldId), instance, page, handler, &document_.formList);
     if (page && handler) {
         page->setFieldValue(fieldId, number, instance);
         FormEvent event;
@@ -651,7 +648,7 @@ int CSaveRetrieveEngine::storeFieldAmount(int fieldId, int instance, double numb
 
 int CSaveRetrieveEngine::setPrivatePart(CPrivatePart* part)
 {
-    *privatePart_ = *part;
+    document_.privatePart = *part;
     return 1;
 }
 

@@ -2,9 +2,9 @@
 // CSaveRetrieveEngine: the document engine of the program. It opens a ".dk7" return file as the
 // current document, saves it, guards it against other program runs, writes the backup copy of the
 // run, names files, keeps the recent-file list and reads other return files for the rest of the
-// program. It owns no document: the header, taxpayer part, form list, file name, backup file name,
-// modified flag and settings belong to the main window, which hands the engine pointers to them and
-// installs the callbacks below.
+// program. It owns no document: the open return (ReturnDocument: header, taxpayer part, form list,
+// file name, modified flag) and the settings belong to the main window, which hands them to the
+// engine and reaches the window through one DocumentFrame. The engine keeps the run's backup-copy name.
 //
 // The return file is the header (CPublicPart), the taxpayer part (CPrivatePart) and the form list
 // (CForm2Dlist), in that order, in the binary archive's encoding, without any header of its own.
@@ -19,19 +19,21 @@
 //    run opens read-only; saving it asks for another name.
 //  - The backup copy lives in "<data folder>/backup" and nowhere else.
 
+#include "document/DocumentFrame.h"
 #include "document/RecentFiles.h"
 #include "forms/model/MainWindowIface.h"
 #include "kit/archive/Archive.h"
-#include "kit/tools/Callback.h"
 #include "kit/tools/RWCString.h"
 #include "kit/ui/Events.h"
 
+#include <filesystem>
 #include <memory>
 
 class CForm2Dlist;
 class CPrivatePart;
 class CPublicPart;
 class CSettings;
+struct ReturnDocument;
 class CUxForm;
 class ClientRegisterLink;
 class DocumentLock;
@@ -55,50 +57,18 @@ inline constexpr int AlreadyOpen = 6;
 // The command the owner window gets before a save (note windows save their notes).
 inline constexpr int commandSaveNotes = 10054;
 
-// Owner callbacks; an empty one is skipped (and gives 0 / empty).
-struct SaveRetrieveCallbacks {
-    kit::Callback<RWCString(int)> messageText;
-    // (page id, instance, out page object, out event handler, form list); the caller deletes the page.
-    kit::Callback<void(int, int, CUxForm*&, zEvH*&, CForm2Dlist*)> pageProvider;
-    // (page, handler, field number): the quiet field change.
-    kit::Callback<void(CUxForm*, zEvH*, int)> fieldNotification;
-    kit::Callback<void(int)> cursor;
-    kit::Callback<void(const RWCString&)> statusText;
-    kit::Callback<void()> mainFormRefresh;
-    kit::Callback<void()> windowTitle;
-    kit::Callback<void(float)> progress;
-    kit::Callback<void(CForm2Dlist*, int)> seriesRenumbering;
-    kit::Callback<void(CForm2Dlist*, int, int, int)> attachmentRenumbering;
-    // (form number, instance): the main window creates that instance in the open return.
-    kit::Callback<void(int, int)> formCreation;
-    // (main form number)
-    kit::Callback<void(int)> projectTree;
-    // 0 when the open document was closed; anything else keeps it open.
-    kit::Callback<int()> closeDocument;
-    kit::Callback<void()> projectManager;
-    kit::Callback<void(CPrivatePart*)> clientRegisterWithFileName;
-    kit::Callback<void(CPrivatePart*)> clientRegister;
-    kit::Callback<void()> recalculation;
-    // The owner window's command operation.
-    kit::Callback<int(kit::CommandEvent&)> ownerCommand;
-    // Rebuilds the File menu's recent-file entries and the View check marks; left empty while the
-    // main window has no menu.
-    kit::Callback<void(const RecentFileMenu&)> recentFileMenu;
-    // The command ids of the application's flags 6 (toolbar), 7 (status line), 8 (page-tab row).
-    kit::Callback<int(int)> applicationFlag;
-};
-
 class CSaveRetrieveEngine : public zEvH, public ReturnFileEngine {
 public:
-    CSaveRetrieveEngine(kit::WindowId owner, int* modified, const RWCString& programName, const RWCString& year,
-                        const RWCString& extension, RWCString* currentFileName, RWCString* backupFileName,
-                        CPrivatePart* privatePart, CPublicPart* programHeader, CForm2Dlist* formList,
-                        CSettings* settings);
+    // The open return stays the owner's; it outlives the engine.
+    CSaveRetrieveEngine(kit::WindowId owner, ReturnDocument& document, const RWCString& programName,
+                        const RWCString& year, const RWCString& extension, CSettings* settings);
     ~CSaveRetrieveEngine() override;
     CSaveRetrieveEngine(const CSaveRetrieveEngine&) = delete;
     CSaveRetrieveEngine& operator=(const CSaveRetrieveEngine&) = delete;
 
-    SaveRetrieveCallbacks callbacks;
+    // The owner's side; null restores the frame that does nothing. Not owned.
+    void setFrame(DocumentFrame* frame);
+    DocumentFrame& frame() const { return *frame_; }
 
     // Versions in [lowest, limit) are offered to convertFromVersion.
     void setConvertibleRange(int lowest, int limit);
@@ -109,6 +79,11 @@ public:
     const RWCString& getProgramName() const { return programName_; }
     const RWCString& getExtension() const { return extension_; }
     const RWCString& getYear() const { return year_; }
+    // The open return the engine works on.
+    ReturnDocument& document() const { return document_; }
+    // This run's backup copy (writeBackupCopy writes it only inside the backup folder).
+    const RWCString& backupFileName() const { return backupFileName_; }
+    void setBackupFileName(const RWCString& name) { backupFileName_ = name; }
 
     // ---- Virtual operations ----
     // Builds the new parts from parts of an older file; 1 when it did. The base converts nothing.
@@ -158,6 +133,21 @@ public:
     int openRecentFile(kit::CommandEvent& event);
     int openRecentFile(int commandId);
 
+    // ---- Returns as values ----
+    // Reads a return file into a document of the caller's, as an open does (the header check, the
+    // conversion of older versions, a message when the file is no readable return) but without
+    // making it the open return: neither the open return nor the file's mark or lock is touched.
+    // The document gets the file's header, taxpayer part and forms, the name, and no changes; what it
+    // held goes. 0, the document unchanged, when the file was not read or the document is the open
+    // return (openDocument opens that).
+    int readReturnFile(const RWCString& fileName, ReturnDocument& document);
+    // Writes a document under the program's header as a save does (a new file put in place of the
+    // old one; a file another run holds or one carrying a read-only mark is refused, with a message)
+    // but without making it the open return. The document is not changed (its Path values are
+    // emptied only for the time of the write). Another document than the open return is never
+    // written over the open return's file. 1 when written.
+    int writeReturnFile(ReturnDocument& document, const RWCString& fileName);
+
     // ---- Other return files ----
     int readProjectFromFile(const RWCString& fileName, CForm2Dlist& list) override;
     int readLinkedReturn(const RWCString& fileName, CForm2Dlist& list, std::int32_t& version) override;
@@ -195,15 +185,11 @@ protected:
     void cursor(int kind);
 
     kit::WindowId owner_;
-    int* modified_;
+    ReturnDocument& document_;
     RWCString programName_;
     RWCString extension_;
     RWCString year_;
-    RWCString* currentFileName_;
-    RWCString* backupFileName_;
-    CPrivatePart* privatePart_;
-    CPublicPart* programHeader_;
-    CForm2Dlist* formList_;
+    RWCString backupFileName_;
     CSettings* settings_;
     int lowestConvertible_ = 0;
     int versionLimit_ = 0;
@@ -225,8 +211,14 @@ private:
     void makeCurrent(const RWCString& fileName, Access access);
     // Drops the lock of the current file and its mark (when it was ours).
     void releaseCurrentLock();
-    bool isCurrentFile(const RWCString& fileName) const;
+    // Whether the system path names the open return's file.
+    bool isCurrentFile(const std::filesystem::path& target) const;
+    // Names the open return; its file is resolved to the system's path here, once.
+    void nameDocument(const RWCString& fileName);
 
+    // The open return's file as the system names it; empty while the return has no name.
+    std::filesystem::path currentPath_;
+    DocumentFrame* frame_;
     ClientRegisterLink* clientRegister_;
     std::unique_ptr<DocumentLock> lock_;
     bool readOnlyDocument_ = false;

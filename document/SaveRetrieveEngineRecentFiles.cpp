@@ -7,6 +7,7 @@
 #include "document/PrivatePart.h"
 #include "document/PublicPart.h"
 #include "document/RecentFiles.h"
+#include "document/ReturnDocument.h"
 
 void CSaveRetrieveEngine::addRecentFile(const RWCString& fileName, int menuOnly)
 {
@@ -17,14 +18,12 @@ void CSaveRetrieveEngine::addRecentFile(const RWCString& fileName, int menuOnly)
             return;
         pushRecentFile(*settings_, fileName);
     }
-    if (callbacks.recentFileMenu.empty())
-        return;
     RecentFileMenu menu;
     menu.items = recentFileMenuItems(*settings_);
     const char* const flags[] = {"huvudFonster\\verktygsRad", "huvudFonster\\statusRad", "huvudFonster\\sidflikRad"};
     for (int i = 0; i < 3; ++i)
-        menu.checks.emplace_back(callbacks.applicationFlag(6 + i), settings_->getInt(flags[i]) == 0);
-    callbacks.recentFileMenu(menu);
+        menu.checks.emplace_back(frame_->applicationFlag(6 + i), settings_->getInt(flags[i]) == 0);
+    frame_->showRecentFileMenu(menu);
 }
 
 int CSaveRetrieveEngine::openRecentFile(kit::CommandEvent& event)
@@ -40,5 +39,5 @@ int CSaveRetrieveEngine::openRecentFile(int commandId)
     if (!querySaveChanges())
         return 0;
     CPublicPart header;
-    return openDocument(settings_->getRecentFileName(i), &header, privatePart_, formList_, false);
+    return openDocument(settings_->getRecentFileName(i), &header, &document_.privatePart, &document_.formList, false);
 }

@@ -6,12 +6,11 @@
 #include "document/DocumentNames.h"
 #include "document/PrivatePart.h"
 #include "document/PublicPart.h"
+#include "document/ReturnDocument.h"
 #include "document/SaveRetrieveEngine.h"
 #include "forms/model/FormLists.h"
 #include "kit/ui/Gateway.h"
 #include "kit/win/Paths.h"
-
-#include <utility>
 
 int CSaveRetrieveEngine::saveDocumentAs()
 {
@@ -26,11 +25,11 @@ int CSaveRetrieveEngine::saveDocumentAs()
                                           getMessageText(enginetext::FilterPattern), false, programName_);
     request.folder = settings_ ? settings_->getDataFolder() : RWCString();
     request.confirmOverwrite = false; // the engine asks its own question below
-    if (currentFileName_ && !currentFileName_->isNull())
-        request.name = *currentFileName_;
+    if (!document_.fileName.isNull())
+        request.name = document_.fileName;
     else
-        request.name = defaultDocumentName(privatePart_->getPersonalNo(), privatePart_->getNamn(),
-                                           privatePart_->getKundnummer(), year_, privatePart_->getRakenskapsar(), type,
+        request.name = defaultDocumentName(document_.privatePart.getPersonalNo(), document_.privatePart.getNamn(),
+                                           document_.privatePart.getKundnummer(), year_, document_.privatePart.getRakenskapsar(), type,
                                            own, extension_);
     const std::optional<RWCString> chosen = kit::gateway().chooseFile(request);
     if (!chosen || chosen->isNull())
@@ -51,9 +50,9 @@ int CSaveRetrieveEngine::saveDocumentAs()
 
     if (fileExists(fileName)) {
         CPrivatePart theirPart;
-        const RWCString mine = privatePart_->getPersonalNo();
+        const RWCString mine = document_.privatePart.getPersonalNo();
         const RWCString theirs =
-            readDocumentHeader(fileName, programHeader_, &theirPart, 0) ? theirPart.getPersonalNo() : RWCString();
+            readDocumentHeader(fileName, &document_.header, &theirPart, 0) ? theirPart.getPersonalNo() : RWCString();
         const RWCString name = getFileBaseName(fileName) + getFileExtension(fileName);
         const RWCString where = kit::displayPath(getFolderOfPath(fileName));
         RWCString caption, text;
@@ -80,7 +79,7 @@ int CSaveRetrieveEngine::saveDocumentAs()
             return 0;
     }
 
-    const int result = saveDocument(fileName, programHeader_, privatePart_, formList_, 1);
+    const int result = saveDocument(fileName, &document_.header, &document_.privatePart, &document_.formList, 1);
     if (result)
         addRecentFile(fileName, 0);
     return result;
@@ -105,7 +104,7 @@ int CSaveRetrieveEngine::openDocumentDialog(bool thisYear)
     if (!chosen || chosen->isNull())
         return 0;
     CPublicPart header;
-    if (!openDocument(*chosen, &header, privatePart_, formList_, false))
+    if (!openDocument(*chosen, &header, &document_.privatePart, &document_.formList, false))
         return 0;
     if (!thisYear && settings_ && isBlank(lastYear))
         settings_->setPreviousYearDataFolder(getFolderOfPath(*chosen));
@@ -114,8 +113,6 @@ int CSaveRetrieveEngine::openDocumentDialog(bool thisYear)
 
 void CSaveRetrieveEngine::makeFileName(const RWCString& sourceFile, const RWCString& targetFolder)
 {
-    auto withFileName = std::move(callbacks.clientRegisterWithFileName);
-    callbacks.clientRegisterWithFileName = nullptr;
     if (fileExists(sourceFile)) {
         CPublicPart header;
         CPrivatePart part;
@@ -128,9 +125,8 @@ void CSaveRetrieveEngine::makeFileName(const RWCString& sourceFile, const RWCStr
             if (!name.isNull() && getFileBaseName(name) != "*") {
                 const RWCString target = targetFolder + "\\" + name;
                 if (!fileExists(target))
-                    saveDocument(target, programHeader_, &part, &list, 0);
+                    saveDocument(target, &document_.header, &part, &list, 0);
             }
         }
     }
-    callbacks.clientRegisterWithFileName = std::move(withFileName);
 }

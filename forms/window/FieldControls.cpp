@@ -122,30 +122,7 @@ RWCString filterTypedNumber(const RWCString& text, bool negative)
 }
 
 // The typed text as plain number text ("-", digits, "." as decimal point); empty without digits.
-RWCString plainTypedNumber(const RWCString& text)
-{
-    RWCString out;
-    bool point = false, digits = false, minus = false;
-    for (std::size_t i = 0; i < text.length(); ++i) {
-        const char c = text[i];
-        if (isDigit(c)) {
-            out += c;
-            digits = true;
-        } else if (c == '-' && !digits && !point) {
-            minus = true;
-        } else if (!point && isDecimalSign(c)) {
-            out += '.';
-            point = true;
-        }
-    }
-    if (!digits)
-        return RWCString();
-    if (out[0] == '.')
-        out.prepend('0');
-    if (minus)
-        out.prepend('-');
-    return out;
-}
+RWCString plainTypedNumber(const RWCString& text) { return plainNumberText(text, true); }
 
 } // namespace
 
@@ -435,17 +412,18 @@ int CDoubleField::commitValue()
         return zDoubleEdit::commit();
     RWCString t = trimLeft(text());
     if (!fitTyped(t)) {
+        // The field keeps its value: it is shown again before the box, so that a commit while the box
+        // is up (the focus leaves the field for the box) stores the old value, never the refused text.
+        zDoubleEdit::showValue();
+        if (boundDouble() && *boundDouble() == 0)
+            setText(zeroText());
+        setModified(false);
         link_.guard = 1;
         kit::messageBox(handle(),
                         "Talet är för stort för fältet. Det får ha högst " + intToString(formatter().integerDigits()) +
                             " siffror före decimaltecknet.",
                         getProgramName(), kit::mb::Ok | kit::mb::IconInformation);
         link_.guard = 0;
-        // The field keeps its value.
-        zDoubleEdit::showValue();
-        if (boundDouble() && *boundDouble() == 0)
-            setText(zeroText());
-        setModified(false);
         return zDoubleEdit::commit();
     }
     const RWCString zeroOneDecimal = pointToDecimalSeparator("0.0");

@@ -118,21 +118,24 @@ RWCString zNumFormatter::formatNumberText(const RWCString& plain) const
     return out;
 }
 
-RWCString zNumFormatter::parse(const RWCString& shown) const
+RWCString plainNumberText(const RWCString& text, bool commaOrPoint)
 {
     const kit::RegionalValues& r = kit::Regional::current();
+    const auto decimalMark = [&](char c) {
+        return commaOrPoint ? c == r.decimal || ((c == ',' || c == '.') && c != r.thousands) : isDecimalMark(c, r);
+    };
     RWCString out;
     bool minus = false;
     bool digits = false;
     bool point = false;
-    for (std::size_t i = 0; i < shown.length(); ++i) {
-        const char c = shown[i];
+    for (std::size_t i = 0; i < text.length(); ++i) {
+        const char c = text[i];
         if (isDigit(c)) {
             out += c;
             digits = true;
         } else if (c == '-' && !digits && !point) {
             minus = true;
-        } else if (!point && isDecimalMark(c, r)) {
+        } else if (!point && decimalMark(c)) {
             out += '.';
             point = true;
         }
@@ -145,6 +148,8 @@ RWCString zNumFormatter::parse(const RWCString& shown) const
         out.prepend('-');
     return out;
 }
+
+RWCString zNumFormatter::parse(const RWCString& shown) const { return plainNumberText(shown, false); }
 
 RWCString zNumFormatter::filter(const RWCString& text) const
 {

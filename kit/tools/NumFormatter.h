@@ -12,6 +12,11 @@
 
 #include "kit/tools/RWCString.h"
 
+// Digits, a leading minus and the first decimal mark of a text as plain number text ("-", digits, "."
+// as decimal point); empty without digits. The decimal mark is the regional one, and "." unless it
+// groups thousands; with commaOrPoint (what a person types) "," too unless it groups thousands.
+RWCString plainNumberText(const RWCString& text, bool commaOrPoint);
+
 class zNumFormatter {
 public:
     explicit zNumFormatter(const RWCString& picture = "-###,###,###,###,###");

@@ -788,7 +788,7 @@ void AtomicFile::discard()
 
 // ---- temporary files ----
 
-unsigned long currentProcessId()
+unsigned long processId()
 {
     return static_cast<unsigned long>(::getpid());
 }

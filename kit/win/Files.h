@@ -151,7 +151,7 @@ private:
 // those of dead processes are removed when the temp folder is first used.
 RWCString createTempFile(const RWCString& prefix);
 // This process's id (the number temp names and lock files carry).
-unsigned long currentProcessId();
+unsigned long processId();
 // The same for a folder (0700), removed with its content at exit.
 RWCString createTempFolder(const RWCString& prefix);
 

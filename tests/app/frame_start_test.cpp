@@ -223,14 +223,14 @@ TEST_F(FrameStartTest, RecoveryOffersOnlyOwnBackupCopiesAndLeavesTheUsersFilesAl
     EXPECT_EQ(r.leftRun, ended);
     EXPECT_NE(r.backupFile, own);
     EXPECT_TRUE(isOwnBackupFile(r.backupFile));
-    EXPECT_EQ(backupFileRun(r.backupFile), kit::currentProcessId());
+    EXPECT_EQ(backupFileRun(r.backupFile), kit::processId());
     EXPECT_EQ(settings.getSakerhetsSystemBackupFil(), r.backupFile);
     EXPECT_EQ(settings.getSakerhetsSystemAktuellFil(), "");
     EXPECT_EQ(settings.getRecoveryValue(ended, "aktuellFil"), "");
     EXPECT_TRUE(isWriteProtected(ret));
     discardLeftBackup(settings, r);
     EXPECT_FALSE(fileExists(own));
-    EXPECT_EQ(settings.recoveryRecordRuns(), std::vector<unsigned long>{kit::currentProcessId()});
+    EXPECT_EQ(settings.recoveryRecordRuns(), std::vector<unsigned long>{kit::processId()});
 
     // A record naming any other file is neither offered nor deleted.
     settings.setRecoveryValue(ended, "backupFil", ret);
@@ -266,7 +266,7 @@ TEST_F(FrameStartTest, RecoveryLeavesTheRecordsOfRunningRunsAlone)
     EXPECT_TRUE(fileExists(running));
     EXPECT_EQ(settings.getRecoveryValue(424242, "backupFil"), running);
     EXPECT_EQ(settings.getRecoveryValue(424242, "aktuellFil"), "c:\\x.dk7");
-    std::vector<unsigned long> runs{424242, 515151, kit::currentProcessId()};
+    std::vector<unsigned long> runs{424242, 515151, kit::processId()};
     std::sort(runs.begin(), runs.end());
     EXPECT_EQ(settings.recoveryRecordRuns(), runs);
     const Recovery next = prepareRecovery(settings, {424242});
@@ -330,7 +330,7 @@ TEST_F(FrameStartTest, FolderForReturns)
     const auto programFolder = checkDataFolder(settings, suggestion);
     ASSERT_TRUE(programFolder);
     EXPECT_TRUE(programFolder->view().starts_with("Din mapp för dokument kan inte vara samma"));
-    EXPECT_TRUE(programFolder->contains(suggestion));
+    EXPECT_TRUE(programFolder->contains(kit::displayPath(suggestion)));
 
     settings.setString("mappar\\data", suggestion + "\\finns-inte");
     const auto wrong = checkDataFolder(settings, suggestion);

@@ -1,7 +1,11 @@
-// The page factory's table: every page id builds an object of its class with the id, instance and
-// document engine it was given; ids outside the table build nothing.
+// The page factory over the wings' page tables: every page id of the catalogue is registered by
+// exactly one wing, every id builds an object of its class (a plain CVtForm where the form's class is
+// not written yet) with the id, instance and document engine it was given; ids outside the tables
+// build nothing. A form of a further wing is opened through the factory with no edit outside it.
 
 #include "app/PageFactory.h"
+#include "tests/app/testwing/Pages.h"
+#include "tests/app/testwing/TW.h"
 
 #include <cxxabi.h>
 #include <gtest/gtest.h>
@@ -31,18 +35,69 @@ public:
 // Page classes the factory builds as themselves; every other page is still a plain CVtForm page.
 const std::set<std::string> kBuiltClasses = {"C1_1", "C1_2", "CBAS_1"};
 
+// The page ids of the catalogue: per form, its number of pages (ids 0, 5, 10 ... after form x 1000),
+// and the dialog-data pages 931011 and 933011.
+constexpr std::pair<int, int> kFormPages[] = {
+    {102, 2}, {103, 2}, {110, 1}, {115, 2}, {120, 1}, {125, 1}, {135, 4}, {136, 2}, {138, 2}, {140, 4},
+    {141, 2}, {145, 1}, {150, 2}, {155, 4}, {156, 2}, {160, 1}, {180, 2}, {185, 2}, {186, 1}, {190, 4},
+    {195, 2}, {196, 4}, {197, 1}, {198, 3}, {199, 3}, {200, 1}, {201, 1}, {205, 4}, {206, 2}, {207, 2},
+    {210, 1}, {215, 2}, {220, 1}, {225, 4}, {226, 1}, {227, 2}, {230, 3}, {235, 1}, {240, 2}, {250, 2},
+    {265, 4}, {270, 1}, {272, 1}, {275, 2}, {280, 4}, {281, 2}, {290, 1}, {292, 1}, {294, 1}, {295, 1},
+    {300, 1}, {310, 4}, {312, 4}, {315, 1}, {320, 1}, {330, 1}, {335, 1}, {337, 2}, {350, 4}, {351, 1},
+    {352, 1}, {353, 1}, {355, 1}, {356, 2}, {360, 4}, {370, 1}, {375, 1}, {380, 2}, {400, 2}, {410, 2},
+    {411, 2}, {412, 2}, {414, 1}, {415, 2}, {416, 1}, {417, 1}, {418, 2}, {420, 1}, {421, 1}, {422, 1},
+    {423, 1}, {424, 3}, {430, 1}, {500, 1}, {505, 1}, {510, 1}, {515, 1}, {520, 2}, {525, 2}, {530, 2},
+    {535, 1}, {540, 1}, {542, 1}, {545, 2}, {546, 1}, {547, 2}, {548, 2}, {555, 1}, {560, 1}, {565, 1},
+    {570, 1}, {575, 1}, {580, 1}, {585, 2}, {586, 12}, {589, 1}, {590, 1}, {595, 3}, {600, 2}, {601, 5},
+    {602, 1}, {603, 1}, {613, 1}, {616, 2}, {618, 1}, {620, 2}, {630, 12}, {640, 2}, {645, 2}, {650, 2},
+    {660, 2}, {661, 1}, {662, 1}, {670, 1}, {680, 1}, {690, 1}, {700, 1}, {710, 1}, {730, 1}, {750, 1},
+    {760, 1}, {770, 1}, {780, 1}, {810, 8}, {820, 1}, {830, 1}, {840, 1}, {845, 1}, {846, 1}, {847, 1},
+    {890, 1}, {891, 1}, {930, 1}, {931, 2}, {932, 1}, {933, 2}, {934, 1}, {935, 1}, {936, 1}, {937, 1},
+    {938, 1}, {939, 1}, {940, 1}, {941, 1}, {945, 1}, {946, 1}, {947, 1}, {948, 1}, {955, 1}, {956, 1},
+    {957, 1}, {960, 1}, {970, 2}, {980, 1}, {981, 3}, {983, 1}, {984, 3}, {985, 1}, {986, 1}, {990, 1},
+    {991, 1}, {995, 1},
+};
+
+std::set<int> cataloguePageIds()
+{
+    std::set<int> ids{931011, 933011};
+    for (const auto& [form, pages] : kFormPages)
+        for (int i = 0; i < pages; ++i)
+            ids.insert(form * 1000 + 5 * i);
+    return ids;
+}
+
 } // namespace
+
+TEST(PageFactory, EveryCataloguePageIdInExactlyOneWing)
+{
+    const std::set<int> catalogue = cataloguePageIds();
+    ASSERT_EQ(catalogue.size(), 305u);
+    std::map<int, int> seen;
+    std::map<int, std::size_t> wingOfForm;
+    const std::vector<PageTable> wings = programWings();
+    for (std::size_t w = 0; w < wings.size(); ++w) {
+        for (const PageRow& row : wings[w]) {
+            ++seen[row.pageId];
+            EXPECT_TRUE(catalogue.count(row.pageId)) << row.pageId << " is no page of the catalogue";
+            // A form's pages all belong to the wing of its family.
+            const auto [at, first] = wingOfForm.emplace(row.pageId / 1000, w);
+            EXPECT_TRUE(first || at->second == w) << row.pageId << " is in a wing other than its form's";
+        }
+    }
+    for (const int id : catalogue)
+        EXPECT_EQ(seen[id], 1) << id;
+    EXPECT_EQ(programPageFactory().rows().size(), 305u);
+}
 
 TEST(PageFactory, EveryPageIdBuildsItsClass)
 {
     CForm2Dlist list;
     Engine engine;
-    const auto table = pageClassTable();
-    ASSERT_EQ(table.size(), 305u);
     std::set<std::string> classes;
     std::set<int> forms;
     std::size_t plain = 0;
-    for (const PageClassName& entry : table) {
+    for (const PageRow& entry : programPageFactory().rows()) {
         classes.insert(entry.className);
         forms.insert(entry.pageId / 1000);
         CUxForm* raw = nullptr;
@@ -57,13 +112,19 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
         auto* vt = dynamic_cast<CVtForm*>(page.get());
         ASSERT_NE(vt, nullptr);
         EXPECT_EQ(vt->getDocumentEngine(), &engine);
+        // A page without a class of its own is the plain form page.
         const std::string expected = kBuiltClasses.count(entry.className) ? entry.className : "CVtForm";
         EXPECT_EQ(className(*page), expected) << entry.pageId << " " << entry.className;
+        EXPECT_EQ(entry.make == nullptr, expected == "CVtForm") << entry.pageId;
         plain += expected == "CVtForm";
     }
     EXPECT_EQ(classes.size(), 295u);
     EXPECT_EQ(forms.size(), 172u);
     EXPECT_EQ(plain, 305u - kBuiltClasses.size());
+    EXPECT_TRUE(formPagesBuilt(102));
+    EXPECT_TRUE(formPagesBuilt(294));
+    EXPECT_FALSE(formPagesBuilt(150));
+    EXPECT_FALSE(formPagesBuilt(930));
 }
 
 TEST(PageFactory, ClassesOfTheSpecialPageIds)
@@ -82,7 +143,7 @@ TEST(PageFactory, IdsOutsideTheTableBuildNothing)
 {
     CForm2Dlist list;
     for (const int id : {931010, 931015, 933010, 102010, 586060, 900000, 905000, 910000, 915000, 920000, 925000,
-                         740000, 390000, 665000, 790000, 800000, 805000, 0, 102001}) {
+                         740000, 390000, 665000, 790000, 800000, 805000, 0, 102001, 998000}) {
         CUxForm* page = reinterpret_cast<CUxForm*>(1);
         PageEventRoutine routine = &CFormControl::dispatchProcess;
         createPageObject(id, 1, page, routine, &list, nullptr);
@@ -90,4 +151,39 @@ TEST(PageFactory, IdsOutsideTheTableBuildNothing)
         EXPECT_EQ(routine, nullptr) << id;
         EXPECT_EQ(pageClassName(id), nullptr) << id;
     }
+}
+
+// The test wing's form is opened through a factory over the wings with nothing but its own table
+// registered: its class is built, reached through the factory's routine, and its page without a class
+// is the plain form page.
+TEST(PageFactory, FormOfAFurtherWingNeedsOnlyItsTable)
+{
+    std::vector<PageTable> wings = programWings();
+    wings.push_back(testWingPages());
+    const PageFactory factory(wings);
+    EXPECT_EQ(factory.rows().size(), 307u);
+    EXPECT_TRUE(factory.formPagesBuilt(998));
+    EXPECT_FALSE(programPageFactory().formPagesBuilt(998));
+
+    CForm2Dlist list;
+    Engine engine;
+    CUxForm* raw = nullptr;
+    PageEventRoutine routine = nullptr;
+    factory.create(998000, 2, raw, routine, &list, &engine);
+    std::unique_ptr<CUxForm> page(raw);
+    auto* tw = dynamic_cast<CTW_1*>(page.get());
+    ASSERT_NE(tw, nullptr);
+    EXPECT_EQ(tw->getPageId(), 998000);
+    EXPECT_EQ(tw->getInstance(), 2);
+    EXPECT_EQ(tw->getDocumentEngine(), &engine);
+    FormEvent recalculate;
+    recalculate.code = formevent::Recalculate;
+    EXPECT_EQ((tw->*routine)(recalculate), 1);
+    EXPECT_EQ(tw->recalculations, 1);
+
+    factory.create(998005, 2, raw, routine, &list, &engine);
+    std::unique_ptr<CUxForm> second(raw);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(className(*second), "CVtForm");
+    EXPECT_STREQ(factory.find(998005)->className, "CTW_2");
 }

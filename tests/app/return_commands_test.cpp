@@ -358,7 +358,8 @@ TEST_F(ReturnCommandsTest, RecentFilesAreListedAtStartAndAfterSaveAndOpen)
     const RWCString file = folder + "\\kalle.dk7";
     answerer.answer(kit::mb::IdYes, "Ej Påbörjad").pickFile(file);
     command(696);
-    EXPECT_EQ(shown(401), "&1 " + recentFileMenuName(file));
+    EXPECT_EQ(shown(401), "&1 " + recentFileMenuName(kit::displayPath(file)));
+    EXPECT_FALSE(shown(401).contains("\\")) << "a person reads the system's path";
     // The entries go at the end of the File menu, behind its exit item.
     const auto& arkiv = w->menu()->items().front().children;
     ASSERT_GE(arkiv.size(), 2u);
@@ -371,14 +372,14 @@ TEST_F(ReturnCommandsTest, RecentFilesAreListedAtStartAndAfterSaveAndOpen)
     // Opened again from the list.
     command(401);
     EXPECT_EQ(w->getFileName(), file);
-    EXPECT_EQ(shown(401), "&1 " + recentFileMenuName(file));
+    EXPECT_EQ(shown(401), "&1 " + recentFileMenuName(kit::displayPath(file)));
     EXPECT_EQ(shown(402), "");
 
     // The next start shows the list at once.
     w.reset();
     w = std::make_unique<WMain>(kit::gui::Resources::string(612));
     settle();
-    EXPECT_EQ(shown(401), "&1 " + recentFileMenuName(file));
+    EXPECT_EQ(shown(401), "&1 " + recentFileMenuName(kit::displayPath(file)));
 }
 
 TEST_F(ReturnCommandsTest, AFormWithoutPagesOfItsOwnSaysSoAndLeavesTheReturnAsItWas)

@@ -1,4 +1,4 @@
-#include "ReturnFixture.h"
+#include "returnforms/testing/DocumentFixture.h"
 
 #include "kit/ui/testing/ScriptedAnswerer.h"
 
@@ -118,13 +118,10 @@ TEST_F(OtherReturns, ImportFormFromFile)
     Document d;
     newK(d.list, 1);
     newK(d.list, 3);
-    int created = 0, trees = 0;
-    d.engine->callbacks.formCreation = [&](int formNo, int instance) {
-        ++created;
+    d.frame.onCreateForm = [&](int formNo, int instance) {
         if (formNo == 170)
             newK(d.list, instance);
     };
-    d.engine->callbacks.projectTree = [&](int) { ++trees; };
 
     ASSERT_EQ(d.engine->importFormFromFile(file, 170, 2, &d.list), 1);
     const CFormInstance* imported = d.list.findForm(170, 4);
@@ -135,7 +132,7 @@ TEST_F(OtherReturns, ImportFormFromFile)
     EXPECT_EQ(v->flags, DOUBLE_FIELD | VALUE_USER_ENTERED) << "the calculation-help mark is dropped";
     EXPECT_EQ(imported->findPage(170000)->findField(3)->getTable()->getCell(2, 1), "") << "tables stay";
     EXPECT_EQ(d.modified, 1);
-    EXPECT_EQ(trees, 1);
+    EXPECT_EQ(d.frame.trees, 1);
 
     // Nothing copied: the return stays unchanged and unmarked.
     struct Case {
@@ -155,7 +152,7 @@ TEST_F(OtherReturns, ImportFormFromFile)
         EXPECT_EQ(d.engine->importFormFromFile(file, c.formNo, c.instance, &d.list), 0);
         EXPECT_EQ(d.list.count, count);
         EXPECT_EQ(d.modified, 0);
-        EXPECT_EQ(trees, 1);
+        EXPECT_EQ(d.frame.trees, 1);
     }
 }
 
@@ -181,7 +178,7 @@ TEST_F(OtherReturns, CopiedAttachmentsHaveOneOwnerEach)
     // Imported: the new instance's value names a copy of its own, which outlives the list read from the
     // file and is saved with the return.
     Document d;
-    d.engine->callbacks.formCreation = [&](int, int instance) { withPathField(d.list, instance); };
+    d.frame.onCreateForm = [&](int, int instance) { withPathField(d.list, instance); };
     ASSERT_EQ(d.engine->importFormFromFile(withFile, 170, 2, &d.list), 1);
     const CFieldValue* imported = d.list.findForm(170, 1)->findPage(170000)->findField(9);
     EXPECT_EQ(imported->number, PATH_TEMPORARY_COPY);
@@ -234,12 +231,11 @@ TEST_F(OtherReturns, ReadProjectFromFileAndReplacePrivatePart)
 
     CPrivatePart taken;
     taken.setNamn("Ny klient");
-    int managers = 0;
-    d.engine->callbacks.projectManager = [&] { ++managers; };
+    const int managers = d.frame.managers;
     EXPECT_EQ(d.engine->replacePrivatePart(&taken), 1);
     EXPECT_EQ(d.part.getNamn(), "Ny klient");
     EXPECT_EQ(d.modified, 1);
-    EXPECT_EQ(managers, 1);
+    EXPECT_EQ(d.frame.managers, managers + 1);
 }
 
 TEST_F(OtherReturns, LinkedReturnsAreReadSilentlyAndOnlyFromPlainFiles)

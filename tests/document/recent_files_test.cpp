@@ -1,5 +1,5 @@
 #include "kit/win/Paths.h"
-#include "ReturnFixture.h"
+#include "returnforms/testing/DocumentFixture.h"
 
 #include "document/RecentFiles.h"
 #include "kit/tools/CodePage.h"
@@ -93,9 +93,8 @@ TEST_F(RecentFiles, EngineRebuildsTheMenuAndOpensAnEntry)
         o.engine->closeCurrentFile();
     }
     Document d;
-    std::vector<RecentFileMenu> menus;
-    d.engine->callbacks.recentFileMenu = [&](const RecentFileMenu& m) { menus.push_back(m); };
-    d.engine->callbacks.applicationFlag = [](int flag) { return 900 + flag; };
+    const std::vector<RecentFileMenu>& menus = d.frame.menus;
+    d.frame.flags = [](int flag) { return 900 + flag; };
     d.settings.setInt("huvudFonster\\statusRad", 1);
     d.settings.setRecentFileName(1, "c:\\finns-inte.dk7");
     d.engine->addRecentFile("", 1);

@@ -1,4 +1,4 @@
-#include "ReturnFixture.h"
+#include "returnforms/testing/DocumentFixture.h"
 
 #include "core/Files.h"
 #include "document/DocumentNames.h"

@@ -4,7 +4,7 @@
 //
 //   bench_document --benchmark_filter=OpenAndSaveAs --benchmark_repetitions=5
 
-#include "ReturnFixture.h"
+#include "returnforms/testing/DocumentFixture.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "ReturnFixture.h"
+#include "returnforms/testing/DocumentFixture.h"
 
 #include "core/Files.h"
 #include "document/ClientRegisterLink.h"
@@ -445,7 +445,7 @@ TEST_F(SaveEngine, ReturnsAndBackupsArePrivateAndASavedReturnKeepsItsMode)
     ::umask(022);
     Document d;
     fillReturn(d.part, d.list);
-    d.backupName = CSaveRetrieveEngine::makeBackupFileName();
+    d.useBackup(CSaveRetrieveEngine::makeBackupFileName());
     d.modified = 1;
     ASSERT_EQ(d.saveAs(file), 1);
     const auto mode = [](const RWCString& p) { return std::filesystem::status(kit::resolve(p)).permissions(); };
@@ -586,7 +586,7 @@ TEST_F(SaveEngine, BackupCopyOnlyInTheBackupFolder)
 {
     Document d;
     fillReturn(d.part, d.list);
-    d.backupName = CSaveRetrieveEngine::makeBackupFileName();
+    d.useBackup(CSaveRetrieveEngine::makeBackupFileName());
     ASSERT_TRUE(CSaveRetrieveEngine::isInBackupFolder(d.backupName));
     EXPECT_EQ(kit::resolve(d.backupName).parent_path(), kit::folders().dataFolder() / "backup");
 
@@ -681,30 +681,27 @@ struct RecordingPage : CUxForm {
 TEST_F(SaveEngine, ValuesIntoTheOpenReturnGoThroughThePages)
 {
     Document d;
-    std::vector<int> changes, notified, created;
-    std::vector<RWCString> statuses;
-    d.engine->callbacks.formCreation = [&](int formNo, int instance) {
-        created.push_back(formNo * 10 + instance);
+    std::vector<int> changes;
+    const auto& created = d.frame.createdForms;
+    d.frame.onCreateForm = [&](int formNo, int instance) {
         CFormInstance* f = addInstance(d.list, formNo, instance, 1, 1, {formNo * 1000});
         addField(*f->findPage(formNo * 1000), 5, 0, "", LONG_FIELD);
         addField(*f->findPage(formNo * 1000), 6, 0, "", TEXT_FIELD);
     };
-    d.engine->callbacks.pageProvider = [&](int pageId, int instance, CUxForm*& page, zEvH*& handler, CForm2Dlist* list) {
+    d.frame.pages = [&](int pageId, int instance, CUxForm*& page, zEvH*& handler, CForm2Dlist* list) {
         page = new RecordingPage(list, pageId, instance, changes);
         handler = page;
     };
-    d.engine->callbacks.fieldNotification = [&](CUxForm*, zEvH*, int fieldNo) { notified.push_back(fieldNo); };
-    d.engine->callbacks.statusText = [&](const RWCString& t) { statuses.push_back(t); };
 
     EXPECT_EQ(d.engine->setFieldValue(160000005, 2, 99.5, "ignorerad"), 1);
     EXPECT_EQ(d.engine->setFieldValue(160000006, 2, 0, "Text"), 1);
-    EXPECT_EQ(created, std::vector<int>{1602}) << "a missing instance is created once";
+    EXPECT_EQ(created, (std::vector<std::pair<int, int>>{{160, 2}})) << "a missing instance is created once";
     const CPageValues* page = d.list.findForm(160, 2)->findPage(160000);
     EXPECT_EQ(page->findField(5)->number, 100);
     EXPECT_EQ(page->findField(6)->text, "Text");
-    EXPECT_EQ(notified, (std::vector<int>{5, 6}));
+    EXPECT_EQ(d.frame.notifiedFields, (std::vector<int>{5, 6}));
     EXPECT_TRUE(changes.empty());
-    EXPECT_EQ(statuses.back(), RWCString(1, '\x7F'));
+    EXPECT_EQ(d.frame.statuses.back(), RWCString(1, '\x7F'));
     EXPECT_EQ(d.engine->setFieldValue(0, 2, 1, ""), 1);
     EXPECT_EQ(created.size(), 1u);
 

@@ -1,6 +1,6 @@
 #include "forms/model/UxForm.h"
 
-#include "PageFixture.h"
+#include "returnforms/testing/PageFixture.h"
 
 #include <gtest/gtest.h>
 

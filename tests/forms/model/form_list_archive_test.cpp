@@ -1,6 +1,6 @@
 #include "forms/model/FormListArchive.h"
 
-#include "PageFixture.h"
+#include "returnforms/testing/PageFixture.h"
 #include "core/Files.h"
 #include "kit/win/Folders.h"
 #include "kit/win/Paths.h"

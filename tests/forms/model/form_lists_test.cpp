@@ -1,6 +1,6 @@
 #include "forms/model/FormLists.h"
 
-#include "PageFixture.h"
+#include "returnforms/testing/PageFixture.h"
 #include "core/DateUtil.h"
 #include "core/Files.h"
 

@@ -1,6 +1,6 @@
 #include "forms/model/FormSupport.h"
 
-#include "PageFixture.h"
+#include "returnforms/testing/PageFixture.h"
 #include "forms/model/Catalogue.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "forms/model/ReferenceTable.h"
 
-#include "PageFixture.h"
+#include "returnforms/testing/PageFixture.h"
 
 #include <gtest/gtest.h>
 

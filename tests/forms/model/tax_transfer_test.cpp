@@ -1,4 +1,4 @@
-#include "TaxReturnFixture.h"
+#include "returnforms/testing/TaxReturnFixture.h"
 
 #include <gtest/gtest.h>
 

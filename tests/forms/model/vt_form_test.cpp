@@ -1,6 +1,6 @@
 #include "forms/model/VtForm.h"
 
-#include "PageFixture.h"
+#include "returnforms/testing/PageFixture.h"
 #include "core/Files.h"
 #include "core/Settings.h"
 #include "forms/model/BasicData.h"

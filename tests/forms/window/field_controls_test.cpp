@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -203,6 +205,38 @@ TEST_F(FieldControlsTest, TypedNumbersAreRoundedOrRefusedNeverCut)
         delete &f;
     }
     EXPECT_EQ(answerer.pending(), 0u);
+}
+
+// The box that refuses a number takes the focus from the field, which commits again while the box is
+// up: that commit must store the value the field had, never the refused text.
+TEST_F(FieldControlsTest, ARefusedNumberStaysRefusedWhenTheFocusLeavesForTheBox)
+{
+    struct FocusLeavesForTheBox : kit::testing::ScriptedAnswerer {
+        std::function<void()> whileUp;
+        int messageBox(kit::WindowId owner, const RWCString& text, const RWCString& caption, unsigned style) override
+        {
+            if (whileUp)
+                whileUp();
+            return ScriptedAnswerer::messageBox(owner, text, caption, style);
+        }
+    } gate;
+    kit::Gateway* before = kit::installGateway(&gate);
+    double value = 500;
+    auto& f = live(new CDoubleField(&page, 12, res::TabStop, &value, 7, "-##########", &modified, &current));
+    current = 7;
+    f.showValue();
+    f.selectAll();
+    f.insert("12345678901234567890");
+    gate.whileUp = [&] { f.commitValue(); };
+    gate.answer(kit::mb::IdOk, "för stort");
+    f.commitValue();
+    EXPECT_DOUBLE_EQ(value, 500);
+    f.commitValue();
+    EXPECT_DOUBLE_EQ(value, 500) << "leaving the field after the box keeps the old value";
+    EXPECT_EQ(gate.pending(), 0u);
+    kit::installGateway(before);
+    current = -1;
+    delete &f;
 }
 
 // Backspace or "." in a field showing a lone zero empties it and is consumed; other keys pass.

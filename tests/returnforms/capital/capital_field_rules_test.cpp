@@ -2,7 +2,7 @@
 
 #include "returnforms/capital/CapitalFieldRules.h"
 
-#include "tests/forms/model/PageFixture.h"
+#include "returnforms/testing/PageFixture.h"
 
 #include <gtest/gtest.h>
 

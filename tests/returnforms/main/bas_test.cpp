@@ -1,6 +1,6 @@
 #include "returnforms/main/BAS.h"
 
-#include "ReturnFixture.h"
+#include "returnforms/testing/ReturnData.h"
 #include "forms/model/BasicData.h"
 
 #include <gtest/gtest.h>

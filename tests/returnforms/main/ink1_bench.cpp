@@ -3,7 +3,7 @@
 
 #include "returnforms/main/INK1.h"
 
-#include "ReturnFixture.h"
+#include "returnforms/testing/ReturnData.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "returnforms/main/INK1.h"
 #include "returnforms/main/INK1Dialogs.h"
 
-#include "ReturnFixture.h"
+#include "returnforms/testing/ReturnData.h"
 #include "kit/gui/testing/GuiTest.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "returnforms/main/INK1.h"
 
-#include "ReturnFixture.h"
+#include "returnforms/testing/ReturnData.h"
 
 #include <gtest/gtest.h>
 

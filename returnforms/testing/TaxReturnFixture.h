@@ -3,7 +3,7 @@
 // read or write (every field number 1-999, numbers unless listed as text or check box), the
 // result pages' forms created, and a taxpayer in the fake main window.
 
-#include "PageFixture.h"
+#include "returnforms/testing/PageFixture.h"
 #include "core/Settings.h"
 #include "forms/model/VtForm.h"
 

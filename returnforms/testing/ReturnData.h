@@ -1,7 +1,8 @@
 #pragma once
-// A fixture return for the main-form tests: the program's own page definitions of BAS and INK1 (from
+// A fixture return for the wings' tests: the program's own page definitions of BAS and INK1 (from
 // the build's program folder), small pages of the attachments with the fields INK1 reads, the sample
 // municipal-tax table, a fake main window with a settings object, and helpers to attach forms.
+// A test target that uses it depends on vt_pages and vt_tables, which fill the program folder.
 
 #include "core/Settings.h"
 #include "forms/definitions/DefinitionFiles.h"

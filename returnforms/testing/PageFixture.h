@@ -1,6 +1,6 @@
 #pragma once
-// Test support of the form-model tests and the wings' rule tests: a program folder of fixture
-// definition files, fresh kit folders and a fake main window.
+// A program folder of fixture page definitions, fresh kit folders and a fake main window, for the
+// form-model tests and the wings' tests; and the popup commands of a tax form on top of it.
 
 #include "forms/definitions/DefinitionFiles.h"
 #include "forms/model/FieldRules.h"

@@ -1,12 +1,5 @@
-#pragma once
-// Test support of the return-file tests: a main window's document members with an engine, and a small
-// return built in memory (no page definition files needed).
+#include "returnforms/testing/ReturnBuilder.h"
 
-#include "core/Settings.h"
-#include "document/PrivatePart.h"
-#include "document/PublicPart.h"
-#include "document/VTSaveRetrieveEngine.h"
-#include "forms/model/FormLists.h"
 #include "kit/win/Files.h"
 #include "kit/win/Paths.h"
 #include "kit/win/testing/TempEnvironment.h"
@@ -15,45 +8,30 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <string>
 
 namespace returntest {
 
-inline RWCString ownerText(int number)
-{
-    switch (number) {
-    case 0: return "Deklarationer";
-    case 1: return "*.dk7";
-    case 2: return "Filen är ingen deklarationsfil.";
-    case 3: return "Problem uppstod vid lagring av din deklarationsfil.";
-    case 5: return "Deklarationen har ändrats. Vill du spara ändringarna?";
-    case 6: return "Deklarationsfilen är redan öppnad och inläst.";
-    default: return "";
-    }
-}
-
-inline std::string readBytes(const RWCString& path)
+std::string readBytes(const RWCString& path)
 {
     return kit::testing::TempEnvironment::readFile(kit::resolve(path));
 }
 
-inline void writeBytes(const RWCString& path, const std::string& bytes)
+void writeBytes(const RWCString& path, const std::string& bytes)
 {
     const std::filesystem::path p = kit::resolve(path);
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-inline CFieldValue* addField(CPageValues& page, int fieldNo, double number, const RWCString& text, std::uint32_t flags)
+CFieldValue* addField(CPageValues& page, int fieldNo, double number, const RWCString& text, std::uint32_t flags)
 {
     auto* v = new CFieldValue(fieldNo, number, text, flags);
     page.appendField(v);
     return v;
 }
 
-inline CFormInstance* addInstance(CForm2Dlist& list, int formNo, int instance, int attachmentNo, int series,
-                                  std::initializer_list<int> pageIds)
+CFormInstance* addInstance(CForm2Dlist& list, int formNo, int instance, int attachmentNo, int series,
+                           std::initializer_list<int> pageIds)
 {
     auto* f = new CFormInstance();
     f->formNo = formNo;
@@ -70,7 +48,7 @@ inline CFormInstance* addInstance(CForm2Dlist& list, int formNo, int instance, i
 }
 
 // A return with basic data and a few forms: numbers, texts, a table and an embedded file.
-inline void fillReturn(CPrivatePart& part, CForm2Dlist& list, bool withEmbeddedFile = true)
+void fillReturn(CPrivatePart& part, CForm2Dlist& list, bool withEmbeddedFile)
 {
     part.setPersonalNo("550202-3401");
     part.setNamn("Åsa Öberg");
@@ -109,13 +87,13 @@ inline void fillReturn(CPrivatePart& part, CForm2Dlist& list, bool withEmbeddedF
     addInstance(list, 930, 1, 0, 3, {930000});
 }
 
-inline std::string embeddedBytes(const CFieldValue& v)
+std::string embeddedBytes(const CFieldValue& v)
 {
     return v.text.isNull() ? std::string() : readBytes(v.text);
 }
 
 // Every instance, page and value of the two lists agree (embedded files by their bytes).
-inline void expectSameReturn(const CForm2Dlist& a, const CForm2Dlist& b)
+void expectSameReturn(const CForm2Dlist& a, const CForm2Dlist& b)
 {
     EXPECT_EQ(a.reservedA, b.reservedA);
     EXPECT_EQ(a.reservedB, b.reservedB);
@@ -160,60 +138,6 @@ inline void expectSameReturn(const CForm2Dlist& a, const CForm2Dlist& b)
             }
         }
     }
-}
-
-// What a main window owns of its document, with the engine over it.
-struct Document {
-    int modified = 0;
-    RWCString fileName;
-    RWCString backupName;
-    CPrivatePart part;
-    CPublicPart program{"veltoran", 20074, 18};
-    CForm2Dlist list;
-    CSettings settings{"2007", ".dk7", "Deklarationsfil", "Veltoran"};
-    std::unique_ptr<CSaveRetrieveEngine> engine;
-    bool refuseClose = false;
-    int closes = 0;
-
-    Document() { install<CVTSaveRetrieveEngine>(); }
-
-    // Replaces the engine by one of class E over the same members.
-    template <class E>
-    E& install()
-    {
-        auto e = std::make_unique<E>(0, &modified, "veltoran", "2007", ".dk7", &fileName, &backupName, &part,
-                                     &program, &list, &settings);
-        E& ref = *e;
-        engine = std::move(e);
-        engine->setConvertibleRange(0, 20074);
-        engine->callbacks.messageText = [](int n) { return ownerText(n); };
-        engine->callbacks.closeDocument = [this] {
-            if (refuseClose)
-                return 1;
-            ++closes;
-            modified = 0;
-            list.deleteAll();
-            part.reset();
-            engine->closeCurrentFile();
-            return 0;
-        };
-        return ref;
-    }
-
-    int open(const RWCString& file)
-    {
-        CPublicPart header;
-        return engine->openDocument(file, &header, &part, &list, false);
-    }
-    int saveAs(const RWCString& file) { return engine->saveDocument(file, &program, &part, &list, 1); }
-};
-
-// A folder for returns under the test's home ("c:\..." paths).
-inline RWCString returnsFolder(const kit::testing::TempEnvironment& env, const char* name = "deklarationer")
-{
-    const std::filesystem::path p = env.home() / name;
-    std::filesystem::create_directories(p);
-    return kit::pathText(p);
 }
 
 } // namespace returntest

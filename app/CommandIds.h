@@ -1,0 +1,77 @@
+#pragma once
+// The main window's command ids by name: the items of the menu bar (menu 689) and of the window menu
+// (685) that have handlers of their own, the keys that reach them, and the frame's ids that some of
+// them are re-sent under. The form items of the menu are found through the catalogue
+// (menuFormCommand) and need no name here.
+
+namespace cmd {
+
+enum : int {
+    // Keys
+    TaxCalculationKey = 101,
+    // Window menu
+    Cascade = 686,
+    Tile = 687,
+    ArrangeIcons = 688,
+    // Arkiv
+    NewReturn = 691,
+    OpenReturn = 692,
+    CloseReturn = 695,
+    SaveReturn = 696,
+    SaveReturnAs = 697,
+    Exit = 714,
+    // Redigera
+    Cut = 716,
+    Copy = 717,
+    Paste = 718,
+    Delete = 719,
+    GoTo = 723,
+    PageForward = 721,
+    PageBack = 722,
+    // Visa
+    ViewToolbar = 730,
+    ViewStatusLine = 731,
+    ViewSeriesTabs = 732,
+    ViewPageTabs = 733,
+    ViewNumberTabs = 734,
+    ViewFormTabs = 735,
+    ViewNavigationTree = 736,
+    ViewBackground = 737,
+    ViewToolPalette = 738,
+    ViewReturnCheck = 739,
+    FullScreen = 740,
+    // Blanketter
+    FormGuide = 868,
+    ReturnSummary = 869,
+    // Beräkningar
+    PersonTaxThisYear = 872,
+    PersonTaxNextYear = 873,
+    CompanyTaxThisYear = 874,
+    CompanyTaxNextYear = 875,
+    FoundationTaxThisYear = 876,
+    FoundationTaxNextYear = 877,
+    PartnershipTaxThisYear = 879,
+    PartnershipTaxNextYear = 880,
+    // Verktyg
+    Calculator = 892,
+    FormManager = 893,
+    UpdatesCustomer = 895,
+    UpdatesPartnerCustomer = 896,
+    Settings = 900,
+    // Hjälp
+    UsingHelp = 912,
+    Manual = 913,
+    ReturnTechnique = 914,
+    DeductionBook = 915,
+    SupportWeb = 918,
+    HomePage = 919,
+    WhatsNew = 920,
+    Terms = 921,
+    About = 922,
+    // The frame's page commands the edit items are re-sent under, and its tax-calculation key.
+    FramePreviousPage = 10016,
+    FrameNextPage = 10017,
+    FrameTaxCalculationKey = 10041,
+};
+
+} // namespace cmd

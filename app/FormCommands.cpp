@@ -1,0 +1,28 @@
+// The forms menu: its form items open their forms (found through the catalogue, without rows); the
+// form guide and the summary of the return work on an open return.
+#include "app/CommandTables.h"
+#include "app/WMain.h"
+
+#include "forms/model/Catalogue.h"
+
+namespace {
+
+constexpr CommandRow kCommands[] = {
+    {cmd::FormGuide, &WMain::notYet, &WMain::returnOpen},
+    {cmd::ReturnSummary, &WMain::notYet, &WMain::returnOpen},
+};
+
+} // namespace
+
+CommandTable formCommands()
+{
+    return kCommands;
+}
+
+int WMain::openFormCommand(kit::CommandEvent& e)
+{
+    const MenuFormCommand* f = menuFormCommand(e.id);
+    if (!f)
+        return 0;
+    return openForm(f->formNo, f->instance, 0, 0);
+}
