@@ -38,12 +38,12 @@ WMain::WMain(const RWCString& caption, const RWCString& commandLine, int startSh
     kit::gui::setProgramIcon(100);
     auto* menu = new kit::gui::Menu(689);
     addFamilyProgramItems(*menu);
-    setMenu(menu);
     // The window menu goes into the bar while the frame is built and out again below; its commands
-    // stay bound.
+    // stay bound. It goes in before the menu reaches the frame, which then builds the bar once.
     const kit::gui::Menu windowMenu(685);
     constexpr int windowMenuPosition = 6;
     menu->insertPopup(windowMenuPosition, kit::gui::Resources::string(611), windowMenu.items());
+    setMenu(menu);
     bindMenu();
     loadAccelerators(500);
 
