@@ -40,7 +40,9 @@ RWCString recentFileMenuName(const RWCString& path)
 {
     if (path.length() <= 40)
         return path;
-    RWCString file = getFileBaseName(path) + getFileExtension(path);
+    // The name as it is written: the menu shows the letter case of the file on disk.
+    const std::size_t cut = path.view().find_last_of("\\/");
+    RWCString file = cut == std::string_view::npos ? path : RWCString(std::string(path.view().substr(cut + 1)));
     if (file.length() > 30)
         file = file(0, 30) + "...";
     // A system path keeps its first folder ("/home/.../x.dk7"), a path text its drive ("c:\\...\\x.dk7").

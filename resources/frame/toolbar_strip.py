@@ -7,51 +7,21 @@ theme where a themed picture fits; these pictures stand for the rest and for a d
 Cell order (x = 0, 32, ... 384): new, open, save, print, basic data, help, program switch,
 calculator, page choice, chart of the return, tax calculation, next page, previous page.
 """
-import math
-import struct
-import zlib
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "pictures"))
+from pixelart import Cell as PixelCell, write_png  # noqa: E402
 
 S = 32
 BLUE, DARKBLUE, GREEN, BROWN = (40, 90, 180), (20, 50, 120), (40, 140, 70), (150, 100, 40)
 BLACK, GREY, LIGHT, RED, WHITE, YELLOW = (30, 30, 30), (110, 110, 110), (220, 220, 220), (200, 40, 40), (255, 255, 255), (235, 190, 40)
 
 
-class Cell:
+class Cell(PixelCell):
     def __init__(self, size=S):
-        self.size = size
-        self.px = [[None] * size for _ in range(size)]
-
-    def set(self, x, y, c):
-        if 0 <= x < self.size and 0 <= y < self.size:
-            self.px[y][x] = c
-
-    def rect(self, x0, y0, x1, y1, c, fill=True):
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                if fill or x in (x0, x1) or y in (y0, y1):
-                    self.set(x, y, c)
-
-    def line(self, x0, y0, x1, y1, c, width=1):
-        n = max(abs(x1 - x0), abs(y1 - y0), 1)
-        for i in range(n + 1):
-            x = round(x0 + (x1 - x0) * i / n)
-            y = round(y0 + (y1 - y0) * i / n)
-            for d in range(width):
-                self.set(x + d, y, c)
-                self.set(x, y + d, c)
-
-    def disc(self, cx, cy, r, c):
-        for y in range(self.size):
-            for x in range(self.size):
-                if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
-                    self.set(x, y, c)
-
-    def ring(self, cx, cy, r, c, width=2):
-        for y in range(self.size):
-            for x in range(self.size):
-                d = math.hypot(x - cx, y - cy)
-                if r - width < d <= r:
-                    self.set(x, y, c)
+        super().__init__(size)
 
     def glyph(self, x0, y0, rows, c, scale=2):
         for dy, row in enumerate(rows):
@@ -204,25 +174,5 @@ def program_icon():
     return c
 
 
-def chunk(kind, data):
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-
-def write_png(name, cells, size):
-    rows = []
-    for y in range(size):
-        row = bytearray([0])
-        for cell in cells:
-            for x in range(size):
-                p = cell.px[y][x]
-                row += bytes(p + (255,)) if p else bytes((0, 0, 0, 0))
-        rows.append(bytes(row))
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size * len(cells), size, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
-    folder = __file__.rsplit("/", 1)[0] + "/" if "/" in __file__ else ""
-    with open(folder + name, "wb") as f:
-        f.write(png)
-
-
-write_png("toolbar.png", cells, S)
-write_png("veltoran.png", [program_icon()], 48)
+write_png(os.path.join(HERE, "toolbar.png"), cells, S)
+write_png(os.path.join(HERE, "veltoran.png"), [program_icon()], 48)

@@ -4,8 +4,11 @@
 Run it after changing a picture: python3 palette_strip.py. Each picture is drawn from a few simple
 shapes; the cell order follows the palette's image column (x = 0, 16, ... 352).
 """
-import struct
-import zlib
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pixelart import Cell as PixelCell, write_png  # noqa: E402
 
 W, H = 16, 16
 CELLS = 23
@@ -13,24 +16,9 @@ BLUE, GREEN, BROWN = (30, 80, 170), (30, 130, 60), (150, 90, 30)
 BLACK, GREY, RED, WHITE, YELLOW = (20, 20, 20), (110, 110, 110), (190, 30, 30), (255, 255, 255), (230, 190, 40)
 
 
-class Cell:
+class Cell(PixelCell):
     def __init__(self):
-        self.px = [[None] * W for _ in range(H)]
-
-    def set(self, x, y, c):
-        if 0 <= x < W and 0 <= y < H:
-            self.px[y][x] = c
-
-    def rect(self, x0, y0, x1, y1, c, fill=True):
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                if fill or x in (x0, x1) or y in (y0, y1):
-                    self.set(x, y, c)
-
-    def line(self, x0, y0, x1, y1, c):
-        n = max(abs(x1 - x0), abs(y1 - y0), 1)
-        for i in range(n + 1):
-            self.set(round(x0 + (x1 - x0) * i / n), round(y0 + (y1 - y0) * i / n), c)
+        super().__init__(W)
 
     def triangle(self, tip_x, direction, c):
         # A filled arrow head 9 pixels high, pointing left (-1) or right (+1), tip at tip_x.
@@ -172,21 +160,4 @@ cells = [
 ]
 assert len(cells) == CELLS
 
-rows = []
-for y in range(H):
-    row = bytearray([0])
-    for cell in cells:
-        for x in range(W):
-            p = cell.px[y][x]
-            row += bytes(p + (255,)) if p else bytes((0, 0, 0, 0))
-    rows.append(bytes(row))
-
-
-def chunk(kind, data):
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-
-png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W * CELLS, H, 8, 6, 0, 0, 0))
-png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
-with open(__file__.rsplit("/", 1)[0] + "/palette.png" if "/" in __file__ else "palette.png", "wb") as f:
-    f.write(png)
+write_png(os.path.join(os.path.dirname(os.path.abspath(__file__)), "palette.png"), cells, W)

@@ -65,7 +65,8 @@ TEST_F(RecentFiles, MenuNamesAndItems)
     EXPECT_EQ(recentFileMenuName(exactly40), exactly40);
     EXPECT_EQ(recentFileMenuName("c:\\deklarationer\\kunder\\2007\\bolag\\kalle.dk7"), "c:\\...\\kalle.dk7");
     EXPECT_EQ(recentFileMenuName("c:\\x\\550202-3401 Åsa Öberg K17 tax 2007 extra.dk7"),
-              "c:\\...\\550202-3401 åsa öberg k17 tax ...");
+              "c:\\...\\550202-3401 Åsa Öberg K17 tax ...");
+    EXPECT_EQ(recentFileMenuName("/tmp/veltoran-test-4711/Deklarationer/Åsa Test.dk7"), "/tmp/.../Åsa Test.dk7");
     EXPECT_EQ(recentFileMenuName("/home/anna/Deklarationer/kunder/2007/bolag/kalle.dk7"), "/home/.../kalle.dk7");
 
     settings.setRecentFileName(2, "c:\\b.dk7");

@@ -2,10 +2,16 @@
 
 #include "core/Files.h"
 #include "document/DocumentNames.h"
+#include "document/RecentFiles.h"
 #include "kit/tools/CodePage.h"
 #include "kit/ui/testing/ScriptedAnswerer.h"
 
+#include "kit/win/Paths.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 using namespace returntest;
 using kit::mb::IdNo;
@@ -213,4 +219,23 @@ TEST_F(SaveAs, QuestionsShowSystemPaths)
         << answerer.questions()[1].text.data();
     for (const auto& q : answerer.questions())
         EXPECT_FALSE(q.text.contains("c:\\")) << q.text.data();
+}
+
+TEST_F(SaveAs, NewFileKeepsTheLetterCaseTyped)
+{
+    answerer.pickFile(folder + "\\Åsa Test");
+    ASSERT_EQ(d.engine->saveDocumentAs(), 1);
+    std::vector<std::u8string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(kit::resolve(folder)))
+        names.push_back(entry.path().filename().u8string());
+    EXPECT_NE(std::find(names.begin(), names.end(), std::u8string(u8"Åsa Test.dk7")), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), std::u8string(u8"åsa test.dk7")), names.end());
+    EXPECT_TRUE(kit::displayPath(d.settings.getRecentFileName1()).contains("Åsa Test.dk7"));
+    const auto items = recentFileMenuItems(d.settings);
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_TRUE(items[1].text.contains("Åsa Test.dk7")) << items[1].text.str();
+
+    // The file is still found whatever the case of the name asked for.
+    d.engine->closeCurrentFile();
+    EXPECT_TRUE(kit::exists(folder + "\\åSA tEST.dk7"));
 }
