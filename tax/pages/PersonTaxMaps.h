@@ -6,8 +6,11 @@
 // row, and a conditional row leaves its field alone when its condition fails.
 
 #include "forms/model/UxForm.h"
+#include "tax/EngineRecords.h"
 
+#include <cstdint>
 #include <span>
+#include <variant>
 
 namespace taxmaps {
 
@@ -60,5 +63,52 @@ std::span<const Row> radioStateRows();     // after a transfer (modes 1 and 2)
 std::span<const Row> dialogToDataRows();   // the dialog-data form into the data form (mode 0)
 std::span<const Row> resultPageRows();     // the result page from the data form
 std::span<const Row> dialogRefreshRows();  // refreshing the dialog-data form, last of all
+
+// Rows between the data form and the engine's records. A number read into an integer field of the
+// input record is truncated toward zero; text fields travel as text; integers and flags are written
+// to the form as numbers.
+using In = CSBCurrentInput;
+using Out = CSBCurrentOutput;
+using InField = std::variant<double In::*, std::int32_t In::*, RWCString In::*>;
+
+struct InputRow {
+    int field;
+    InField member;
+    Year year = Year::Both;
+};
+
+struct Zero {};
+enum class Formula : unsigned char {
+    SmallerStateTax,    // the smaller of the lower-bracket and the earned-income state tax
+    StateTaxAboveLower, // 0 when the field before took the earned-income tax, else its excess
+};
+using OutField = std::variant<Zero, Formula, double Out::*, std::int32_t Out::*, bool Out::*, double In::*,
+                              std::int32_t In::*, RWCString In::*>;
+
+struct OutputRow {
+    int field;
+    OutField source;
+    Year year = Year::Both;
+};
+
+// The settings that choose the proposals of a new data form.
+struct SeedSettings {
+    int autoInterest = 0;    // interest calculated automatically when 1
+    int autoCalculation = 0; // the page starts in automatic mode when not 0
+};
+
+// A data form just created: the year constants of a fresh input record and the proposals.
+void seedNewDataForm(CUxForm& form, const In& fresh, const SeedSettings& settings, bool nextYear);
+// The year constants shown on the data form, on every calculation.
+void writeYearConstants(CUxForm& form, const In& in, bool nextYear);
+// The data form (and the two result-page amounts) into the input record.
+void readInputRecord(const CUxForm& form, In& in, bool nextYear);
+// The engine's results, and the input fields the engine may have changed, into the data form.
+void writeResults(CUxForm& form, const Out& out, const In& in, bool nextYear);
+
+std::span<const InputRow> newDataFormRows();
+std::span<const InputRow> yearConstantRows();
+std::span<const InputRow> inputRecordRows();
+std::span<const OutputRow> resultRows();
 
 } // namespace taxmaps

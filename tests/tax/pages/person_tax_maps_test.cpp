@@ -1,4 +1,4 @@
-#include "forms/model/PersonTaxMaps.h"
+#include "tax/pages/PersonTaxMaps.h"
 #include "returnforms/testing/TaxReturnFixture.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +229,122 @@ TEST_F(PersonTaxMaps, NextYearUsesItsOwnFormsAndDifferences)
     EXPECT_EQ(get(910000156), 5);
     EXPECT_EQ(get(910000168), 1);
     EXPECT_EQ(get(910000009), get(933011038));
+}
+
+TEST_F(PersonTaxMaps, DataFormIntoTheInputRecord)
+{
+    struct Case {
+        double field, whole;
+    };
+    for (const Case& c : {Case{2.9, 2}, Case{-2.9, -2}, Case{0.4, 0}}) {
+        set(900000066, c.field); // an integer field of the record
+        set(900000009, c.field); // a number field
+        taxmaps::In in;
+        taxmaps::readInputRecord(f(), in, false);
+        EXPECT_EQ(in.avgiftFlagga1, c.whole) << c.field;
+        EXPECT_DOUBLE_EQ(in.antalManader, c.field);
+    }
+    text(900000001, "Eva Svensson");
+    set(900000070, 5);
+    set(930000032, 7); // the result page's amount is read later and wins
+    set(900000171, 300);
+    set(900000158, 400);
+    set(900000168, 1);
+    taxmaps::In in;
+    taxmaps::readInputRecord(f(), in, false);
+    EXPECT_EQ(in.namn, "Eva Svensson");
+    EXPECT_EQ(in.rantaBelopp, 7);
+    EXPECT_EQ(in.taxeringsvardeVattenkraft, 300);
+    EXPECT_EQ(in.miljoinstallationKostnad, 400);
+    EXPECT_EQ(in.grundavdragTillaggFlagga, 1);
+
+    // Next year: other targets for two fields, no support area or environment ceilings.
+    set(910000171, 300);
+    set(910000158, 400);
+    set(910000168, 1);
+    set(932000032, 9);
+    CSBNewInput next;
+    next.taxeringsvardeVattenkraft = -1;
+    next.miljoinstallationKostnad = -1;
+    taxmaps::readInputRecord(f(), next, true);
+    EXPECT_EQ(next.taxeringsvardeVattenkraft2, 300);
+    EXPECT_EQ(next.arbetsinkomst, 400);
+    EXPECT_EQ(next.taxeringsvardeVattenkraft, -1);
+    EXPECT_EQ(next.miljoinstallationKostnad, -1);
+    EXPECT_EQ(next.grundavdragTillaggFlagga, 0);
+    EXPECT_EQ(next.rantaBelopp, 9);
+}
+
+TEST_F(PersonTaxMaps, ResultsIntoTheDataForm)
+{
+    taxmaps::In in;
+    in.kyrkoavgift = 1234;
+    in.basrantaAndradDatum = "20070630";
+    taxmaps::Out out;
+    out.kapitalNetto = -250;
+    out.intaktsranta = true;
+    out.statligSkattNedre = 100;
+    out.statligSkattForvarv = 300;
+    out.reduktionMiljoinstallation = 11;
+    out.jobbskatteavdrag = 22;
+    out.marginalSkatt = 33;
+    set(900005075, 5);
+    taxmaps::writeResults(f(), out, in, false);
+    EXPECT_EQ(get(900005001), -250);
+    EXPECT_EQ(get(900005114), 1);
+    EXPECT_EQ(get(900000102), 1234); // the input field after the run
+    EXPECT_EQ(str(900000111), "20070630");
+    EXPECT_EQ(get(900000144), 100);
+    EXPECT_EQ(get(900000146), 200);
+    EXPECT_EQ(get(900005069), 11);
+    EXPECT_EQ(get(900005123), 33);
+    EXPECT_EQ(get(900005075), 0);
+
+    // The lower tax above the earned-income tax: the smaller one, and nothing above it.
+    out.statligSkattNedre = 500;
+    taxmaps::writeResults(f(), out, in, false);
+    EXPECT_EQ(get(900000144), 300);
+    EXPECT_EQ(get(900000146), 0);
+
+    // Next year: the job tax reduction, no marginal figures, the changed interest date not written.
+    set(910005123, 5);
+    set(910005075, 5);
+    taxmaps::writeResults(f(), out, in, true);
+    EXPECT_EQ(get(910005069), 22);
+    EXPECT_EQ(get(910005123), 0);
+    EXPECT_EQ(get(910005075), 5);
+    EXPECT_EQ(str(910000111), "");
+    EXPECT_EQ(get(910000102), 1234);
+}
+
+TEST_F(PersonTaxMaps, NewDataFormAndYearConstants)
+{
+    mainWindow.taxpayer.lkfKod = "1737 01";
+    taxmaps::In fresh;
+    fresh.beslutsdatumSlutligSkatt = "20081210";
+    taxmaps::seedNewDataForm(f(), fresh, {1, 0}, false);
+    EXPECT_DOUBLE_EQ(get(900010039), fresh.standardSjukforsakringsavgift);
+    EXPECT_EQ(get(900000009), 12);
+    EXPECT_EQ(str(900000112), "20081210");
+    EXPECT_EQ(get(900000099), 1);
+    EXPECT_EQ(get(900000168), 1);
+    EXPECT_EQ(str(930000040), "");
+    EXPECT_EQ(str(930000041), "X");
+
+    CSBNewInput next;
+    taxmaps::seedNewDataForm(f(), next, {2, 1}, true);
+    EXPECT_EQ(get(910000099), 0);
+    EXPECT_EQ(get(910000168), 0);
+    EXPECT_EQ(str(932000040), "X");
+    EXPECT_EQ(str(932000041), "");
+    EXPECT_EQ(str(930000041), "X");
+
+    taxmaps::writeYearConstants(f(), fresh, false);
+    EXPECT_EQ(get(900010005), fresh.prisbasbelopp);
+    EXPECT_EQ(str(900010023), fresh.fodelsearGransYngre);
+    EXPECT_DOUBLE_EQ(get(900010036), fresh.standardForaldraforsakringsavgift);
+    taxmaps::writeYearConstants(f(), next, true);
+    EXPECT_EQ(get(910010005), next.prisbasbelopp);
 }
 
 } // namespace
