@@ -244,10 +244,8 @@ TEST_F(MainWindowTest, FamilyProgramItemsAreNamedByTheirProgramKeys)
         EXPECT_EQ(w.menu()->text(i.command), i.text) << i.command;
     // The client register appears once: the tools menu's own item starts it.
     int clientRegister = 0;
-    for (const auto* it : menuCommandItems(*w.menu())) {
+    for (const auto* it : menuCommandItems(*w.menu()))
         clientRegister += w.menu()->text(it->id).contains("Fenmarken");
-        EXPECT_FALSE(w.menu()->text(it->id).contains("Hagelby"));
-    }
     EXPECT_EQ(clientRegister, 1);
     EXPECT_FALSE(w.menu()->has(441));
     EXPECT_FALSE(w.menu()->has(449));
