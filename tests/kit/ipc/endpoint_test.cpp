@@ -409,13 +409,17 @@ TEST_F(IpcTest, TwoProgramsIntroducingThemselvesAtOnceDoNotLockUp)
     Frame frame;
     Endpoint ep;
     ASSERT_TRUE(ep.open(identity("FrameA", "veltoran", "A"), &frame));
-    int go[2];
+    int go[2], ready[2];
     ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(ready), 0);
     Child child([&] {
         Frame f;
         Endpoint own;
         if (!own.open(identity("FrameB", "kulrix", "B"), &f))
             return 1;
+        // The socket's file exists before it listens: the parent starts only once it is open.
+        if (::write(ready[1], "r", 1) != 1)
+            return 4;
         char c;
         if (::read(go[0], &c, 1) != 1)
             return 2;
@@ -423,7 +427,8 @@ TEST_F(IpcTest, TwoProgramsIntroducingThemselvesAtOnceDoNotLockUp)
         auto peers = findPeers("FrameA");
         return peers.size() == 1 && peers.front().raise() ? 0 : 3;
     });
-    ASSERT_TRUE(waitForFile(socketOf("FrameB", child.pid())));
+    char r;
+    ASSERT_EQ(::read(ready[0], &r, 1), 1);
     ASSERT_EQ(::write(go[1], "x", 1), 1);
     const auto start = std::chrono::steady_clock::now();
     auto peers = findPeers("FrameB");
@@ -431,8 +436,8 @@ TEST_F(IpcTest, TwoProgramsIntroducingThemselvesAtOnceDoNotLockUp)
     EXPECT_EQ(child.wait(), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
     EXPECT_EQ(frame.raised, 1);
-    ::close(go[0]);
-    ::close(go[1]);
+    for (const int fd : {go[0], go[1], ready[0], ready[1]})
+        ::close(fd);
 }
 
 TEST_F(IpcTest, ServiceHandsRequestsToTheOwnersLoop)
