@@ -95,7 +95,8 @@ protected:
 
     CSettings settings{"2007"};
 
-private:
+protected:
+    // A page of every field number: the given text and check-box fields, numbers elsewhere.
     void page(int pageId, std::set<int> texts, std::set<int> checks)
     {
         std::vector<CControlData> controls;
@@ -105,6 +106,8 @@ private:
         }
         writePage(pageId, controls);
     }
+
+private:
     int lastAttachment_ = 10;
 };
 

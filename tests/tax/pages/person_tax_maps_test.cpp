@@ -31,16 +31,6 @@ protected:
         taxmaps::apply(form, rows, nextYear);
     }
 
-private:
-    void page(int pageId, std::set<int> texts, std::set<int> checks)
-    {
-        std::vector<CControlData> controls;
-        for (int no = 1; no <= 999; ++no) {
-            const bool t = texts.count(no) > 0, c = checks.count(no) > 0;
-            controls.push_back(formtest::control(no, t ? TEXT_FIELD : c ? CHECK_BOX : DOUBLE_FIELD, t || c ? "" : "0"));
-        }
-        writePage(pageId, controls);
-    }
 };
 
 TEST_F(PersonTaxMaps, DialogIntoDataLaterRowWinsAndConditionalRowsKeepTheField)
