@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -17,7 +19,10 @@ std::string utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 class DesignPageTest : public kit::gui::testing::GuiTest {
 protected:
-    fs::path dir = fs::path(::testing::TempDir()) / "vtctrlh";
+    // Each test has its own folder: CTest runs the tests of this file side by side.
+    fs::path dir = fs::path(::testing::TempDir()) /
+                   ("vtctrlh-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                    std::to_string(::getpid()));
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override { fs::remove_all(dir); }
     fs::path write(const std::string& name, const std::string& text)
