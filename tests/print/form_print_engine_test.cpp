@@ -128,7 +128,7 @@ protected:
         e.printer = &printer;
         e.beginPrint();
         printer.startDocument("Utskrift");
-        kit::gui::RecordingDisplay display(4960, 7016, 600, kit::gui::Display::Printer);
+        kit::gui::RecordingDisplay display(827, 1170, 100, kit::gui::Display::Printer);
         do {
             sheet.clear();
             e.drawOnDisplay(display, 0);
