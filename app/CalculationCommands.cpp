@@ -6,6 +6,7 @@ namespace {
 
 constexpr CommandRow kCommands[] = {
     {cmd::TaxCalculationKey, &WMain::onTaxCalculationKey},
+    {cmd::CalculationHelp, &WMain::calculationHelp},
 };
 
 } // namespace
@@ -19,6 +20,11 @@ int WMain::onTaxCalculationKey(kit::CommandEvent&)
 {
     goToTaxCalculation(0, true);
     return 0;
+}
+
+int WMain::calculationHelp(kit::CommandEvent&)
+{
+    return notAvailable("Beräkningshjälp");
 }
 
 int WMain::goToTaxCalculation(int mainFormNo, bool thisYear)

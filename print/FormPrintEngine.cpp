@@ -8,6 +8,8 @@
 #include "forms/model/UxForm.h"
 #include "forms/window/FormExterior.h"
 #include "kit/gui/Frame.h"
+#include "kit/print/PrinterDisplay.h"
+#include "print/PrinterSettings.h"
 #include "kit/ui/Gateway.h"
 
 #include <memory>
@@ -28,6 +30,40 @@ CPrintEngine::CPrintEngine(kit::gui::zMDIAppFrame* frame, CForm2Dlist* formList,
       bookletOption_(bookletOption), extraFormFeed_(extraFormFeed)
 {
     hide();
+}
+
+bool PrinterDisplayDevice::documentRunning() const
+{
+    return display_->documentRunning();
+}
+
+void PrinterDisplayDevice::startDocument(const RWCString& name)
+{
+    display_->startDocument(name);
+}
+
+void PrinterDisplayDevice::endDocument()
+{
+    display_->endDocument();
+}
+
+bool PrinterDisplayDevice::applySheet(int accessMethod, const SheetSettings& sheet, int& duplex)
+{
+    CPrinterSettings settings(display_, accessMethod);
+    if (!settings.isValid())
+        return false;
+    settings.setBin(sheet.bin);
+    settings.setPaperSize(sheet.paperSize);
+    settings.setOrientation(sheet.orientation);
+    duplex = settings.setDuplex(sheet.duplex) ? sheet.duplex : 1;
+    settings.apply();
+    return true;
+}
+
+void CPrintEngine::setPrinterDisplay(zPrinterDisplay* display)
+{
+    displayDevice_ = display ? std::make_unique<PrinterDisplayDevice>(display) : nullptr;
+    printer = displayDevice_.get();
 }
 
 CPrintEngine::~CPrintEngine()
@@ -448,8 +484,8 @@ void CPrintEngine::preparePrinterForPage()
         printer->endDocument();
     a3Mode_ = booklet ? 1 : 0;
     const SheetSettings& sheet = booklet ? a3 : a4;
-    if (printer->applySheet(accessMethod, sheet))
-        keepEmptyPages_ = sheet.duplex != 1;
+    if (int duplex = 1; printer->applySheet(accessMethod, sheet, duplex))
+        keepEmptyPages_ = duplex != 1;
     if (running)
         printer->startDocument(documentName());
     noDocumentYet_ = 0;

@@ -16,12 +16,15 @@
 
 #include "forms/model/FormLists.h"
 #include "kit/gui/Pane.h"
+#include "kit/print/PrintJob.h"
 #include "kit/tools/RWCString.h"
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class CSettings;
+class zPrinterDisplay;
 class MainWindowIface;
 namespace kit::gui {
 class zMDIAppFrame;
@@ -60,11 +63,26 @@ public:
     virtual void startDocument(const RWCString& name) = 0;
     virtual void endDocument() = 0;
     // Sets the sheet for the next document through the printer settings opened with the access
-    // method; false when they cannot be opened (the printer's current settings stay).
-    virtual bool applySheet(int accessMethod, const SheetSettings& sheet) = 0;
+    // method; false when they cannot be opened (the printer's current settings stay). `duplex`
+    // receives the duplex mode the sheet prints with (1 when the printer has none).
+    virtual bool applySheet(int accessMethod, const SheetSettings& sheet, int& duplex) = 0;
 };
 
-class CPrintEngine : public kit::gui::zPane {
+// The engine's device over a printer display: documents are the display's, the sheet is set through
+// CPrinterSettings.
+class PrinterDisplayDevice : public FormPrintDevice {
+public:
+    explicit PrinterDisplayDevice(zPrinterDisplay* display) : display_(display) {}
+    bool documentRunning() const override;
+    void startDocument(const RWCString& name) override;
+    void endDocument() override;
+    bool applySheet(int accessMethod, const SheetSettings& sheet, int& duplex) override;
+
+private:
+    zPrinterDisplay* display_;
+};
+
+class CPrintEngine : public kit::gui::zPane, public kit::print::Printable {
 public:
     // What one sheet's page was drawn with (tests and the benchmark follow the walk through it).
     struct DrawnPage {
@@ -91,9 +109,11 @@ public:
     // Draws the current sheet on the job's display; 0.
     int drawOnDisplay(kit::gui::Display& d, int value) override;
     // True when another sheet follows; the engine has then moved to it.
-    virtual bool hasMorePages();
+    bool hasMorePages() override;
     // The job has ended: the list given to own is deleted, the window redrawn. Once per job.
-    virtual void endPrint();
+    void endPrint() override;
+    // Prints on the display (not owned): its documents and its page settings.
+    void setPrinterDisplay(zPrinterDisplay* display);
 
     // ---- Set by the caller before beginPrint ----
     int ownsFormList = 0;
@@ -184,4 +204,5 @@ private:
         fontScript_ = 0;
     int controlInfo_ = 0;
     int modified_ = 0;
+    std::unique_ptr<PrinterDisplayDevice> displayDevice_;
 };

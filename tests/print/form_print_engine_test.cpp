@@ -40,9 +40,10 @@ struct RecordingPrinter : FormPrintDevice {
         running = false;
         events.push_back("end");
     }
-    bool applySheet(int, const SheetSettings& s) override
+    bool applySheet(int, const SheetSettings& s, int& duplex) override
     {
         events.push_back((s.paperSize == 8 ? "A3 d" : "A4 d") + std::to_string(s.duplex));
+        duplex = s.duplex;
         return true;
     }
 };
