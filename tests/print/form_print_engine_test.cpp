@@ -9,12 +9,20 @@
 #include "kit/gui/Display.h"
 #include "kit/gui/Frame.h"
 #include "kit/gui/testing/GuiTest.h"
+#include "kit/print/PrintJob.h"
+#include "kit/print/PrinterDisplay.h"
+#include "kit/print/Spooler.h"
 #include "kit/win/Folders.h"
 #include "print/FormPrintEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -96,6 +104,11 @@ protected:
         }
         const fs::path path = dir_ / (std::to_string(pageId) + ".ctl");
         ASSERT_TRUE(writeControlFile(RWCString(path.c_str()), controls));
+        CGraphicsData frame, label;
+        frame.setRectangle(100, 100, 1900, 2700);
+        label.setIdText(200, 200, 1200, 260, 4);
+        const fs::path gra = dir_ / (std::to_string(pageId) + ".gra");
+        ASSERT_TRUE(writeGraphicsFile(RWCString(gra.c_str()), {frame, label}));
     }
 
     std::unique_ptr<CPrintEngine> engine(int kind, int formNo, int instance, int first, int last, int copies,
@@ -308,6 +321,107 @@ TEST_F(FormPrintEngineTest, AnOwnedListGoesAtEndPrint)
     RecordingPrinter printer;
     EXPECT_EQ(run(e, printer), "K10-1 K10-2 K10-3");
     EXPECT_EQ(e.formList(), nullptr);
+}
+
+// What a spooled PDF holds, read from its page dictionaries: the number of pages and the size of
+// each in points.
+struct PdfPages {
+    std::vector<std::pair<int, int>> sizes;
+};
+
+PdfPages readPdf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string pdf = bytes.str();
+    PdfPages result;
+    for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1)) {
+        if (pdf.compare(at, 12, "/Type /Pages") == 0)
+            continue;
+        const std::size_t end = pdf.find("endobj", at);
+        const std::size_t box = pdf.find("/MediaBox", at);
+        double x0 = 0, y0 = 0, w = 0, h = 0;
+        if (box != std::string::npos && box < end)
+            std::sscanf(pdf.c_str() + box, "/MediaBox [%lf %lf %lf %lf", &x0, &y0, &w, &h);
+        result.sizes.emplace_back(static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
+    }
+    return result;
+}
+
+// The engine driven by the kit's print job onto a printer display whose documents go into a spool
+// folder: each document's options and its pages read back from the PDF.
+class SpooledPrintTest : public FormPrintEngineTest {
+protected:
+    SpooledPrintTest() : spoolDir_(dir_ / "spool"), spooler_(spoolDir_.string())
+    {
+        previous_ = kit::print::installSpooler(&spooler_);
+    }
+    ~SpooledPrintTest() override { kit::print::installSpooler(previous_); }
+
+    std::vector<kit::print::FolderSpooler::Job> print(CPrintEngine& e)
+    {
+        zPrinterDisplay display;
+        EXPECT_TRUE(display.hasDevice());
+        e.setPrinterDisplay(&display);
+        e.beginPrint();
+        zPrintJob job(&e, &display, nullptr, "Utskrift");
+        EXPECT_TRUE(job.start());
+        while (job.step()) {
+        }
+        return kit::print::FolderSpooler::jobs(spoolDir_.string());
+    }
+
+    fs::path spoolDir_;
+    kit::print::FolderSpooler spooler_;
+    kit::print::Spooler* previous_ = nullptr;
+};
+
+TEST_F(SpooledPrintTest, DocumentsTheirOptionsAndPages)
+{
+    constexpr std::pair<int, int> A4{595, 842}, A3Landscape{1191, 842};
+    struct Doc {
+        std::string title, media, orientation, sides;
+        std::vector<std::pair<int, int>> pages;
+    };
+    const std::string prog = getProgramName().data();
+    struct PrintCase {
+        const char* name;
+        int kind, formNo, firstPage, booklet, duplex, extraFormFeed;
+        std::vector<Doc> docs;
+    };
+    const std::vector<PrintCase> cases = {
+        {"booklet between A4 forms", 1, 0, 0, 1, 1, 0,
+         {{"Utskrift", "A4", "3", "one-sided", {A4, A4}},
+          {"Utskrift " + prog + " sida K4-4", "A3", "4", "one-sided", {A3Landscape, A3Landscape}},
+          {"Utskrift " + prog + " sida K10-1", "A4", "3", "one-sided", {A4, A4, A4, A4, A4}}}},
+        {"duplex with a blank back page", 4, 205, 205000, 0, 2, 0,
+         {{"Utskrift", "A4", "3", "two-sided-long-edge", {A4, A4, A4, A4}}}},
+        {"a document per page", 64, 205, 205000, 0, 1, 1,
+         {{"Utskrift", "A4", "3", "one-sided", {A4}},
+          {"Utskrift " + prog + " sida K10-2", "A4", "3", "one-sided", {A4}},
+          {"Utskrift " + prog + " sida K10-3", "A4", "3", "one-sided", {A4}}}},
+    };
+    for (const PrintCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(spoolDir_);
+        answerer.answerUnscriptedBoxes(kit::mb::IdOk);
+        CPrintEngine e(frame_.get(), &list_, c.kind, c.formNo, 1, c.firstPage, 0, 1, c.extraFormFeed, c.booklet);
+        e.usePrinterSettings = 0;
+        e.a4.duplex = c.duplex;
+        const auto jobs = print(e);
+        EXPECT_EQ(e.endPrintCount(), 1);
+        ASSERT_EQ(jobs.size(), c.docs.size());
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            SCOPED_TRACE(i);
+            const auto& o = jobs[i].options;
+            EXPECT_EQ(jobs[i].title, c.docs[i].title);
+            EXPECT_EQ(o.at("media"), c.docs[i].media);
+            EXPECT_EQ(o.at("orientation-requested"), c.docs[i].orientation);
+            EXPECT_EQ(o.at("sides"), c.docs[i].sides);
+            EXPECT_EQ(readPdf(jobs[i].pdfPath).sizes, c.docs[i].pages);
+        }
+    }
 }
 
 } // namespace
