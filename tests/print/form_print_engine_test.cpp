@@ -14,15 +14,11 @@
 #include "kit/print/Spooler.h"
 #include "kit/win/Folders.h"
 #include "print/FormPrintEngine.h"
+#include "print/testing/SpooledPdf.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -323,32 +319,6 @@ TEST_F(FormPrintEngineTest, AnOwnedListGoesAtEndPrint)
     EXPECT_EQ(e.formList(), nullptr);
 }
 
-// What a spooled PDF holds, read from its page dictionaries: the number of pages and the size of
-// each in points.
-struct PdfPages {
-    std::vector<std::pair<int, int>> sizes;
-};
-
-PdfPages readPdf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    const std::string pdf = bytes.str();
-    PdfPages result;
-    for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1)) {
-        if (pdf.compare(at, 12, "/Type /Pages") == 0)
-            continue;
-        const std::size_t end = pdf.find("endobj", at);
-        const std::size_t box = pdf.find("/MediaBox", at);
-        double x0 = 0, y0 = 0, w = 0, h = 0;
-        if (box != std::string::npos && box < end)
-            std::sscanf(pdf.c_str() + box, "/MediaBox [%lf %lf %lf %lf", &x0, &y0, &w, &h);
-        result.sizes.emplace_back(static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
-    }
-    return result;
-}
-
 // The engine driven by the kit's print job onto a printer display whose documents go into a spool
 // folder: each document's options and its pages read back from the PDF.
 class SpooledPrintTest : public FormPrintEngineTest {
@@ -379,7 +349,8 @@ protected:
 
 TEST_F(SpooledPrintTest, DocumentsTheirOptionsAndPages)
 {
-    constexpr std::pair<int, int> A4{595, 842}, A3Landscape{1191, 842};
+    using printtest::A3Landscape;
+    constexpr auto A4 = printtest::A4Portrait;
     struct Doc {
         std::string title, media, orientation, sides;
         std::vector<std::pair<int, int>> pages;
@@ -419,7 +390,7 @@ TEST_F(SpooledPrintTest, DocumentsTheirOptionsAndPages)
             EXPECT_EQ(o.at("media"), c.docs[i].media);
             EXPECT_EQ(o.at("orientation-requested"), c.docs[i].orientation);
             EXPECT_EQ(o.at("sides"), c.docs[i].sides);
-            EXPECT_EQ(readPdf(jobs[i].pdfPath).sizes, c.docs[i].pages);
+            EXPECT_EQ(printtest::pdfPageSizes(jobs[i].pdfPath), c.docs[i].pages);
         }
     }
 }
