@@ -220,10 +220,6 @@ bool zPrinterDisplay::startPage()
 bool zPrinterDisplay::beginSheet()
 {
     PrinterImpl& p = *printer_;
-    if (p.fileOutput && !(p.current == p.next)) {
-        p.current = p.next;
-        p.writer->setPageLayout(kit::print::detail::pageLayout(p.current));
-    }
     if (!p.painter) {
         p.painter = std::make_unique<QPainter>();
         if (!p.painter->begin(p.writer.get())) {
