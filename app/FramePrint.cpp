@@ -24,16 +24,6 @@
 
 namespace {
 
-kit::gui::Point toScreen(const kit::gui::Window* w, kit::gui::Point p)
-{
-    for (; w; w = w->parent()) {
-        const kit::gui::Rect g = w->geometry();
-        p.x += g.left;
-        p.y += g.top;
-    }
-    return p;
-}
-
 // First, previous, next and last of a group: the outer two lead away from the first and the last,
 // the inner two only where they lead somewhere other than the first and the last.
 void appendGroup(std::vector<kit::MenuItem>& items, const int ids[4], const char* const texts[4], int current,
@@ -130,8 +120,11 @@ int UXMain::onMouseDown(int button, kit::Point p)
     auto* w = dynamic_cast<CFormExterior*>(activeChild());
     if (!w)
         return 0;
-    // The point is in the frame's client area already (the form window added its rows and tree).
-    const int chosen = kit::gateway().trackPopup(handle(), formPagePopupItems(*w), toScreen(this, p), 2);
+    // The point came up through the form window (its rows and tree added): back to the window's
+    // own point, and from there to the screen, so the menu opens where the click was.
+    const kit::gui::Rect g = w->geometry();
+    const kit::Point screen = w->mapToScreen(kit::Point{p.x - g.left, p.y - g.top});
+    const int chosen = kit::gateway().trackPopup(handle(), formPagePopupItems(*w), screen, 2);
     if (chosen)
         postFrameCommand(chosen);
     return 1;
