@@ -212,6 +212,19 @@ TEST_F(FormPrintEngineTest, NoMarkedInstancePrintsNothing)
     EXPECT_EQ(run(*e, printer), "");
 }
 
+// An instance with nothing to print is stepped over: the instances after it still print.
+TEST_F(FormPrintEngineTest, AnInstanceWithoutPrintablePagesIsSteppedOver)
+{
+    writePage(207000, false);
+    kit::resetCaches();
+    list_.findForm(206, 1)->attachmentNo = 6;
+    list_.addForm(207, 1, 5, 0, 1, 0);
+    list_.invalidateIndex();
+    RecordingPrinter printer;
+    auto e = engine(2, 0, 0, 0, 0, 1);
+    EXPECT_EQ(run(*e, printer), "K4-1 K4-2 K4-3 K4-4 K10-1 K10-2 K10-3 K12-1 K12-3");
+}
+
 TEST_F(FormPrintEngineTest, ACancelledPromptEndsTheRunAndTheDocument)
 {
     for (int cancelAt = 1; cancelAt <= 3; ++cancelAt) {
