@@ -473,7 +473,8 @@ bool CPrintEngine::cancelRun()
 
 void CPrintEngine::preparePrinterForPage()
 {
-    keepEmptyPages_ = a4.duplex != 1;
+    // The duplex mode the printer took for the sheets in force; the A4 setting before any was set.
+    keepEmptyPages_ = (sheetDuplex_ ? sheetDuplex_ : a4.duplex) != 1;
     if (usePrinterSettings || !printer)
         return;
     const bool booklet = isBookletForm(formNo_, instance_);
@@ -484,8 +485,10 @@ void CPrintEngine::preparePrinterForPage()
         printer->endDocument();
     a3Mode_ = booklet ? 1 : 0;
     const SheetSettings& sheet = booklet ? a3 : a4;
-    if (int duplex = 1; printer->applySheet(accessMethod, sheet, duplex))
+    if (int duplex = 1; printer->applySheet(accessMethod, sheet, duplex)) {
+        sheetDuplex_ = duplex;
         keepEmptyPages_ = duplex != 1;
+    }
     if (running)
         printer->startDocument(documentName());
     noDocumentYet_ = 0;

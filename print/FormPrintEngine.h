@@ -193,6 +193,7 @@ private:
     int mainFormPreprinted_;
     int delegating_ = 0;
     int keepEmptyPages_ = 0;
+    int sheetDuplex_ = 0;
     int bookletOption_;
     int padPending_ = 0;
     int extraFormFeed_;

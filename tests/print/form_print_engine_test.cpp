@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -406,6 +407,20 @@ TEST_F(SpooledPrintTest, DocumentsTheirOptionsAndPages)
             EXPECT_EQ(printtest::pdfPageSizes(jobs[i].pdfPath), c.docs[i].pages);
         }
     }
+}
+
+// A printer without two-sided printing prints one-sided, so no blank back page is added.
+TEST_F(SpooledPrintTest, NoBlankPageOnAPrinterWithoutDuplex)
+{
+    fs::create_directories(spoolDir_);
+    std::ofstream(spoolDir_ / "queues.txt") << "Enkel;0;1;auto\n";
+    CPrintEngine e(frame_.get(), &list_, 4, 205, 1, 205000, 0, 1, 0, 0);
+    e.usePrinterSettings = 0;
+    e.a4.duplex = 2;
+    const auto jobs = print(e);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].options.at("sides"), "one-sided");
+    EXPECT_EQ(printtest::pdfPageSizes(jobs[0].pdfPath).size(), 3u);
 }
 
 } // namespace
