@@ -15,6 +15,14 @@ namespace kit::print {
 
 namespace detail {
 
+void describe(zPrinterDisplay::PrinterImpl& p)
+{
+    if (p.described || !p.device || p.fileOutput)
+        return;
+    p.described = true;
+    spooler().describe(p.queue);
+}
+
 void sheetMm(const PageSettings& s, double* width, double* height)
 {
     double w = 210, h = 297;
@@ -93,8 +101,6 @@ QueueInfo findQueue(const RWCString& printer, bool* found)
             break;
         }
     }
-    if (*found)
-        spooler().describe(chosen);
     return chosen;
 }
 
@@ -138,7 +144,11 @@ RWCString zPrinterDisplay::deviceName() const { return printer_->queue.name; }
 RWCString zPrinterDisplay::driverName() const { return printer_->device ? RWCString("cups") : RWCString(); }
 RWCString zPrinterDisplay::portName() const { return printer_->queue.port; }
 RWCString zPrinterDisplay::identity() const { return deviceName() + "," + driverName() + "," + portName(); }
-const QueueInfo& zPrinterDisplay::queue() const { return printer_->queue; }
+const QueueInfo& zPrinterDisplay::queue() const
+{
+    kit::print::detail::describe(*printer_);
+    return printer_->queue;
+}
 
 const PageSettings& zPrinterDisplay::pageSettings() const
 {
@@ -154,17 +164,17 @@ void zPrinterDisplay::setPageSettings(const PageSettings& s)
     }
 }
 
-bool zPrinterDisplay::supportsDuplex() const { return printer_->queue.duplex; }
+bool zPrinterDisplay::supportsDuplex() const { return queue().duplex; }
 bool zPrinterDisplay::supportsPaper(int paper) const
 {
-    return paper == PaperA4 || (paper == PaperA3 && printer_->queue.a3);
+    return paper == PaperA4 || (paper == PaperA3 && queue().a3);
 }
-const std::vector<InputSlot>& zPrinterDisplay::inputSlots() const { return printer_->queue.inputSlots; }
+const std::vector<InputSlot>& zPrinterDisplay::inputSlots() const { return queue().inputSlots; }
 
 kit::gui::Rect zPrinterDisplay::printableRect() const
 {
     const kit::gui::Size size = sizePixels();
-    const int* m = printer_->queue.margins;   // hundredths of a millimetre: left, top, right, bottom
+    const int* m = queue().margins;   // hundredths of a millimetre: left, top, right, bottom
     int edge[4];
     // The margins belong to the sheet as it feeds; a landscape page turns them with it.
     const bool turned = printer_->current.orientation == Landscape;
@@ -257,6 +267,7 @@ bool zPrinterDisplay::endDocument()
     p.writer.reset();
     p.documentRunning = false;
     if (ok && p.pages > 0) {
+        kit::print::detail::describe(p);
         ok = spooler().submit(p.queue, p.tempPath, p.documentName, jobOptions(p.current, p.queue));
         if (ok)
             ++p.spooled;

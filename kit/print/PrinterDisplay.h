@@ -66,6 +66,8 @@ public:
     RWCString portName() const;     // the device URI's scheme and host
     // "device,driver,port", the text a display for the same printer is built from.
     RWCString identity() const;
+    // The queue with its features; they are asked for (which may reach the printer) the first
+    // time this or one of the queries below needs them, not when the display is built.
     const kit::print::QueueInfo& queue() const;
 
     // ---- Paper ----
