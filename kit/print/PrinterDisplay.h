@@ -43,7 +43,8 @@ std::vector<PrinterInfo> printers();
 RWCString defaultPrinter();
 
 // The options a document with these settings is spooled with (media, orientation, sides, input slot,
-// colour mode); exposed so the mapping can be checked without a printer.
+// colour mode); exposed so the mapping can be checked without a printer. CUPS is given all but the
+// orientation, which the PDF's pages carry themselves.
 JobOptions jobOptions(const PageSettings& settings, const QueueInfo& queue);
 
 } // namespace kit::print
