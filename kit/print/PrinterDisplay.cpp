@@ -1,6 +1,9 @@
 #include "kit/print/PrinterDisplay.h"
 
+#include "kit/gui/Application.h"
+#include "kit/gui/Window.h"
 #include "kit/print/PrinterImpl.h"
+#include "kit/ui/Events.h"
 #include "kit/tools/CodePage.h"
 #include "kit/win/Files.h"
 #include "kit/win/Paths.h"
@@ -81,6 +84,36 @@ JobOptions jobOptions(const PageSettings& s, const QueueInfo& queue)
     }
     o.emplace_back("print-color-mode", s.colour ? "color" : "monochrome");
     return o;
+}
+
+struct DefaultPrinterWatch::Impl {
+    kit::gui::Window* window = nullptr;
+    RWCString last;
+    kit::gui::Timer timer;
+};
+
+DefaultPrinterWatch::DefaultPrinterWatch(kit::gui::Window* window, int intervalMs) : impl_(std::make_unique<Impl>())
+{
+    impl_->window = window;
+    impl_->last = defaultPrinter();
+    impl_->timer.setHandler(kit::Callback<int(kit::gui::Timer*)>([this](kit::gui::Timer*) {
+        check();
+        return 0;
+    }));
+    impl_->timer.start(intervalMs);
+}
+
+DefaultPrinterWatch::~DefaultPrinterWatch() = default;
+
+bool DefaultPrinterWatch::check()
+{
+    const RWCString now = defaultPrinter();
+    if (now == impl_->last)
+        return false;
+    impl_->last = now;
+    if (impl_->window)
+        impl_->window->postMessage(kit::msg::SettingChange);
+    return true;
 }
 
 namespace {

@@ -11,6 +11,10 @@
 #include <memory>
 #include <vector>
 
+namespace kit::gui {
+class Window;
+}
+
 namespace kit::print {
 
 // Paper, orientation and duplex codes keep their Win32 values.
@@ -46,6 +50,23 @@ RWCString defaultPrinter();
 // colour mode); exposed so the mapping can be checked without a printer. CUPS is given all but the
 // orientation, which the PDF's pages carry themselves.
 JobOptions jobOptions(const PageSettings& settings, const QueueInfo& queue);
+
+// Watches the default printer for a window (the frame): every `intervalMs` from the message loop
+// it compares the spooler's default printer with the one it saw last and, when it changed, posts
+// message 26 (settings change) to the window, which then renews its printer display.
+class DefaultPrinterWatch {
+public:
+    explicit DefaultPrinterWatch(kit::gui::Window* window, int intervalMs = 30000);
+    ~DefaultPrinterWatch();
+    DefaultPrinterWatch(const DefaultPrinterWatch&) = delete;
+    DefaultPrinterWatch& operator=(const DefaultPrinterWatch&) = delete;
+    // One comparison (the timer's); true when the default changed and the message was posted.
+    bool check();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 } // namespace kit::print
 

@@ -398,3 +398,25 @@ TEST_F(PrintTest, PdfDisplayKeepsOneFileWithPaperPerPage)
     }
     EXPECT_FALSE(fs::exists(broken));
 }
+
+TEST_F(PrintTest, AChangedDefaultPrinterReachesTheWindowAsASettingsChange)
+{
+    struct Frame : kit::gui::Window {
+        int changes = 0;
+        int handleMessage(kit::Message& m) override
+        {
+            if (m.msg == kit::msg::SettingChange)
+                ++changes;
+            return 0;
+        }
+    } frame;
+    kit::print::DefaultPrinterWatch watch(&frame);
+    EXPECT_FALSE(watch.check());
+    fake.list[0].isDefault = false;
+    fake.list[1].isDefault = true;
+    EXPECT_TRUE(watch.check());
+    EXPECT_FALSE(watch.check());
+    settle();
+    EXPECT_EQ(frame.changes, 1);
+    EXPECT_EQ(zPrinterDisplay().deviceName(), "Enkel");
+}
