@@ -1,6 +1,9 @@
 #include "kit/print/PrinterDisplay.h"
 
+#include "kit/gui/Application.h"
+#include "kit/gui/Window.h"
 #include "kit/print/PrinterImpl.h"
+#include "kit/ui/Events.h"
 #include "kit/tools/CodePage.h"
 #include "kit/win/Files.h"
 #include "kit/win/Paths.h"
@@ -14,6 +17,14 @@
 namespace kit::print {
 
 namespace detail {
+
+void describe(zPrinterDisplay::PrinterImpl& p)
+{
+    if (p.described || !p.device || p.fileOutput)
+        return;
+    p.described = true;
+    spooler().describe(p.queue);
+}
 
 void sheetMm(const PageSettings& s, double* width, double* height)
 {
@@ -75,6 +86,36 @@ JobOptions jobOptions(const PageSettings& s, const QueueInfo& queue)
     return o;
 }
 
+struct DefaultPrinterWatch::Impl {
+    kit::gui::Window* window = nullptr;
+    RWCString last;
+    kit::gui::Timer timer;
+};
+
+DefaultPrinterWatch::DefaultPrinterWatch(kit::gui::Window* window, int intervalMs) : impl_(std::make_unique<Impl>())
+{
+    impl_->window = window;
+    impl_->last = defaultPrinter();
+    impl_->timer.setHandler(kit::Callback<int(kit::gui::Timer*)>([this](kit::gui::Timer*) {
+        check();
+        return 0;
+    }));
+    impl_->timer.start(intervalMs);
+}
+
+DefaultPrinterWatch::~DefaultPrinterWatch() = default;
+
+bool DefaultPrinterWatch::check()
+{
+    const RWCString now = defaultPrinter();
+    if (now == impl_->last)
+        return false;
+    impl_->last = now;
+    if (impl_->window)
+        impl_->window->postMessage(kit::msg::SettingChange);
+    return true;
+}
+
 namespace {
 
 QueueInfo findQueue(const RWCString& printer, bool* found)
@@ -93,8 +134,6 @@ QueueInfo findQueue(const RWCString& printer, bool* found)
             break;
         }
     }
-    if (*found)
-        spooler().describe(chosen);
     return chosen;
 }
 
@@ -138,7 +177,11 @@ RWCString zPrinterDisplay::deviceName() const { return printer_->queue.name; }
 RWCString zPrinterDisplay::driverName() const { return printer_->device ? RWCString("cups") : RWCString(); }
 RWCString zPrinterDisplay::portName() const { return printer_->queue.port; }
 RWCString zPrinterDisplay::identity() const { return deviceName() + "," + driverName() + "," + portName(); }
-const QueueInfo& zPrinterDisplay::queue() const { return printer_->queue; }
+const QueueInfo& zPrinterDisplay::queue() const
+{
+    kit::print::detail::describe(*printer_);
+    return printer_->queue;
+}
 
 const PageSettings& zPrinterDisplay::pageSettings() const
 {
@@ -154,17 +197,17 @@ void zPrinterDisplay::setPageSettings(const PageSettings& s)
     }
 }
 
-bool zPrinterDisplay::supportsDuplex() const { return printer_->queue.duplex; }
+bool zPrinterDisplay::supportsDuplex() const { return queue().duplex; }
 bool zPrinterDisplay::supportsPaper(int paper) const
 {
-    return paper == PaperA4 || (paper == PaperA3 && printer_->queue.a3);
+    return paper == PaperA4 || (paper == PaperA3 && queue().a3);
 }
-const std::vector<InputSlot>& zPrinterDisplay::inputSlots() const { return printer_->queue.inputSlots; }
+const std::vector<InputSlot>& zPrinterDisplay::inputSlots() const { return queue().inputSlots; }
 
 kit::gui::Rect zPrinterDisplay::printableRect() const
 {
     const kit::gui::Size size = sizePixels();
-    const int* m = printer_->queue.margins;   // hundredths of a millimetre: left, top, right, bottom
+    const int* m = queue().margins;   // hundredths of a millimetre: left, top, right, bottom
     int edge[4];
     // The margins belong to the sheet as it feeds; a landscape page turns them with it.
     const bool turned = printer_->current.orientation == Landscape;
@@ -257,6 +300,7 @@ bool zPrinterDisplay::endDocument()
     p.writer.reset();
     p.documentRunning = false;
     if (ok && p.pages > 0) {
+        kit::print::detail::describe(p);
         ok = spooler().submit(p.queue, p.tempPath, p.documentName, jobOptions(p.current, p.queue));
         if (ok)
             ++p.spooled;

@@ -11,6 +11,10 @@
 #include <memory>
 #include <vector>
 
+namespace kit::gui {
+class Window;
+}
+
 namespace kit::print {
 
 // Paper, orientation and duplex codes keep their Win32 values.
@@ -43,8 +47,26 @@ std::vector<PrinterInfo> printers();
 RWCString defaultPrinter();
 
 // The options a document with these settings is spooled with (media, orientation, sides, input slot,
-// colour mode); exposed so the mapping can be checked without a printer.
+// colour mode); exposed so the mapping can be checked without a printer. CUPS is given all but the
+// orientation, which the PDF's pages carry themselves.
 JobOptions jobOptions(const PageSettings& settings, const QueueInfo& queue);
+
+// Watches the default printer for a window (the frame): every `intervalMs` from the message loop
+// it compares the spooler's default printer with the one it saw last and, when it changed, posts
+// message 26 (settings change) to the window, which then renews its printer display.
+class DefaultPrinterWatch {
+public:
+    explicit DefaultPrinterWatch(kit::gui::Window* window, int intervalMs = 30000);
+    ~DefaultPrinterWatch();
+    DefaultPrinterWatch(const DefaultPrinterWatch&) = delete;
+    DefaultPrinterWatch& operator=(const DefaultPrinterWatch&) = delete;
+    // One comparison (the timer's); true when the default changed and the message was posted.
+    bool check();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 } // namespace kit::print
 
@@ -66,6 +88,8 @@ public:
     RWCString portName() const;     // the device URI's scheme and host
     // "device,driver,port", the text a display for the same printer is built from.
     RWCString identity() const;
+    // The queue with its features; they are asked for (which may reach the printer) the first
+    // time this or one of the queries below needs them, not when the display is built.
     const kit::print::QueueInfo& queue() const;
 
     // ---- Paper ----

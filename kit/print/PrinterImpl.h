@@ -12,6 +12,7 @@
 struct zPrinterDisplay::PrinterImpl {
     kit::print::QueueInfo queue;
     bool device = false;
+    bool described = false;       // the queue's features were asked for (may reach the printer)
     bool fileOutput = false;      // PdfDisplay: one file across documents
     int ppi = DefaultResolution;
     kit::print::PageSettings current;   // in force
@@ -27,6 +28,8 @@ struct zPrinterDisplay::PrinterImpl {
 };
 
 namespace kit::print::detail {
+// Asks the spooler for the queue's features the first time they are needed.
+void describe(zPrinterDisplay::PrinterImpl& p);
 // The page layout of a sheet with these settings (no margins: device pixel 0 is the sheet's corner).
 QPageLayout pageLayout(const PageSettings& s);
 // The sheet's size in millimetres, orientation applied.

@@ -262,8 +262,13 @@ public:
     {
         cups_option_t* opts = nullptr;
         int count = 0;
-        for (const auto& [k, v] : options)
+        for (const auto& [k, v] : options) {
+            // The PDF's pages already have the sheet's orientation and CUPS turns them onto the
+            // media itself; asking for landscape as well would turn them a second time.
+            if (k == "orientation-requested")
+                continue;
             count = cupsAddOption(k.c_str(), v.c_str(), count, &opts);
+        }
         const std::string name = kit::toUtf8(queue.name);
         const std::string t = kit::toUtf8(title);
         const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.c_str(), pdfPath.c_str(), t.c_str(), count, opts);

@@ -270,8 +270,11 @@ TEST_F(PrintTest, DocumentsReachTheSpoolFolderWithTheirOptionsAndPaper)
 
     // The frame drawn 300 px (12.7 mm) inside the sheet is where it was drawn.
     const QImage page = onPaper(a3, 0, QSize(1191, 842));
-    page.save("/work/notes/printkit-shots/spooled-a3-landscape.png");
-    onPaper(a4, 0, QSize(595, 842)).save("/work/notes/printkit-shots/spooled-a4-page1.png");
+    // Pictures for a person to look at, when a folder is named for them.
+    if (const char* shots = std::getenv("VT_PRINT_SHOTS")) {
+        page.save(QString::fromUtf8(shots) + "/spooled-a3-landscape.png");
+        onPaper(a4, 0, QSize(595, 842)).save(QString::fromUtf8(shots) + "/spooled-a4-page1.png");
+    }
     const int inset = static_cast<int>(300 / 600.0 * 72);
     EXPECT_LT(qGray(page.pixel(600, inset)), 128);
     EXPECT_GT(qGray(page.pixel(600, inset - 8)), 200);
@@ -290,6 +293,8 @@ TEST_F(PrintTest, JobPrintsTheFirstSheetAtOnceAndTheRestAtIdle)
     EXPECT_TRUE(dialog.isOpen());
     EXPECT_EQ(dialog.caption(), "Utskrift");
     EXPECT_EQ(dialog.control(zPrintJobDialog::NameId)->text(), "Utskrift Veltoran");
+    if (const char* shots = std::getenv("VT_PRINT_SHOTS"))
+        grab(dialog, std::string(shots) + "/progress-dialog.png");
     runOut(job);
     EXPECT_FALSE(job.running());
     EXPECT_EQ(sheets.drawn, 4);
@@ -392,4 +397,26 @@ TEST_F(PrintTest, PdfDisplayKeepsOneFileWithPaperPerPage)
         pdf.endPage();
     }
     EXPECT_FALSE(fs::exists(broken));
+}
+
+TEST_F(PrintTest, AChangedDefaultPrinterReachesTheWindowAsASettingsChange)
+{
+    struct Frame : kit::gui::Window {
+        int changes = 0;
+        int handleMessage(kit::Message& m) override
+        {
+            if (m.msg == kit::msg::SettingChange)
+                ++changes;
+            return 0;
+        }
+    } frame;
+    kit::print::DefaultPrinterWatch watch(&frame);
+    EXPECT_FALSE(watch.check());
+    fake.list[0].isDefault = false;
+    fake.list[1].isDefault = true;
+    EXPECT_TRUE(watch.check());
+    EXPECT_FALSE(watch.check());
+    settle();
+    EXPECT_EQ(frame.changes, 1);
+    EXPECT_EQ(zPrinterDisplay().deviceName(), "Enkel");
 }
