@@ -362,4 +362,26 @@ TEST_F(PersonResultPage, ResetClearsTheFamilyBlockOfItsYear)
     EXPECT_EQ(get(910010093), 0);
 }
 
+TEST_F(PersonResultPage, ChangedAmountShowsTheNewTaxInTheStatusLine)
+{
+    installPersonTaxServices();
+    open<CSB_1>();
+    forms::testing::FakeFormWindow window;
+    window.instance = 1;
+    mainWindow.activeFormWindow = &window;
+    set(kSalary, 385000);
+    CVtForm ink1(&list(), 102000, 1);
+    ink1.fieldFocusChanged(kSalary, 0, 0);
+    // The calculation took the new amount, and the line shows its figure.
+    EXPECT_EQ(get(900000017), 385000);
+    const int tax = static_cast<int>(get(900005022));
+    ASSERT_GT(tax, 0);
+    const bool toPay = get(900005026) == 1;
+    ASSERT_FALSE(mainWindow.statusItems.empty());
+    EXPECT_EQ(mainWindow.statusItems.back().second,
+              RWCString(toPay ? "Skatt att betala " : "Skatt att återfå ") + std::to_string(tax).c_str()
+                  + " kr. Förändring av skatten: " + std::to_string(toPay ? tax : -tax).c_str() + " kr.");
+    mainWindow.activeFormWindow = nullptr;
+}
+
 } // namespace
