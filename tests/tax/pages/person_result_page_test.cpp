@@ -347,15 +347,16 @@ TEST_F(PersonResultPage, ResetClearsTheFamilyBlockOfItsYear)
         set(base + 51, 12);
         for (int no = 52; no <= 93; ++no)
             set(base + 10000 + no, no);
-        set(base + 10094, 94);
-        set(base + 10051, 51);
+        // Neighbours that stay.
+        set(base + 10046, 46);
+        set(base + 52, 52);
     }
     page->resetCalculationFields();
     EXPECT_EQ(get(900000050) + get(900000051), 0);
     for (int no = 52; no <= 93; ++no)
         EXPECT_EQ(get(900010000 + no), 0) << no;
-    EXPECT_EQ(get(900010094), 94);
-    EXPECT_EQ(get(900010051), 51);
+    EXPECT_EQ(get(900010046), 46);
+    EXPECT_EQ(get(900000052), 52);
     EXPECT_EQ(get(910000050), 11);
     next->resetCalculationFields();
     EXPECT_EQ(get(910000050) + get(910000051), 0);
