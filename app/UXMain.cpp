@@ -836,9 +836,8 @@ bool UXMain::setStatusItemText(int itemId, const RWCString& text)
 {
     if (!statusLine())
         return false;
-    // An item is made the first time it is written (the tax figure's, 100, is the only one).
     if (!statusLine()->hasItem(itemId))
-        statusLine()->addItem(itemId, 420);
+        statusLine()->addItem(itemId, kTaxStatusItemWidth);
     statusLine()->setItemText(itemId, text);
     return true;
 }

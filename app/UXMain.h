@@ -36,6 +36,10 @@ namespace kit::gui {
 class zTreeItem;
 }
 
+// The status line's item for the tax figure of the open return, and its width in pixels.
+inline constexpr int kTaxStatusItem = 100;
+inline constexpr int kTaxStatusItemWidth = 420;
+
 class UXMain : public kit::gui::zMDIAppFrame, public MainWindowIface, private TaxpayerData {
 public:
     // The command-line text and the show command the program was started with.
@@ -189,6 +193,7 @@ public:
     FormWindowView* getActiveFormWindow() override;
     kit::WindowId getActiveChildWindow() const override;
     void setStatusText(const RWCString& text) override;
+    // An item missing from the status line is added (the tax figure's width).
     bool setStatusItemText(int itemId, const RWCString& text) override;
     void setProgress(float percent) override;
     void onMainFormChanged() override {}

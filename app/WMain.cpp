@@ -56,6 +56,7 @@ WMain::WMain(const RWCString& caption, const RWCString& commandLine, int startSh
     auto* status = new kit::gui::zStatusLineEZ(bottomBand_);
     bottomBand_->setBar(status);
     setStatusLine(status);
+    status->addItem(kTaxStatusItem, kTaxStatusItemWidth);
     menu->deletePopup(windowMenuPosition);
 
     programName_ = "Veltoran";
