@@ -87,6 +87,12 @@ CPersonTaxPage::CPersonTaxPage(CForm2Dlist* formList, int pageId, int instance, 
 {
 }
 
+CPersonTaxPage::DialogOpener& CPersonTaxPage::dialogOpener()
+{
+    static DialogOpener opener = &taxdialogs::openForResultField;
+    return opener;
+}
+
 int CPersonTaxPage::yearField(int fieldId) const
 {
     return nextYear_ ? taxmaps::nextYearField(fieldId) : fieldId;
@@ -215,7 +221,7 @@ int CPersonTaxPage::fieldChanged(int fieldId)
         break;
     default:
         if (const DialogField* d = findDialogField(id)) {
-            if (!taxdialogs::openForResultField(*this, fieldId, nextYear_))
+            if (!dialogOpener()(*this, fieldId, nextYear_))
                 informationMessage(RWCString("Fönstret \"") + d->caption
                                        + "\" är inte tillgängligt ännu i den här versionen av programmet.",
                                    kit::mb::Ok, kit::mb::IconInformation);

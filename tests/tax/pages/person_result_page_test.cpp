@@ -327,15 +327,33 @@ TEST_F(PersonResultPage, ButtonsLinksAndDialogFields)
     }
     EXPECT_EQ(page->hasFieldAction(930000140), 0);
 
-    // Print buttons and the detail dialogs say they are not there yet, by name.
-    click(*page, 930000122);
+    // A dialog field asks the detail dialogs with its own id and year; one that has no dialog yet
+    // says so by the dialog's name, and so do the print buttons.
+    static std::vector<std::pair<long, bool>> asked;
+    static bool opens;
+    asked.clear();
+    const auto saved = CPersonTaxPage::dialogOpener();
+    CPersonTaxPage::dialogOpener() = [](CVtForm&, long fieldId, bool nextYear) {
+        asked.emplace_back(fieldId, nextYear);
+        return opens;
+    };
+    opens = true;
+    click(*next, 932000110);
+    click(*page, 930000104);
+    EXPECT_TRUE(takeBoxes().empty());
+    opens = false;
     click(*next, 932000110);
     click(*page, 930000132);
+    click(*page, 930000122);
+    click(*page, 930000124);  // not a dialog field
+    CPersonTaxPage::dialogOpener() = saved;
+    EXPECT_EQ(asked, (std::vector<std::pair<long, bool>>{
+                         {932000110, true}, {930000104, false}, {932000110, true}, {930000132, false}}));
     const auto boxes = takeBoxes();
     ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_NE(boxes[0].find("inte tillgänglig ännu"), std::string::npos) << boxes[0];
-    EXPECT_NE(boxes[1].find("\"Avgifter\" är inte tillgängligt ännu"), std::string::npos) << boxes[1];
-    EXPECT_NE(boxes[2].find("\"Avräkning utländsk skatt\""), std::string::npos) << boxes[2];
+    EXPECT_NE(boxes[0].find("\"Avgifter\" är inte tillgängligt ännu"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[1].find("\"Avräkning utländsk skatt\""), std::string::npos) << boxes[1];
+    EXPECT_NE(boxes[2].find("inte tillgänglig ännu"), std::string::npos) << boxes[2];
 }
 
 TEST_F(PersonResultPage, ResetClearsTheFamilyBlockOfItsYear)
