@@ -329,8 +329,8 @@ BENCHMARK(BM_Ink1EditMedianAndWorstOf21)->Iterations(21)->Unit(benchmark::kMilli
 
 // ---- The tax figure and the result page ----
 
-// The tax calculation made (the result page opened once), then INK1 shown again with its field for
-// the edits.
+// The tax calculation of both years made (each result page opened once), then INK1 shown again
+// with its field for the edits.
 CDoubleField* taxEditField(Session& s, benchmark::State& state, int fieldNo)
 {
     if (!s.ready) {
@@ -339,9 +339,10 @@ CDoubleField* taxEditField(Session& s, benchmark::State& state, int fieldNo)
     }
     if (!s.w->getFormList().findForm(930, 1)) {
         s.command(872);
+        s.command(873);
         s.command(746);
     }
-    if (!s.w->getFormList().findForm(900, 1)) {
+    if (!s.w->getFormList().findForm(900, 1) || !s.w->getFormList().findForm(910, 1)) {
         state.SkipWithError("the tax calculation was not made");
         return nullptr;
     }
