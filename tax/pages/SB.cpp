@@ -7,6 +7,7 @@
 #include "tax/pages/PersonTaxDialogs.h"
 #include "tax/pages/PersonTaxMaps.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace {
