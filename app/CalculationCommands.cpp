@@ -14,6 +14,7 @@ namespace {
 
 constexpr CommandRow kCommands[] = {
     {cmd::TaxCalculationKey, &WMain::onTaxCalculationKey},
+    {cmd::CalculationHelp, &WMain::calculationHelp},
 };
 
 // The preliminary-tax forms: with one of them the key offers next year's calculation.
@@ -47,6 +48,11 @@ int WMain::onTaxCalculationKey(kit::CommandEvent&)
         }
     goToTaxCalculation(mainFormNo, !nextYear);
     return 0;
+}
+
+int WMain::calculationHelp(kit::CommandEvent&)
+{
+    return notAvailable("Beräkningshjälp");
 }
 
 int WMain::goToTaxCalculation(int mainFormNo, bool thisYear)

@@ -68,6 +68,8 @@ UXMain::UXMain(const RWCString& caption, const RWCString& commandLine, int start
 UXMain::~UXMain()
 {
     destroyed_ = true;
+    // A print still running ends while the frame is whole.
+    printWork_.reset();
     if (settings_) {
         // Placement of the main window.
         const kit::gui::Rect g = geometry();

@@ -29,6 +29,9 @@
 #include <vector>
 
 class CSaveRetrieveEngine;
+class CPrintEngine;
+class zPrinterDisplay;
+class zPrintJob;
 class CSplashWindow;
 class CFormExterior;
 class CTreeCtrl;
@@ -166,6 +169,22 @@ public:
     void applyZoomText(const RWCString& text);
     Zoom zoom() const { return zoom_; }
     void setZoom(Zoom z) { zoom_ = z; }
+    // ---- Popup menu, printing and copying of form pages ----
+    // A right click on a form page that the page did not take: the page's popup menu; 1 when shown.
+    int onMouseDown(int button, kit::Point p) override;
+    // The popup menu's items for the page the form window shows.
+    std::vector<kit::MenuItem> formPagePopupItems(CFormExterior& w);
+    // Prints the instance (or, with allInstances, every instance of the form) on the current printer
+    // from a copy of its values; 0 when nothing was printed.
+    int printFormInstance(int formNo, int instance, int copies, int allInstances);
+    // The active form window copies its page; its answer, 0 without one.
+    int copyPage(kit::CommandEvent& e);
+    // The frame's printer display (null until a print needs one, and after no printer was found),
+    // the engine and job of the last print.
+    zPrinterDisplay* printerDisplay() const { return printerDisplay_.get(); }
+    CPrintEngine* currentPrintEngine() const;
+    zPrintJob* currentPrintJob() const;
+
     // An information box: the named function is not built yet.
     int notAvailable(const RWCString& what);
 
@@ -204,6 +223,8 @@ public:
     CPrivatePart& privatePart() { return document_.privatePart; }
 
 protected:
+    // The executable's base name (the calculation help is offered in this program only).
+    virtual RWCString runningProgramName() const;
     // Shows page p of the instance at the field in a form window; 0 when nothing was shown.
     virtual int showFormPage(int pageId, int instance, int fieldNo);
     int box(const RWCString& text, unsigned style);
@@ -248,6 +269,9 @@ protected:
     bool quitPosted_ = false;
     bool destroyed_ = false;
     bool printRun_ = false;
+    std::shared_ptr<zPrinterDisplay> printerDisplay_;
+    struct PrintWork;
+    std::shared_ptr<PrintWork> printWork_;
 
 
 private:

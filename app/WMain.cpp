@@ -185,6 +185,7 @@ RWCString WMain::getApplicationText(int index)
     case 7: return versionText;
     case 8: return kit::gui::Resources::string(13004);
     case 10: return kit::gui::Resources::string(612);
+    case 13: return "Blanketthanteraren";
     default: return UXMain::getApplicationText(index);
     }
 }

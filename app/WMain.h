@@ -46,6 +46,8 @@ public:
     int closeReturn(kit::CommandEvent& e);
     int saveReturn(kit::CommandEvent& e);
     int saveReturnAs(kit::CommandEvent& e);
+    // "Skriv ut" of a form page's popup: the instance the active form window shows.
+    int printShownFormInstance(kit::CommandEvent& e);
 
     // ---- Handlers and helpers ----
     int arrangeWindows(kit::CommandEvent& e);
@@ -54,6 +56,8 @@ public:
     int resendUnderFrameIds(kit::CommandEvent& e);
     int applyToolbarZoom(kit::CommandEvent& e);
     int onTaxCalculationKey(kit::CommandEvent& e);
+    // The calculation help of a numeric field comes later: says so.
+    int calculationHelp(kit::CommandEvent& e);
     int goToTaxCalculation(int mainFormNo, bool thisYear);
     int viewToggle(kit::CommandEvent& e);
     // A handler of a function that comes with a later part of the program: says so, returns 1.
