@@ -130,8 +130,7 @@ void WMain::updateClientRegister()
 
 void WMain::resetTaxDisplay()
 {
-    if (statusLine())
-        statusLine()->setText(RWCString());
+    setStatusItemText(kTaxStatusItem, RWCString());
     if (settings_)
         settings_->setInt("skatteberakning\\lokalskatt", 0);
 }

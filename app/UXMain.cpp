@@ -834,6 +834,16 @@ void UXMain::setStatusText(const RWCString& text)
         statusLine()->setText(text);
 }
 
+bool UXMain::setStatusItemText(int itemId, const RWCString& text)
+{
+    if (!statusLine())
+        return false;
+    if (!statusLine()->hasItem(itemId))
+        statusLine()->addItem(itemId, kTaxStatusItemWidth);
+    statusLine()->setItemText(itemId, text);
+    return true;
+}
+
 void UXMain::setProgress(float percent)
 {
     if (!statusLine())

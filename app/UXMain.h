@@ -39,6 +39,10 @@ namespace kit::gui {
 class zTreeItem;
 }
 
+// The status line's item for the tax figure of the open return, and its width in pixels.
+inline constexpr int kTaxStatusItem = 100;
+inline constexpr int kTaxStatusItemWidth = 420;
+
 class UXMain : public kit::gui::zMDIAppFrame, public MainWindowIface, private TaxpayerData {
 public:
     // The command-line text and the show command the program was started with.
@@ -102,7 +106,7 @@ public:
     void recalculateForm(int formNo);
     void recalculateReturnForms();
     // The existing instance, or a new one linked into its series; null when the form is not allowed.
-    CFormInstance* ensureFormInstance(int formNo, int instance, int series);
+    CFormInstance* ensureFormInstance(int formNo, int instance, int series) override;
     CFormInstance* ensureForm(int formNo, int instance);
     // The parent instance a new instance of the form is linked to (created when missing); null for
     // none. The series becomes the parent's.
@@ -208,6 +212,8 @@ public:
     FormWindowView* getActiveFormWindow() override;
     kit::WindowId getActiveChildWindow() const override;
     void setStatusText(const RWCString& text) override;
+    // An item missing from the status line is added (the tax figure's width).
+    bool setStatusItemText(int itemId, const RWCString& text) override;
     void setProgress(float percent) override;
     void onMainFormChanged() override {}
     int postMessage(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) override;
