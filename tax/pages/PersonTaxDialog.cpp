@@ -2,6 +2,7 @@
 
 #include "core/Files.h"
 #include "forms/model/VtForm.h"
+#include "tax/pages/SB.h"
 #include "kit/gui/Window.h"
 #include "kit/ui/Gateway.h"
 
@@ -17,9 +18,9 @@ int resultPageId(bool nextYear) { return nextYear ? 932000 : 930000; }
 
 std::unique_ptr<CVtForm> makeResultPage(CForm2Dlist& list, bool nextYear)
 {
-    auto page = std::make_unique<CVtForm>(&list, resultPageId(nextYear), 1);
-    page->calculate(0);
-    return page;
+    if (nextYear)
+        return std::make_unique<CSBNY_1>(&list, 932, 1);
+    return std::make_unique<CSB_1>(&list, 930, 1);
 }
 
 CPersonTaxDialog::CPersonTaxDialog(kit::gui::Window* owner, int resourceId, CForm2Dlist& list, bool nextYear,
