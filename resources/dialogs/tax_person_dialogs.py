@@ -51,19 +51,19 @@ def avgifter(ny):
     note = ' (max 8.07 IBB)' if ny else '(max 8.07 IBB)'
     italic = 'FONT "Arial" 8 400 ITALIC'
     return ['  GROUP 123 "Underlag" ' + BOLD] + ['  ' + r for r in [
-        '  LABEL 146 "Inkomst av anställning:" ' + BOLD,
+        '  ROW  LABEL 146 "Inkomst av anställning:" ' + BOLD + '  LABEL -1 ""',
         row('Inkomster', num(115)),
         row('Avgår: summa belopp under 1000 kr', num(116)),
         row('Underlag', num(117, disabled=True), f'LABEL 150 "{note}" {italic}'),
         row(None, 'LABEL 151 "(" FONT "Arial" 12', 'LABEL -1 "Underlag _ Kod 120"', num(107, disabled=True),
             'LABEL 152 ")" FONT "Arial" 12', 'LABEL -1 "* 7 % ="', num(142, disabled=True)),
         '  ROW  CHECK 145 "Hämta ej belopp under 1000 automatiskt"',
-        '  LABEL 147 "Inkomst av annat förvärvsarbete:" ' + BOLD,
+        '  ROW  LABEL 147 "Inkomst av annat förvärvsarbete:" ' + BOLD + '  LABEL -1 ""',
         row('Inkomster', num(143)),
         row('Avgår: summa belopp under 1000 kr', num(100)),
         row('Underlag', num(113, disabled=True), f'LABEL 149 "(max 8.07 inkomstbasbelopp)" {italic}'),
         row('* 7 % =', num(144, disabled=True)),
-        '  LABEL 148 "Total pensionsavgift:" ' + BOLD,
+        '  ROW  LABEL 148 "Total pensionsavgift:" ' + BOLD + '  LABEL -1 ""',
         row(' =', num(108, disabled=True))]] + ['  END'] + buttons()
 
 
@@ -219,43 +219,44 @@ def fyllnad(ny):
 
 
 def skattereduktion(ny):
-    note = ['    ROW  LABEL {} "(Betald före 9 december 2006)" FONT "Arial" 7']
+    note = '    ROW  LABEL {} "(Betald före 9 december 2006)" FONT "Arial" 7'
     spec = 'PUSH {} "Specifikation" FONT "Arial" 8 400 ITALIC'
-    rows = ['  GROUP 197']
-    rows += ['  ' + r for r in group(122, 'Kapital', [row('Underlag', num(138, SIGNED, True)),
-                                                      row('Reduktion', num(178, SIGNED, True))])]
-    rows += ['  ' + r for r in group(123, 'Bredbandsanslutning', [
+
+    def inner(lines):
+        return ['      ' + r for r in lines]
+    first = group(122, 'Kapital', [row('Underlag', num(138, SIGNED, True)), row('Reduktion', num(178, SIGNED, True))])
+    first += group(123, 'Bredbandsanslutning', [
         row('Underlag', num(140)), row('Andel i fastighet', num(108, '"###"'), 'LABEL -1 "%"'),
-        row('Antal bostäder/ lokaler', num(107, '"###"')), row('Reduktion', num(125, SIGNED, True))])]
-    rows += ['  ' + r for r in group(121, 'Pensionsavgift', [row('Underlag', num(153, SIGNED, True)),
-                                                             row('Reduktion', num(103, SIGNED, True))])]
-    rows += ['  ' + r for r in group(120, 'Sjöinkomstavdrag', [row('Reduktion', num(115, SIGNED, True))])]
-    rows += ['  ' + r for r in group(118, 'Fackavgift', [row('Underlag', num(134, SIGNED)),
-                                                         row('Reduktion', num(135, SIGNED, True))]
-                                      + ([note[0].format(202)] if ny else []))]
-    rows += ['  ' + r for r in group(200, 'A-kassa', [row('Underlag', num(136, SIGNED)),
-                                                      row('Reduktion', num(137, SIGNED, True))]
-                                      + ([note[0].format(203)] if ny else []))]
-    rows += ['  ' + r for r in group(198, 'Fastighetsskatt', [
+        row('Antal bostäder/ lokaler', num(107, '"###"')), row('Reduktion', num(125, SIGNED, True))])
+    first += group(121, 'Pensionsavgift', [row('Underlag', num(153, SIGNED, True)),
+                                           row('Reduktion', num(103, SIGNED, True))])
+    first += group(120, 'Sjöinkomstavdrag', [row('Reduktion', num(115, SIGNED, True))])
+    second = group(118, 'Fackavgift', [row('Underlag', num(134, SIGNED)), row('Reduktion', num(135, SIGNED, True))]
+                   + ([note.format(202)] if ny else []))
+    second += group(200, 'A-kassa', [row('Underlag', num(136, SIGNED)), row('Reduktion', num(137, SIGNED, True))]
+                    + ([note.format(203)] if ny else []))
+    second += group(198, 'Fastighetsskatt', [
         row('Deklarants andel i fastighet', num(190, '"###.##"'), 'LABEL -1 "%"'),
         row('Fler taxenheter; deklarants andel', num(183, '"###.##"'), 'LABEL -1 "%"'),
         row('Underlag', num(191, SIGNED, True)), row('Reduktion', num(157, SIGNED, True)),
-        '    ROW  ' + spec.format(141)])]
-    rows += ['  ' + r for r in group(201, 'Förmögenhetsskatt', [
+        '    ROW  ' + spec.format(141)])
+    third = group(201, 'Förmögenhetsskatt', [
         row('Underlag', num(193, SIGNED, True)), row('Reduktion', num(194, SIGNED, True)),
-        '    ROW  ' + spec.format(192)])]
+        '    ROW  ' + spec.format(192)])
     if ny:
-        rows += ['  ' + r for r in group(119, 'Jobbskatteavdrag', [row('Arbetsinkomst', num(188, SIGNED)),
-                                                                   row('Reduktion', num(189, SIGNED, True))])]
+        third += group(119, 'Jobbskatteavdrag', [row('Arbetsinkomst', num(188, SIGNED)),
+                                                 row('Reduktion', num(189, SIGNED, True))])
     else:
-        rows += ['  ' + r for r in group(124, 'Miljöförbättrande installationer', [
+        third += group(124, 'Miljöförbättrande installationer', [
             '    ROW  CHECK 145 "Energieffektiva fönster"',
             '    ROW  CHECK 185 "Biobränsleeldade uppvärmningssystem"',
-            row('Underlag', num(188)), row('Reduktion', num(189, SIGNED, True))])]
-    rows += ['  ' + r for r in group(129, 'Stormfälld skog', [
+            row('Underlag', num(188)), row('Reduktion', num(189, SIGNED, True))])
+    third += group(129, 'Stormfälld skog', [
         row('Antal m3fub', num(126, SIGNED)), row('Årlig tillväxt', num(127, SIGNED)),
-        row('Reduktion', num(128, SIGNED))])]
-    rows += ['    ROW  LABEL 196 "Summa" ' + BOLD + '  LABEL 199 "skattereduktion:" ' + BOLD,
+        row('Reduktion', num(128, SIGNED))])
+    rows = ['  GROUP 197', '    COLUMNS'] + inner(first) + ['    NEXT'] + inner(second) + ['    NEXT'] + inner(third)
+    rows += ['    END',
+             '    ROW  LABEL 196 "Summa" ' + BOLD + '  LABEL 199 "skattereduktion:" ' + BOLD,
              '  ' + row('Totalt exklusive reduktion stormfälld skog', num(111, SIGNED, True)),
              '  ' + row('Maximalt:', num(130, SIGNED, True)),
              '  ' + row('Kvar att utnyttja:', num(131, SIGNED, True)),
