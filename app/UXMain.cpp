@@ -832,6 +832,17 @@ void UXMain::setStatusText(const RWCString& text)
         statusLine()->setText(text);
 }
 
+bool UXMain::setStatusItemText(int itemId, const RWCString& text)
+{
+    if (!statusLine())
+        return false;
+    // An item is made the first time it is written (the tax figure's, 100, is the only one).
+    if (!statusLine()->hasItem(itemId))
+        statusLine()->addItem(itemId, 420);
+    statusLine()->setItemText(itemId, text);
+    return true;
+}
+
 void UXMain::setProgress(float percent)
 {
     if (!statusLine())

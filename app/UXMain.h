@@ -99,7 +99,7 @@ public:
     void recalculateForm(int formNo);
     void recalculateReturnForms();
     // The existing instance, or a new one linked into its series; null when the form is not allowed.
-    CFormInstance* ensureFormInstance(int formNo, int instance, int series);
+    CFormInstance* ensureFormInstance(int formNo, int instance, int series) override;
     CFormInstance* ensureForm(int formNo, int instance);
     // The parent instance a new instance of the form is linked to (created when missing); null for
     // none. The series becomes the parent's.
@@ -189,6 +189,7 @@ public:
     FormWindowView* getActiveFormWindow() override;
     kit::WindowId getActiveChildWindow() const override;
     void setStatusText(const RWCString& text) override;
+    bool setStatusItemText(int itemId, const RWCString& text) override;
     void setProgress(float percent) override;
     void onMainFormChanged() override {}
     int postMessage(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) override;

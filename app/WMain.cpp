@@ -6,6 +6,7 @@
 #include "returnforms/business/BusinessFieldRules.h"
 #include "returnforms/capital/CapitalFieldRules.h"
 #include "returnforms/main/ReturnFormServices.h"
+#include "tax/pages/SB.h"
 #include "returnforms/supplementary/SupplementaryFieldRules.h"
 
 #include "core/Files.h"
@@ -223,6 +224,7 @@ void WMain::firstStartOfRelease()
 int applicationMain(const RWCString& commandLine, std::unique_ptr<WMain>& window)
 {
     installReturnFormServices();
+    installPersonTaxServices();
     installBusinessFieldRules();
     installCapitalFieldRules();
     installAppendixFieldRules();

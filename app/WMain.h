@@ -32,6 +32,9 @@ public:
     bool isFormAvailable(int formNo) override;
     // By the wings' parent rules (forms/model/ParentRules.h).
     int chooseParentForm(int mainFormNo, int formNo) override;
+    // Recalculates each tax calculation of the return whose data form exists (this year's, then
+    // next year's person calculation), so that what depends on the main form is current.
+    void onMainFormChanged() override;
     // The tree text of an instance: its caption and the name it holds (remarks: their message, kind
     // and colour); the return's own node is marked when the basic data carry a comment.
     void getFormInstanceTreeInfo(int formNo, int instance, int& kind, kit::gui::Color& colour, RWCString& text,

@@ -44,6 +44,15 @@ protected:
     void construct();
 
 private:
+    int resultPageId() const;
+    // Instance 1 of the form in the tax calculation's series, made when missing; false when the
+    // return may not hold it.
+    bool ensureTaxForm(int formNo);
+    // The return's amounts into the data form, then a calculation that keeps them.
+    void transferAndCalculate();
+    // The field a link field of the page leads to; 0 for other fields.
+    int linkTarget(int fieldId) const;
+
     bool nextYear_;
 };
 
@@ -58,3 +67,7 @@ class CSBNY_1 : public CPersonTaxPage {
 public:
     CSBNY_1(CForm2Dlist* formList, int pageId, int instance);
 };
+
+// The person tax calculation the tax-form base offers (vtFormServices().recalculatePersonTax): a
+// page over this year's forms, recalculated.
+void installPersonTaxServices();
