@@ -19,8 +19,8 @@ int resultPageId(bool nextYear) { return nextYear ? 932000 : 930000; }
 std::unique_ptr<CVtForm> makeResultPage(CForm2Dlist& list, bool nextYear)
 {
     if (nextYear)
-        return std::make_unique<CSBNY_1>(&list, 932, 1);
-    return std::make_unique<CSB_1>(&list, 930, 1);
+        return std::make_unique<CSBNY_1>(&list, 932000, 1);
+    return std::make_unique<CSB_1>(&list, 930000, 1);
 }
 
 CPersonTaxDialog::CPersonTaxDialog(kit::gui::Window* owner, int resourceId, CForm2Dlist& list, bool nextYear,

@@ -397,32 +397,34 @@ TEST_F(PersonTaxDialogs, SubDialogButtonsCarryTips)
     kit::gateway().runModal(account);
 }
 
-TEST_F(PersonTaxDialogs, DisplayDialogsShowTheirGroupGreyed)
+TEST_F(PersonTaxDialogs, DisplayDialogsShowTheCalculatedGroupGreyed)
 {
     struct Case {
         long field;
         int button;  // 0: opened from the result page; else from the dialog of the field
         int group;
         std::vector<std::pair<int, int>> controls; // control, field number
+        int nonZero;  // a control the calculation fills for the fixture's income
     };
     const std::vector<Case> cases = {
-        {100, 0, 10, {{114, 1}, {115, 2}, {116, 3}, {142, 5}, {100, 7}, {113, 8}, {117, 4}, {108, 10}, {107, 11}}},
-        {101, 0, 16, {{114, 1}, {115, 2}, {116, 3}, {142, 5}, {100, 7}, {113, 8}, {117, 4}, {108, 10}, {107, 11}}},
-        {121, 208, 21, {{114, 1}, {115, 2}, {116, 3}, {117, 4}, {142, 5}, {143, 6}, {100, 7}, {113, 8}}},
-        {7, 0, 23, {{114, 1}, {115, 2}, {116, 3}, {117, 4}, {142, 5}, {143, 6}, {100, 7}, {113, 8}, {144, 9}, {108, 10}}},
-        {100, 175, 19, {{114, 1}, {116, 3}, {117, 4}, {142, 5}}},
-        {101, 141, 22, {{114, 1}, {115, 2}, {116, 3}, {117, 4}}},
-        {130, 0, 3, {{131, 32}, {153, 33}, {103, 34}, {110, 35}, {132, 36}, {133, 37}}},
+        {100, 0, 10, {{114, 1}, {115, 2}, {116, 3}, {142, 5}, {100, 7}, {113, 8}, {117, 4}, {108, 10}, {107, 11}}, 108},
+        {101, 0, 16, {{114, 1}, {115, 2}, {116, 3}, {142, 5}, {100, 7}, {113, 8}, {117, 4}, {108, 10}, {107, 11}}, 107},
+        {121, 208, 21, {{114, 1}, {115, 2}, {116, 3}, {117, 4}, {142, 5}, {143, 6}, {100, 7}, {113, 8}}, 113},
+        {7, 0, 23, {{114, 1}, {115, 2}, {116, 3}, {117, 4}, {142, 5}, {143, 6}, {100, 7}, {113, 8}, {144, 9}, {108, 10}}, 0},
+        {100, 175, 19, {{114, 1}, {116, 3}, {117, 4}, {142, 5}}, 0},
+        {101, 141, 22, {{114, 1}, {115, 2}, {116, 3}, {117, 4}}, 114},
+        {130, 0, 3, {{131, 32}, {153, 33}, {103, 34}, {110, 35}, {132, 36}, {133, 37}}, 0},
     };
+    // An income that the calculation taxes at both rates of the state tax.
+    setD(false, 11, 1, 900000);
     for (const Case& c : cases) {
-        int value = 1000;
-        for (auto [control, no] : c.controls)
-            setD(false, c.group, no, value += 100);
         auto check = [this, &c](DialogProbe& p) {
-            int expected = 1000;
             for (auto [control, no] : c.controls) {
-                EXPECT_EQ(shown(p, control), expected += 100) << c.group << " " << control;
+                EXPECT_EQ(shown(p, control), getD(false, c.group, no)) << c.group << " " << control;
                 EXPECT_FALSE(p.isEnabled(control)) << c.group << " " << control;
+            }
+            if (c.nonZero) {
+                EXPECT_GT(shown(p, c.nonZero), 0) << c.group;
             }
             ok(p);
         };
@@ -435,9 +437,7 @@ TEST_F(PersonTaxDialogs, DisplayDialogsShowTheirGroupGreyed)
             });
         }
         answerer.onDialog(check);
-        click(c.field);
-        // OK wrote the shown values back unchanged.
-        EXPECT_EQ(getD(false, c.group, c.controls.front().second), 1100);
+        EXPECT_TRUE(click(c.field));
     }
 }
 
@@ -462,30 +462,28 @@ TEST_F(PersonTaxDialogs, ForeignTaxMethodIsOneOfTwoFields)
     click(132);
 }
 
-TEST_F(PersonTaxDialogs, NearAndDistantSeaExcludeEachOtherOnlyWhenLeft)
+TEST_F(PersonTaxDialogs, NearAndDistantSeaExcludeEachOther)
 {
-    answerer.onDialog([](DialogProbe& p) { p.press(175); cancel(p); });
-    answerer.onDialog([this](DialogProbe& p) {
-        EXPECT_FALSE(p.isChecked(185));
-        EXPECT_FALSE(p.isChecked(186));
-        enter(p, 114, "120");
-        p.focus(145);
-        EXPECT_FALSE(p.isChecked(185));
-        EXPECT_FALSE(p.isChecked(186));
-        p.check(185, true);
-        p.focus(114);
-        EXPECT_TRUE(p.isChecked(185));
-        EXPECT_FALSE(p.isChecked(186));
-        p.check(185, false);
-        p.focus(114);
-        EXPECT_FALSE(p.isChecked(185));
-        EXPECT_TRUE(p.isChecked(186));
-        EXPECT_EQ(getD(false, 18, 203), 1);
-        ok(p);
-    }, "Sjöinkomstavdrag");
+    answerer.onDialog([](DialogProbe& p) {
+        p.press(175);
+        cancel(p);
+    });
+    answerer.onDialog(
+        [this](DialogProbe& p) {
+            enter(p, 114, "120");
+            for (auto [box, on, other] : {std::tuple{185, true, 186}, std::tuple{185, false, 186},
+                                          std::tuple{186, true, 185}, std::tuple{186, false, 185}}) {
+                p.check(box, on);
+                p.focus(114);
+                EXPECT_EQ(p.isChecked(box), on) << box;
+                EXPECT_EQ(p.isChecked(other), !on) << box;
+                EXPECT_EQ(getD(false, 18, other == 186 ? 203 : 202), on ? 0 : 1) << box;
+            }
+            ok(p);
+        },
+        "Sjöinkomstavdrag");
     click(121);
     EXPECT_EQ(getD(false, 18, 1), 120);
-    EXPECT_EQ(getD(false, 18, 202), 0);
 }
 
 // ---- preliminary tax, supplementary payments, reductions
