@@ -144,6 +144,13 @@ void CPersonTaxDialog::focusOk()
     setValidationEnabled(was);
 }
 
+void CPersonTaxDialog::onOpening()
+{
+    CDialog::onOpening();
+    if (!keepResourcePosition_)
+        centre();
+}
+
 void CPersonTaxDialog::setInitialFocus()
 {
     if (kit::gui::zControl* ok = startOnOk_ ? control(1) : nullptr; ok && ok->qwidget() && ok->isEnabled())

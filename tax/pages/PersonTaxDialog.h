@@ -85,6 +85,8 @@ protected:
     // it there is no leave of a field and validates nothing.
     void focusOk();
     void setInitialFocus() override;
+    // Centres the dialog on the screen when it shows, unless keepResourcePosition_.
+    void onOpening() override;
 
     // The sub-dialog sequence: store this dialog, run the sub-dialog (a topic class, in this
     // dialog's year) over the same return, recalculate when it ended with OK, load again.
@@ -103,6 +105,7 @@ protected:
     }
 
     std::vector<Binding> bindings_;
+    bool keepResourcePosition_ = false;
 
 private:
     bool runSub(CDialog& sub);

@@ -185,6 +185,8 @@ DSBKapitalSpec::DSBKapitalSpec(kit::gui::Window* owner, int resourceId, CForm2Dl
                        {{114, 1}, {115, 2}, {116, 3}, {117, 4}, {142, 5}, {143, 6}, {100, 7}, {113, 8}, {144, 9},
                         {108, 10}})
 {
+    // Next year's specification opens where its resource puts it.
+    keepResourcePosition_ = nextYear;
 }
 
 DSBBegransningsregeln::DSBBegransningsregeln(kit::gui::Window* owner, int resourceId, CForm2Dlist& list,
