@@ -150,6 +150,9 @@ TEST_F(PersonTaxDialogs, LeavingAControlStoresAtOnceAndAvbrytUndoesNothing)
         p.focus(116);
         EXPECT_EQ(getD(false, 1, 2), 330000); // stored while the dialog is open
         EXPECT_EQ(shown(p, 115), 350000);
+        // A click on a check box is stored at once.
+        p.check(145, true);
+        EXPECT_EQ(getD(false, 1, 11), 1);
         // Typed, then Avbryt clicked: the click takes the focus, which stores.
         enter(p, 143, "12345");
         cancel(p);
