@@ -1,0 +1,59 @@
+#!/usr/bin/python3
+# A loopback FTP server for the tests: serves one folder read-only to one user on 127.0.0.1 at a free
+# port, which it prints as its first line on standard output. With --cert and --key it requires
+# explicit TLS (AUTH TLS) on the control and the data connections.
+import argparse
+import logging
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--root", required=True)
+    p.add_argument("--user", required=True)
+    p.add_argument("--password-file", required=True)
+    p.add_argument("--cert")
+    p.add_argument("--key")
+    a = p.parse_args()
+
+    with open(a.password_file, encoding="utf-8") as f:
+        password = f.read().strip()
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(a.user, password, a.root, perm="elr")
+
+    handler = FTPHandler
+    if a.cert:
+        from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
+
+        class DataHandler(TLS_DTPHandler):
+            # A client may start a data connection's TLS handshake before it sends the transfer
+            # command; the stock handler takes that early data for a closed connection.
+            def readable(self):
+                if self._ssl_accepting:
+                    return True
+                return super().readable()
+
+        handler = TLS_FTPHandler
+        handler.dtp_handler = DataHandler
+        handler.certfile = a.cert
+        handler.keyfile = a.key
+        handler.tls_control_required = True
+        handler.tls_data_required = True
+    handler.authorizer = authorizer
+    handler.banner = "Testserver klar."
+    handler.permit_foreign_addresses = False
+    handler.auth_failed_timeout = 0
+
+    logging.basicConfig(stream=sys.stderr, level=logging.WARNING)
+    server = FTPServer(("127.0.0.1", 0), handler)
+    server.max_cons = 64
+    print(server.address[1], flush=True)
+    server.serve_forever(handle_exit=True)
+
+
+if __name__ == "__main__":
+    main()
