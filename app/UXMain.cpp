@@ -832,6 +832,14 @@ void UXMain::setStatusText(const RWCString& text)
         statusLine()->setText(text);
 }
 
+void UXMain::setWaitCursor(bool wait)
+{
+    if (wait)
+        kit::gui::showWaitCursor();
+    else
+        kit::gui::showArrowCursor();
+}
+
 void UXMain::setProgress(float percent)
 {
     if (!statusLine())

@@ -190,6 +190,7 @@ public:
     kit::WindowId getActiveChildWindow() const override;
     void setStatusText(const RWCString& text) override;
     void setProgress(float percent) override;
+    void setWaitCursor(bool wait) override;
     void onMainFormChanged() override {}
     int postMessage(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) override;
     int messageBox(const RWCString& text, const RWCString& caption, unsigned style) override;

@@ -105,6 +105,7 @@ public:
     std::vector<kit::CommandEvent> commands;
     std::vector<RWCString> statusTexts;
     std::vector<float> progress;
+    std::vector<bool> waitCursors;
     std::vector<Box> boxes;
     std::vector<Popup> popups;
     int mainFormChanges = 0;
@@ -124,6 +125,7 @@ public:
     kit::WindowId getActiveChildWindow() const override { return activeChild; }
     void setStatusText(const RWCString& text) override;
     void setProgress(float percent) override { progress.push_back(percent); }
+    void setWaitCursor(bool wait) override { waitCursors.push_back(wait); }
     void onMainFormChanged() override { ++mainFormChanges; }
     int postMessage(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) override;
     int onCommand(kit::CommandEvent& event) override;
