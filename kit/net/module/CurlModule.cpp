@@ -20,6 +20,7 @@ using kit::net::module::Endpoint;
 using kit::net::module::Progress;
 
 constexpr long bufferBytes = 256 * 1024;
+constexpr int pollMilliseconds = 5;
 
 // A reply line as printable ASCII, without its line end.
 std::string printable(const char* data, std::size_t size)
@@ -153,6 +154,10 @@ public:
         if (curl_)
             curl_easy_cleanup(curl_);
         curl_ = nullptr;
+        // Closes the cached connection (QUIT).
+        if (multi_)
+            curl_multi_cleanup(multi_);
+        multi_ = nullptr;
     }
 
     std::string lastReply() const override { return reply_; }
@@ -193,7 +198,8 @@ private:
     {
         close();
         curl_ = curl_easy_init();
-        if (!curl_)
+        multi_ = curl_multi_init();
+        if (!curl_ || !multi_)
             return TransferFailed;
         tlsOffered_ = false;
         lastVerb_.clear();
@@ -244,9 +250,27 @@ private:
         return perform();
     }
 
+    // One request on the session's own multi handle, whose connection cache keeps the connection
+    // from one request to the next. A wait lasts at most a few milliseconds without news: libcurl
+    // 7.88 may set no timer while it starts a data connection whose reply it has already read, and
+    // would otherwise sleep a whole second there.
     int perform()
     {
-        const CURLcode code = curl_easy_perform(curl_);
+        if (curl_multi_add_handle(multi_, curl_) != CURLM_OK)
+            return TransferFailed;
+        int running = 1;
+        while (running) {
+            if (curl_multi_perform(multi_, &running) != CURLM_OK)
+                break;
+            if (running && curl_multi_poll(multi_, nullptr, 0, pollMilliseconds, nullptr) != CURLM_OK)
+                break;
+        }
+        CURLcode code = running ? CURLE_RECV_ERROR : CURLE_OK;
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi_, &left))
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl_)
+                code = msg->data.result;
+        curl_multi_remove_handle(multi_, curl_);
         return code == CURLE_OK ? NoError : map(code);
     }
 
@@ -347,6 +371,7 @@ private:
     }
 
     CURL* curl_ = nullptr;
+    CURLM* multi_ = nullptr;
     Endpoint ep_;
     std::string base_;
     std::string reply_;
