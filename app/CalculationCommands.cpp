@@ -1,12 +1,24 @@
-// The calculations menu and the tax-calculation key: the tax calculation of the return's kind.
+// The calculations menu and the tax-calculation key: the tax calculation of the return's kind. The
+// menu's calculation items (872 "Skatteberäkning tax 2007", 873 ...) are form items: they open the
+// result pages through the page factory.
 #include "app/CommandTables.h"
 #include "app/WMain.h"
+
+#include "forms/model/FormSupport.h"
+
+#include <algorithm>
+#include <iterator>
+#include "tax/pages/SB.h"
 
 namespace {
 
 constexpr CommandRow kCommands[] = {
     {cmd::TaxCalculationKey, &WMain::onTaxCalculationKey},
+    {cmd::CalculationHelp, &WMain::calculationHelp},
 };
+
+// The preliminary-tax forms: with one of them the key offers next year's calculation.
+constexpr int kPrelimForms[] = {410, 411, 412, 414, 415, 416, 417};
 
 } // namespace
 
@@ -17,8 +29,30 @@ CommandTable calculationCommands()
 
 int WMain::onTaxCalculationKey(kit::CommandEvent&)
 {
-    goToTaxCalculation(0, true);
+    const CUxForm values(&document_.formList, 0, 0);
+    const int mainFormNo = findMainForm(document_.formList, 1);
+    if (const FormWindowView* view = getActiveFormWindow()) {
+        const int formNo = view->getPageId() / 1000;
+        if (formNo == 930 || formNo == 932)
+            return 0;
+        const bool nextYear = formNo == 294 || std::ranges::find(kPrelimForms, formNo) != std::end(kPrelimForms);
+        goToTaxCalculation(mainFormNo, !nextYear);
+        return 0;
+    }
+    bool nextYear = false;
+    for (int formNo : kPrelimForms)
+        if (values.formExists(formNo, 1)) {
+            nextYear = question("Ni har blanketter för Preliminärdeklaration. Vill ni gå till skatteberäkning nästa år?")
+                == kit::mb::IdYes;
+            break;
+        }
+    goToTaxCalculation(mainFormNo, !nextYear);
     return 0;
+}
+
+int WMain::calculationHelp(kit::CommandEvent&)
+{
+    return notAvailable("Beräkningshjälp");
 }
 
 int WMain::goToTaxCalculation(int mainFormNo, bool thisYear)
@@ -33,4 +67,17 @@ int WMain::goToTaxCalculation(int mainFormNo, bool thisYear)
     kit::CommandEvent e(static_cast<std::uint16_t>(command));
     dispatchCommand(e);
     return 0;
+}
+
+void WMain::onMainFormChanged()
+{
+    CForm2Dlist& list = document_.formList;
+    if (list.findForm(900, 1)) {
+        CSB_1 page(&list, 900, 1);
+        page.recalculate();
+    }
+    if (list.findForm(910, 1)) {
+        CSBNY_1 page(&list, 910, 1);
+        page.recalculate();
+    }
 }

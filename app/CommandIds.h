@@ -25,6 +25,7 @@ enum : int {
     Copy = 717,
     Paste = 718,
     Delete = 719,
+    CopyPage = 720,
     GoTo = 723,
     PageForward = 721,
     PageBack = 722,
@@ -68,6 +69,10 @@ enum : int {
     WhatsNew = 920,
     Terms = 921,
     About = 922,
+    // The calculation help of a numeric field (form page popup).
+    CalculationHelp = 431,
+    // Printing the form instance shown (form page popup).
+    PrintFormInstance = 10050,
     // The frame's page commands the edit items are re-sent under, and its tax-calculation key.
     FramePreviousPage = 10016,
     FrameNextPage = 10017,

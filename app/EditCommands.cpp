@@ -11,6 +11,7 @@ constexpr CommandRow kCommands[] = {
     {cmd::Copy, &WMain::resendUnderFrameIds},
     {cmd::Paste, &WMain::resendUnderFrameIds},
     {cmd::Delete, &WMain::resendUnderFrameIds},
+    {cmd::CopyPage, &WMain::copyPage},
     {cmd::PageForward, &WMain::resendUnderFrameIds},
     {cmd::PageBack, &WMain::resendUnderFrameIds},
 };

@@ -1,6 +1,6 @@
 // The file commands of the main window: New, Open, Close, Save and Save As, with the bookkeeping
-// around the document engine's work: the work status of the return, the remarks reminder and the
-// client register.
+// around the document engine's work (the work status of the return, the remarks reminder and the
+// client register), and printing the form instance shown.
 
 #include "app/CommandTables.h"
 #include "app/WMain.h"
@@ -9,6 +9,7 @@
 #include "core/Files.h"
 #include "document/SaveRetrieveEngine.h"
 #include "forms/model/Catalogue.h"
+#include "forms/window/FormExterior.h"
 
 namespace {
 
@@ -28,8 +29,17 @@ CommandTable fileCommands()
         {cmd::NewReturn, &WMain::newReturn},     {cmd::OpenReturn, &WMain::openReturn},
         {cmd::CloseReturn, &WMain::closeReturn}, {cmd::SaveReturn, &WMain::saveReturn},
         {cmd::SaveReturnAs, &WMain::saveReturnAs}, {cmd::Exit, &WMain::exitCommand},
+        {cmd::PrintFormInstance, &WMain::printShownFormInstance},
     };
     return rows;
+}
+
+int WMain::printShownFormInstance(kit::CommandEvent&)
+{
+    const auto* w = dynamic_cast<CFormExterior*>(activeChild());
+    if (!w)
+        return 0;
+    return printFormInstance(w->getPageId() / 1000, w->getInstance(), 1, 0);
 }
 
 int WMain::question(const RWCString& text)
@@ -120,8 +130,7 @@ void WMain::updateClientRegister()
 
 void WMain::resetTaxDisplay()
 {
-    if (statusLine())
-        statusLine()->setText(RWCString());
+    setStatusItemText(kTaxStatusItem, RWCString());
     if (settings_)
         settings_->setInt("skatteberakning\\lokalskatt", 0);
 }

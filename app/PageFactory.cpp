@@ -6,6 +6,7 @@
 #include "returnforms/capital/Pages.h"
 #include "returnforms/main/Pages.h"
 #include "returnforms/supplementary/Pages.h"
+#include "tax/pages/Pages.h"
 
 #include <algorithm>
 

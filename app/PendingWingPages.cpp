@@ -2,46 +2,6 @@
 
 namespace {
 
-// The dialog-data pages 931011 and 933011 are the only ids that are not multiples of 5.
-constexpr PageRow kTaxCalculation[] = {
-    {320000, "CSBSAMBO_1"},
-    {370000, "CSHCU_1"},
-    {375000, "CSHNE_1"},
-    {930000, "CSB_1"},
-    {931000, "CSB_1"},
-    {931005, "CSB_1"},
-    {931011, "CSB_1"},
-    {932000, "CSBNY_1"},
-    {933000, "CSBNY_1"},
-    {933005, "CSBNY_1"},
-    {933011, "CSBNY_1"},
-    {934000, "CBS_1"},
-    {935000, "CBS_1"},
-    {936000, "CBSNY_1"},
-    {937000, "CBSNY_1"},
-    {938000, "CSS_1"},
-    {939000, "CSS_1"},
-    {940000, "CSSNY_1"},
-    {941000, "CSSNY_1"},
-    {946000, "CSKATTEANALYS_1"},
-    {955000, "CBESK_1"},
-    {956000, "CACK_1"},
-    {957000, "CACKNY_1"},
-    {960000, "CSBE_1"},
-    {980000, "CKUND_1"},
-    {981000, "CKOMPLETT_1"},
-    {981005, "CKOMPLETT_2"},
-    {981010, "CKOMPLETT_3"},
-    {983000, "CKUNDNY_1"},
-    {984000, "CKOMPLETTNY_1"},
-    {984005, "CKOMPLETTNY_2"},
-    {984010, "CKOMPLETTNY_3"},
-    {985000, "CBOLAGSRAPPORT_1"},
-    {986000, "CBOLAGSRAPPORTNY_1"},
-    {990000, "CSTIFTELSERAPPORT_1"},
-    {991000, "CSTIFTELSERAPPORTNY_1"},
-};
-
 constexpr PageRow kReturnCheck[] = {
     {945000, "CINFO"},
     {947000, "CDEKCHECK_1"},
@@ -53,11 +13,6 @@ constexpr PageRow kImport[] = {
 };
 
 } // namespace
-
-PageTable taxCalculationPages()
-{
-    return kTaxCalculation;
-}
 
 PageTable returnCheckPages()
 {

@@ -68,6 +68,8 @@ UXMain::UXMain(const RWCString& caption, const RWCString& commandLine, int start
 UXMain::~UXMain()
 {
     destroyed_ = true;
+    // A print still running ends while the frame is whole.
+    printWork_.reset();
     if (settings_) {
         // Placement of the main window.
         const kit::gui::Rect g = geometry();
@@ -838,6 +840,16 @@ void UXMain::setWaitCursor(bool wait)
         kit::gui::showWaitCursor();
     else
         kit::gui::showArrowCursor();
+}
+
+bool UXMain::setStatusItemText(int itemId, const RWCString& text)
+{
+    if (!statusLine())
+        return false;
+    if (!statusLine()->hasItem(itemId))
+        statusLine()->addItem(itemId, kTaxStatusItemWidth);
+    statusLine()->setItemText(itemId, text);
+    return true;
 }
 
 void UXMain::setProgress(float percent)

@@ -29,12 +29,19 @@
 #include <vector>
 
 class CSaveRetrieveEngine;
+class CPrintEngine;
+class zPrinterDisplay;
+class zPrintJob;
 class CSplashWindow;
 class CFormExterior;
 class CTreeCtrl;
 namespace kit::gui {
 class zTreeItem;
 }
+
+// The status line's item for the tax figure of the open return, and its width in pixels.
+inline constexpr int kTaxStatusItem = 100;
+inline constexpr int kTaxStatusItemWidth = 420;
 
 class UXMain : public kit::gui::zMDIAppFrame, public MainWindowIface, private TaxpayerData {
 public:
@@ -99,7 +106,7 @@ public:
     void recalculateForm(int formNo);
     void recalculateReturnForms();
     // The existing instance, or a new one linked into its series; null when the form is not allowed.
-    CFormInstance* ensureFormInstance(int formNo, int instance, int series);
+    CFormInstance* ensureFormInstance(int formNo, int instance, int series) override;
     CFormInstance* ensureForm(int formNo, int instance);
     // The parent instance a new instance of the form is linked to (created when missing); null for
     // none. The series becomes the parent's.
@@ -162,6 +169,22 @@ public:
     void applyZoomText(const RWCString& text);
     Zoom zoom() const { return zoom_; }
     void setZoom(Zoom z) { zoom_ = z; }
+    // ---- Popup menu, printing and copying of form pages ----
+    // A right click on a form page that the page did not take: the page's popup menu; 1 when shown.
+    int onMouseDown(int button, kit::Point p) override;
+    // The popup menu's items for the page the form window shows.
+    std::vector<kit::MenuItem> formPagePopupItems(CFormExterior& w);
+    // Prints the instance (or, with allInstances, every instance of the form) on the current printer
+    // from a copy of its values; 0 when nothing was printed.
+    int printFormInstance(int formNo, int instance, int copies, int allInstances);
+    // The active form window copies its page; its answer, 0 without one.
+    int copyPage(kit::CommandEvent& e);
+    // The frame's printer display (null until a print needs one, and after no printer was found),
+    // the engine and job of the last print.
+    zPrinterDisplay* printerDisplay() const { return printerDisplay_.get(); }
+    CPrintEngine* currentPrintEngine() const;
+    zPrintJob* currentPrintJob() const;
+
     // An information box: the named function is not built yet.
     int notAvailable(const RWCString& what);
 
@@ -189,6 +212,8 @@ public:
     FormWindowView* getActiveFormWindow() override;
     kit::WindowId getActiveChildWindow() const override;
     void setStatusText(const RWCString& text) override;
+    // An item missing from the status line is added (the tax figure's width).
+    bool setStatusItemText(int itemId, const RWCString& text) override;
     void setProgress(float percent) override;
     void setWaitCursor(bool wait) override;
     void onMainFormChanged() override {}
@@ -199,6 +224,8 @@ public:
     CPrivatePart& privatePart() { return document_.privatePart; }
 
 protected:
+    // The executable's base name (the calculation help is offered in this program only).
+    virtual RWCString runningProgramName() const;
     // Shows page p of the instance at the field in a form window; 0 when nothing was shown.
     virtual int showFormPage(int pageId, int instance, int fieldNo);
     int box(const RWCString& text, unsigned style);
@@ -243,6 +270,9 @@ protected:
     bool quitPosted_ = false;
     bool destroyed_ = false;
     bool printRun_ = false;
+    std::shared_ptr<zPrinterDisplay> printerDisplay_;
+    struct PrintWork;
+    std::shared_ptr<PrintWork> printWork_;
 
 
 private:

@@ -6,6 +6,7 @@
 #include "returnforms/business/BusinessFieldRules.h"
 #include "returnforms/capital/CapitalFieldRules.h"
 #include "returnforms/main/ReturnFormServices.h"
+#include "tax/pages/SB.h"
 #include "returnforms/supplementary/SupplementaryFieldRules.h"
 
 #include "core/Files.h"
@@ -55,6 +56,7 @@ WMain::WMain(const RWCString& caption, const RWCString& commandLine, int startSh
     auto* status = new kit::gui::zStatusLineEZ(bottomBand_);
     bottomBand_->setBar(status);
     setStatusLine(status);
+    status->addItem(kTaxStatusItem, kTaxStatusItemWidth);
     menu->deletePopup(windowMenuPosition);
 
     programName_ = "Veltoran";
@@ -183,6 +185,7 @@ RWCString WMain::getApplicationText(int index)
     case 7: return versionText;
     case 8: return kit::gui::Resources::string(13004);
     case 10: return kit::gui::Resources::string(612);
+    case 13: return "Blanketthanteraren";
     default: return UXMain::getApplicationText(index);
     }
 }
@@ -223,6 +226,7 @@ void WMain::firstStartOfRelease()
 int applicationMain(const RWCString& commandLine, std::unique_ptr<WMain>& window)
 {
     installReturnFormServices();
+    installPersonTaxServices();
     installBusinessFieldRules();
     installCapitalFieldRules();
     installAppendixFieldRules();

@@ -32,6 +32,9 @@ public:
     bool isFormAvailable(int formNo) override;
     // By the wings' parent rules (forms/model/ParentRules.h).
     int chooseParentForm(int mainFormNo, int formNo) override;
+    // Recalculates each tax calculation of the return whose data form exists (this year's, then
+    // next year's person calculation), so that what depends on the main form is current.
+    void onMainFormChanged() override;
     // The tree text of an instance: its caption and the name it holds (remarks: their message, kind
     // and colour); the return's own node is marked when the basic data carry a comment.
     void getFormInstanceTreeInfo(int formNo, int instance, int& kind, kit::gui::Color& colour, RWCString& text,
@@ -43,6 +46,8 @@ public:
     int closeReturn(kit::CommandEvent& e);
     int saveReturn(kit::CommandEvent& e);
     int saveReturnAs(kit::CommandEvent& e);
+    // "Skriv ut" of a form page's popup: the instance the active form window shows.
+    int printShownFormInstance(kit::CommandEvent& e);
 
     // ---- Handlers and helpers ----
     int arrangeWindows(kit::CommandEvent& e);
@@ -51,6 +56,8 @@ public:
     int resendUnderFrameIds(kit::CommandEvent& e);
     int applyToolbarZoom(kit::CommandEvent& e);
     int onTaxCalculationKey(kit::CommandEvent& e);
+    // The calculation help of a numeric field comes later: says so.
+    int calculationHelp(kit::CommandEvent& e);
     int goToTaxCalculation(int mainFormNo, bool thisYear);
     int viewToggle(kit::CommandEvent& e);
     // A handler of a function that comes with a later part of the program: says so, returns 1.

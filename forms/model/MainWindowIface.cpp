@@ -1,6 +1,7 @@
 #include "forms/model/MainWindowIface.h"
 
 #include "core/Files.h"
+#include "forms/model/FormLists.h"
 
 #include <atomic>
 
@@ -22,4 +23,17 @@ void formModelErrorBox(const RWCString& text)
 {
     if (MainWindowIface* w = applicationMainWindow())
         w->messageBox(text, getProgramName(), kit::mb::Ok | kit::mb::IconStop);
+}
+
+CFormInstance* MainWindowIface::ensureFormInstance(int formNo, int instance, int series)
+{
+    CForm2Dlist& list = getFormList();
+    if (CFormInstance* existing = list.findForm(formNo, instance))
+        return existing;
+    return list.addForm(formNo, instance, 0, 0, series, 0);
+}
+
+bool MainWindowIface::setStatusItemText(int, const RWCString&)
+{
+    return false;
 }

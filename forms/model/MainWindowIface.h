@@ -12,6 +12,7 @@
 #include <vector>
 
 class CForm2Dlist;
+class CFormInstance;
 class CSettings;
 
 // The taxpayer part of the open return, as the form base reads it. Texts are copies; flags and
@@ -128,6 +129,11 @@ public:
     virtual void setWaitCursor(bool wait) { (void)wait; }
     // After a change of the return's main form.
     virtual void onMainFormChanged() = 0;
+    // The form instance of the open return, made when missing (linked into the series); null when
+    // the kind of return may not hold the form (the window says so). The default adds it plainly.
+    virtual CFormInstance* ensureFormInstance(int formNo, int instance, int series);
+    // An item of the status line by its id; false when the window has no status line.
+    virtual bool setStatusItemText(int itemId, const RWCString& text);
 
     // Posts a window message to the main window; nonzero when posted.
     virtual int postMessage(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) = 0;

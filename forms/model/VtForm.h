@@ -163,6 +163,13 @@ public:
     // Whether the field's form shows no tax figure in the status line (forms that do not change
     // the person's tax).
     static bool isFormWithoutTaxDisplay(int fieldId);
+    // The base's help text; then, unless the display is switched off ("skatteberakning\\visaSynligSB"
+    // other than 0 or 1), the tax figure; switched off, the status line's tax item is emptied.
+    int fieldFocusChanged(int fieldId, int otherFieldId, int gained) override;
+    // When a numeric field of a tax-relevant form loses the focus with another value than the one
+    // last counted: the tax calculation of the main form brought up to date, and "Skatt att
+    // betala/återfå <tax> kr. Förändring av skatten: <change> kr." in the status line's tax item.
+    void showTaxInStatusLine(int fieldId, int gained);
 
     // ---- Transfers into the tax calculation, run on a result page (930000 ... 940000) ----
     // The taxpayer's identity, address, rates and civil status into the page's data form.

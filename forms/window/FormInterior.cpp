@@ -352,9 +352,11 @@ int CFormInterior::getContentSize(int* width, int* height)
 
 void CFormInterior::setPrintPosition(int offsetY, int offsetX, int flag)
 {
+    // The offsets are millimetres from the paper's corner, which is where the kit's printer
+    // displays have their origin (no unprintable edge to take off first).
     if ((flag & 0xFF) != 0) {
-        pageOffsetY_ = offsetY - 6;
-        pageOffsetX_ = offsetX - 6;
+        pageOffsetY_ = offsetY;
+        pageOffsetX_ = offsetX;
     }
 }
 

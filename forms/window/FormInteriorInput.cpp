@@ -38,17 +38,6 @@ bool keepsLiveUncommitted(int code)
 // Codes after which the page does not look for changed values.
 bool skipsRefresh(int code) { return code == 16 || code == 4096 || code == 8192 || code == 0x10000; }
 
-Point toScreen(const Window* w, Point p)
-{
-    while (w) {
-        const Rect g = w->geometry();
-        p.x += g.left;
-        p.y += g.top;
-        w = w->parent();
-    }
-    return p;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- form events
@@ -595,7 +584,7 @@ int CFormInterior::onRightClick(Point p)
             menu.addSeparator();
             menu.addItem(pagecmd::UnlockField, "Lås upp fält");
         }
-        menu.track(this, toScreen(this, p), 3);
+        menu.track(this, mapToScreen(p), 3);
         if (rec) {
             lastClicked_ = rec->controlNo;
             sendFormEvent(formevent::FieldChanged, rec->controlNo);
@@ -612,7 +601,7 @@ int CFormInterior::onRightClick(Point p)
     if (rec->type() == TABLE_FIELD) {
         PopupMenu menu;
         menu.addItem(pagecmd::CopyChart, "Kopiera diagram");
-        menu.track(this, toScreen(this, p), 3);
+        menu.track(this, mapToScreen(p), 3);
         sendFormEvent(formevent::FieldChanged, rec->controlNo);
         return 1;
     }

@@ -51,6 +51,8 @@ public:
     virtual void onCreated() {}
     // The OK action; true when the dialog closed completed.
     virtual bool okAction();
+    // Shows the dialog without a modal loop (a progress window); end() hides it again.
+    void openModeless() { open(); }
     // Ends the dialog.
     void end(bool completed);
     bool completed() const { return completed_; }

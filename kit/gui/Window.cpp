@@ -397,6 +397,15 @@ Rect Window::geometry() const
     const QRect g = w->geometry();
     return Rect::fromSize(g.x(), g.y(), g.width(), g.height());
 }
+Point Window::mapToScreen(Point p) const
+{
+    auto* w = qwidget();
+    if (!w)
+        return p;
+    const QPoint g = w->mapToGlobal(QPoint(p.x, p.y));
+    return Point{g.x(), g.y()};
+}
+
 Size Window::clientSize() const
 {
     auto* w = qwidget();

@@ -35,6 +35,8 @@ public:
     void setGeometry(const Rect& r);
     Rect geometry() const;
     Size clientSize() const;
+    // A point of the window's client area on the screen (where a popup menu opens).
+    Point mapToScreen(Point p) const;
     void show();
     void hide();
     bool isVisible() const;

@@ -2,12 +2,18 @@
 // Test support of the transfers into the tax calculation: data pages of every form the transfers
 // read or write (every field number 1-999, numbers unless listed as text or check box), the
 // result pages' forms created, and a taxpayer in the fake main window.
+// With VT_TAX_PAGES=shipped in the environment, the forms of the tax calculation that the program
+// ships pages for take those pages (the build's program folder) instead, so that the same tests
+// show that the shipped pages hold every field the code reaches, with the kind it reads.
 
 #include "returnforms/testing/PageFixture.h"
 #include "core/Settings.h"
 #include "forms/model/VtForm.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <set>
+#include <string>
 
 namespace taxtest {
 
@@ -18,6 +24,8 @@ protected:
         mainWindow.settings = &settings;
         settings.setDataFolder(kit::testing::TempEnvironment::text(env().dataFolder()));
         vtFormServices() = {};
+        if (const char* v = std::getenv("VT_TAX_PAGES"); v && std::string(v) == "shipped")
+            useShippedPages();
         for (int d : {900, 910}) {
             page(d * 1000, {1, 2, 3, 4, 5, 6, 7, 110, 111, 112, 113}, {});
             page(d * 1000 + 5, {}, {});
@@ -99,6 +107,8 @@ protected:
     // A page of every field number: the given text and check-box fields, numbers elsewhere.
     void page(int pageId, std::set<int> texts, std::set<int> checks)
     {
+        if (shippedForms_.count(pageId / 1000))
+            return;
         std::vector<CControlData> controls;
         for (int no = 1; no <= 999; ++no) {
             const bool t = texts.count(no) > 0, c = checks.count(no) > 0;
@@ -108,6 +118,25 @@ protected:
     }
 
 private:
+    // Every shipped page of the tax calculation's forms, in place of the fixture's pages.
+    void useShippedPages()
+    {
+        namespace fs = std::filesystem;
+        const std::set<int> forms = {900, 905, 910, 915, 920, 925, 930, 931, 932, 933};
+        for (const fs::directory_entry& e : fs::directory_iterator(VT_BIN_DIR)) {
+            const std::string name = e.path().filename().string();
+            if (e.path().extension() != ".ctl" || name.size() != 10)
+                continue;
+            const int formNo = std::atoi(name.substr(0, 3).c_str());
+            if (!forms.count(formNo))
+                continue;
+            fs::copy_file(e.path(), programFolder() / name, fs::copy_options::overwrite_existing);
+            shippedForms_.insert(formNo);
+        }
+        ASSERT_EQ(shippedForms_, forms) << "the program folder lacks pages of the tax calculation";
+    }
+
+    std::set<int> shippedForms_;
     int lastAttachment_ = 10;
 };
 

@@ -41,7 +41,10 @@ TEST_F(CommandTablesTest, EveryRowIsOneCommandOfTheMenusOrKeys)
             EXPECT_TRUE(seen.insert(row.id).second) << row.id << " has two rows";
             EXPECT_NE(row.handler, nullptr) << row.id;
             EXPECT_EQ(menuFormCommand(row.id), nullptr) << row.id << " is a form item";
-            EXPECT_TRUE(menuIds.count(row.id) || row.id == cmd::TaxCalculationKey) << row.id;
+            // Beyond the menus: a key and the form page popup's own commands.
+            EXPECT_TRUE(menuIds.count(row.id) || row.id == cmd::TaxCalculationKey || row.id == cmd::PrintFormInstance ||
+                        row.id == cmd::CalculationHelp)
+                << row.id;
         }
     }
     EXPECT_TRUE(seen.count(cmd::NewReturn) && seen.count(cmd::ViewToolbar) && seen.count(cmd::Manual));

@@ -1,8 +1,10 @@
 // The running program with a personal return of INK1 and 40 attachments (statements of earnings,
 // summary attachments, K10, K4, FR and N1), saved and opened again from its file, INK1 shown in its
 // form window: one edit of an INK1 field through the page's recomputation and the repaint of the
-// form window, and the peak resident memory of a whole process that opens that return, beside a
-// bare Qt window's.
+// form window; the same edit left for another field, so that the tax figure of the status line is
+// computed (the transfer of the return into the tax calculation and the engine runs); a result
+// page's recomputation after one of its own fields; and the peak resident memory of a whole
+// process that opens that return, beside a bare Qt window's.
 
 #include "app/WMain.h"
 #include "forms/definitions/DefinitionFiles.h"
@@ -18,6 +20,7 @@
 #include "kit/win/testing/MeasuredRun.h"
 #include "kit/win/testing/TempEnvironment.h"
 #include "returnforms/main/INK1.h"
+#include "tax/pages/SB.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +31,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,8 +57,11 @@ public:
         makeProgramFolder();
         ::setenv("VELTORAN_PROGRAM_DIR", program_.c_str(), 1);
         writeAttachmentPages();
+        writeTaxPagesIfMissing();
         kit::resetCaches();
         host_->answers().answerUnscriptedBoxes(kit::mb::IdOk);
+        // The program's start installs the tax calculation the forms ask for.
+        installPersonTaxServices();
 
         w = std::make_unique<WMain>(kit::gui::Resources::string(612));
         w->resize(1280, 1024);
@@ -92,6 +99,9 @@ public:
         kit::gui::processPendingEvents();
     }
 
+    // The boxes and questions shown so far.
+    std::size_t questionCount() { return host_->answers().questions().size(); }
+
     std::unique_ptr<WMain> w;
     bool ready = false;
     long amount = 40000;
@@ -128,21 +138,55 @@ private:
         writeControlFile(kit::testing::TempEnvironment::text(program_ / (std::to_string(pageId) + ".ctl")), controls);
     }
 
+    // A page of every field number 1-999: numbers, but for the listed text and check-box fields.
+    void fullPage(int pageId, const std::set<int>& texts, const std::set<int>& checks)
+    {
+        std::vector<CControlData> controls;
+        for (int no = 1; no <= 999; ++no) {
+            const bool t = texts.count(no) > 0, c = checks.count(no) > 0;
+            CControlData d;
+            const std::uint32_t type = t ? TEXT_FIELD : c ? CHECK_BOX : DOUBLE_FIELD;
+            d.assign(10, 10 + 40 * (no % 20), 200, 40 + 40 * (no % 20), type, type == DOUBLE_FIELD ? "0" : "", 1,
+                     12, 12, no);
+            controls.push_back(d);
+        }
+        writeControlFile(kit::testing::TempEnvironment::text(program_ / (std::to_string(pageId) + ".ctl")), controls);
+    }
+
+    // The tax calculation's forms, where the program folder has none of its own yet: every field
+    // the calculation reads or writes, of its kind.
+    void writeTaxPagesIfMissing()
+    {
+        if (fs::exists(program_ / "900000.ctl") && fs::exists(program_ / "930000.ctl"))
+            return;
+        for (int d : {900, 910}) {
+            fullPage(d * 1000, {1, 2, 3, 4, 5, 6, 7, 110, 111, 112, 113}, {});
+            fullPage(d * 1000 + 5, {}, {});
+            fullPage(d * 1000 + 10, {23}, {});
+        }
+        for (int form : {931, 933})
+            for (int group = 0; group <= 24; ++group)
+                fullPage(form * 1000 + group, group == 20 ? std::set<int>{1, 3, 5, 6} : std::set<int>{}, {});
+        for (int p : {930000, 932000})
+            fullPage(p, {1, 30, 33, 141}, {40, 41, 42, 44, 45, 46});
+    }
+
     void writeAttachmentPages()
     {
-        page(535000, {3, 28, 31, 33, 34, 38, 41, 44, 47, 53, 56, 59, 65, 81, 84, 87, 90});
+        // Every field number, as the transfer into the tax calculation reads more of them than
+        // INK1 does.
+        fullPage(535000, {}, {});
         page(540000, {3, 77}, {8, 11, 14, 17});
         page(542000, {3, 78, 79}, {90, 91, 92, 93, 94, 95});
         page(205000, {21, 22, 33});
         page(205005, {52, 63}, {7});
         page(205010, {24});
         page(225015, {222, 223});
-        page(265000, {5, 7, 8, 9, 14, 15, 16, 25, 26, 32, 130, 131, 163, 164, 165, 916, 917, 918, 920, 990},
-             {152, 912, 913, 914, 915, 919, 970});
-        page(265005, {197, 198});
+        fullPage(265000, {}, {152, 912, 913, 914, 915, 919, 970});
+        fullPage(265005, {}, {});
         page(265010, {86, 111, 112, 113});
-        page(150000, {61, 63, 65, 69, 70, 75, 77, 78, 931, 933}, {10, 11, 970});
-        page(150005, {95, 918, 919});
+        fullPage(150000, {}, {10, 11, 20, 23, 27, 970});
+        fullPage(150005, {}, {});
     }
 
     // A new return with INK1 and 40 attachments, saved, closed and opened again; INK1 shown.
@@ -282,6 +326,111 @@ void BM_Ink1EditMedianAndWorstOf21(benchmark::State& state)
     state.counters["worst_ms"] = ms.back();
 }
 BENCHMARK(BM_Ink1EditMedianAndWorstOf21)->Iterations(21)->Unit(benchmark::kMillisecond);
+
+// ---- The tax figure and the result page ----
+
+// The tax calculation of both years made (each result page opened once), then INK1 shown again
+// with its field for the edits.
+CDoubleField* taxEditField(Session& s, benchmark::State& state, int fieldNo)
+{
+    if (!s.ready) {
+        state.SkipWithError("the return with INK1 and its attachments did not open");
+        return nullptr;
+    }
+    if (!s.w->getFormList().findForm(930, 1)) {
+        s.command(872);
+        s.command(873);
+        s.command(746);
+    }
+    if (!s.w->getFormList().findForm(900, 1) || !s.w->getFormList().findForm(910, 1)) {
+        state.SkipWithError("the tax calculation was not made");
+        return nullptr;
+    }
+    CFormInterior* page = s.window() ? s.window()->page() : nullptr;
+    if (!page || s.window()->getPageId() != ink1::Page1) {
+        state.SkipWithError("INK1 is not shown");
+        return nullptr;
+    }
+    page->activateField(page->findControlData(fieldNo), 0, 0);
+    return dynamic_cast<CDoubleField*>(page->currentControl());
+}
+
+// 21 edits of INK1, each left for another field (alternately two income fields), so that every edit
+// computes the tax figure of the status line: the return transferred into the tax calculation of
+// both years and the engines run (the main window's refresh, then the figure's own calculation),
+// then the form window repainted. The median and the worst, in milliseconds.
+void BM_Ink1EditStatusLineTax(benchmark::State& state)
+{
+    Session& s = session();
+    CDoubleField* edit = taxEditField(s, state, 24);
+    if (!edit)
+        return;
+    const std::size_t boxes = s.questionCount();
+    CFormInterior* page = s.window()->page();
+    int next = 22;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto* field = dynamic_cast<CDoubleField*>(page->currentControl());
+        field->setText(RWCString(std::to_string(++s.amount).c_str()));
+        page->activateField(page->findControlData(next), 0, 0);
+        s.window()->update();
+        kit::gui::processPendingEvents();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        next = next == 22 ? 24 : 22;
+    }
+    const RWCString figure = s.w->statusLine() ? s.w->statusLine()->itemText(100) : RWCString();
+    if (!figure.contains("Skatt att"))
+        state.SkipWithError("the status line shows no tax figure");
+    else if (s.questionCount() != boxes)
+        state.SkipWithError("the calculation showed a message");
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["worst_ms"] = ms.back();
+    state.counters["attachments"] = s.attachments;
+}
+BENCHMARK(BM_Ink1EditStatusLineTax)->Iterations(21)->Unit(benchmark::kMillisecond);
+
+// 21 changes of the result page's late-filing fee, each followed by the page's calculation and the
+// repaint of its window. The median and the worst, in milliseconds.
+void BM_ResultPageOwnField(benchmark::State& state)
+{
+    Session& s = session();
+    if (!taxEditField(s, state, 24))
+        return;
+    s.command(872);
+    CFormExterior* win = s.window();
+    if (!win || win->getPageId() != 930000) {
+        state.SkipWithError("the result page is not shown");
+        return;
+    }
+    CFormInterior* page = win->page();
+    page->activateField(page->findControlData(29), 0, 0);
+    auto* fee = dynamic_cast<CDoubleField*>(page->currentControl());
+    if (!fee) {
+        state.SkipWithError("no live number field on the late-filing fee");
+        return;
+    }
+    const std::size_t boxes = s.questionCount();
+    std::vector<double> ms;
+    long amount = 100;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        fee->setText(RWCString(std::to_string(amount += 100).c_str()));
+        fee->commit();
+        win->update();
+        kit::gui::processPendingEvents();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (s.value(900000062) != static_cast<double>(amount))
+        state.SkipWithError("the calculation did not take the fee");
+    else if (s.questionCount() != boxes)
+        state.SkipWithError("the calculation showed a message");
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["worst_ms"] = ms.back();
+}
+BENCHMARK(BM_ResultPageOwnField)->Iterations(21)->Unit(benchmark::kMillisecond);
 
 // The child of the memory benchmark: a process that opens the return and ends. Registered only in
 // that child, which its parent starts with VT_EDIT_BENCH_OPEN_ONLY set.

@@ -16,6 +16,7 @@ void FakeMainWindow::clearRecords()
     posted.clear();
     commands.clear();
     statusTexts.clear();
+    statusItems.clear();
     progress.clear();
     boxes.clear();
     popups.clear();

@@ -104,6 +104,9 @@ public:
     std::vector<Posted> posted;
     std::vector<kit::CommandEvent> commands;
     std::vector<RWCString> statusTexts;
+    // Texts put into status-line items, by item id, in order; with hasStatusLine cleared none is.
+    std::vector<std::pair<int, RWCString>> statusItems;
+    bool hasStatusLine = true;
     std::vector<float> progress;
     std::vector<bool> waitCursors;
     std::vector<Box> boxes;
@@ -127,6 +130,13 @@ public:
     void setProgress(float percent) override { progress.push_back(percent); }
     void setWaitCursor(bool wait) override { waitCursors.push_back(wait); }
     void onMainFormChanged() override { ++mainFormChanges; }
+    bool setStatusItemText(int itemId, const RWCString& text) override
+    {
+        if (!hasStatusLine)
+            return false;
+        statusItems.emplace_back(itemId, text);
+        return true;
+    }
     int postMessage(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) override;
     int onCommand(kit::CommandEvent& event) override;
     int messageBox(const RWCString& text, const RWCString& caption, unsigned style) override;

@@ -301,6 +301,32 @@ TEST_F(FormPageTest, ScreenAndPrinterOnlyFieldsAndHiddenFields)
     EXPECT_FALSE(screen.of(RecordingDisplay::Primitive::RoundRect).empty());
 }
 
+TEST_F(FormPageTest, PrintPositionIsMillimetresFromThePapersCorner)
+{
+    load({field(2, TEXT_FIELD | PRINTER_DISPLAY, 100, 200, 600, 230)});
+    setText(2, "Papper");
+    attach();
+    const auto textAt = [&](int offsetY, int offsetX, int flag) {
+        page_->setPrintPosition(offsetY, offsetX, flag);
+        RecordingDisplay paper(800 * 6, 1000 * 6, 600, Display::Printer);
+        page_->drawOnDisplay(paper, 0);
+        for (const auto& p : paper.of(RecordingDisplay::Primitive::Text))
+            if (p.text == "Papper")
+                return kit::Point{p.rect.left, p.rect.top};
+        ADD_FAILURE() << "not printed";
+        return kit::Point{};
+    };
+    const kit::Point plain = textAt(0, 0, 0);
+    // No margins: where the page puts it, not a printer edge further up and left.
+    const kit::Point zero = textAt(0, 0, 1);
+    EXPECT_EQ(zero.x, plain.x);
+    EXPECT_EQ(zero.y, plain.y);
+    // 20 mm right and 10 mm down at 600 dpi.
+    const kit::Point moved = textAt(10, 20, 1);
+    EXPECT_NEAR(moved.x - plain.x, 472, 2);
+    EXPECT_NEAR(moved.y - plain.y, 236, 2);
+}
+
 TEST_F(FormPageTest, MemoStopsAtTheLastWholeLine)
 {
     load({field(1, MEMO_FIELD, 100, 100, 400, 170)});

@@ -1,0 +1,86 @@
+// The tax figure in the status line: after each changed amount, this year's tax of the return.
+
+#include "forms/model/VtForm.h"
+
+#include "core/Settings.h"
+#include "forms/model/FormNumbers.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// The status line's item for the tax figure.
+constexpr int kTaxItem = 100;
+
+constexpr const char* kShowKey = "skatteberakning\\visaSynligSB";
+constexpr const char* kFieldKey = "skatteberakning\\fokusFaltNo";
+constexpr const char* kValueKey = "skatteberakning\\fokusFaltNoNoVarde";
+// The last figure, signed: a refund positive, tax to pay negative.
+constexpr const char* kTaxKey = "skatteberakning\\lokalskatt";
+
+// Toward zero, kept within the settings' integers.
+int wholeKronor(double v)
+{
+    const double t = std::trunc(v);
+    if (!(t > INT32_MIN))
+        return INT32_MIN;
+    return t < INT32_MAX ? static_cast<int>(t) : INT32_MAX;
+}
+
+} // namespace
+
+int CVtForm::fieldFocusChanged(int fieldId, int otherFieldId, int gained)
+{
+    const int result = CUxForm::fieldFocusChanged(fieldId, otherFieldId, gained);
+    CSettings* settings = getSettings();
+    const long show = settings ? settings->getInt(kShowKey) : 0;
+    if (show == 0 || show == 1)
+        showTaxInStatusLine(fieldId, gained);
+    else if (MainWindowIface* w = getMainWindow())
+        w->setStatusItemText(kTaxItem, RWCString());
+    return result;
+}
+
+void CVtForm::showTaxInStatusLine(int fieldId, int gained)
+{
+    CSettings* settings = getSettings();
+    MainWindowIface* w = getMainWindow();
+    if (!settings || !w)
+        return;
+    const FormWindowView* view = w->getActiveFormWindow();
+    const int instance = view ? view->getInstance() : ownInstance(0);
+    if (!isNumericField(fieldId, instance) || isFormWithoutTaxDisplay(fieldId))
+        return;
+    const int value = wholeKronor(getFieldValue(fieldId, instance));
+    if (settings->getInt(kFieldKey) == fieldId && settings->getInt(kValueKey) == value)
+        return;
+    // The figure is computed when the focus leaves the field.
+    if (gained & 0xFF)
+        return;
+
+    w->onMainFormChanged();
+    double tax = 0;
+    bool toPay = false;
+    // The company and foundation calculations give no figure yet.
+    if (getMainFormNo() == form::INK1 && formExists(900, 1) && formList_) {
+        const auto& calculate = vtFormServices().recalculatePersonTax;
+        if (calculate && calculate(*formList_)) {
+            tax = getFieldValue(900005022, 1);
+            toPay = getFieldValue(900005026, 1) == 1;
+        }
+    }
+    settings->setInt(kFieldKey, fieldId);
+    settings->setInt(kValueKey, value);
+
+    const int t = wholeKronor(tax);
+    const long last = settings->getInt(kTaxKey);
+    const long long change = toPay ? static_cast<long long>(last) + t : static_cast<long long>(last) - t;
+    if (change != 0 && t >= 0) {
+        const RWCString text = RWCString(toPay ? "Skatt att betala " : "Skatt att återfå ") + std::to_string(t).c_str()
+            + " kr. Förändring av skatten: " + std::to_string(change).c_str() + " kr.";
+        if (text.length() < 200)
+            w->setStatusItemText(kTaxItem, text);
+    }
+    settings->setInt(kTaxKey, toPay ? -t : t);
+}

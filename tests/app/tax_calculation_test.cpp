@@ -1,0 +1,137 @@
+// The person's tax calculation in the running main window, over the program's own pages: the
+// calculation items of the menu and the tax-calculation key open the result pages, the main
+// window's refresh brings the family up to date, the result survives a save and an open, and New,
+// Open and Close empty the status line's tax figure.
+
+#include "tests/app/MainWindowFixture.h"
+#include "forms/model/UxForm.h"
+#include "forms/window/FormExterior.h"
+#include "kit/gui/Frame.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kSalary = 102000010;    // INK1, "Lön, förmåner ..."
+constexpr int kFinalTax = 900005022;  // the data form's final tax
+constexpr int kNextFinalTax = 910005022;
+
+class TaxCalculationTest : public MainWindowTest {
+protected:
+    // A new return with INK1 and a salary.
+    void newReturnWithSalary(double salary)
+    {
+        command(691);
+        command(746);
+        setSalary(salary);
+    }
+    // Typed into INK1, whose page then adds up its totals.
+    void setSalary(double salary)
+    {
+        values().setFieldValue(kSalary, salary, 1);
+        w->recalculatePageInstance(102000, 1);
+        settle();
+    }
+    CUxForm values() { return CUxForm(&list(), 0, 0); }
+    double value(int fieldId) { return values().getFieldValue(fieldId, 1); }
+    int shownPage()
+    {
+        auto* win = dynamic_cast<CFormExterior*>(w->activeChild());
+        return win ? win->getPageId() : 0;
+    }
+    void key()
+    {
+        kit::CommandEvent e(10041);
+        w->onCommand(e);
+        settle();
+    }
+};
+
+TEST_F(TaxCalculationTest, MenuItemsOpenTheResultPagesAndTheRefreshFollowsTheReturn)
+{
+    newReturnWithSalary(300000);
+    command(872);
+    settle();
+    EXPECT_EQ(shownPage(), 930000);
+    for (int form : {900, 930, 931, 980, 981})
+        EXPECT_NE(list().findForm(form, 1), nullptr) << form;
+    EXPECT_EQ(value(900000017), 300000);
+    const double tax = value(kFinalTax);
+    EXPECT_GT(tax, 0);
+
+    // The main window's refresh recalculates the family from the changed return.
+    setSalary(200000);
+    w->onMainFormChanged();
+    EXPECT_EQ(value(900000017), 200000);
+    EXPECT_LT(value(kFinalTax), tax);
+
+    // Next year starts manual unless the setting proposes automatic: then it transfers at once.
+    w->settings()->setInt("skatteberakning\\foreslaAutomatikNastaArForFysiker", 1);
+    command(873);
+    settle();
+    EXPECT_EQ(shownPage(), 932000);
+    EXPECT_EQ(value(910000017), 200000);
+    EXPECT_GT(value(kNextFinalTax), 0);
+    const double thisYear = value(kFinalTax), nextYear = value(kNextFinalTax);
+
+    // Saved, closed and opened again: the same figures, also after a new calculation.
+    const RWCString file = folder + "\\skatt.dk7";
+    answerer.answer(kit::mb::IdYes, "Ej Påbörjad").pickFile(file);
+    command(696);
+    answerer.answer(kit::mb::IdNo, "'Påbörjad'");
+    command(695);
+    ASSERT_EQ(list().getCount(), 0);
+    answerer.pickFile(file);
+    command(692);
+    EXPECT_EQ(value(kFinalTax), thisYear);
+    command(872);
+    command(873);
+    settle();
+    EXPECT_EQ(value(kFinalTax), thisYear);
+    EXPECT_EQ(value(kNextFinalTax), nextYear);
+}
+
+TEST_F(TaxCalculationTest, KeyOpensTheYearThatFitsTheShownForm)
+{
+    newReturnWithSalary(250000);
+    // INK1 shown: this year.
+    ASSERT_EQ(shownPage(), 102000);
+    key();
+    EXPECT_EQ(shownPage(), 930000);
+    // The result page shown: nothing.
+    key();
+    EXPECT_EQ(shownPage(), 930000);
+    // The basic data of next year shown: next year.
+    command(699);
+    settle();
+    ASSERT_EQ(shownPage(), 294000);
+    key();
+    EXPECT_EQ(shownPage(), 932000);
+
+    // No form window, and a preliminary-tax form in the return: the person is asked.
+    w->closeAllChildren();
+    settle();
+    list().addForm(410, 1, 90, 0, 1, 0);
+    answerer.answer(kit::mb::IdNo, "Preliminärdeklaration");
+    key();
+    EXPECT_EQ(shownPage(), 930000);
+    EXPECT_EQ(answerer.pending(), 0u);
+}
+
+TEST_F(TaxCalculationTest, NewOpenAndCloseEmptyTheTaxFigure)
+{
+    auto* status = w->statusLine();
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(status->hasItem(kTaxStatusItem));
+    for (int id : {691, 695}) {
+        w->setStatusItemText(kTaxStatusItem, "Skatt att betala 100 kr. Förändring av skatten: 100 kr.");
+        w->settings()->setInt("skatteberakning\\lokalskatt", -100);
+        answerer.answerUnscriptedBoxes(kit::mb::IdNo);
+        command(id);
+        settle();
+        EXPECT_EQ(status->itemText(kTaxStatusItem), "") << id;
+        EXPECT_EQ(w->settings()->getInt("skatteberakning\\lokalskatt"), 0) << id;
+    }
+}
+
+} // namespace

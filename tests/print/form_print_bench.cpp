@@ -1,0 +1,169 @@
+// A return of 40 form pages printed to PDF by the form print engine through the kit's print job,
+// against the reference: the PDF writer of the kit drawing the same texts, lines and frames directly
+// (the primitives the engine's pages drew, replayed). Both are timed in the same run; the counters
+// give the milliseconds of each, their ratio, the pages and the file's size.
+
+#include "forms/model/FormLists.h"
+#include "kit/gui/Display.h"
+#include "kit/gui/Frame.h"
+#include "kit/gui/testing/GuiTest.h"
+#include "kit/print/PdfDisplay.h"
+#include "kit/print/PrintJob.h"
+#include "kit/win/Folders.h"
+#include "print/FormPrintEngine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using kit::gui::Display;
+
+namespace {
+
+constexpr int FR = 265;
+constexpr int Pages = 40;
+
+struct Return40 {
+    Return40()
+    {
+        char tmpl[] = "/tmp/vt_printbench_XXXXXX";
+        dir = ::mkdtemp(tmpl) ? tmpl : "/tmp/vt_printbench";
+        ::setenv("VELTORAN_DATA_DIR", (dir / "data").c_str(), 1);
+        ::setenv("VELTORAN_REGISTRY", (dir / "registry.sqlite").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (dir / "share").c_str(), 1);
+        // The program folder: the built one, and FR drawn with the two INK1 pages.
+        const fs::path program = dir / "program";
+        fs::create_directories(program);
+        for (const auto& e : fs::directory_iterator(VT_BIN_DIR))
+            fs::create_symlink(e.path(), program / e.path().filename());
+        for (const char* ext : {".ctl", ".gra"}) {
+            fs::create_symlink(fs::path(VT_BIN_DIR) / (std::string("102000") + ext), program / (std::to_string(FR * 1000) + ext));
+            fs::create_symlink(fs::path(VT_BIN_DIR) / (std::string("102005") + ext), program / (std::to_string(FR * 1000 + 5) + ext));
+        }
+        ::setenv("VELTORAN_PROGRAM_DIR", program.c_str(), 1);
+        kit::gui::testing::ensureOffscreenApplication();
+        kit::resetCaches();
+        frame = std::make_unique<kit::gui::zMDIAppFrame>("Veltoran");
+        // INK1 and 19 instances of FR: 40 pages, each with amounts filled in.
+        list.addForm(102, 1, 1, 0, 1, 0);
+        for (int i = 1; i < Pages / 2; ++i)
+            list.addForm(FR, i, i + 1, 1, 1, 0);
+        for (CFormInstance* f : list.instances)
+            for (CPageValues* p : f->pages)
+                for (CFieldValue* v : p->fields)
+                    if (v->fieldNo % 3 == 0)
+                        setFieldValueNumber(*v, 1000.0 * v->fieldNo + f->instance);
+        recordReference();
+    }
+    ~Return40()
+    {
+        frame.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // Prints the return to one PDF file; its size.
+    std::uintmax_t printWithEngine()
+    {
+        const std::string path = (dir / "engine.pdf").string();
+        kit::print::PdfDisplay pdf(path, 600);
+        CPrintEngine e(frame.get(), &list, printkind::All, 0, 0, 0, 0, 1, 0, 0);
+        e.programText = "Veltoran 2007.4";
+        e.setPrinterDisplay(&pdf);
+        e.beginPrint();
+        zPrintJob job(&e, &pdf, nullptr, "Utskrift");
+        job.start();
+        while (job.step()) {
+        }
+        pdf.finish();
+        return fs::file_size(path);
+    }
+
+    // The engine's drawing of the two pages, once, as device primitives at 600 dpi.
+    void recordReference()
+    {
+        for (int pageId : {102000, 102005}) {
+            kit::gui::RecordingDisplay rec(4960, 7016, 600, Display::Printer);
+            CPrintEngine e(frame.get(), &list, printkind::Range, 102, 1, pageId, pageId, 1, 0, 0);
+            e.beginPrint();
+            e.drawOnDisplay(rec, 1);
+            pagePrimitives.push_back(rec.primitives());
+        }
+    }
+
+    // The same texts, lines and frames straight onto the PDF writer, 40 pages.
+    std::uintmax_t printReference()
+    {
+        const std::string path = (dir / "reference.pdf").string();
+        kit::print::PdfDisplay pdf(path, 600);
+        pdf.startDocument("Utskrift");
+        for (int page = 0; page < Pages; ++page) {
+            pdf.startPage();
+            for (const kit::gui::RecordingDisplay::Primitive& p : pagePrimitives[page % 2]) {
+                switch (p.kind) {
+                case kit::gui::RecordingDisplay::Primitive::Text:
+                    pdf.setFont(kit::gui::zFont(p.face.c_str(), std::max(10, p.fontPixels * 720 / 600)));
+                    pdf.text(p.rect.left, p.rect.top, p.text);
+                    break;
+                case kit::gui::RecordingDisplay::Primitive::Line:
+                    if (p.points.size() == 2)
+                        pdf.line(p.points[0].x, p.points[0].y, p.points[1].x, p.points[1].y);
+                    break;
+                case kit::gui::RecordingDisplay::Primitive::Rectangle:
+                case kit::gui::RecordingDisplay::Primitive::Fill: pdf.rectangle(p.rect); break;
+                default: break;
+                }
+            }
+            pdf.endPage();
+        }
+        pdf.endDocument();
+        pdf.finish();
+        return fs::file_size(path);
+    }
+
+    fs::path dir;
+    std::unique_ptr<kit::gui::zMDIAppFrame> frame;
+    CForm2Dlist list;
+    std::vector<std::vector<kit::gui::RecordingDisplay::Primitive>> pagePrimitives;
+};
+
+double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_Return40PagesToPdf(benchmark::State& state)
+{
+    static Return40 r;
+    std::vector<double> engine, reference;
+    std::uintmax_t engineBytes = 0, referenceBytes = 0;
+    for (auto _ : state) {
+        auto t = std::chrono::steady_clock::now();
+        engineBytes = r.printWithEngine();
+        engine.push_back(msSince(t));
+        t = std::chrono::steady_clock::now();
+        referenceBytes = r.printReference();
+        reference.push_back(msSince(t));
+    }
+    std::sort(engine.begin(), engine.end());
+    std::sort(reference.begin(), reference.end());
+    const double e = engine[engine.size() / 2], ref = reference[reference.size() / 2];
+    state.counters["engine_ms"] = e;
+    state.counters["reference_ms"] = ref;
+    state.counters["x_reference"] = ref > 0 ? e / ref : 0;
+    state.counters["ms_per_page"] = e / Pages;
+    state.counters["engine_kB"] = static_cast<double>(engineBytes) / 1024.0;
+    state.counters["reference_kB"] = static_cast<double>(referenceBytes) / 1024.0;
+}
+BENCHMARK(BM_Return40PagesToPdf)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
