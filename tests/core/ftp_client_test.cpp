@@ -237,4 +237,10 @@ TEST_F(FtpClientBasics, ShippedLoginIsTheDefaultAndItsPasswordMovesToTheSecretSt
     EXPECT_EQ(settings.getSharedString("internet\\ftpKlientLosenord"), RWCString("tornado58"));
     EXPECT_TRUE(std::filesystem::exists(program.dataFolder() / "secrets"));
     EXPECT_TRUE(settings.getFtpKlientAdress().isNull());
+    // Never in the registry store, so never in a settings export.
+    settings.setSharedString("internet\\ftpKlientAdress", "ftp.example");
+    const std::string store = TempEnvironment::readFile(program.registryFile())
+        + TempEnvironment::readFile(program.registryFile().string() + "-wal");
+    EXPECT_NE(store.find("ftp.example"), std::string::npos);
+    EXPECT_EQ(store.find("tornado58"), std::string::npos);
 }
