@@ -96,6 +96,12 @@ TEST_F(DownloadTest, ConnectionsAreEncryptedAndVerifiedOrRefused)
         {"TLS with another CA", true,
          [](Connection& c, const FtpTestServer& s) { c.caFile = TempEnvironment::text(s.otherCaFile()); },
          kit::net::CertificateRefused, false},
+        {"TLS with another CA, unencrypted allowed: no retry without TLS", true,
+         [](Connection& c, const FtpTestServer& s) {
+             c.caFile = TempEnvironment::text(s.otherCaFile());
+             c.allowUnencrypted = true;
+         },
+         kit::net::CertificateRefused, false},
         {"TLS with the system's CAs alone", true, [](Connection& c, const FtpTestServer&) { c.caFile = ""; },
          kit::net::CertificateRefused, false},
         {"TLS server, unencrypted allowed: still TLS", true,
