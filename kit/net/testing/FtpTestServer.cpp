@@ -126,17 +126,20 @@ bool FtpTestServer::start(bool tls)
             return false;
         }
         std::error_code ec;
+        bool given = ::lchown(root_.c_str(), nobody->pw_uid, nobody->pw_gid) == 0;
         for (const auto& e : fs::recursive_directory_iterator(root_, ec))
-            if (::lchown(e.path().c_str(), nobody->pw_uid, nobody->pw_gid) != 0) {
-                failure_ = "cannot give the server its files";
-                return false;
-            }
+            given = ::lchown(e.path().c_str(), nobody->pw_uid, nobody->pw_gid) == 0 && given;
+        if (!given || ec) {
+            failure_ = "cannot give the server its files";
+            return false;
+        }
         args = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid), "--regid=" + std::to_string(nobody->pw_gid),
                 "--clear-groups", "--no-new-privs", "--inh-caps=-all", "--"};
     }
     // Debian's interpreter, the one python3-pyftpdlib is installed for.
     args.insert(args.end(), {"/usr/bin/python3", (root_ / "server.py").string(), "--root", served().string(), "--user", user,
-                             "--password-file", (root_ / "password").string()});
+                             "--password-file", (root_ / "password").string(), "--parent-pid",
+                             std::to_string(::getpid())});
     if (tls)
         args.insert(args.end(), {"--cert", (root_ / "server.pem").string(), "--key", (root_ / "server.key").string()});
 

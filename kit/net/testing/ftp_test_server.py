@@ -4,7 +4,11 @@
 # explicit TLS (AUTH TLS) on the control and the data connections.
 import argparse
 import logging
+import os
+import shutil
 import sys
+import threading
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
@@ -18,6 +22,7 @@ def main():
     p.add_argument("--password-file", required=True)
     p.add_argument("--cert")
     p.add_argument("--key")
+    p.add_argument("--parent-pid", type=int, default=0)
     a = p.parse_args()
 
     with open(a.password_file, encoding="utf-8") as f:
@@ -52,6 +57,16 @@ def main():
     server = FTPServer(("127.0.0.1", 0), handler)
     server.max_cons = 64
     print(server.address[1], flush=True)
+
+    # A test that ends without stopping the server (killed, crashed) leaves it an orphan: it goes too,
+    # with its temporary folder (the one this script was copied into).
+    def watch_parent():
+        while not a.parent_pid or os.getppid() == a.parent_pid:
+            time.sleep(0.3)
+        shutil.rmtree(os.path.dirname(os.path.abspath(__file__)), ignore_errors=True)
+        os._exit(0)
+
+    threading.Thread(target=watch_parent, daemon=True).start()
     server.serve_forever(handle_exit=True)
 
 
