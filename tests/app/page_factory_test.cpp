@@ -33,7 +33,9 @@ public:
 };
 
 // Page classes the factory builds as themselves; every other page is still a plain CVtForm page.
-const std::set<std::string> kBuiltClasses = {"C1_1", "C1_2", "CBAS_1", "CSB_1", "CSBNY_1"};
+const std::set<std::string> kBuiltClasses = {"C1_1",        "C1_2",        "CBAS_1",      "CSB_1",         "CSBNY_1",
+                                             "CACK_1",      "CACKNY_1",    "CKUND_1",     "CKUNDNY_1",     "CKOMPLETT_1",
+                                             "CKOMPLETT_2", "CKOMPLETT_3", "CKOMPLETTNY_1", "CKOMPLETTNY_2", "CKOMPLETTNY_3"};
 
 // The page ids of the catalogue: per form, its number of pages (ids 0, 5, 10 ... after form x 1000),
 // and the dialog-data pages 931011 and 933011.
