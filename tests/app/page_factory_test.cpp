@@ -122,12 +122,13 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     }
     EXPECT_EQ(classes.size(), 295u);
     EXPECT_EQ(forms.size(), 172u);
-    // The person's result pages serve four page ids each.
-    EXPECT_EQ(plain, 305u - 3u - 8u);
+    // The person's result pages serve four page ids each; the reports have ten pages.
+    EXPECT_EQ(plain, 305u - 3u - 8u - 10u);
     EXPECT_TRUE(formPagesBuilt(102));
     EXPECT_TRUE(formPagesBuilt(294));
     EXPECT_FALSE(formPagesBuilt(150));
     EXPECT_TRUE(formPagesBuilt(930));
+    EXPECT_TRUE(formPagesBuilt(981));
     EXPECT_TRUE(formPagesBuilt(933));
     EXPECT_FALSE(formPagesBuilt(934));
 }

@@ -5,6 +5,7 @@
 #include "tax/pages/PersonReports.h"
 #include "tax/pages/SB.h"
 #include "core/FieldText.h"
+#include "forms/model/BasicData.h"
 #include "kit/tools/Clock.h"
 #include "returnforms/testing/TaxReturnFixture.h"
 
