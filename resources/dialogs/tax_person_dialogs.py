@@ -34,6 +34,11 @@ def buttons(*extra):
                                                     'BITMAPBUTTON 353 "&Hjälp" BITMAP 361'])]
 
 
+def bold_label(cid, text):
+    """A bold label: the layouter measures labels in the dialog's font, so blanks make up the width."""
+    return f'LABEL {cid} "{text}{" " * (len(text) // 8 + 1)}" {BOLD}'
+
+
 def display(rows):
     """Rows of (control, label, picture) shown only."""
     return [row(label, num(cid, pic, disabled=True)) for cid, label, pic in rows]
@@ -315,18 +320,19 @@ def formogenhet(ny):
         row('Förmögenhet deklarant', 'LABEL -1 ""', num(138, SIGNED)),
         row('Förmögenhet make', 'LABEL -1 ""', num(139, SIGNED)),
         row('Förmögenhet övriga', 'LABEL -1 ""', num(140, SIGNED)),
-        f'    ROW  LABEL 179 "Summa positiv förmögenhet" {BOLD}  LABEL -1 ""  {ro(177)}',
+        f'    ROW  {bold_label(179, "Summa positiv förmögenhet")}  LABEL -1 ""  {ro(177)}',
         signed('', 'Total förmögenhet', 178),
         signed('-', 'Avgår fribelopp', 104),
         signed('=', 'Beskattningsbar förmögenhet', 125),
-        f'    ROW  LABEL 180 "Familjens förmögenhetsskatt" {BOLD}  LABEL -1 "* 1,5 %"  {ro(112)}'])
+        f'    ROW  {bold_label(180, "Familjens förmögenhetsskatt")}  LABEL -1 "* 1,5 %"  {ro(112)}'])
     rows += group(119, 'Fördelning av förmögenhetsskatt', [
         signed('', 'Deklarantens förmögenhet', 111),
         signed('/', 'Summa positiv förmögenhet', 130),
         signed('*', 'Familjens förmögenhetsskatt', 131),
         signed('=', 'Deklarantens skatt', 153),
         signed('-', 'Avgår eventuell begränsning', 103),
-        f'    ROW  LABEL 181 "Deklarantens" {BOLD}  LABEL 182 "förmögenhetsskatt" {BOLD}  {ro(110)}'])
+        f'    ROW  {bold_label(181, "Deklarantens")}',
+        f'    ROW  {bold_label(182, "förmögenhetsskatt")}  LABEL -1 ""  {ro(110)}'])
     return rows + buttons()
 
 
@@ -354,31 +360,28 @@ def currentvalues(ny):
     base, ceiling, partner = (('(Avgiftsunderlag * 2,5%)', '(max 4500)', '(max 18540)') if ny
                               else ('(Avgiftsunderlag * 5%)', '(max 9000)', '(max 37080)'))
     ro = lambda cid, pic=AMOUNT: num(cid, pic, disabled=True)
-    labels = [f'      LABEL -1 "{name}"' for name, _, _ in CONTRIBUTIONS]
-    labels.append(f'      LABEL 161 "Avgifter före nedsättning" {BOLD}')
-    rows = ['  GROUP 118', '    COLUMNS', '      LABEL -1 ""'] + labels + ['    NEXT']
-    rows += [f'      GROUP 119 "%" {BOLD}'] + ['        ' + ro(r, RATE) for _, r, _ in CONTRIBUTIONS]
-    rows += ['        ' + ro(138, RATE), '      END', '    NEXT']
-    rows += [f'      GROUP 120 "Egenavgifter (kr)" {BOLD}'] + ['        ' + ro(a) for _, _, a in CONTRIBUTIONS]
-    rows += ['        ' + ro(139), '      END', '    END']
-    rows += [f'    ROW  LABEL 162 "Nedsättning egenavg" {BOLD}  LABEL -1 "{base}"  LABEL -1 "{ceiling}"  {ro(140)}',
-             f'    ROW  LABEL 164 "Summa egenavgifter m.m." {BOLD}  {ro(159)}',
+    rows = ['  GROUP 118',
+            f'    ROW  LABEL -1 ""  {bold_label(119, "%")}  {bold_label(120, "Egenavgifter (kr)")}']
+    rows += [row(name, ro(r, RATE), ro(a)) for name, r, a in CONTRIBUTIONS]
+    rows += [f'    ROW  {bold_label(161, "Avgifter före nedsättning")}  {ro(138, RATE)}  {ro(139)}',
+             f'    ROW  {bold_label(162, "Nedsättning egenavg")}  LABEL -1 "{base} {ceiling}"  {ro(140)}',
+             f'    ROW  {bold_label(164, "Summa egenavgifter m.m.")}  LABEL -1 ""  {ro(159)}',
              '  END']
     rows += group(121, 'Nedsättning Egenavgifter', [
         row('Nedsättning av arb. giv. avg i näringsverksamhet', num(111, REDUCTION)),
         row('Nedsättning av egenavg övr. delägare i handelsbolag', num(130, REDUCTION), f'LABEL -1 "{partner}"'),
         row('Nedsättning egenavg.', ro(131, REDUCTION)),
         '    ROW  LINE -1',
-        f'    ROW  LABEL 163 "Summa" {BOLD}  {ro(156)}'])
+        f'    ROW  {bold_label(163, "Summa")}  {ro(156)}'])
     rows += group(122, 'Nedsättning egenavgifter stödområde', [
         '    ROW  LABEL 36 "Nedsättning av arb. giv. avg"  LABEL 37 "i näringsverksamhet"  ' + num(136, REDUCTION),
         '    ROW  LABEL 38 "Nedsättning av egenavg"  LABEL 39 "övr. delägare i handelsbolag"  ' + num(137, REDUCTION)
         + '  LABEL 45 " (max 85200)"',
-        '    ROW  LABEL 48 "Nedsättning stödområde"  ' + ro(105),
+        '    ROW  LABEL 48 "Nedsättning stödområde"  LABEL -1 ""  ' + ro(105),
         '    ROW  LINE 1000',
-        f'    ROW  LABEL 46 "Summa" {BOLD}  {ro(157)}'], font=BOLD)
+        f'    ROW  {bold_label(46, "Summa")}  LABEL -1 ""  {ro(157)}'], font=BOLD)
     rows += ['  ' + row('Total nedsättning av egenavgifter', ro(158)),
-             f'  ROW  LABEL 160 "Egenavgifter att betala" {BOLD}  {ro(102)}']
+             f'  ROW  {bold_label(160, "Egenavgifter att betala")}  {ro(102)}']
     return rows + buttons()
 
 
@@ -418,13 +421,10 @@ def egenavgifter(ny):
 
 
 def specegenavgifter(ny):
-    rows = ['  GROUP 120', '    COLUMNS', '      LABEL -1 ""']
-    rows += [f'      LABEL -1 "{name}"' for name, _, _ in CONTRIBUTIONS] + ['    NEXT']
-    rows += [f'      GROUP 118 "Ursprungliga värden" {BOLD}']
-    rows += ['        ' + num(r, RATE, disabled=True) for _, r, _ in CONTRIBUTIONS] + ['      END', '    NEXT']
-    rows += [f'      GROUP 119 "Dina värden" {BOLD}']
-    rows += ['        ' + num(c, RATE) for _, _, c in CONTRIBUTIONS] + ['      END', '    END', '  END']
-    rows += ['  ROW  PUSH 141 "Återställ värden"']
+    rows = ['  GROUP 120',
+            f'    ROW  LABEL -1 ""  {bold_label(118, "Ursprungliga värden")}  {bold_label(119, "Dina värden")}']
+    rows += [row(name, num(r, RATE, disabled=True), num(c, RATE)) for name, r, c in CONTRIBUTIONS]
+    rows += ['  END', '  ROW  PUSH 141 "Återställ värden"']
     return rows + buttons()
 
 
@@ -439,8 +439,9 @@ def ranta(ny):
         row('Beslutsdatum slutlig skatt', f'EDIT 142 {date}'),
         row('Betalningsdag', f'EDIT 143 {date}'),
         '    ROW  LABEL 2010 "Kostnadsränta"  ' + num(100, disabled=True)])
-    rows += ['  ROW  LABEL 210 "OBSERVERA! Denna beräkning är endast ett förslag på ränta och kan komma att '
-             'misstämma" FONT "Arial" 10 700']
+    note = 'OBSERVERA! Denna beräkning är endast ett förslag på ränta och kan komma att misstämma'
+    # Measured in the dialog's font like every label: blanks make up the larger bold font.
+    rows += [f'  ROW  LABEL 210 "{note}{" " * (len(note) // 2)}" FONT "Arial" 10 700']
     return rows + buttons()
 
 
