@@ -24,7 +24,9 @@ void DSBAckumuleradInkomst::onCreated()
     onButton(141, [this] {
         showSpecification_ = true;
         storeFields();
-        CDialog::okAction();
+        // A value the pictures refuse keeps the dialog open, and a later OK stays on the page.
+        if (!CDialog::okAction())
+            showSpecification_ = false;
     });
 }
 
