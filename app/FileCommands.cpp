@@ -10,6 +10,9 @@
 #include "document/SaveRetrieveEngine.h"
 #include "forms/model/Catalogue.h"
 #include "forms/window/FormExterior.h"
+#include "newreturn/BasicDataDialog.h"
+#include "kit/ui/Gateway.h"
+#include "forms/model/VtForm.h"
 
 namespace {
 
@@ -29,7 +32,7 @@ CommandTable fileCommands()
         {cmd::NewReturn, &WMain::newReturn},     {cmd::OpenReturn, &WMain::openReturn},
         {cmd::CloseReturn, &WMain::closeReturn}, {cmd::SaveReturn, &WMain::saveReturn},
         {cmd::SaveReturnAs, &WMain::saveReturnAs}, {cmd::Exit, &WMain::exitCommand},
-        {cmd::PrintFormInstance, &WMain::printShownFormInstance},
+        {cmd::PrintFormInstance, &WMain::printShownFormInstance}, {cmd::BasicData, &WMain::editBasicData},
     };
     return rows;
 }
@@ -142,13 +145,24 @@ int WMain::newReturn(kit::CommandEvent&)
     const CPrivatePart before = document_.privatePart;
     if (engine_ && !engine_->querySaveChanges())
         return 0;
-    // Until the basic-data dialog comes, a new return starts from the basic data's defaults.
+    // The new return's basic data are asked for first; the open return stays until they are given.
+    CPrivatePart fresh;
+    DBasuppgifter dialog(this);
+    dialog.chooseFromTaxTable = vtFormServices().chooseFromTaxTable;
+    dialog.setNewReturnMode();
+    dialog.setPart(&fresh);
+    dialog.fillDeklarationstypList();
+    if (!kit::gateway().runModal(dialog))
+        return 0;
     if (closeDocument() != 0) {
         // A window that refused to close keeps the open return as it was.
         document_.privatePart = before;
         return 0;
     }
     document_.privatePart.reset();
+    dialog.setPart(&document_.privatePart);
+    dialog.setFormList(&document_.formList);
+    dialog.storeToPrivatePart();
     document_.modified = 1;
     int result = 0;
     const RWCString kind = document_.privatePart.getDeklarationstyp();
@@ -161,6 +175,50 @@ int WMain::newReturn(kit::CommandEvent&)
     updateFrameCaption();
     updateCommandStates();
     return result;
+}
+
+int WMain::editBasicData(kit::CommandEvent&)
+{
+    CPrivatePart& part = document_.privatePart;
+    const CPrivatePart before = part;
+    // A return without a kind takes that of its main form.
+    if (part.getDeklarationstyp().isNull())
+        for (const int mainForm : {102, 135, 190, 140})
+            if (document_.formList.findForm(mainForm, 1)) {
+                part.setDeklarationstyp(formNoToDeklarationstyp(mainForm, 1));
+                break;
+            }
+    DBasuppgifter dialog(this);
+    dialog.chooseFromTaxTable = vtFormServices().chooseFromTaxTable;
+    dialog.setExistingReturnMode();
+    dialog.fillDeklarationstypList();
+    dialog.setFormList(&document_.formList);
+    dialog.setPart(&part);
+    if (!kit::gateway().runModal(dialog)) {
+        // What the dialog wrote into the part at once is undone.
+        dialog.lookupMunicipality(before);
+        part = before;
+        return 0;
+    }
+    dialog.transferToTaxForms();
+    dialog.storeToPrivatePart();
+    if (!part.isEqual(before)) {
+        document_.modified = 1;
+        onMainFormChanged();
+        refreshFormWindows();
+    }
+    updateFrameCaption();
+    return 1;
+}
+
+void WMain::refreshFormWindows()
+{
+    for (kit::gui::zMDIChildFrame* c : children())
+        if (auto* w = dynamic_cast<CFormExterior*>(c)) {
+            if (CFormControl* page = w->getPageObject())
+                page->recalculate();
+            w->refreshValues();
+        }
 }
 
 int WMain::openReturn(kit::CommandEvent&)

@@ -46,6 +46,10 @@ public:
     int closeReturn(kit::CommandEvent& e);
     int saveReturn(kit::CommandEvent& e);
     int saveReturnAs(kit::CommandEvent& e);
+    // Edits the open return's basic data; confirmed, the tax calculation and the form windows follow.
+    int editBasicData(kit::CommandEvent& e);
+    // Recomputes the page of every form window and shows its changed fields.
+    void refreshFormWindows();
     // "Skriv ut" of a form page's popup: the instance the active form window shows.
     int printShownFormInstance(kit::CommandEvent& e);
 
