@@ -60,6 +60,9 @@ enum : int {
     UpdatesCustomer = 895,
     UpdatesPartnerCustomer = 896,
     Settings = 900,
+    // Info
+    TaxTableThisYear = 906,
+    TaxTableNextYear = 907,
     // Hjälp
     UsingHelp = 912,
     Manual = 913,

@@ -11,6 +11,7 @@
 #include "forms/model/Catalogue.h"
 #include "forms/window/FormExterior.h"
 #include "newreturn/BasicDataDialog.h"
+#include "dialogs/TaxTableDialog.h"
 #include "kit/ui/Gateway.h"
 #include "forms/model/VtForm.h"
 
@@ -143,16 +144,16 @@ int WMain::newReturn(kit::CommandEvent&)
     askStatusChange();
     resetTaxDisplay();
     const CPrivatePart before = document_.privatePart;
-    if (engine_ && !engine_->querySaveChanges())
-        return 0;
     // The new return's basic data are asked for first; the open return stays until they are given.
     CPrivatePart fresh;
     DBasuppgifter dialog(this);
-    dialog.chooseFromTaxTable = vtFormServices().chooseFromTaxTable;
+    dialog.chooseFromTaxTable = [this](KommunRecord& row) { return ::chooseFromTaxTable(this, 1072, row, 1); };
     dialog.setNewReturnMode();
     dialog.setPart(&fresh);
     dialog.fillDeklarationstypList();
     if (!kit::gateway().runModal(dialog))
+        return 0;
+    if (engine_ && !engine_->querySaveChanges())
         return 0;
     if (closeDocument() != 0) {
         // A window that refused to close keeps the open return as it was.
@@ -189,7 +190,7 @@ int WMain::editBasicData(kit::CommandEvent&)
                 break;
             }
     DBasuppgifter dialog(this);
-    dialog.chooseFromTaxTable = vtFormServices().chooseFromTaxTable;
+    dialog.chooseFromTaxTable = [this](KommunRecord& row) { return ::chooseFromTaxTable(this, 1072, row, 1); };
     dialog.setExistingReturnMode();
     dialog.fillDeklarationstypList();
     dialog.setFormList(&document_.formList);

@@ -1,8 +1,9 @@
 // The tools menu: the update addresses of the installation (the help menu's web addresses share
-// the handler).
+// the handler); the info menu's municipal tax tables of this and next year.
 #include "app/CommandTables.h"
 #include "app/WMain.h"
 
+#include "dialogs/TaxTableDialog.h"
 #include "kit/desktop/Desktop.h"
 
 namespace {
@@ -10,6 +11,8 @@ namespace {
 constexpr CommandRow kCommands[] = {
     {cmd::UpdatesCustomer, &WMain::openAddress},
     {cmd::UpdatesPartnerCustomer, &WMain::openAddress},
+    {cmd::TaxTableThisYear, &WMain::showTaxTableCommand},
+    {cmd::TaxTableNextYear, &WMain::showTaxTableCommand},
 };
 
 } // namespace
@@ -35,5 +38,11 @@ int WMain::openAddress(kit::CommandEvent& e)
     // The addresses belong to the installation; without one there is nothing to open.
     if (address.isNull() || !kit::desktop::openUrl(address))
         setStatusText("Ingen webbadress är angiven för " + plainMenuText(menu()->text(e.id)) + ".");
+    return 1;
+}
+
+int WMain::showTaxTableCommand(kit::CommandEvent& e)
+{
+    showTaxTable(this, 1072, e.id == cmd::TaxTableNextYear ? 2 : 1);
     return 1;
 }

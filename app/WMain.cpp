@@ -1,5 +1,7 @@
 #include "app/WMain.h"
 
+#include "dialogs/TaxTableDialog.h"
+
 #include "app/CommandTables.h"
 
 #include "returnforms/appendices/AppendixFieldRules.h"
@@ -232,6 +234,10 @@ int applicationMain(const RWCString& commandLine, std::unique_ptr<WMain>& window
     installAppendixFieldRules();
     installSupplementaryFieldRules();
     window = std::make_unique<WMain>(kit::gui::Resources::string(612), commandLine, 1);
+    // The basic-data form BAS keeps next year's rates: its chooser shows next year's table.
+    vtFormServices().chooseFromTaxTable = [w = window.get()](KommunRecord& row) {
+        return chooseFromTaxTable(w, 1072, row, 2);
+    };
     if (window->quitPosted()) {
         // "/p" ended the program during the start.
         window.reset();

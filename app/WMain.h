@@ -68,6 +68,8 @@ public:
     int notYet(kit::CommandEvent& e);
     int exitCommand(kit::CommandEvent& e);
     int openAddress(kit::CommandEvent& e);
+    // The municipal tax table of this year (906) or next year (907), for browsing.
+    int showTaxTableCommand(kit::CommandEvent& e);
     int openProgramDocument(kit::CommandEvent& e);
     // A command that does nothing (answers 0).
     int ignoreCommand(kit::CommandEvent& e);

@@ -187,6 +187,8 @@ public:
     void deleteSelection();
     // Puts the text in place of the selection, through the picture's filter (as typing would).
     void insert(const RWCString& text);
+    // Called after each change the person makes to the text (typing, cutting, pasting).
+    void setChangeHandler(kit::Callback<int(zStringEdit*)> fn) { onChange_ = std::move(fn); }
     bool checkPicture() override;
     void transfer() override;
     void showValue() override;
@@ -202,6 +204,7 @@ private:
     RWCString picture_;
     StringPicture pic_;
     int limit_ = 0;
+    kit::Callback<int(zStringEdit*)> onChange_;
 };
 
 // A number edit bound to a double and formatted by a zNumFormatter picture: shows the number with the

@@ -135,6 +135,10 @@ zStringEdit::zStringEdit(Window* parent, int id, unsigned style)
     if (style & res::ReadOnly)
         e->setReadOnly(true);
     installFilter(nullptr);
+    QObject::connect(e, &QLineEdit::textEdited, e, [this] {
+        if (!onChange_.empty())
+            onChange_(this);
+    });
 }
 
 zStringEdit::zStringEdit(Window* parent, int id, RWCString* bound, const RWCString& picture, int limit, unsigned style)

@@ -41,8 +41,11 @@ protected:
         kit::resetCaches();
     }
 
+    // "Ny" confirms the basic-data dialog as it opens (a person-return by default).
     int command(int id)
     {
+        if (id == 691)
+            answerer.completeDialog(true);
         kit::CommandEvent e(static_cast<std::uint16_t>(id));
         return w->dispatchCommand(e);
     }

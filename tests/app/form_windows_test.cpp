@@ -93,8 +93,11 @@ protected:
         settle();
         answerer.clearRecords();
     }
+    // "Ny" confirms the basic-data dialog as it opens.
     int command(int id)
     {
+        if (id == 691)
+            answerer.completeDialog(true);
         kit::CommandEvent e(static_cast<std::uint16_t>(id));
         return w->dispatchCommand(e);
     }

@@ -137,7 +137,9 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     w.onHandlerCalled = [&](int id) { reached.push_back(id); };
     // Open, Save (the new return has no name yet) and Save As ask for a file: cancelled.
     // Save (the new return has no name) and Save As ask for a file name: cancelled.
-    answerer.pickFile(std::nullopt).pickFile(std::nullopt);
+    // Ny confirms its basic data; Basuppgifter and the two tax tables are closed.
+    answerer.completeDialog(true).pickFile(std::nullopt).pickFile(std::nullopt);
+    answerer.completeDialog(false).completeDialog(false).completeDialog(false);
     for (const auto* it : items) {
         if (it->id == 714 || (it->id >= 441 && it->id <= 464))
             continue;

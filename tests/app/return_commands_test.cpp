@@ -139,7 +139,8 @@ TEST_F(ReturnCommandsTest, ValuesTypedIntoFormWindowsComeBackAfterSaveCloseAndOp
 TEST_F(ReturnCommandsTest, NewReturnWithBasicDataAndIncomeReturnSavedClosedAndOpenedAgain)
 {
     command(691);
-    EXPECT_EQ(list().getCount(), 0);
+    // The basic data's kind chose the main form.
+    EXPECT_EQ(list().getCount(), 1);
     EXPECT_EQ(*w->getModifiedFlag(), 1);
 
     command(699);   // Basuppgifter nästa år: BAS, instance 1
@@ -248,8 +249,10 @@ TEST_F(ReturnCommandsTest, CloseAsksBeforeUnsavedChangesAreLost)
     answerer.pickFile(file);
     command(692);
     change(30);
-    answerer.answer(kit::mb::IdCancel, "spara");
-    command(691);
+    // New asks about the changes once its basic data are given.
+    answerer.completeDialog(true).answer(kit::mb::IdCancel, "spara");
+    kit::CommandEvent newReturn(691);
+    w->dispatchCommand(newReturn);
     EXPECT_NE(list().findForm(102, 1), nullptr);
     EXPECT_EQ(w->getFileName(), file);
 }
@@ -438,19 +441,21 @@ TEST_F(ReturnCommandsTest, APostedMenuCommandRunsAsIfChosenFromTheMenu)
 {
     // The basic-data command, as opening a remark posts it.
     answerer.clearRecords();
+    answerer.completeDialog(false);
     command(698);
     settle();
     std::vector<std::string> chosen;
-    for (const auto& q : answerer.questions())
-        chosen.push_back(q.text.data());
-    ASSERT_FALSE(chosen.empty());
+    for (const auto& q : answerer.requests())
+        chosen.push_back(q.caption.data());
+    ASSERT_EQ(chosen, (std::vector<std::string>{"Basuppgifter"}));
 
     answerer.clearRecords();
+    answerer.completeDialog(false);
     kit::Message posted(mainmsg::Command, 698, 0);
     EXPECT_EQ(w->handleMessage(posted), 1);
     settle();
     std::vector<std::string> viaMessage;
-    for (const auto& q : answerer.questions())
-        viaMessage.push_back(q.text.data());
+    for (const auto& q : answerer.requests())
+        viaMessage.push_back(q.caption.data());
     EXPECT_EQ(viaMessage, chosen);
 }
