@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <QPdfDocument>
 
 #include <filesystem>
@@ -80,13 +81,19 @@ std::vector<PagePicture> pagePictures(const std::string& pdfPath)
     for (int i = 0; i < doc.pageCount(); ++i) {
         const QSizeF pt = doc.pagePointSize(i);
         const QSize size(static_cast<int>(pt.width() * 100 / 72), static_cast<int>(pt.height() * 100 / 72));
-        QImage image = doc.render(i, size);
+        // The rendered page is transparent where nothing was drawn: it goes onto white paper.
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.drawImage(0, 0, doc.render(i, size));
+        }
         PagePicture pic;
         pic.pixels = gui::Size{size.width(), size.height()};
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        image.convertToFormat(QImage::Format_RGB32).save(&buffer, "PNG");
+        image.save(&buffer, "PNG");
         pic.png.assign(bytes.begin(), bytes.end());
         out.push_back(std::move(pic));
     }

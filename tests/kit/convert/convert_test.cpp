@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -55,6 +56,13 @@ protected:
         const std::string path = (dir / name).string();
         EXPECT_TRUE(t.takeFile(path));
         EXPECT_FALSE(fs::exists(t.tempPath()));
+        // VT_PRINT_SHOTS=<folder> keeps a copy for a person to open.
+        if (const char* keep = std::getenv("VT_PRINT_SHOTS"))
+            for (int page = 1; page <= 2; ++page)
+                if (fs::exists(Target::pageFileName(path, page)))
+                    fs::copy_file(Target::pageFileName(path, page),
+                                  fs::path(keep) / fs::path(Target::pageFileName(path, page)).filename(),
+                                  fs::copy_options::overwrite_existing);
         return path;
     }
     static std::string read(const std::string& path)
