@@ -12,6 +12,8 @@
 #include "forms/model/UxForm.h"
 #include "kit/ui/Gateway.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kRemarkForm = 945;
@@ -27,6 +29,22 @@ CUxProjectManager* UXMain::createProjectManager()
 CUxProjectManager* UXMain::activeProjectManager() const
 {
     return dynamic_cast<CUxProjectManager*>(activeChild());
+}
+
+void UXMain::placeMainForm(CForm2Dlist* list, int series)
+{
+    const int mainForm = findMainForm(*list, series);
+    CFormInstance* m = mainForm ? list->findForm(mainForm, 1) : nullptr;
+    if (!m || m->series != series)
+        return;
+    int highest = 0;
+    for (const CFormInstance* f : list->instances)
+        if (f != m && f->series == series)
+            highest = std::max(highest, f->attachmentNo);
+    m->parentAttachmentNo = 0;
+    if (m->attachmentNo != highest + 1)
+        setAttachmentNumber(list, m->attachmentNo, highest + 1, series);
+    compactAttachmentNumbers(list, series);
 }
 
 int UXMain::showProjectManager()
@@ -45,7 +63,7 @@ int UXMain::showProjectManager()
         setAttachmentNumber(l, from, to, series);
     };
     s.numberSeries = [this](CForm2Dlist* l, int series) { renumberSeries(l, series); };
-    s.placeMainForm = [this](CForm2Dlist* l, int series) { compactAttachmentNumbers(l, series); };
+    s.placeMainForm = [this](CForm2Dlist* l, int series) { placeMainForm(l, series); };
     s.deleteInstance = [this](int f, int i) { deleteFormInstance(f, i); };
     s.linkInstance = [this](int a, int p, int series) { linkFormInstance(a, p, series); };
     s.printInstance = [this](int f, int i, int copies, int all) { return printFormInstance(f, i, copies, all); };

@@ -116,6 +116,8 @@ public:
     void setAttachmentNumber(CForm2Dlist* list, int current, int newNo, int series);
     void compactAttachmentNumbers(CForm2Dlist* list, int series);
     void renumberSeries(CForm2Dlist* list, int series);
+    // The series' main form unlinked and numbered right after the highest other number.
+    void placeMainForm(CForm2Dlist* list, int series);
     virtual void linkFormInstance(int attachmentNo, int parentAttachmentNo, int series);
     // Clears (mode 0) or sets (mode 1) the instance's flag 0x20000; the instance (null when missing).
     CFormInstance* setFormFlag20000(int formNo, int instance, int mode);
