@@ -151,12 +151,10 @@ void WMain::getFormInstanceIcon(int formNo, int instance, int& entry, int& remar
     if (!values.formExists(kRemarkForm, instance))
         return;
     entry = 1;
-    RWCString kind, targetText, commandText;
+    RWCString kind;
     values.getFieldText(kind, 945000005, instance);
-    values.getFieldText(targetText, 945000010, instance);
-    values.getFieldText(commandText, 945000011, instance);
-    target = static_cast<int>(stringToDouble(targetText));
-    command = static_cast<int>(stringToDouble(commandText));
+    target = static_cast<int>(values.getFieldValue(945000010, instance));
+    command = static_cast<int>(values.getFieldValue(945000011, instance));
     if (kind == "Fel")
         remark = 1;
     else if (kind == "Varning")

@@ -263,6 +263,8 @@ bool CProjectPane::deleteSelected(int ask)
     selected_ = nullptr;
     auto& siblings = parentNode->children;
     siblings.erase(std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == node; }));
+    // No box may point at the removed nodes while the callbacks run (they may paint).
+    layout();
     if (ask && nodeRemovedCallback)
         nodeRemovedCallback(text);
     // The node that now follows the one before it, or that one itself.

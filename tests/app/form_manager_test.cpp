@@ -512,8 +512,9 @@ TEST_F(FormManagerTest, ContextMenusMarksAndHints)
     CProjectPane* pane = m->pane();
     // Root and sections: the click sound and no menu.
     pane->selectNode(pane->displayRoot());
+    answerer.clearRecords();
     m->onContextMenu(kit::gui::RightButton, "Kopplade");
-    EXPECT_TRUE(answerer.requests().empty());
+    EXPECT_TRUE(answerer.requests().empty()) << answerer.requests()[0].text.data();
     EXPECT_TRUE(answerer.sounds().back().contains("click.wav"));
 
     CProjectNode* k10 = findNode(pane->displayRoot(), "K10 bilaga 1");
@@ -683,6 +684,8 @@ TEST_F(FormManagerTest, PrintingTheTreeAndADroppedFormGoThroughTheSpool)
 
 TEST_F(FormManagerTest, MenuItemOpensTheManagerAndTheRemarkAreaFollowsTheSetting)
 {
+    list().deleteAll();
+    add(form::INK1, 1, 1, 0);
     command(893);
     settle();
     CUxProjectManager* m = w->activeProjectManager();
