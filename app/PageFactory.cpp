@@ -1,6 +1,7 @@
 #include "app/PageFactory.h"
 
 #include "app/PendingWingPages.h"
+#include "check/Pages.h"
 #include "returnforms/appendices/Pages.h"
 #include "returnforms/business/Pages.h"
 #include "returnforms/capital/Pages.h"

@@ -533,6 +533,11 @@ int UXMain::handleMessage(kit::Message& m)
     }
     if (m.msg == mainmsg::ReopenFormWindow)
         return reopenActiveFormWindow();
+    if (m.msg == mainmsg::Command && m.wParam <= 0xFFFF) {
+        kit::CommandEvent e(static_cast<std::uint16_t>(m.wParam));
+        dispatchCommand(e);
+        return 1;
+    }
     return 0;
 }
 

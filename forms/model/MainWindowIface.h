@@ -88,6 +88,8 @@ namespace mainmsg {
 inline constexpr unsigned GotoField = 11005;
 // No arguments: reopen the active form window (the navigation tree's width changed).
 inline constexpr unsigned ReopenFormWindow = 11013;
+// wParam a menu command id: runs that command as if it had been chosen from the menu.
+inline constexpr unsigned Command = 273;
 } // namespace mainmsg
 
 // Commands the form model sends to the main window (kit::CommandEvent, valueA / valueB arguments).

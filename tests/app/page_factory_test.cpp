@@ -33,7 +33,7 @@ public:
 };
 
 // Page classes the factory builds as themselves; every other page is still a plain CVtForm page.
-const std::set<std::string> kBuiltClasses = {"C1_1", "C1_2", "CBAS_1", "CSB_1", "CSBNY_1"};
+const std::set<std::string> kBuiltClasses = {"C1_1", "C1_2", "CBAS_1", "CDEKCHECK_1", "CINFO", "CSB_1", "CSBNY_1"};
 
 // The page ids of the catalogue: per form, its number of pages (ids 0, 5, 10 ... after form x 1000),
 // and the dialog-data pages 931011 and 933011.
@@ -121,7 +121,7 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     EXPECT_EQ(classes.size(), 295u);
     EXPECT_EQ(forms.size(), 172u);
     // The person's result pages serve four page ids each.
-    EXPECT_EQ(plain, 305u - 3u - 8u);
+    EXPECT_EQ(plain, 305u - 3u - 8u - 2u);
     EXPECT_TRUE(formPagesBuilt(102));
     EXPECT_TRUE(formPagesBuilt(294));
     EXPECT_FALSE(formPagesBuilt(150));
