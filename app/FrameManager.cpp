@@ -5,6 +5,8 @@
 #include "app/ProjectManager.h"
 #include "app/WMain.h"
 
+#include "check/ReturnCheckRequest.h"
+
 #include "core/NumberUtil.h"
 #include "forms/model/FormLists.h"
 #include "forms/model/FormNumbers.h"
@@ -101,30 +103,7 @@ CUxProjectManager* WMain::createProjectManager()
 
 int WMain::showReturnCheck(int command)
 {
-    if (settings_ && settings_->getInt("huvudFonster\\blanketthanterare") != 0)
-        return 1;
-    CUxForm remarks(&document_.formList, kRemarkForm * 1000, 1);
-    if (command >= 605 && command <= 609) {
-        if (settings_)
-            settings_->setInt("projektHanteraren\\infoTyp", command);
-    } else if (command == 614) {
-        // The remarks of the last run go; the check makes them anew for the filter in force.
-        std::vector<int> old;
-        for (const CFormInstance* f : document_.formList.instances)
-            if (f->formNo == kRemarkForm)
-                old.push_back(f->instance);
-        for (int i : old)
-            document_.formList.removeForm(kRemarkForm, i);
-        compactAttachmentNumbers(&document_.formList, 1);
-        if (runReturnCheck)
-            runReturnCheck(settings_ ? static_cast<int>(settings_->getInt("projektHanteraren\\infoTyp")) : 605);
-    } else if (command == 615) {
-        remarks.changeSeries(kRemarkForm, 1, 10);
-        compactAttachmentNumbers(&document_.formList, 1);
-    } else if (command == 618) {
-        postFrameCommand(698);
-    }
-    return 1;
+    return returnCheckRequest(*this, command);
 }
 
 RWCString WMain::getFormInstanceText(int formNo, int instance)

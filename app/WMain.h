@@ -53,9 +53,6 @@ public:
     int goToFormPage(kit::CommandEvent& e);
     // "&Blanketthanteraren".
     int showFormManager(kit::CommandEvent& e);
-    // The return check over the open return for a remark filter (605-609): it creates the remark
-    // instances. Installed by the program's start; none: a rebuild makes no remarks.
-    std::function<void(int filter)> runReturnCheck;
 
     // ---- File commands ----
     int newReturn(kit::CommandEvent& e);

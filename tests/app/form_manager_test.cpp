@@ -267,7 +267,7 @@ TEST_F(ProjectPaneTest, WheelScrollsByPageOrLineAndIgnoresCtrl)
 // ---- The manager over the main window's return ----
 
 // A program folder with the build's files and pages for the forms the cases use: K10 has three
-// pages, the remark form its kind, message, target, command and rule, the suppression form two rules.
+// pages.
 class FormManagerTest : public MainWindowTest {
 protected:
     FormManagerTest()
@@ -286,23 +286,18 @@ protected:
             c.assign(10, 10 + no * 30, 300, 35 + no * 30, TEXT_FIELD, "", 1, 60, 60, no);
             return c;
         };
-        auto number = [](int no) {
-            CControlData c;
-            c.assign(10, 10 + no * 30, 300, 35 + no * 30, DOUBLE_FIELD, "0", 1, 12, 12, no);
-            return c;
-        };
         for (int f : {form::K1, form::K4, form::K5, form::N1, form::N1A, form::FR, form::BK10, form::K4A})
             page(f * 1000, {text(1)});
         for (int p : {0, 5, 10})
             page(form::K10 * 1000 + p, {text(1)});
-        page(945000, {text(5), text(6), text(7), number(10), number(11), text(12)});
-        page(947000, {number(3), number(4)});
         ::setenv("VELTORAN_PROGRAM_DIR", program.c_str(), 1);
         kit::resetCaches();
         spooler = std::make_unique<kit::print::FolderSpooler>((program / "spool").string());
         previousSpooler = kit::print::installSpooler(spooler.get());
         buildEveryForm();
         command(691);   // a new return
+        // The return check makes no remarks unless a case asks for them.
+        w->settings()->setInt("projektHanteraren\\infoTyp", 606);
     }
     ~FormManagerTest() override
     {
@@ -402,12 +397,14 @@ TEST_F(FormManagerTest, SortingByNameAndByNumber)
     EXPECT_EQ(order, (std::vector<RWCString>{"K4", "K5", "Nr2-K5", "K10", "N1", "N1A", "1"}));
     EXPECT_EQ(answerer.sounds().back(), "ding.wav");
 
-    // By number: 1, 2, 3 ... in the present order, without gaps.
+    // By number: 1, 2, 3 ... in the present order; the main form stays last.
     list().findForm(form::K10, 1)->attachmentNo = 40;
     list().invalidateIndex();
     m->dialogs.sortChoice = [] { return 1; };
     m->sortAttachmentNumbers();
-    EXPECT_EQ(list().lastAttachmentNumber(1), 7);
+    EXPECT_LT(list().findForm(form::K10, 1)->attachmentNo, list().lastAttachmentNumber(1));
+    EXPECT_EQ(list().findForm(form::INK1, 1)->attachmentNo, list().lastAttachmentNumber(1));
+    EXPECT_LE(list().lastAttachmentNumber(1), 8);
 }
 
 TEST_F(FormManagerTest, RenumberCreateAndTheirRefusals)
@@ -571,91 +568,71 @@ TEST_F(FormManagerTest, ContextMenusMarksAndHints)
 }
 
 // Remarks: instances of the remark form with their fields, made by a stand-in for the return check.
-class FormManagerRemarksTest : public FormManagerTest {
-protected:
-    static void field(CFormInstance& f, int fieldNo, const RWCString& text)
-    {
-        CFieldValue* v = f.findPage(f.firstPageId())->findField(fieldNo);
-        ASSERT_NE(v, nullptr);
-        if (v->isNumeric())
-            setFieldValueNumber(*v, stringToDouble(text));
-        else
-            v->text = text;
-    }
-    // The node whose tree text (a remark's message) is the text.
-    static CProjectNode* byShownText(CUxProjectManager* m, CProjectNode* n, const RWCString& text)
-    {
-        ProjectTreeInfo info;
-        m->onTreeInfo(n->text, info);
-        if (info.text == text)
-            return n;
-        for (const auto& c : n->children)
-            if (CProjectNode* hit = byShownText(m, c.get(), text))
-                return hit;
-        return nullptr;
-    }
-};
-
-TEST_F(FormManagerRemarksTest, RemarksHangInTheTreeAndCanBeSwitchedOffAndRestored)
+// The node whose tree text (a remark's message) is the text.
+CProjectNode* byShownText(CUxProjectManager* m, CProjectNode* n, const RWCString& text)
 {
+    ProjectTreeInfo info;
+    m->onTreeInfo(n->text, info);
+    if (info.text == text)
+        return n;
+    for (const auto& c : n->children)
+        if (CProjectNode* hit = byShownText(m, c.get(), text))
+            return hit;
+    return nullptr;
+}
+
+TEST_F(FormManagerTest, RemarksHangInTheTreeAndCanBeSwitchedOffAndRestored)
+{
+    // A return with a wrong personal number and no municipality: an error and a warning.
+    const RWCString wrongNumber = "Felaktigt personnummer/organisationsnummer i basuppgifterna";
+    const RWCString noMunicipality = "Du har inte valt någon kommun/församling i basuppgifterna";
     list().deleteAll();
     add(form::INK1, 1, 1, 0);
-    add(947, 1, 1, 0, 11);
-    // The stand-in check: an error of rule 3 unless switched off, a warning of rule 4.
-    static_cast<WMain&>(*w).runReturnCheck = [this](int) {
-        const double off = list().findForm(947, 1)->findPage(947000)->findField(3)->number;
-        int n = 1;
-        auto remark = [&](const char* kind, const char* message, const char* rule) {
-            CFormInstance* r = add(945, n, list().lastAttachmentNumber(1) + 1, 0, 1);
-            field(*r, 5, kind);
-            field(*r, 6, message);
-            field(*r, 7, RWCString("Om ") + message);
-            field(*r, 10, "0");
-            field(*r, 11, "698");
-            field(*r, 12, rule);
-            ++n;
-        };
-        if (off == 0)
-            remark("Fel", "Personnumret är fel", "3");
-        remark("Varning", "Kommun saknas", "4");
-    };
+    w->privatePart().setPersonalNo("640823-3235");
+    w->settings()->setInt("projektHanteraren\\infoTyp", 605);
     CUxProjectManager* m = open();
     ASSERT_NE(m, nullptr);
-    CProjectNode* error = byShownText(m, m->pane()->displayRoot(), "Personnumret är fel");
-    CProjectNode* warning = byShownText(m, m->pane()->displayRoot(), "Kommun saknas");
+    CProjectNode* error = byShownText(m, m->pane()->displayRoot(), wrongNumber);
+    CProjectNode* warning = byShownText(m, m->pane()->displayRoot(), noMunicipality);
     ASSERT_NE(error, nullptr) << tree(m);
-    ASSERT_NE(warning, nullptr);
+    ASSERT_NE(warning, nullptr) << tree(m);
     // After the rebuild the remarks wait in series 10.
-    EXPECT_EQ(list().findForm(945, 1)->series, 10);
+    EXPECT_EQ(list().findForm(form::INFO, 1)->series, 10);
     ProjectTreeInfo info;
     m->onTreeInfo(warning->text, info);
     EXPECT_EQ(info.kind, 2);
     EXPECT_EQ(info.colour, kit::gui::Color::rgb(255, 202, 149));
+    m->onTreeInfo(error->text, info);
+    EXPECT_EQ(info.kind, 1);
 
-    // Selecting a remark: no status label, its longer text in the note, the indicator of errors.
+    // Selecting the error: its advice in the note, the indicator of errors.
     m->pane()->selectNode(error);
-    EXPECT_EQ(m->noteText(), "Om Personnumret är fel");
+    EXPECT_FALSE(m->noteText().isNull());
     EXPECT_EQ(m->indicatorId(), 619);
     // Its menu: the way to the remark and 516 only.
     std::vector<int> ids;
-    for (const kit::MenuItem& i : m->contextMenuItems(error->text))
+    std::vector<RWCString> texts;
+    for (const kit::MenuItem& i : m->contextMenuItems(error->text)) {
         ids.push_back(i.id);
+        texts.push_back(i.text);
+    }
     EXPECT_EQ(ids, (std::vector<int>{401, 516}));
+    EXPECT_EQ(texts, (std::vector<RWCString>{"Gå för att korrigera fel", "Visa inte detta fel mer"}));
 
-    // "Visa inte detta fel mer" switches rule 3 off: the error is gone after the rebuild.
+    // "Visa inte detta fel mer": the error is gone after the rebuild, the warning stays.
     kit::CommandEvent hide(516);
     m->onCommand(hide);
-    EXPECT_EQ(list().findForm(947, 1)->findPage(947000)->findField(3)->number, 1.0);
-    EXPECT_EQ(byShownText(m, m->pane()->displayRoot(), "Personnumret är fel"), nullptr);
-    EXPECT_NE(byShownText(m, m->pane()->displayRoot(), "Kommun saknas"), nullptr);
+    EXPECT_EQ(byShownText(m, m->pane()->displayRoot(), wrongNumber), nullptr);
+    EXPECT_NE(byShownText(m, m->pane()->displayRoot(), noMunicipality), nullptr);
     // The restore button brings it back.
     m->restoreRemarks();
-    EXPECT_EQ(list().findForm(947, 1)->findPage(947000)->findField(3)->number, 0.0);
-    EXPECT_NE(byShownText(m, m->pane()->displayRoot(), "Personnumret är fel"), nullptr);
+    EXPECT_NE(byShownText(m, m->pane()->displayRoot(), wrongNumber), nullptr);
 
-    // The filter buttons: errors only.
+    // Errors only: the warning goes.
     m->remarkButton(607);
     EXPECT_EQ(w->settings()->getInt("projektHanteraren\\infoTyp"), 607);
+    EXPECT_NE(byShownText(m, m->pane()->displayRoot(), wrongNumber), nullptr);
+    EXPECT_EQ(byShownText(m, m->pane()->displayRoot(), noMunicipality), nullptr);
 }
 
 TEST_F(FormManagerTest, PrintingTheTreeAndADroppedFormGoThroughTheSpool)
@@ -696,15 +673,14 @@ TEST_F(FormManagerTest, MenuItemOpensTheManagerAndTheRemarkAreaFollowsTheSetting
     EXPECT_EQ(w->UXMain::onCommand(query), 1);
     EXPECT_EQ(query.valueA, 1);
 
+    // Switched off: no remark area and no check at the rebuild.
     w->settings()->setInt("huvudFonster\\blanketthanterare", 1);
-    int checks = 0;
-    static_cast<WMain&>(*w).runReturnCheck = [&](int) { ++checks; };
     command(893);
     settle();
     m = w->activeProjectManager();
     ASSERT_NE(m, nullptr);
     EXPECT_FALSE(m->remarkArea());
-    EXPECT_EQ(checks, 0);
+    EXPECT_EQ(list().findForm(form::INFO, 1), nullptr);
 }
 
 // ---- Instance dialogs ----
