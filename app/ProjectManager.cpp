@@ -39,7 +39,7 @@ RWCString labelOf(const RWCString& text)
     return blank == RW_NPOS ? text : text(0, blank);
 }
 
-bool parseNode(const RWCString& text, int& formNo, int& instance, int& pageId)
+bool parseLabel(const RWCString& text, int& formNo, int& instance, int& pageId)
 {
     formNo = instance = pageId = 0;
     if (text.isNull())
@@ -320,6 +320,22 @@ int CUxProjectManager::onFocus(bool gained)
 
 // ---- Lookups ----
 
+bool CUxProjectManager::parse(const RWCString& text, int& formNo, int& instance, int& pageId) const
+{
+    // A label's parse looks at the form's page files, which do not change while the program runs:
+    // each text is parsed once for the manager's life.
+    auto it = parsed_.find(text);
+    if (it == parsed_.end()) {
+        Parsed p;
+        p.ok = parseLabel(text, p.formNo, p.instance, p.pageId);
+        it = parsed_.emplace(text, p).first;
+    }
+    formNo = it->second.formNo;
+    instance = it->second.instance;
+    pageId = it->second.pageId;
+    return it->second.ok;
+}
+
 int CUxProjectManager::attachmentNumberOf(int formNo, int instance) const
 {
     const CFormInstance* f = list_ ? list_->findForm(formNo, instance) : nullptr;
@@ -500,7 +516,7 @@ void CUxProjectManager::checkAttachments(bool checkAllowed)
 RWCString CUxProjectManager::onFormCode(const RWCString& text)
 {
     int formNo, instance, pageId;
-    if (parseNode(text, formNo, instance, pageId))
+    if (parse(text, formNo, instance, pageId))
         return formInstanceLabel(formNo, 0, 0);
     return labelOf(text);
 }
@@ -508,7 +524,7 @@ RWCString CUxProjectManager::onFormCode(const RWCString& text)
 void CUxProjectManager::onTreeInfo(const RWCString& text, ProjectTreeInfo& info)
 {
     int formNo, instance, pageId;
-    if (!parseNode(text, formNo, instance, pageId))
+    if (!parse(text, formNo, instance, pageId))
         formNo = instance = 0;
     if (services.treeInfo)
         services.treeInfo(formNo, instance, info);
@@ -521,7 +537,7 @@ void CUxProjectManager::onOpen(int button, const RWCString& text)
     if (button != kit::gui::LeftButton)
         return;
     int formNo, instance, pageId;
-    if (!parseNode(text, formNo, instance, pageId))
+    if (!parse(text, formNo, instance, pageId))
         return;
     int entry = 2, remark = 0, target = 0, command = 0;
     if (services.iconInfo)
@@ -539,7 +555,7 @@ void CUxProjectManager::onNodeRemoved(const RWCString& text)
         return;
     }
     int formNo, instance, pageId;
-    if (parseNode(text, formNo, instance, pageId) && services.deleteInstance)
+    if (parse(text, formNo, instance, pageId) && services.deleteInstance)
         services.deleteInstance(formNo, instance);
 }
 
@@ -550,11 +566,11 @@ void CUxProjectManager::onDrop(const RWCString& dragged, const RWCString& target
         return;
     }
     int formNo, instance, pageId;
-    if (!parseNode(dragged, formNo, instance, pageId))
+    if (!parse(dragged, formNo, instance, pageId))
         return;
     int targetForm, targetInstance, targetPage;
     int parentNo = 0;
-    if (parseNode(target, targetForm, targetInstance, targetPage)) {
+    if (parse(target, targetForm, targetInstance, targetPage)) {
         parentNo = attachmentNumberOf(targetForm, targetInstance);
     } else {
         const RWCString question = "Vill du frikoppla " + dragged
@@ -583,7 +599,7 @@ void CUxProjectManager::createAttachment()
 {
     RWCString text;
     int formNo, instance, pageId;
-    if (parseNode(pane_->getSelectedText(), formNo, instance, pageId) && allowsSeveralInstances(formNo))
+    if (parse(pane_->getSelectedText(), formNo, instance, pageId) && allowsSeveralInstances(formNo))
         text = formInstanceLabel(formNo, list_->lastInstance(formNo) + 1, 0);
     if (!dialogs.newForm || !dialogs.newForm(text, example1_, example2_))
         return;
@@ -601,7 +617,7 @@ void CUxProjectManager::createAttachment()
 void CUxProjectManager::changeAttachmentNumber()
 {
     int formNo, instance, pageId;
-    if (!parseNode(pane_->getSelectedText(), formNo, instance, pageId))
+    if (!parse(pane_->getSelectedText(), formNo, instance, pageId))
         return;
     const int current = attachmentNumberOf(formNo, instance);
     int newNo = 0;
@@ -726,7 +742,7 @@ void CUxProjectManager::deleteSelected()
 void CUxProjectManager::toggleMark(bool print)
 {
     int formNo, instance, pageId;
-    if (!parseNode(pane_->getSelectedText(), formNo, instance, pageId))
+    if (!parse(pane_->getSelectedText(), formNo, instance, pageId))
         return;
     CUxForm marks(list_, 0, 0);
     if (print)
@@ -749,7 +765,7 @@ std::vector<kit::MenuItem> CUxProjectManager::contextMenuItems(const RWCString& 
         return items;
     }
     int formNo, instance, pageId;
-    if (!parseNode(nodeText, formNo, instance, pageId))
+    if (!parse(nodeText, formNo, instance, pageId))
         return items;
     int entry = 2, remark = 0, target = 0, command = 0;
     if (services.iconInfo)
@@ -809,7 +825,7 @@ int CUxProjectManager::onCommand(kit::CommandEvent& e)
 {
     int formNo, instance, pageId;
     const RWCString selectedText = pane_->getSelectedText();
-    const bool parsed = parseNode(selectedText, formNo, instance, pageId);
+    const bool parsed = parse(selectedText, formNo, instance, pageId);
     const int id = e.id;
     if (id >= 401 && id <= 499 && e.valueA == 0 && e.valueB == 0) {
         if (parsed)
@@ -860,7 +876,7 @@ static CFormInstance* suppressionForm(CForm2Dlist& list)
 void CUxProjectManager::suppressRemark()
 {
     int formNo, instance, pageId;
-    if (parseNode(pane_->getSelectedText(), formNo, instance, pageId) && formNo == kRemarkForm)
+    if (parse(pane_->getSelectedText(), formNo, instance, pageId) && formNo == kRemarkForm)
         if (CFormInstance* dek = suppressionForm(*list_))
             if (const CFormInstance* r = list_->findForm(formNo, instance)) {
                 const CPageValues* page = r->findPage(r->firstPageId());
@@ -893,7 +909,7 @@ void CUxProjectManager::showSelection()
 {
     const RWCString text = pane_->getSelectedText();
     int formNo = 0, instance = 0, pageId = 0;
-    const bool parsed = parseNode(text, formNo, instance, pageId);
+    const bool parsed = parse(text, formNo, instance, pageId);
     if (services.statusText) {
         if (text.isNull()) {
             services.statusText(fileName_);
@@ -955,7 +971,7 @@ RWCString CUxProjectManager::buttonHint(int id) const
 void CUxProjectManager::printForm(const RWCString& nodeText)
 {
     int formNo, instance, pageId;
-    if (!parseNode(nodeText, formNo, instance, pageId) || !services.printInstance)
+    if (!parse(nodeText, formNo, instance, pageId) || !services.printInstance)
         return;
     services.printInstance(formNo, instance, 1, 0);
     kit::gateway().playSound(makePath(getProgramFolder(), "\\print.wav"));

@@ -11,6 +11,7 @@
 #include "kit/ui/Gateway.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -158,6 +159,13 @@ private:
     void suppressRemark();
     CCreateChild* addButton(int id, int picture);
     int highestNumber() const;
+    // The node text's label as form number, instance and page id; false when it names no form.
+    bool parse(const RWCString& text, int& formNo, int& instance, int& pageId) const;
+    struct Parsed {
+        bool ok = false;
+        int formNo = 0, instance = 0, pageId = 0;
+    };
+    mutable std::map<RWCString, Parsed> parsed_;
 
     CForm2Dlist* list_;
     RWCString fileName_, programName_, taxpayerName_, example1_, example2_, rootText_, note_;

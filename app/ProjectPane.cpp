@@ -7,6 +7,7 @@
 #include "kit/gui/Resources.h"
 #include "kit/tools/BinFile.h"
 #include "kit/tools/Clock.h"
+#include "kit/win/Files.h"
 #include "kit/ui/Gateway.h"
 
 #include <algorithm>
@@ -111,8 +112,9 @@ bool CProjectNode::isWithin(const CProjectNode* other) const
 CProjectPane::CProjectPane(kit::gui::Window* parent, float zoomX, float zoomY)
     : kit::gui::zPane(parent), zoomX_(zoomX), zoomY_(zoomY)
 {
-    firstFile_ = getTempFileName("pl");
-    secondFile_ = getTempFileName("pu");
+    // The names as made (not folded to lower case), so that each rebuild reaches the files directly.
+    firstFile_ = kit::createTempFile("pl");
+    secondFile_ = kit::createTempFile("pu");
     setBackgroundColor(kBackground);
     new kit::gui::zPaneScrollerAuto(this);
     tickCount = [] { return static_cast<unsigned>(kit::Clock::tickMs()); };
