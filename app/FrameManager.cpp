@@ -86,6 +86,7 @@ int UXMain::showProjectManager()
     m->dialogs = programManagerDialogs(m);
     m->checkAttachments(true);
     m->rebuildTree();
+    m->maximize();
     m->activate();
     return 0;
 }

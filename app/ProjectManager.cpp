@@ -13,6 +13,7 @@
 #include "kit/print/PrintJob.h"
 #include "kit/print/PrinterDisplay.h"
 #include "kit/tools/BinFile.h"
+#include "kit/win/Paths.h"
 #include "kit/ui/Gateway.h"
 
 #include <algorithm>
@@ -912,7 +913,7 @@ void CUxProjectManager::showSelection()
     const bool parsed = parse(text, formNo, instance, pageId);
     if (services.statusText) {
         if (text.isNull()) {
-            services.statusText(fileName_);
+            services.statusText(kit::displayPath(fileName_));
         } else {
             ProjectTreeInfo info;
             onTreeInfo(text, info);

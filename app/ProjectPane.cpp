@@ -428,8 +428,10 @@ void CProjectPane::drawBox(Display& d, const CProjectNode& node, const Rect& box
     const int l = box.left, t = box.top, r = box.right, b = box.bottom, h = box.height();
     const bool remark = isRemarkKind(i.kind);
     const bool isSelected = &node == selected_;
-    d.setPen(kit::gui::Pen{d.backgroundColor(), 0, 2});
-    d.setBrush(kit::gui::Brush::solid(d.backgroundColor()));
+    // The box's place is cleared in the pane's own colour (paper stays white).
+    const Color background = d.isPrinter() ? kit::gui::colors::White : kBackground;
+    d.setPen(kit::gui::Pen{background, 0, 2});
+    d.setBrush(kit::gui::Brush::solid(background));
     d.rectangle(box);
     const int q = (h - 6) / 3;
     d.setPen(kit::gui::Pen{kShadow, 0, 1});

@@ -23,6 +23,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -618,6 +619,21 @@ TEST_F(FormManagerTest, RemarksHangInTheTreeAndCanBeSwitchedOffAndRestored)
     }
     EXPECT_EQ(ids, (std::vector<int>{401, 516}));
     EXPECT_EQ(texts, (std::vector<RWCString>{"Gå för att korrigera fel", "Visa inte detta fel mer"}));
+
+    // A double click follows the remark: its command 698 reaches the main window.
+    std::vector<int> reached;
+    w->onHandlerCalled = [&](int id) { reached.push_back(id); };
+    m->onOpen(kit::gui::LeftButton, error->text);
+    settle();
+    w->onHandlerCalled = nullptr;
+    EXPECT_NE(std::find(reached.begin(), reached.end(), 698), reached.end());
+    for (const auto& q : answerer.questions())
+        EXPECT_FALSE(q.text.contains("inte tillåten")) << q.text.data();
+    m = w->activeProjectManager();
+    ASSERT_NE(m, nullptr);
+    error = byShownText(m, m->pane()->displayRoot(), wrongNumber);
+    ASSERT_NE(error, nullptr);
+    m->pane()->selectNode(error);
 
     // "Visa inte detta fel mer": the error is gone after the rebuild, the warning stays.
     kit::CommandEvent hide(516);
