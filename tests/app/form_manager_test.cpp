@@ -488,6 +488,25 @@ TEST_F(FormManagerTest, DetachingAsksAndTheDropTargetsOpenAfterAPause)
     EXPECT_FALSE(trash->isOpen());
     EXPECT_EQ(pauses, (std::vector<int>{750, 750}));
 
+    // Through the tree: a node dragged from the pane over the printer opens it; the release prints.
+    m->rebuildTree();
+    CProjectPane* pane = m->pane();
+    CDragAndDropChild* printer = m->printer();
+    printer->pause = [&](int ms) { pauses.push_back(ms); };
+    const kit::gui::Rect pg = pane->geometry();
+    const kit::gui::Rect pr = printer->geometry();
+    const kit::Point overPrinter{(pr.left + pr.right) / 2 - pg.left, (pr.top + pr.bottom) / 2 - pg.top};
+    pane->onMouseDown(kit::gui::LeftButton, centreOf(*pane, findNode(pane->displayRoot(), "K1 bilaga 1")));
+    pane->onMouseMove(overPrinter);
+    EXPECT_TRUE(printer->isOpen());
+    int printed = 0;
+    m->services.printInstance = [&](int f, int i, int, int) {
+        printed = f * 10 + i;
+        return 1;
+    };
+    pane->onMouseUp(kit::gui::LeftButton, overPrinter);
+    EXPECT_EQ(printed, form::K1 * 10 + 1);
+
     // A drop on the open lid deletes after the question, with the trash sound; the lid closes.
     m->rebuildTree();
     m->pane()->selectNode(findNode(m->pane()->displayRoot(), "K1 bilaga 1"));
