@@ -839,6 +839,14 @@ void UXMain::setStatusText(const RWCString& text)
         statusLine()->setText(text);
 }
 
+void UXMain::setWaitCursor(bool wait)
+{
+    if (wait)
+        kit::gui::showWaitCursor();
+    else
+        kit::gui::showArrowCursor();
+}
+
 bool UXMain::setStatusItemText(int itemId, const RWCString& text)
 {
     if (!statusLine())

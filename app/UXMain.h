@@ -238,6 +238,7 @@ public:
     // An item missing from the status line is added (the tax figure's width).
     bool setStatusItemText(int itemId, const RWCString& text) override;
     void setProgress(float percent) override;
+    void setWaitCursor(bool wait) override;
     void onMainFormChanged() override {}
     int postMessage(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) override;
     int messageBox(const RWCString& text, const RWCString& caption, unsigned style) override;

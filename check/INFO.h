@@ -12,7 +12,7 @@
 //   CINFO check(&list, 945000, 1);      // makes sure DEKCHECK instance 1 exists
 //   check.deleteRemarks();
 //   check.setFilter(605);               // from "projektHanteraren\\infoTyp"
-//   check.runReturnCheck();             // every rule of returnCheckSteps(), in order
+//   check.runReturnCheck();             // every rule of returnCheckRows(), in order
 //
 // The main window's side (the requests 614, 615, 605-609 and 618 of the form manager) is
 // returnCheckRequest() in check/ReturnCheckRequest.h.
@@ -87,14 +87,14 @@ using CheckArgs = std::array<int, 3>;
 class CINFO;
 
 // One row of the driver's table: the rule's name (for tests and traces), the rule, its arguments.
-struct CheckStep {
+struct CheckRow {
     const char* name;
     void (CINFO::*rule)(const CheckArgs& args);
     CheckArgs args;
 };
 
 // The rules of a run, in the order they run (check/ReturnCheck.cpp).
-std::span<const CheckStep> returnCheckSteps();
+std::span<const CheckRow> returnCheckRows();
 
 class CINFO : public CVtForm {
 public:
@@ -119,7 +119,7 @@ public:
     void deleteRemarks();
 
     // ---- A run ----
-    // Sets the remark counter to 1 and runs every rule of returnCheckSteps() in order.
+    // Sets the remark counter to 1 and runs every rule of returnCheckRows() in order.
     void runReturnCheck();
     // The number the next finding takes.
     int remarkCounter() const { return remarkCounter_; }
@@ -199,7 +199,7 @@ public:
 
 protected:
     // Runs one row of the table; tests replace it to record the rows.
-    virtual void runStep(const CheckStep& step);
+    virtual void runRow(const CheckRow& row);
     // A finding of a rule: takes the next remark number (whether or not the remark is then stored)
     // and adds the remark under it.
     void remark(const RWCString& kind, const RWCString& message, const RWCString& advice, int targetForm,

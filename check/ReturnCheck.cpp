@@ -6,7 +6,7 @@ namespace {
 
 // The order fixes the remark numbers of a run: a remark switched off on DEKCHECK is known by its
 // number, so rows are never reordered, and a new rule goes where its findings belong.
-constexpr CheckStep kSteps[] = {
+constexpr CheckRow kRows[] = {
     {"checkIdentityNumbers", &CINFO::checkIdentityNumbers, {}},
     {"checkMunicipality", &CINFO::checkMunicipality, {}},
     {"checkJointTaxation", &CINFO::checkJointTaxation, {}},
@@ -75,19 +75,19 @@ constexpr CheckStep kSteps[] = {
 
 } // namespace
 
-std::span<const CheckStep> returnCheckSteps()
+std::span<const CheckRow> returnCheckRows()
 {
-    return kSteps;
+    return kRows;
 }
 
 void CINFO::runReturnCheck()
 {
     remarkCounter_ = 1;
-    for (const CheckStep& step : returnCheckSteps())
-        runStep(step);
+    for (const CheckRow& row : returnCheckRows())
+        runRow(row);
 }
 
-void CINFO::runStep(const CheckStep& step)
+void CINFO::runRow(const CheckRow& row)
 {
-    (this->*step.rule)(step.args);
+    (this->*row.rule)(row.args);
 }

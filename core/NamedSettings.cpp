@@ -3,6 +3,13 @@
 #include "core/Files.h"
 #include "core/Settings.h"
 #include "core/StringUtil.h"
+#include "kit/tools/CodePage.h"
+#include "kit/win/Folders.h"
+#include "kit/win/Paths.h"
+#include "kit/win/SecretStore.h"
+
+#include <fstream>
+#include <string>
 
 #define SHARED_TEXT_GET(Name, key) \
     RWCString CSettings::get##Name() { return getSharedString(key); }
@@ -26,7 +33,52 @@ SHARED_TEXT_GET(AnvandarinfoTelefon, "anvandarinfo\\telefon")
 SHARED_TEXT_GET(AnvandarinfoFaxnummer, "anvandarinfo\\faxnummer")
 SHARED_TEXT_GET(AnvandarinfoEmail, "anvandarinfo\\email")
 
+// ---- shipped defaults ----
+
+RWCString getShippedSettingDefault(const RWCString& key)
+{
+    std::ifstream in(kit::folders().programFolder() / "settings" / "standard.txt", std::ios::binary);
+    const RWCString wanted = kit::foldCase(key);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const auto eq = line.find('=');
+        if (line.empty() || line[0] == '#' || eq == std::string::npos)
+            continue;
+        if (kit::foldCase(kit::fromUtf8(line.substr(0, eq))) == wanted)
+            return kit::fromUtf8(line.substr(eq + 1));
+    }
+    return {};
+}
+
+RWCString CSettings::getSharedStringOrDefault(RWCString key)
+{
+    RWCString value = getSharedString(key);
+    if (!value.isNull())
+        return value;
+    value = getShippedSettingDefault(key);
+    // A password default lives in the secret store from its first use on, like one the user set.
+    if (!value.isNull() && kit::isSecretKey(key))
+        setSharedString(key, value);
+    return value;
+}
+
+RWCString CSettings::getFtpAdress() { return getSharedStringOrDefault("internet\\ftpAdress"); }
+RWCString CSettings::getFtpUsername() { return getSharedStringOrDefault("internet\\ftpUsername"); }
+RWCString CSettings::getFtpPassword() { return getSharedStringOrDefault("internet\\ftpPassword"); }
+SHARED_TEXT_GET(ProxyAdress, "internet\\proxyAdress")
+SHARED_TEXT_GET(ProxyUsername, "internet\\proxyUsername")
+SHARED_TEXT_GET(ProxyPassword, "internet\\proxyPassword")
+RWCString CSettings::getFtpKlientAdress() { return getSharedStringOrDefault("internet\\ftpKlientAdress"); }
+RWCString CSettings::getFtpKlientAnvandarnamn() { return getSharedStringOrDefault("internet\\ftpKlientAnvandarnamn"); }
+RWCString CSettings::getFtpKlientLosenord() { return getSharedStringOrDefault("internet\\ftpKlientLosenord"); }
+
 // ---- program store ----
+
+PROGRAM_TEXT_GET(ExeFilensNamn, "programInformation\\exeFilensNamn")
+PROGRAM_TEXT_GET(RevisionsId, "programInformation\\revisionsId")
+PROGRAM_INT_GET(VersionsTyp, "programInformation\\versionsTyp")
 
 RWCString CSettings::getSieFolder() { return getFullPath(getString("mappar\\sie")); }
 RWCString CSettings::getDataFolder() { return getFullPath(getString("mappar\\data")); }

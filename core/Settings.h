@@ -5,6 +5,10 @@
 
 #include "core/Registry.h"
 
+// The shipped default of a setting ("section\key", letter case ignored) from the program folder's
+// settings/standard.txt; empty when it has none. Deployment values are set there, never in the code.
+RWCString getShippedSettingDefault(const RWCString& key);
+
 class CSettings : public CRegistry {
 public:
     // The program store without a year.
@@ -94,8 +98,25 @@ public:
     RWCString getAnvandarinfoTelefon();
     RWCString getAnvandarinfoFaxnummer();
     RWCString getAnvandarinfoEmail();
+    // The control-text server and its login; each falls back on its shipped default when empty
+    // (a password default is taken into the secret store at its first use).
+    RWCString getFtpAdress();
+    RWCString getFtpUsername();
+    RWCString getFtpPassword();
+    RWCString getProxyAdress();
+    RWCString getProxyUsername();
+    RWCString getProxyPassword();
+    // The FTP client's own defaults, used until its owner gives a connection.
+    RWCString getFtpKlientAdress();
+    RWCString getFtpKlientAnvandarnamn();
+    RWCString getFtpKlientLosenord();
+    // A shared-store text, or its shipped default when it is empty.
+    RWCString getSharedStringOrDefault(RWCString key);
 
     // ---- Named settings: program store ----
+    RWCString getExeFilensNamn();
+    RWCString getRevisionsId();
+    long getVersionsTyp();
     // Folders come back as full paths (lower case, no trailing backslash).
     RWCString getSieFolder();
     RWCString getDataFolder();

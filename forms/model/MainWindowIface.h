@@ -127,6 +127,8 @@ public:
     virtual void setStatusText(const RWCString& text) = 0;
     // Progress bar at that percentage (at most 100); 0 clears it.
     virtual void setProgress(float percent) = 0;
+    // The wait cursor over the program (true) or the arrow again (false).
+    virtual void setWaitCursor(bool wait) { (void)wait; }
     // After a change of the return's main form.
     virtual void onMainFormChanged() = 0;
     // The form instance of the open return, made when missing (linked into the series); null when

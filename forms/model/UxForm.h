@@ -244,6 +244,16 @@ public:
     // The text of the field's key in a help file of "textinfo.txt" lines; empty when the key or the
     // file is missing.
     static RWCString& lookupInfoText(RWCString& out, const RWCString& filePath, int fieldId);
+    // The publisher's control text of the field for the installed program version, fetched from
+    // the control-text server (shared settings "internet\..."); empty when the download is off,
+    // fails or the file has no line for the field. With quiet set nothing is shown (the start
+    // page's drawing thread calls it so); otherwise the main window shows the cursor, the status
+    // and the progress.
+    static RWCString& fetchFtpControlText(RWCString& out, int fieldId, int quiet);
+    // "<program file's base name>_<version>_<revision>_<version type>.txt"; empty when that name
+    // would hold anything but letters, digits, ".", "_" and "-".
+    static RWCString controlTextFileName(const RWCString& exeFile, long version, const RWCString& revision,
+                                         long versionType);
 
     // ---- The application ----
     static MainWindowIface* getMainWindow();

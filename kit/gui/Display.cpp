@@ -5,6 +5,7 @@
 #include "kit/gui/WindowImpl.h"
 #include "kit/tools/Clamp.h"
 #include "kit/tools/CodePage.h"
+#include "kit/win/Paths.h"
 
 #include <QApplication>
 #include <QFont>
@@ -19,6 +20,7 @@
 #include <QTransform>
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 namespace kit::gui {
@@ -170,10 +172,24 @@ zBitmap& zBitmap::operator=(const zBitmap& o)
     return *this;
 }
 
+namespace {
+
+// The file a path text names ("c:\bilder\logo.bmp" as settings keep it, or a system path).
+QString picturePath(const RWCString& pathText)
+{
+    if (pathText.isNull())
+        return QString();
+    const std::filesystem::path p = kit::resolve(pathText);
+    return p.empty() ? QString() : QString::fromUtf8(p.string().c_str());
+}
+
+} // namespace
+
 bool zBitmap::loadFile(const RWCString& pathText)
 {
     QImage img;
-    if (!img.load(toQString(pathText)))
+    const QString path = picturePath(pathText);
+    if (path.isEmpty() || !img.load(path))
         return false;
     *img_ = img;
     return true;
@@ -281,7 +297,11 @@ Color zBitmap::pixel(int x, int y) const
 {
     return pixelOf(*img_, x, y);
 }
-bool zBitmap::savePng(const RWCString& pathText) const { return img_->save(toQString(pathText), "PNG"); }
+bool zBitmap::savePng(const RWCString& pathText) const
+{
+    const QString path = picturePath(pathText);
+    return !path.isEmpty() && img_->save(path, "PNG");
+}
 QImage& zBitmap::image() const { return *img_; }
 
 // ---------------------------------------------------------------- displays

@@ -23,6 +23,7 @@ namespace {
 const char* const secretSettings[] = {
     "internet\\ftppassword",
     "internet\\proxypassword",
+    "internet\\ftpklientlosenord",
     "databas\\losenord",
     "anvandarinfo\\kvistberglosenord",
     "anvandarinfo\\uppdateringlosenord",

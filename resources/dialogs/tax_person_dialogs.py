@@ -34,6 +34,11 @@ def buttons(*extra):
                                                     'BITMAPBUTTON 353 "&Hjälp" BITMAP 361'])]
 
 
+def bold_label(cid, text):
+    """A bold label: the layouter measures labels in the dialog's font, so blanks make up the width."""
+    return f'LABEL {cid} "{text}{" " * (len(text) // 8 + 1)}" {BOLD}'
+
+
 def display(rows):
     """Rows of (control, label, picture) shown only."""
     return [row(label, num(cid, pic, disabled=True)) for cid, label, pic in rows]
@@ -265,6 +270,181 @@ def skattereduktion(ny):
     return rows + buttons()
 
 
+# ---- accumulated income and the expansion fund
+
+def ackumulerad(ny):
+    first = 1999 if ny else 1998
+    left, right = (118, 119) if ny else (206, 207)
+    years = [(111, 0), (130, 1), (131, 2), (132, 3), (133, 4), (134, 5), (135, 6), (136, 7), (137, 8)]
+    rows = ['  COLUMNS']
+    rows += ['  ' + r for r in group(left, 'Beskattningsbar inkomst',
+                                     ['    ROW  LABEL -1 "Taxeringsår"  LABEL -1 ""'] +
+                                     [row(str(first + k), num(cid)) for cid, k in years])]
+    rows += ['  NEXT']
+    rows += ['  ' + r for r in group(right, 'Ackumulerad inkomst', [
+        row('Antal fördelningsår bakåt (inkl. besk.året)', num(138, '"##"')),
+        row('Antal framtida fördelningsår', num(139, '"##"')),
+        row('Inkomst att fördela', num(140)),
+        '    ROW  PUSH 141 "Specifikation" FONT "Arial" 8 400 ITALIC'])]
+    rows += ['  END']
+    return rows + buttons()
+
+
+def expmedel(ny):
+    return group(123 if ny else 118, 'Expansionsfond', [
+        row('Ökning av expansionsfond', num(139)), row('Minskning av expansionsfond', num(138))]) + buttons()
+
+
+# ---- property tax, wealth tax, yield tax and VAT
+
+def fastighetsskatt(ny):
+    hyreshus, nedsatt = ('0,4 %', '0,2 %') if ny else ('0,5 %', '0,25 %')
+    return group(118, 'Underlag', [
+        row('Småhus samt tomt 1,0 %', num(115)),
+        row('Småhus samt tomt 0,5 %', num(144)),
+        row('Privatbostad i utlandet 1,0 %', num(116)),
+        row(f'Hyreshus samt tomt {hyreshus}', num(117)),
+        row(f'Hyreshus samt tomt {nedsatt}', num(142)),
+        row('Lokaler 1,0 %', num(100)),
+        row('Industrienhet, värmekraftverk 0,5 %', num(143)),
+        row('Elproduktionsenhet, vattenkraftverk 1,7 %', num(113))]) + buttons()
+
+
+def formogenhet(ny):
+    def ro(cid):
+        return num(cid, SIGNED, disabled=True)
+
+    def signed(sign, label, cid):
+        return row(label, f'LABEL -1 "{sign}"', ro(cid))
+    rows = group(118, 'Beräkning av förmögenhetsskatt', [
+        row('Förmögenhet deklarant', 'LABEL -1 ""', num(138, SIGNED)),
+        row('Förmögenhet make', 'LABEL -1 ""', num(139, SIGNED)),
+        row('Förmögenhet övriga', 'LABEL -1 ""', num(140, SIGNED)),
+        f'    ROW  {bold_label(179, "Summa positiv förmögenhet")}  LABEL -1 ""  {ro(177)}',
+        signed('', 'Total förmögenhet', 178),
+        signed('-', 'Avgår fribelopp', 104),
+        signed('=', 'Beskattningsbar förmögenhet', 125),
+        f'    ROW  {bold_label(180, "Familjens förmögenhetsskatt")}  LABEL -1 "* 1,5 %"  {ro(112)}'])
+    rows += group(119, 'Fördelning av förmögenhetsskatt', [
+        signed('', 'Deklarantens förmögenhet', 111),
+        signed('/', 'Summa positiv förmögenhet', 130),
+        signed('*', 'Familjens förmögenhetsskatt', 131),
+        signed('=', 'Deklarantens skatt', 153),
+        signed('-', 'Avgår eventuell begränsning', 103),
+        f'    ROW  {bold_label(181, "Deklarantens")}',
+        f'    ROW  {bold_label(182, "förmögenhetsskatt")}  LABEL -1 ""  {ro(110)}'])
+    return rows + buttons()
+
+
+def avkast(ny):
+    return group(123, 'Underlag', [row('Avkastningsskatt 15 %', num(138)),
+                                   row('Avkastningsskatt 27 %', num(139))]) + buttons()
+
+
+def mervarde(ny):
+    return group(118, 'Mervärdeskatt', [row('Utgående mervärdeskatt', num(139, SIGNED)),
+                                        row('Ingående mervärdeskatt', num(138, SIGNED))]) + [
+        '  ROW  LABEL -1 "NOT: Mervärdesskatten hämtas från Inkomstdeklaration vid automatisk överföring"'] + buttons()
+
+
+# ---- self-employment contributions and payroll tax
+
+RATE = '"###.00"'
+REDUCTION = '"##,###,###"'
+CONTRIBUTIONS = [('Sjukförsäkring', 115, 116), ('Efterlevandepension', 117, 142), ('Ålderspension', 143, 100),
+                 ('Föräldraförsäkring', 113, 144), ('Arbetsskadeavgift', 108, 107), ('Löneavgift', 154, 109),
+                 ('Arbetsmarknadsavgift', 155, 101)]
+
+
+def currentvalues(ny):
+    base, ceiling, partner = (('(Avgiftsunderlag * 2,5%)', '(max 4500)', '(max 18540)') if ny
+                              else ('(Avgiftsunderlag * 5%)', '(max 9000)', '(max 37080)'))
+    ro = lambda cid, pic=AMOUNT: num(cid, pic, disabled=True)
+    rows = ['  GROUP 118',
+            f'    ROW  LABEL -1 ""  {bold_label(119, "%")}  {bold_label(120, "Egenavgifter (kr)")}']
+    rows += [row(name, ro(r, RATE), ro(a)) for name, r, a in CONTRIBUTIONS]
+    rows += [f'    ROW  {bold_label(161, "Avgifter före nedsättning")}  {ro(138, RATE)}  {ro(139)}',
+             f'    ROW  {bold_label(162, "Nedsättning egenavg")}  LABEL -1 "{base} {ceiling}"  {ro(140)}',
+             f'    ROW  {bold_label(164, "Summa egenavgifter m.m.")}  LABEL -1 ""  {ro(159)}',
+             '  END']
+    rows += group(121, 'Nedsättning Egenavgifter', [
+        row('Nedsättning av arb. giv. avg i näringsverksamhet', num(111, REDUCTION)),
+        row('Nedsättning av egenavg övr. delägare i handelsbolag', num(130, REDUCTION), f'LABEL -1 "{partner}"'),
+        row('Nedsättning egenavg.', ro(131, REDUCTION)),
+        '    ROW  LINE -1',
+        f'    ROW  {bold_label(163, "Summa")}  {ro(156)}'])
+    rows += group(122, 'Nedsättning egenavgifter stödområde', [
+        '    ROW  LABEL 36 "Nedsättning av arb. giv. avg"  LABEL 37 "i näringsverksamhet"  ' + num(136, REDUCTION),
+        '    ROW  LABEL 38 "Nedsättning av egenavg"  LABEL 39 "övr. delägare i handelsbolag"  ' + num(137, REDUCTION)
+        + '  LABEL 45 " (max 85200)"',
+        '    ROW  LABEL 48 "Nedsättning stödområde"  LABEL -1 ""  ' + ro(105),
+        '    ROW  LINE 1000',
+        f'    ROW  {bold_label(46, "Summa")}  LABEL -1 ""  {ro(157)}'], font=BOLD)
+    rows += ['  ' + row('Total nedsättning av egenavgifter', ro(158)),
+             f'  ROW  {bold_label(160, "Egenavgifter att betala")}  {ro(102)}']
+    return rows + buttons()
+
+
+def egenavgifter(ny):
+    year = 2007 if ny else 2006
+    left = group(118, 'Underlag egenavgifter', [
+        row('Aktiv näringsverksamhet', num(114, '"-##,###,###"', disabled=True)),
+        row('Annat förvärvsarbete än anställning', num(117)),
+        row('Avgår: sjukpenning i näringsverks.', num(108))])
+    left += group(119, 'Underlag löneskatt', [
+        row('Passiv näringsverksamhet', num(142, '"-##,###,###"', disabled=True)),
+        row('Pensionsförsäkringspremie', num(143)),
+        row('Pensionskostnader', num(100)),
+        row('Avgår: sjukpenning i näringsverks.', num(107))])
+    left += group(120, 'Övrigt', [row('Anställningsinkomst', num(116))])
+    right = group(121, 'Karensdagar', [
+        '    ROW  RADIO 165 "0 karensdagar" GROUPSTART TABSTOP',
+        '    ROW  RADIO 166 "3 karensdagar"',
+        '    ROW  RADIO 167 "30 karensdagar"'])
+    right += group(122, 'Stödområde', [
+        '    ROW  RADIO 168 "Nedsättning 0 procent" GROUPSTART TABSTOP',
+        '    ROW  RADIO 169 "Nedsättning 10 procent"',
+        '    ROW  RADIO 170 "Inga egenavgifter"',
+        '    ROW  LABEL -1 "Om enbart viss del av ersättning berättigar"',
+        row('till utvidgat företagsstöd, ange belopp', num(155, REDUCTION))])
+    right += group(123, 'Övrigt', [
+        f'    ROW  RADIO 171 "Hel ålderspension under {year} (förtida uttag)" GROUPSTART TABSTOP',
+        '    ROW  RADIO 172 "Hel aktivitetsersättning/sjukersättning"',
+        f'    ROW  LABEL -1 "     under hela eller del av {year}"',
+        f'    ROW  RADIO 173 "Avlidit under {year}"',
+        '    ROW  RADIO 174 "Inget av ovanstående"'])
+    right += group(124, 'Nedsättning egenavgifter', [
+        row('Egenavgifter att betala', num(154, REDUCTION, disabled=True), 'BITMAPBUTTON 175 "Ä&ndra"',
+            'BITMAPBUTTON 176 "Sp&ec"')])
+    rows = ['  COLUMNS'] + ['  ' + r for r in left] + ['  NEXT'] + ['  ' + r for r in right] + ['  END']
+    return rows + buttons()
+
+
+def specegenavgifter(ny):
+    rows = ['  GROUP 120',
+            f'    ROW  LABEL -1 ""  {bold_label(118, "Ursprungliga värden")}  {bold_label(119, "Dina värden")}']
+    rows += [row(name, num(r, RATE, disabled=True), num(c, RATE)) for name, r, c in CONTRIBUTIONS]
+    rows += ['  END', '  ROW  PUSH 141 "Återställ värden"']
+    return rows + buttons()
+
+
+# ---- interest on the final tax
+
+def ranta(ny):
+    date = 'PICTURE "X(8)"'
+    rows = group(118, 'Beräknas', ['    ROW  RADIO 165 "Manuellt" GROUPSTART TABSTOP  RADIO 166 "Automatiskt"'])
+    rows += group(207, None, [
+        row('Basränta (datum)', f'EDIT 114 {date}', num(115, RATE), 'LABEL -1 "%"'),
+        row('Basränta, ändrad (datum)', f'EDIT 116 {date}', num(117, RATE), 'LABEL -1 "%"'),
+        row('Beslutsdatum slutlig skatt', f'EDIT 142 {date}'),
+        row('Betalningsdag', f'EDIT 143 {date}'),
+        '    ROW  LABEL 2010 "Kostnadsränta"  ' + num(100, disabled=True)])
+    note = 'OBSERVERA! Denna beräkning är endast ett förslag på ränta och kan komma att misstämma'
+    # Measured in the dialog's font like every label: blanks make up the larger bold font.
+    rows += [f'  ROW  LABEL 210 "{note}{" " * (len(note) // 2)}" FONT "Arial" 10 700']
+    return rows + buttons()
+
+
 # (this year's id, next year's id, caption, layout)
 DIALOGS = [
     (708, 689, 'Avgifter', avgifter),
@@ -284,6 +464,16 @@ DIALOGS = [
     (720, 700, 'Skatteavdrag (Preliminär skatt)', preliminar),
     (716, 737, 'Kompletteringsbetalning', fyllnad),
     (721, 701, 'Skattereduktion', skattereduktion),
+    (707, 688, 'Ackumulerad inkomst', ackumulerad),
+    (713, 694, 'Expansionsmedel', expmedel),
+    (714, 695, 'Fastighetsskatt', fastighetsskatt),
+    (715, 696, 'Förmögenhet', formogenhet),
+    (709, 690, 'Avkastningsskatt', avkast),
+    (719, 699, 'Mervärdeskatt', mervarde),
+    (711, 692, 'Egenavgifter', currentvalues),
+    (712, 693, 'Egenavgifter och löneskatt ', egenavgifter),
+    (722, 702, 'Egenavgifter', specegenavgifter),
+    (725, 730, 'Kostnads och intäktsränta', ranta),
 ]
 
 

@@ -1,5 +1,7 @@
 #include "tax/pages/Pages.h"
 
+#include "tax/pages/ACK.h"
+#include "tax/pages/PersonReports.h"
 #include "tax/pages/SB.h"
 
 namespace {
@@ -28,17 +30,17 @@ constexpr PageRow kPages[] = {
     {941000, "CSSNY_1"},
     {946000, "CSKATTEANALYS_1"},
     {955000, "CBESK_1"},
-    {956000, "CACK_1"},
-    {957000, "CACKNY_1"},
+    {956000, "CACK_1", makePage<CACK_1>},
+    {957000, "CACKNY_1", makePage<CACKNY_1>},
     {960000, "CSBE_1"},
-    {980000, "CKUND_1"},
-    {981000, "CKOMPLETT_1"},
-    {981005, "CKOMPLETT_2"},
-    {981010, "CKOMPLETT_3"},
-    {983000, "CKUNDNY_1"},
-    {984000, "CKOMPLETTNY_1"},
-    {984005, "CKOMPLETTNY_2"},
-    {984010, "CKOMPLETTNY_3"},
+    {980000, "CKUND_1", makePage<CKUND_1>},
+    {981000, "CKOMPLETT_1", makePage<CKOMPLETT_1>},
+    {981005, "CKOMPLETT_2", makePage<CKOMPLETT_2>},
+    {981010, "CKOMPLETT_3", makePage<CKOMPLETT_3>},
+    {983000, "CKUNDNY_1", makePage<CKUNDNY_1>},
+    {984000, "CKOMPLETTNY_1", makePage<CKOMPLETTNY_1>},
+    {984005, "CKOMPLETTNY_2", makePage<CKOMPLETTNY_2>},
+    {984010, "CKOMPLETTNY_3", makePage<CKOMPLETTNY_3>},
     {985000, "CBOLAGSRAPPORT_1"},
     {986000, "CBOLAGSRAPPORTNY_1"},
     {990000, "CSTIFTELSERAPPORT_1"},

@@ -60,7 +60,13 @@ int CPersonTaxDialog::loadFields()
     if (!calculated_)
         calculated_ = makeResultPage(list_, nextYear_);
     CVtForm& p = *calculated_;
+    beforeLoad(p);
     for (const Binding& b : bindings_) {
+        if (b.kind == BindKind::Text) {
+            RWCString text;
+            setField(b.control, p.getFieldText(text, fieldId(b.fieldNo)));
+            continue;
+        }
         const double v = p.getFieldValue(fieldId(b.fieldNo));
         if (b.kind == BindKind::Number)
             setField(b.control, v);
@@ -80,6 +86,10 @@ int CPersonTaxDialog::storeFields()
     for (const Binding& b : bindings_) {
         if (!stores(b, p))
             continue;
+        if (b.kind == BindKind::Text) {
+            p.setFieldText(fieldId(b.fieldNo), getXField(b.control));
+            continue;
+        }
         const double v = b.kind == BindKind::Number ? getField(b.control)
             : b.kind == BindKind::Check             ? getCField(b.control)
                                                     : getRField(b.control);

@@ -31,7 +31,8 @@ constexpr int dialogField(bool nextYear, int group, int fieldNo)
 // The result page's manual-entry check field (930000041 / 932000041).
 constexpr int manualEntryField(bool nextYear) { return nextYear ? 932000041 : 930000041; }
 
-enum class BindKind { Number, Check, Radio };
+// Text: an edit whose text the field keeps as typed (dates).
+enum class BindKind { Number, Check, Radio, Text };
 
 struct Binding {
     int control;
@@ -67,6 +68,8 @@ protected:
 
     // The dialog's own check or computation for the control being left, before the store.
     virtual void checkControl(int id) { (void)id; }
+    // Before the bindings are loaded from the calculated page: fields the load itself settles.
+    virtual void beforeLoad(CVtForm& p) { (void)p; }
     // After the bindings were loaded or stored: computed controls, enabled states.
     virtual void afterLoad(CVtForm& p) { (void)p; }
     virtual void afterStore(CVtForm& p) { (void)p; }

@@ -31,6 +31,16 @@ bool runReductions(CVtForm& page, bool nextYear)
     return true;
 }
 
+// After "Ackumulerad inkomst" closed through "Specifikation" the page goes on to the
+// accumulated-income page.
+bool runAccumulatedIncome(CVtForm& page, bool nextYear)
+{
+    DSBAckumuleradInkomst d(nullptr, nextYear ? 688 : 707, *page.getFormList(), nextYear);
+    if (kit::gateway().runModal(d) && d.showSpecification())
+        page.gotoField(nextYear ? 957000011 : 956000011, 1);
+    return true;
+}
+
 } // namespace
 
 bool openForResultField(CVtForm& resultPage, long fieldId, bool nextYear)
@@ -42,12 +52,21 @@ bool openForResultField(CVtForm& resultPage, long fieldId, bool nextYear)
     case 7: return run<DSBKapitalSpec>(resultPage, nextYear, 744, 745);
     case 100: return run<DSBInkdetalj>(resultPage, nextYear, 717, 697);
     case 101: return run<DSBStinkdetalj>(resultPage, nextYear, 723, 703);
+    case 102: return run<DSBFormogenhet>(resultPage, nextYear, 715, 696);
+    case 103:
+    case 104: return run<DSBEgenavgifterOchLoneskatt>(resultPage, nextYear, 712, 693);
+    case 105: return run<DSBExpMedel>(resultPage, nextYear, 713, 694);
+    case 106: return run<DSBFastighetsskatt>(resultPage, nextYear, 714, 695);
+    case 107: return run<DSBAvkast>(resultPage, nextYear, 709, 690);
+    case 108: return run<DSBMervardeskatt>(resultPage, nextYear, 719, 699);
     case 110: return run<DSBAvgifter>(resultPage, nextYear, 708, 689);
     case 111: return runReductions(resultPage, nextYear);
     case 112: return run<DSBPreliminarSkatt>(resultPage, nextYear, 720, 700);
     case 113: return run<DSBFyllnadsinbetalning>(resultPage, nextYear, 716, 737);
+    case 114: return run<DSBKIRanta>(resultPage, nextYear, 725, 730);
     case 121: return run<DSBInkuppgifter>(resultPage, nextYear, 718, 698);
     case 130: return run<DSBBegransningsregeln>(resultPage, nextYear, 710, 691);
+    case 131: return runAccumulatedIncome(resultPage, nextYear);
     case 132: return run<DSBUtl>(resultPage, nextYear, 724, 704);
     default: return false;
     }

@@ -167,6 +167,107 @@ private:
     bool wealthSpec_ = false;
 };
 
+// ---- accumulated income and the expansion fund
+
+// "Ackumulerad inkomst": the taxable incomes of nine earlier years and the spreading of an income.
+// Its "Specifikation" ends the dialog like OK and asks the opener to show the accumulated-income page.
+class DSBAckumuleradInkomst : public CPersonTaxDialog {
+public:
+    DSBAckumuleradInkomst(kit::gui::Window* owner, int resourceId, CForm2Dlist& list, bool nextYear);
+    void onCreated() override;
+    bool showSpecification() const { return showSpecification_; }
+
+private:
+    bool showSpecification_ = false;
+};
+
+class DSBExpMedel : public CPersonTaxDialog {
+public:
+    DSBExpMedel(kit::gui::Window* owner, int resourceId, CForm2Dlist& list, bool nextYear);
+};
+
+// ---- property tax, wealth tax, yield tax and VAT
+
+class DSBFastighetsskatt : public CPersonTaxDialog {
+public:
+    DSBFastighetsskatt(kit::gui::Window* owner, int resourceId, CForm2Dlist& list, bool nextYear);
+};
+
+// "Förmögenhet": three wealth amounts typed; the family's wealth tax and the taxpayer's share shown.
+class DSBFormogenhet : public CPersonTaxDialog {
+public:
+    DSBFormogenhet(kit::gui::Window* owner, int resourceId, CForm2Dlist& list, bool nextYear);
+};
+
+class DSBAvkast : public CPersonTaxDialog {
+public:
+    DSBAvkast(kit::gui::Window* owner, int resourceId, CForm2Dlist& list, bool nextYear);
+};
+
+// "Mervärdeskatt": the return's forms supply the VAT, so it is typed only in manual entry.
+class DSBMervardeskatt : public CPersonTaxDialog {
+public:
+    DSBMervardeskatt(kit::gui::Window* owner, int resourceId, CForm2Dlist& list, bool nextYear);
+
+protected:
+    void afterLoad(CVtForm& p) override;
+};
+
+// ---- self-employment contributions and payroll tax
+
+// "Egenavgifter": the contributions one by one and their reductions. The support-area reductions
+// apply only with the 10 per cent choice of the contributions dialog: otherwise they are cleared
+// and their group hidden.
+class DSBCurrentValues : public CPersonTaxDialog {
+public:
+    DSBCurrentValues(kit::gui::Window* owner, int resourceId, CForm2Dlist& list, bool nextYear);
+
+protected:
+    void beforeLoad(CVtForm& p) override;
+};
+
+// The contribution rates: the year's own beside the ones the person uses.
+class DSBSpecEgenavgifter : public CPersonTaxDialog {
+public:
+    DSBSpecEgenavgifter(kit::gui::Window* owner, int resourceId, CForm2Dlist& list, bool nextYear);
+    void onCreated() override;
+};
+
+// "Egenavgifter och löneskatt": the bases, three choices kept one field per button, and the two
+// sub-dialogs of the rates and the specification.
+class DSBEgenavgifterOchLoneskatt : public CPersonTaxDialog {
+public:
+    DSBEgenavgifterOchLoneskatt(kit::gui::Window* owner, int resourceId, CForm2Dlist& list, bool nextYear);
+    ~DSBEgenavgifterOchLoneskatt() override;
+    void onCreated() override;
+    RWCString tip(int id) const;
+
+private:
+    // The form keeps each button's state; the controllers only keep one button of a group checked.
+    int choice_ = 0;
+    std::vector<std::unique_ptr<kit::gui::zRadioController>> groups_;
+    std::unique_ptr<kit::gui::zToolTipCtrl> tips_;
+};
+
+// ---- interest on the final tax
+
+// "Kostnads och intäktsränta": the rates and dates of the interest calculation, typed dates kept as
+// text; the payment day follows the decision date.
+class DSBKIRanta : public CPersonTaxDialog {
+public:
+    DSBKIRanta(kit::gui::Window* owner, int resourceId, CForm2Dlist& list, bool nextYear);
+    ~DSBKIRanta() override;
+    void onCreated() override;
+
+protected:
+    void checkControl(int id) override;
+    void afterLoad(CVtForm& p) override;
+
+private:
+    int choice_ = 0;
+    std::unique_ptr<kit::gui::zRadioController> choices_;
+};
+
 using DSBCUAvgifter = Twin<DSBAvgifter, false>;
 using DSBNEAvgifter = Twin<DSBAvgifter, true>;
 using DSBCUKommskatter = Twin<DSBKommskatter, false>;
@@ -197,5 +298,26 @@ using DSBCUFyllnadsinbetalning = Twin<DSBFyllnadsinbetalning, false>;
 using DSBNEFyllnadsinbetalning = Twin<DSBFyllnadsinbetalning, true>;
 using DSBCUSkattereduktion = Twin<DSBSkattereduktion, false>;
 using DSBNESkattereduktion = Twin<DSBSkattereduktion, true>;
+
+using DSBCUAckumuleradInkomst = Twin<DSBAckumuleradInkomst, false>;
+using DSBNEAckumuleradInkomst = Twin<DSBAckumuleradInkomst, true>;
+using DSBCUExpMedel = Twin<DSBExpMedel, false>;
+using DSBNEExpMedel = Twin<DSBExpMedel, true>;
+using DSBCUFastighetsskatt = Twin<DSBFastighetsskatt, false>;
+using DSBNEFastighetsskatt = Twin<DSBFastighetsskatt, true>;
+using DSBCUFormogenhet = Twin<DSBFormogenhet, false>;
+using DSBNEFormogenhet = Twin<DSBFormogenhet, true>;
+using DSBCUAvkast = Twin<DSBAvkast, false>;
+using DSBNEAvkast = Twin<DSBAvkast, true>;
+using DSBCUMervardeskatt = Twin<DSBMervardeskatt, false>;
+using DSBNEMervardeskatt = Twin<DSBMervardeskatt, true>;
+using DSBCUCurrentValues = Twin<DSBCurrentValues, false>;
+using DSBNECurrentValues = Twin<DSBCurrentValues, true>;
+using DSBCUSpecEgenavgifter = Twin<DSBSpecEgenavgifter, false>;
+using DSBNESpecEgenavgifter = Twin<DSBSpecEgenavgifter, true>;
+using DSBCUEgenavgifterOchLoneskatt = Twin<DSBEgenavgifterOchLoneskatt, false>;
+using DSBNEEgenavgifterOchLoneskatt = Twin<DSBEgenavgifterOchLoneskatt, true>;
+using DSBCUKIRanta = Twin<DSBKIRanta, false>;
+using DSBNEKIRanta = Twin<DSBKIRanta, true>;
 
 } // namespace taxdialogs

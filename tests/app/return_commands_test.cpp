@@ -433,3 +433,24 @@ TEST_F(ReturnCommandsTest, NewWithoutAnOpenReturnAsksNoStatusQuestion)
     command(691);
     EXPECT_FALSE(asked("markerad med status"));
 }
+
+TEST_F(ReturnCommandsTest, APostedMenuCommandRunsAsIfChosenFromTheMenu)
+{
+    // The basic-data command, as opening a remark posts it.
+    answerer.clearRecords();
+    command(698);
+    settle();
+    std::vector<std::string> chosen;
+    for (const auto& q : answerer.questions())
+        chosen.push_back(q.text.data());
+    ASSERT_FALSE(chosen.empty());
+
+    answerer.clearRecords();
+    kit::Message posted(mainmsg::Command, 698, 0);
+    EXPECT_EQ(w->handleMessage(posted), 1);
+    settle();
+    std::vector<std::string> viaMessage;
+    for (const auto& q : answerer.questions())
+        viaMessage.push_back(q.text.data());
+    EXPECT_EQ(viaMessage, chosen);
+}

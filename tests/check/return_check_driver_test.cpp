@@ -15,20 +15,20 @@ public:
     std::vector<std::string> rows;
 
 protected:
-    void runStep(const CheckStep& step) override
+    void runRow(const CheckRow& row) override
     {
-        std::ostringstream row;
-        row << step.name;
-        for (int a : step.args)
+        std::ostringstream text;
+        text << row.name;
+        for (int a : row.args)
             if (a != 0)
-                row << ' ' << a;
-        rows.push_back(row.str());
+                text << ' ' << a;
+        rows.push_back(text.str());
         // Each row takes a number, so the counter shows every row ran once.
-        remark(remarkkind::Hint, step.name, "", 0, 0, 0, 0);
+        remark(remarkkind::Hint, row.name, "", 0, 0, 0, 0);
     }
 };
 
-TEST(ReturnCheckSteps, EveryRuleInItsOrderWithItsArguments)
+TEST(ReturnCheckRows, EveryRuleInItsOrderWithItsArguments)
 {
     const std::vector<std::string> expected = {
         "checkIdentityNumbers", "checkMunicipality", "checkJointTaxation", "checkFamilyReturnPaths",

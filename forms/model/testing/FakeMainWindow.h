@@ -108,6 +108,7 @@ public:
     std::vector<std::pair<int, RWCString>> statusItems;
     bool hasStatusLine = true;
     std::vector<float> progress;
+    std::vector<bool> waitCursors;
     std::vector<Box> boxes;
     std::vector<Popup> popups;
     int mainFormChanges = 0;
@@ -127,6 +128,7 @@ public:
     kit::WindowId getActiveChildWindow() const override { return activeChild; }
     void setStatusText(const RWCString& text) override;
     void setProgress(float percent) override { progress.push_back(percent); }
+    void setWaitCursor(bool wait) override { waitCursors.push_back(wait); }
     void onMainFormChanged() override { ++mainFormChanges; }
     bool setStatusItemText(int itemId, const RWCString& text) override
     {

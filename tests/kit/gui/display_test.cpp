@@ -2,6 +2,7 @@
 #include "kit/gui/Pane.h"
 #include "kit/gui/Controls.h"
 #include "kit/gui/testing/GuiTest.h"
+#include "kit/win/testing/TempEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,23 @@ TEST_F(DisplayTest, BitmapDisplayDrawsShapesHatchesAndBlits)
     }
     EXPECT_GT(black, 0);
     EXPECT_GT(blue, black);
+}
+
+// Pictures named the way settings keep them (a logo chosen for the reports) load like system paths;
+// a file that is no picture, or none at all, loads nothing.
+TEST_F(DisplayTest, PicturesLoadFromThePathTextsTheProgramKeeps)
+{
+    kit::testing::TempEnvironment env;
+    env.writeFile("home/Bilder/text.txt", "inte en bild");
+    const zBitmap red(6, 4, Color::rgb(255, 0, 0));
+    ASSERT_TRUE(red.savePng("c:\\Bilder\\logo.png"));
+    zBitmap b;
+    ASSERT_TRUE(b.loadFile("c:\\bilder\\LOGO.png"));
+    EXPECT_EQ(b.width(), 6);
+    EXPECT_TRUE(b.loadFile(kit::testing::TempEnvironment::text(env.home() / "Bilder" / "logo.png")));
+    EXPECT_FALSE(b.loadFile("c:\\Bilder\\text.txt"));
+    EXPECT_FALSE(b.loadFile("c:\\Bilder\\saknas.png"));
+    EXPECT_FALSE(b.loadFile(""));
 }
 
 TEST_F(DisplayTest, PlaceholderBitmapsAndMillimetres)

@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -82,18 +83,6 @@ fs::path socketOf(const char* className, pid_t pid)
     return kit::folders().runtimeFolder() / (std::string(className) + "." + std::to_string(pid) + ".sock");
 }
 
-bool waitForFile(const fs::path& p, std::chrono::milliseconds limit = 5s)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    std::error_code ec;
-    while (std::chrono::steady_clock::now() < end) {
-        if (fs::exists(p, ec))
-            return true;
-        std::this_thread::sleep_for(5ms);
-    }
-    return false;
-}
-
 Hello identity(const char* className, const char* key, const char* title)
 {
     Hello h;
@@ -137,13 +126,42 @@ public:
 };
 
 // A child that serves until asked to close (or 10 s pass); exit code 0 when it was asked.
-int serveUntilClosed(const char* className, const char* key, bool modal = false)
+// A pipe on which a child says that its endpoint listens (its socket's file exists before that).
+class ReadySignal {
+public:
+    ReadySignal() { ok_ = ::pipe(fds_) == 0; }
+    ~ReadySignal()
+    {
+        if (ok_) {
+            ::close(fds_[0]);
+            ::close(fds_[1]);
+        }
+    }
+    int writeEnd() const { return ok_ ? fds_[1] : -1; }
+    // True once the child has said so, within the time.
+    bool wait(int milliseconds = 5000) const
+    {
+        if (!ok_)
+            return false;
+        pollfd p {fds_[0], POLLIN, 0};
+        char c;
+        return ::poll(&p, 1, milliseconds) == 1 && ::read(fds_[0], &c, 1) == 1;
+    }
+
+private:
+    int fds_[2] {-1, -1};
+    bool ok_ = false;
+};
+
+int serveUntilClosed(const char* className, const char* key, bool modal = false, int readyFd = -1)
 {
     Frame frame;
     frame.modal = modal;
     Endpoint ep;
     if (!ep.open(identity(className, key, "Titel"), &frame))
         return 10;
+    if (readyFd >= 0 && ::write(readyFd, "r", 1) != 1)
+        return 12;
     const auto end = std::chrono::steady_clock::now() + 10s;
     while (!frame.closeRequested && std::chrono::steady_clock::now() < end)
         pump(20);
@@ -186,8 +204,9 @@ class IpcTest : public kit::testing::KitTest {};
 
 TEST_F(IpcTest, PeerFoundByClassAnswersEveryRequest)
 {
-    Child child([] { return serveUntilClosed("TestFrame", "fenmarke"); });
-    ASSERT_TRUE(waitForFile(socketOf("TestFrame", child.pid())));
+    ReadySignal ready;
+    Child child([&] { return serveUntilClosed("TestFrame", "fenmarke", false, ready.writeEnd()); });
+    ASSERT_TRUE(ready.wait());
 
     auto peers = findPeers("testframe"); // class names compare ignoring case
     ASSERT_EQ(peers.size(), 1u);
@@ -227,8 +246,9 @@ TEST_F(IpcTest, PeerFoundByClassAnswersEveryRequest)
 
 TEST_F(IpcTest, ModalDialogIsReported)
 {
-    Child child([] { return serveUntilClosed("TestFrame", "veltoran", true); });
-    ASSERT_TRUE(waitForFile(socketOf("TestFrame", child.pid())));
+    ReadySignal ready;
+    Child child([&] { return serveUntilClosed("TestFrame", "veltoran", true, ready.writeEnd()); });
+    ASSERT_TRUE(ready.wait());
     auto p = findPeer("TestFrame", "Titel");
     ASSERT_TRUE(p);
     EXPECT_TRUE(p->hasModalDialog());

@@ -73,6 +73,19 @@ protected:
         return digits.empty() ? 0 : std::stod(digits);
     }
 
+    // The rate a control shows ("8,64" or "8.64").
+    static double rateShown(DialogProbe& p, int id)
+    {
+        const RWCString text = p.text(id);
+        std::string digits;
+        for (char c : text.str())
+            if ((c >= '0' && c <= '9') || c == '-')
+                digits += c;
+            else if (c == '.' || c == ',')
+                digits += '.';
+        return digits.empty() ? 0 : std::stod(digits);
+    }
+
     kit::testing::ScriptedAnswerer answerer;
 };
 
@@ -93,18 +106,32 @@ TEST_F(PersonTaxDialogs, EachResultFieldOpensItsDialogInBothYears)
                           {113, "Kompletteringsbetalning"},
                           {121, "Inkomstuppgifter"},
                           {130, "Begränsningsregeln"},
-                          {132, "Avräkning utländsk skatt"}};
+                          {132, "Avräkning utländsk skatt"},
+                          {102, "Förmögenhet"},
+                          {103, "Egenavgifter och löneskatt "},
+                          {104, "Egenavgifter och löneskatt "},
+                          {105, "Expansionsmedel"},
+                          {106, "Fastighetsskatt"},
+                          {107, "Avkastningsskatt"},
+                          {108, "Mervärdeskatt"},
+                          {114, "Kostnads och intäktsränta"},
+                          {131, "Ackumulerad inkomst"}};
     for (bool ny : {false, true})
         for (const Case& c : cases) {
-            answerer.onDialog([](DialogProbe& p) { ok(p); }, c.caption);
+            answerer.onDialog(
+                [&c](DialogProbe& p) {
+                    EXPECT_EQ(p.caption(), RWCString(c.caption));
+                    ok(p);
+                },
+                c.caption);
             EXPECT_TRUE(click(c.field, ny)) << c.field << " " << ny;
         }
     // Other fields, and a field of the other year's page, have no dialog here.
-    EXPECT_FALSE(click(102));
-    EXPECT_FALSE(click(131, true));
+    EXPECT_FALSE(click(109));
+    EXPECT_FALSE(click(120, true));
     CVtForm thisYear(&list(), 930000, 1);
     EXPECT_FALSE(taxdialogs::openForResultField(thisYear, 930000110, true));
-    EXPECT_EQ(answerer.requests().size(), 20u);
+    EXPECT_EQ(answerer.requests().size(), 2 * std::size(cases));
 }
 
 TEST_F(PersonTaxDialogs, SubDialogButtonsOpenTheirDialogsInBothYears)
@@ -629,6 +656,418 @@ TEST_F(PersonTaxDialogs, SpecificationButtonsStoreCloseAndGoToTheFamilyAttachmen
     EXPECT_TRUE(mainWindow.posted.empty());
 }
 
+// ---- accumulated income and the expansion fund
+
+TEST_F(PersonTaxDialogs, AccumulatedIncomeYearRowsInBothYears)
+{
+    // The nine year rows, oldest first, and the fields they keep (the same numbers in both years).
+    const std::pair<int, int> rows[] = {{111, 30}, {130, 31}, {131, 32}, {132, 36}, {133, 37},
+                                        {134, 38}, {135, 39}, {136, 40}, {137, 41}};
+    for (bool ny : {true, false}) {
+        // Each row is labelled with its taxation year: 1998-2006 this year, 1999-2007 next year.
+        const auto* def = kit::gui::Resources::dialog(ny ? 688 : 707);
+        ASSERT_NE(def, nullptr);
+        std::vector<std::string> labels;
+        for (const auto& c : def->controls)
+            if (c.kind == kit::gui::res::ControlKind::Label && c.text.length() == 4 &&
+                std::all_of(c.text.str().begin(), c.text.str().end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+                labels.push_back(c.text.str());
+        std::vector<std::string> years;
+        for (int k = 0; k < 9; ++k)
+            years.push_back(std::to_string((ny ? 1999 : 1998) + k));
+        EXPECT_EQ(labels, years) << ny;
+
+        answerer.onDialog([&rows](DialogProbe& p) {
+            int amount = 100000;
+            for (auto [control, no] : rows) {
+                (void)no;
+                enter(p, control, std::to_string(amount += 1000).c_str());
+            }
+            enter(p, 138, "3");
+            enter(p, 139, "2");
+            ok(p);
+        });
+        click(131, ny);
+        double expected = 100000;
+        for (auto [control, no] : rows)
+            EXPECT_EQ(getD(ny, 0, no), expected += 1000) << control << " " << ny;
+        EXPECT_EQ(getD(ny, 0, 22), 3);
+        EXPECT_EQ(getD(ny, 0, 23), 2);
+        if (ny) {
+            EXPECT_EQ(getD(false, 0, 30), 0);
+        }
+    }
+    // OK closes without going on.
+    EXPECT_TRUE(mainWindow.posted.empty());
+}
+
+TEST_F(PersonTaxDialogs, AccumulatedIncomeSpecificationClosesAndGoesToTheAccumulatedIncomePage)
+{
+    for (auto [ny, target] : {std::pair{false, 956000011}, std::pair{true, 957000011}}) {
+        mainWindow.posted.clear();
+        answerer.onDialog([](DialogProbe& p) {
+            enter(p, 140, "250000");
+            p.press(141);
+            EXPECT_TRUE(p.closed());
+        });
+        click(131, ny);
+        EXPECT_EQ(getD(ny, 0, 24), 250000);
+        ASSERT_EQ(mainWindow.posted.size(), 1u) << ny;
+        EXPECT_EQ(mainWindow.posted[0].lParam, target);
+    }
+    // Avbryt after leaving a changed field keeps the value and stays on the page.
+    mainWindow.posted.clear();
+    answerer.onDialog([](DialogProbe& p) {
+        enter(p, 140, "7000");
+        p.focus(138);
+        cancel(p);
+    });
+    click(131);
+    EXPECT_EQ(getD(false, 0, 24), 7000);
+    EXPECT_TRUE(mainWindow.posted.empty());
+}
+
+// ---- the amount dialogs: bindings and pictures
+
+TEST_F(PersonTaxDialogs, AmountDialogsKeepEachControlInItsField)
+{
+    struct Case {
+        long field;
+        int group;
+        std::vector<std::pair<int, int>> controls; // control, field number
+        bool signedPicture;
+    };
+    const std::vector<Case> cases = {
+        {105, 6, {{139, 23}, {138, 22}}, false},
+        {106, 7, {{115, 2}, {144, 9}, {116, 3}, {117, 4}, {142, 5}, {100, 7}, {143, 6}, {113, 8}}, false},
+        {107, 2, {{138, 22}, {139, 23}}, false},
+        {102, 8, {{138, 22}, {139, 23}, {140, 24}}, true},
+        {108, 12, {{139, 23}, {138, 22}}, true},
+    };
+    // Next year first: this year's fields stay untouched.
+    for (bool ny : {true, false}) {
+        f().setFieldText(taxdialogs::manualEntryField(ny), "X", 1);
+        for (const Case& c : cases) {
+            answerer.onDialog([&c](DialogProbe& p) {
+                int amount = 1000;
+                for (auto [control, no] : c.controls) {
+                    (void)no;
+                    enter(p, control, ("-" + std::to_string(amount += 100)).c_str());
+                }
+                ok(p);
+            });
+            click(c.field, ny);
+            // A minus typed into an unsigned picture is not taken.
+            double amount = 1000;
+            for (auto [control, no] : c.controls) {
+                amount += 100;
+                EXPECT_EQ(getD(ny, c.group, no), c.signedPicture ? -amount : amount) << c.field << " " << control;
+                if (ny) {
+                    EXPECT_EQ(getD(false, c.group, no), 0) << c.field << " " << control;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(PersonTaxDialogs, NextYearPropertyTaxNamesItsRates)
+{
+    auto texts = [](int dialog) {
+        std::set<std::string> out;
+        for (const auto& c : kit::gui::Resources::dialog(dialog)->controls)
+            out.insert(c.text.str());
+        return out;
+    };
+    const auto thisYear = texts(714), nextYear = texts(695);
+    for (const char* t : {"Hyreshus samt tomt 0,5 %", "Hyreshus samt tomt 0,25 %"}) {
+        EXPECT_TRUE(thisYear.count(RWCString(t).str())) << t;
+        EXPECT_FALSE(nextYear.count(RWCString(t).str())) << t;
+    }
+    for (const char* t : {"Hyreshus samt tomt 0,4 %", "Hyreshus samt tomt 0,2 %"})
+        EXPECT_TRUE(nextYear.count(RWCString(t).str())) << t;
+}
+
+TEST_F(PersonTaxDialogs, VatIsTypedOnlyInManualEntry)
+{
+    setD(false, 12, 23, 25000);
+    answerer.onDialog([](DialogProbe& p) {
+        EXPECT_FALSE(p.isEnabled(138));
+        EXPECT_FALSE(p.isEnabled(139));
+        EXPECT_EQ(p.focus(), 1);
+        EXPECT_EQ(shown(p, 139), 25000);
+        ok(p);
+    });
+    click(108);
+    EXPECT_EQ(getD(false, 12, 23), 25000);
+
+    f().setFieldText(taxdialogs::manualEntryField(false), "X", 1);
+    answerer.onDialog([](DialogProbe& p) {
+        EXPECT_TRUE(p.isEnabled(138));
+        EXPECT_TRUE(p.isEnabled(139));
+        enter(p, 138, "4000");
+        ok(p);
+    });
+    click(108);
+    EXPECT_EQ(getD(false, 12, 22), 4000);
+}
+
+TEST_F(PersonTaxDialogs, WealthTaxAmountsFollowEachLeftAmount)
+{
+    // The read-only account of the family's wealth tax and the taxpayer's share.
+    const std::pair<int, int> account[] = {{177, 25}, {178, 26}, {104, 27}, {125, 28}, {112, 29}, {111, 30},
+                                           {130, 31}, {131, 32}, {153, 33}, {103, 34}, {110, 35}};
+    answerer.onDialog([this, &account](DialogProbe& p) {
+        for (auto [control, no] : account) {
+            (void)no;
+            EXPECT_FALSE(p.isEnabled(control)) << control;
+        }
+        enter(p, 138, "5000000");
+        p.focus(139);
+        const double familyTax = shown(p, 112);
+        EXPECT_GT(familyTax, 0);
+        enter(p, 139, "2000000");
+        p.focus(140);
+        // Refreshed before the next control is edited.
+        EXPECT_EQ(shown(p, 178), 7000000);
+        EXPECT_EQ(shown(p, 177), 7000000);
+        EXPECT_GT(shown(p, 112), familyTax);
+        for (auto [control, no] : account)
+            EXPECT_NEAR(shown(p, control), getD(false, 8, no), 0.5) << control;
+        // The taxpayer's share: 5/7 of the family's tax.
+        EXPECT_NEAR(shown(p, 153), shown(p, 112) * 5 / 7, 1);
+        ok(p);
+    });
+    click(102);
+}
+
+// ---- self-employment contributions
+
+TEST_F(PersonTaxDialogs, ContributionChoicesKeepOneFieldPerButton)
+{
+    // (group's buttons and fields)
+    const std::vector<std::vector<std::pair<int, int>>> groups = {
+        {{165, 111}, {166, 112}, {167, 113}},
+        {{168, 114}, {169, 115}, {170, 117}},
+        {{171, 118}, {172, 119}, {173, 120}, {174, 121}}};
+    for (bool ny : {false, true})
+        for (const auto& g : groups)
+            for (auto [button, no] : g) {
+                (void)no;
+                answerer.onDialog([button](DialogProbe& p) {
+                    p.check(button, true);
+                    ok(p);
+                });
+                click(103, ny);
+                for (auto [other, otherNo] : g)
+                    EXPECT_EQ(getD(ny, 5, otherNo), other == button ? 1 : 0) << button << " " << other << " " << ny;
+                answerer.onDialog([button, &g](DialogProbe& p) {
+                    for (auto [other, otherNo] : g) {
+                        (void)otherNo;
+                        EXPECT_EQ(p.isChecked(other), other == button) << button << " " << other;
+                    }
+                    cancel(p);
+                });
+                click(104, ny);
+            }
+}
+
+TEST_F(PersonTaxDialogs, ContributionGroupWithoutAChoiceStoresNoughts)
+{
+    for (int no : {111, 112, 113})
+        setD(false, 5, no, 0);
+    setD(false, 5, 112, 0.5);   // not a whole 1
+    answerer.onDialog([](DialogProbe& p) {
+        for (int id : {165, 166, 167})
+            EXPECT_FALSE(p.isChecked(id)) << id;
+        enter(p, 117, "1000");
+        ok(p);
+    });
+    click(103);
+    for (int no : {111, 112, 113})
+        EXPECT_EQ(getD(false, 5, no), 0) << no;
+    EXPECT_EQ(getD(false, 5, 4), 1000);
+}
+
+TEST_F(PersonTaxDialogs, SupportAreaReductionsOnlyWithTheTenPerCentChoice)
+{
+    const int group[] = {122, 136, 137, 105, 157, 1000};
+    for (bool ny : {false, true}) {
+        setD(ny, 4, 40, 5000);
+        setD(ny, 4, 41, 6000);
+        // Without the choice: hidden, and cleared while loading even when the dialog is cancelled.
+        answerer.onDialog([](DialogProbe& p) {
+            p.check(168, true);
+            p.focus(176);
+            p.press(176);
+            cancel(p);
+        });
+        answerer.onDialog(
+            [&group](DialogProbe& p) {
+                for (int id : group)
+                    EXPECT_FALSE(p.isVisible(id)) << id;
+                EXPECT_TRUE(p.isVisible(111));
+                cancel(p);
+            },
+            "Egenavgifter");
+        click(103, ny);
+        EXPECT_EQ(getD(ny, 4, 40), 0);
+        EXPECT_EQ(getD(ny, 4, 41), 0);
+
+        // With it: shown and editable, and a leave stores.
+        answerer.onDialog([](DialogProbe& p) {
+            p.check(169, true);
+            p.focus(176);
+            p.press(176);
+            ok(p);
+        });
+        answerer.onDialog(
+            [&group](DialogProbe& p) {
+                for (int id : group)
+                    EXPECT_TRUE(p.isVisible(id)) << id;
+                EXPECT_TRUE(p.isEnabled(136));
+                EXPECT_TRUE(p.isEnabled(137));
+                EXPECT_FALSE(p.isEnabled(105));
+                enter(p, 137, "7000");
+                p.focus(136);
+                ok(p);
+            },
+            "Egenavgifter");
+        click(103, ny);
+        EXPECT_EQ(getD(ny, 5, 115), 1);
+        EXPECT_EQ(getD(ny, 4, 41), 7000);
+    }
+}
+
+TEST_F(PersonTaxDialogs, ContributionRatesResetOnScreenAndRecalculate)
+{
+    // The year's own rate of the health insurance contribution.
+    set(900010030, 8.64);
+    setD(false, 15, 2, 8.64);
+    setD(false, 15, 3, 8.64);
+    answerer.onDialog([](DialogProbe& p) {
+        enter(p, 117, "300000");
+        p.focus(108);
+        p.focus(175);
+        p.press(175);
+        EXPECT_FALSE(p.closed());
+        ok(p);
+    });
+    double before = 0;
+    answerer.onDialog(
+        [this, &before](DialogProbe& p) {
+            EXPECT_DOUBLE_EQ(rateShown(p, 115), 8.64);
+            EXPECT_FALSE(p.isEnabled(115));
+            before = getD(false, 5, 12);
+            enter(p, 116, "20");
+            p.focus(142);
+            EXPECT_EQ(getD(false, 15, 3), 20);
+            // "Återställ värden" puts the year's rate on the screen only.
+            p.focus(141);
+            p.press(141);
+            EXPECT_DOUBLE_EQ(rateShown(p, 116), 8.64);
+            EXPECT_EQ(getD(false, 15, 3), 20);
+            // The contributions at the typed rate were recalculated.
+            EXPECT_GT(getD(false, 5, 12), before);
+            cancel(p);   // leaving the button stores what the screen shows
+            EXPECT_DOUBLE_EQ(getD(false, 15, 3), 8.64);
+        },
+        "Egenavgifter");
+    click(103);
+    EXPECT_GT(before, 0);
+}
+
+// ---- interest on the final tax
+
+TEST_F(PersonTaxDialogs, DecisionDateGivesThePaymentDay)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"20080215", "20080526"}, {"20080205", "20080512"}, {"20071005", "20080117"},
+        {"20071120", "20080226"}, {"20070510", "20070817"}, {"20070920", "20071227"}};
+    for (bool ny : {false, true}) {
+        answerer.onDialog([&cases](DialogProbe& p) {
+            for (auto [decision, payment] : cases) {
+                enter(p, 142, decision);
+                p.focus(143);
+                EXPECT_EQ(p.text(143), RWCString(payment)) << decision;
+            }
+            // An emptied decision date leaves the payment day as it was.
+            enter(p, 142, "");
+            p.focus(143);
+            EXPECT_EQ(p.text(143), RWCString("20071227"));
+            ok(p);
+        });
+        click(114, ny);
+        RWCString day;
+        EXPECT_EQ(f().getFieldText(day, dialogField(ny, 20, 6), 1), RWCString("20071227")) << ny;
+    }
+}
+
+TEST_F(PersonTaxDialogs, InterestDatesAreChecked)
+{
+    answerer.onDialog([](DialogProbe& p) {
+        // With no decision date the calculation takes the year's own dates.
+        const RWCString decision = p.text(142), payment = p.text(143);
+        EXPECT_FALSE(decision.isNull());
+        enter(p, 142, "20071005");
+        p.focus(143);
+        EXPECT_EQ(p.text(143), RWCString("20080117"));
+        // 31 February: refused, and the payment day goes with it.
+        enter(p, 142, "20080231");
+        p.focus(143);
+        EXPECT_EQ(p.text(142), decision);
+        EXPECT_EQ(p.text(143), payment);
+        // A base-rate date with month 13 is refused but kept as typed.
+        enter(p, 114, "20071301");
+        p.focus(115);
+        EXPECT_EQ(p.text(114), RWCString("20071301"));
+        ok(p);
+    });
+    answerer.answer(kit::mb::IdOk, "Felaktigt datum").answer(kit::mb::IdOk, "Felaktigt datum");
+    click(114);
+    EXPECT_EQ(answerer.questions().size(), 2u);
+    for (const auto& q : answerer.questions())
+        EXPECT_EQ(q.icon(), kit::mb::IconStop);
+    RWCString text;
+    EXPECT_EQ(f().getFieldText(text, dialogField(false, 20, 1), 1), RWCString("20071301"));
+}
+
+TEST_F(PersonTaxDialogs, InterestCalculationChoiceAndLabel)
+{
+    for (auto [button, manual, automatic] : {std::tuple{165, 1, 0}, std::tuple{166, 0, 1}}) {
+        answerer.onDialog([button](DialogProbe& p) {
+            p.check(button, true);
+            ok(p);
+        });
+        click(114);
+        EXPECT_EQ(getD(false, 20, 111), manual) << button;
+        EXPECT_EQ(getD(false, 20, 112), automatic) << button;
+    }
+    answerer.onDialog([](DialogProbe& p) {
+        EXPECT_FALSE(p.isChecked(165));
+        EXPECT_TRUE(p.isChecked(166));
+        cancel(p);
+    });
+    click(114);
+
+    // Nothing owed: the interest is on an excess, income interest. With a tax to pay it is cost
+    // interest; both years label it at once.
+    for (bool ny : {false, true}) {
+        setD(ny, 11, 1, 0);
+        answerer.onDialog([](DialogProbe& p) {
+            EXPECT_EQ(p.text(2010), RWCString("Intäktsränta"));
+            EXPECT_FALSE(p.isEnabled(100));
+            cancel(p);
+        });
+        click(114, ny);
+        setD(ny, 11, 1, 500000);
+        answerer.onDialog([](DialogProbe& p) {
+            EXPECT_EQ(p.text(2010), RWCString("Kostnadsränta"));
+            cancel(p);
+        });
+        click(114, ny);
+    }
+}
+
 // The twins share one layout: the same controls in the same order, but for the places where the
 // years differ.
 TEST(PersonTaxDialogResources, TwinsShareTheirControls)
@@ -642,7 +1081,12 @@ TEST(PersonTaxDialogResources, TwinsShareTheirControls)
                           {744, 745, {}, {}},   {724, 704, {}, {}}, {747, 746, {}, {}},
                           {726, 727, {}, {}},   {710, 691, {}, {}}, {738, 739, {}, {}},
                           {720, 700, {}, {}},   {716, 737, {}, {}},
-                          {721, 701, {124, 145, 185}, {119, 202, 203}}};
+                          {721, 701, {124, 145, 185}, {119, 202, 203}},
+                          {707, 688, {206, 207}, {118, 119}},
+                          {713, 694, {118}, {123}},
+                          {714, 695, {}, {}},   {715, 696, {}, {}}, {709, 690, {}, {}},
+                          {719, 699, {}, {}},   {711, 692, {}, {}}, {712, 693, {}, {}},
+                          {722, 702, {}, {}},   {725, 730, {}, {}}};
     using kit::gui::Resources;
     auto controls = [](int dialog, const std::set<int>& leftOut) {
         std::vector<std::tuple<int, int, unsigned>> out;

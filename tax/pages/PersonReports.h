@@ -1,0 +1,128 @@
+#pragma once
+// The person's printable reports of the tax calculation: the summary KUND (980, this year; KUNDNY
+// 983, next year) and the complete report KOMPLETT (981, pages 981000, 981005, 981010; KOMPLETTNY 984).
+// The pages hold no input. Each recalculation brings the calculation up to date through a temporary
+// result page, then copies figures from the forms: the data form (900/910), the result page
+// (930/932), the taxpayer data or BAS, and the report settings. A source form that is missing leaves
+// its fields empty without a message.
+
+#include "forms/model/VtForm.h"
+
+#include <span>
+
+// What every report page of both years shares: the link back to the result page and the common
+// parts of the pages.
+class CPersonReport : public CVtForm {
+public:
+    // Field number of the link back to the result page, on every page of the reports.
+    static constexpr int BackLink = 220;
+
+    bool isNextYear() const { return nextYear_; }
+
+    // The window may always leave the page.
+    int leavingPage() override { return 0; }
+    int fieldAction(int fieldId, kit::Point point) override;
+    int hasFieldAction(int fieldId) override;
+    // The back link (given, or the active window's current field) opens the result page at its
+    // first field; returns the field id.
+    int goToLinkedForm(int index, int fieldId) override;
+
+protected:
+    CPersonReport(CForm2Dlist* formList, int pageId, int instance, bool nextYear);
+
+    // Which parts of the header a page writes.
+    enum class Header { Full, LogoOnly, None };
+
+    // The field of this page.
+    int own(int fieldNo) const { return getPageId() * 1000 + fieldNo; }
+    // A field id of this year's forms (900, 930) in the page's year.
+    int source(int thisYearId) const;
+    // Recalculates through a temporary result page; true when the data form exists, so that its
+    // figures may be read.
+    bool refreshCalculation();
+    // The summary of KUND and of page 1 of KOMPLETT.
+    void writeSummary(const char* pageText);
+    // Page 2 and page 3 of KOMPLETT.
+    void writeWealthAndReductions();
+    void writeContributions();
+    // The report header 200-219: the settings' lines, date, time (with the setting), page text and
+    // logo. Parts a page does not write are emptied; the time stays as it was without the setting.
+    void writeHeader(Header parts, const char* pageText);
+
+private:
+    bool isBackLink(int fieldId) const;
+    // Copies number fields from the sources (this-year ids) into the page.
+    struct Copy {
+        int fieldNo;
+        int sourceId;
+    };
+    void copyNumbers(std::span<const Copy> rows, bool sourceExists);
+    void writeIdentification();
+    void writeSentences(bool dataExists);
+
+    bool nextYear_;
+};
+
+// KUND, this year.
+class CKUND : public CPersonReport {
+public:
+    CKUND(CForm2Dlist* formList, int pageId, int instance) : CPersonReport(formList, pageId, instance, false) {}
+};
+class CKUND_1 : public CKUND {
+public:
+    using CKUND::CKUND;
+    int recalculate() override;
+};
+
+// KUNDNY, next year.
+class CKUNDNY : public CPersonReport {
+public:
+    CKUNDNY(CForm2Dlist* formList, int pageId, int instance) : CPersonReport(formList, pageId, instance, true) {}
+};
+class CKUNDNY_1 : public CKUNDNY {
+public:
+    using CKUNDNY::CKUNDNY;
+    int recalculate() override;
+};
+
+// KOMPLETT, this year: the summary, wealth and tax reductions, contributions.
+class CKOMPLETT : public CPersonReport {
+public:
+    CKOMPLETT(CForm2Dlist* formList, int pageId, int instance) : CPersonReport(formList, pageId, instance, false) {}
+};
+class CKOMPLETT_1 : public CKOMPLETT {
+public:
+    using CKOMPLETT::CKOMPLETT;
+    int recalculate() override;
+};
+class CKOMPLETT_2 : public CKOMPLETT {
+public:
+    using CKOMPLETT::CKOMPLETT;
+    int recalculate() override;
+};
+class CKOMPLETT_3 : public CKOMPLETT {
+public:
+    using CKOMPLETT::CKOMPLETT;
+    int recalculate() override;
+};
+
+// KOMPLETTNY, next year.
+class CKOMPLETTNY : public CPersonReport {
+public:
+    CKOMPLETTNY(CForm2Dlist* formList, int pageId, int instance) : CPersonReport(formList, pageId, instance, true) {}
+};
+class CKOMPLETTNY_1 : public CKOMPLETTNY {
+public:
+    using CKOMPLETTNY::CKOMPLETTNY;
+    int recalculate() override;
+};
+class CKOMPLETTNY_2 : public CKOMPLETTNY {
+public:
+    using CKOMPLETTNY::CKOMPLETTNY;
+    int recalculate() override;
+};
+class CKOMPLETTNY_3 : public CKOMPLETTNY {
+public:
+    using CKOMPLETTNY::CKOMPLETTNY;
+    int recalculate() override;
+};
