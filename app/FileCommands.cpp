@@ -33,7 +33,9 @@ CommandTable fileCommands()
         {cmd::NewReturn, &WMain::newReturn},     {cmd::OpenReturn, &WMain::openReturn},
         {cmd::CloseReturn, &WMain::closeReturn}, {cmd::SaveReturn, &WMain::saveReturn},
         {cmd::SaveReturnAs, &WMain::saveReturnAs}, {cmd::Exit, &WMain::exitCommand},
-        {cmd::PrintFormInstance, &WMain::printShownFormInstance}, {cmd::BasicData, &WMain::editBasicData},
+        {cmd::PrintFormInstance, &WMain::printShownFormInstance},
+        {cmd::PrintReturn, &WMain::printReturn},
+        {cmd::BasicData, &WMain::editBasicData},
     };
     return rows;
 }
@@ -44,6 +46,12 @@ int WMain::printShownFormInstance(kit::CommandEvent&)
     if (!w)
         return 0;
     return printFormInstance(w->getPageId() / 1000, w->getInstance(), 1, 0);
+}
+
+int WMain::printReturn(kit::CommandEvent&)
+{
+    printProject();
+    return 1;
 }
 
 int WMain::question(const RWCString& text)
@@ -69,7 +77,7 @@ bool WMain::remarksFirst(const char* settingKey)
     kit::gateway().playSound("ding.wav");
     if (question("Det finns anmärkningar i deklarationskontrollen, vill du se dem nu ?") != kit::mb::IdYes)
         return false;
-    notAvailable("Blanketthanteraren");
+    showProjectManager();
     return true;
 }
 

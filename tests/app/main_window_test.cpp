@@ -137,9 +137,11 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     w.onHandlerCalled = [&](int id) { reached.push_back(id); };
     // Open, Save (the new return has no name yet) and Save As ask for a file: cancelled.
     // Save (the new return has no name) and Save As ask for a file name: cancelled.
-    // Ny confirms its basic data; Basuppgifter and the two tax tables are closed.
+    // Ny confirms its basic data; Basuppgifter, "Skriv ut...", "Gå till..." and the two tax tables
+    // are closed.
     answerer.completeDialog(true).pickFile(std::nullopt).pickFile(std::nullopt);
-    answerer.completeDialog(false).completeDialog(false).completeDialog(false);
+    for (int k = 0; k < 5; ++k)
+        answerer.completeDialog(false);
     for (const auto* it : items) {
         if (it->id == 714 || (it->id >= 441 && it->id <= 464))
             continue;
@@ -155,6 +157,7 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     // The menu bar's items and the toolbar's buttons reach the same handlers.
     reached.clear();
     ASSERT_TRUE(triggerMenuItem(w, 758));
+    answerer.completeDialog(false);
     w.toolbar()->button(723)->click();
     settle();
     EXPECT_EQ(reached, (std::vector<int>{758, 723}));
@@ -296,18 +299,6 @@ TEST_F(MainWindowTest, ASecondRunLeavesTheFirstRunsBackupAloneUntilTheFirstEnds)
     EXPECT_FALSE(asked("OBS!"));
     EXPECT_FALSE(std::filesystem::exists(kit::resolve(copy)));
     EXPECT_EQ(s.getRecoveryValue(firstPid, "backupFil"), "");
-}
-
-TEST_F(MainWindowTest, PrintSwitchSaysPrintingIsNotThereYetAndEndsWithAnError)
-{
-    const std::filesystem::path file = kit::folders().homeFolder() / "att skriva ut.dk7";
-    { std::ofstream(file) << "x"; }
-    auto w = std::make_unique<WMain>(kit::gui::Resources::string(612), "/p \"" + kit::pathText(file) + "\"");
-    EXPECT_TRUE(w->quitPosted());
-    EXPECT_FALSE(w->isVisible());
-    EXPECT_TRUE(asked("Utskrift är inte tillgänglig ännu"));
-    EXPECT_TRUE(kit::gui::quitRequested());
-    EXPECT_EQ(kit::gui::quitCode(), 1);
 }
 
 TEST_F(MainWindowTest, PrintSwitchWithoutAFileEndsWithAnError)
