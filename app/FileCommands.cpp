@@ -173,17 +173,10 @@ int WMain::newReturn(kit::CommandEvent&)
     dialog.setFormList(&document_.formList);
     dialog.storeToPrivatePart();
     document_.modified = 1;
-    int result = 0;
-    const RWCString kind = document_.privatePart.getDeklarationstyp();
-    for (const int mainForm : {102, 135, 190, 140}) {
-        if (kind.isNull() || kind != formNoToDeklarationstyp(mainForm, 1))
-            continue;
-        result = openForm(mainForm, 1, 0, 0);
-        break;
-    }
+    // The forms of the new return are opened by the form guide of its kind, which comes later.
     updateFrameCaption();
     updateCommandStates();
-    return result;
+    return 1;
 }
 
 int WMain::editBasicData(kit::CommandEvent&)

@@ -642,6 +642,7 @@ TEST_F(FormManagerTest, RemarksHangInTheTreeAndCanBeSwitchedOffAndRestored)
     // A double click follows the remark: its command 698 reaches the main window.
     std::vector<int> reached;
     w->onHandlerCalled = [&](int id) { reached.push_back(id); };
+    answerer.completeDialog(false); // the basic-data dialog, closed
     m->onOpen(kit::gui::LeftButton, error->text);
     settle();
     w->onHandlerCalled = nullptr;

@@ -139,8 +139,7 @@ TEST_F(ReturnCommandsTest, ValuesTypedIntoFormWindowsComeBackAfterSaveCloseAndOp
 TEST_F(ReturnCommandsTest, NewReturnWithBasicDataAndIncomeReturnSavedClosedAndOpenedAgain)
 {
     command(691);
-    // The basic data's kind chose the main form.
-    EXPECT_EQ(list().getCount(), 1);
+    EXPECT_EQ(list().getCount(), 0);
     EXPECT_EQ(*w->getModifiedFlag(), 1);
 
     command(699);   // Basuppgifter nästa år: BAS, instance 1
