@@ -6,10 +6,15 @@
 #include "forms/definitions/DefinitionFiles.h"
 #include "forms/model/Identifiers.h"
 #include "forms/model/MainWindowIface.h"
+#include "kit/win/Paths.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <filesystem>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -98,7 +103,28 @@ int above(const Items& items, Key key, Pred pred, int n)
 
 std::vector<int> findDefinitionPageIds(int formNo)
 {
-    const RWCString pattern = getProgramFolder() + "\\" + intToString(formNo) + "???.ctl";
+    // Listing the program folder is the costly part of parsing a form label, which the form manager
+    // does for every node; the answer is kept until the folder changes (a page added or removed). A
+    // folder changed in the last second is listed again: its time stamp may not yet tell a second
+    // change from the first.
+    struct Listed {
+        std::filesystem::file_time_type stamp;
+        std::vector<int> ids;
+    };
+    static std::mutex guard;
+    static std::map<std::pair<std::string, int>, Listed> listed;
+    const RWCString folder = getProgramFolder();
+    std::error_code ec;
+    const auto stamp = std::filesystem::last_write_time(kit::resolve(folder), ec);
+    const auto key = std::make_pair(std::string(folder.data()), formNo);
+    const bool settled = !ec && std::filesystem::file_time_type::clock::now() - stamp > std::chrono::seconds(1);
+    if (settled) {
+        std::lock_guard<std::mutex> lock(guard);
+        const auto it = listed.find(key);
+        if (it != listed.end() && it->second.stamp == stamp)
+            return it->second.ids;
+    }
+    const RWCString pattern = folder + "\\" + intToString(formNo) + "???.ctl";
     std::vector<int> ids;
     kit::FindFile search;
     kit::FindData found;
@@ -110,6 +136,10 @@ std::vector<int> findDefinitionPageIds(int formNo)
         ids.push_back(stringToLong(base));
     }
     std::sort(ids.begin(), ids.end());
+    if (settled) {
+        std::lock_guard<std::mutex> lock(guard);
+        listed[key] = Listed{stamp, ids};
+    }
     return ids;
 }
 

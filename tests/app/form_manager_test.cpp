@@ -280,6 +280,8 @@ protected:
         for (const auto& e : fs::directory_iterator(VT_BIN_DIR))
             fs::create_symlink(e.path(), program / e.path().filename());
         auto page = [&](int pageId, std::vector<CControlData> fields) {
+            // A link into the built program folder is replaced, never written through.
+            fs::remove(program / (std::to_string(pageId) + ".ctl"));
             EXPECT_TRUE(writeControlFile(kit::pathText(program / (std::to_string(pageId) + ".ctl")), fields));
         };
         auto text = [](int no) {

@@ -57,6 +57,8 @@ protected:
             CControlData text, number;
             text.assign(10, 10, 300, 50, TEXT_FIELD, "", 1, 30, 30, 1);
             number.assign(10, 70, 300, 110, DOUBLE_FIELD, "0", 1, 12, 12, 2);
+            // A link into the built program folder is replaced, never written through.
+            fs::remove(program / (std::to_string(page) + ".ctl"));
             EXPECT_TRUE(writeControlFile(kit::pathText(program / (std::to_string(page) + ".ctl")), {text, number}));
         }
         ::setenv("VELTORAN_PROGRAM_DIR", program.c_str(), 1);

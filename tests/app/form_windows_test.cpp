@@ -75,6 +75,8 @@ protected:
             controls.push_back(c);
             y += 60;
         }
+        // A link into the built program folder is replaced, never written through.
+        fs::remove(program / (std::to_string(pageId) + ".ctl"));
         ASSERT_TRUE(writeControlFile(kit::pathText(program / (std::to_string(pageId) + ".ctl")), controls));
     }
     void writeNumberPage(int pageId, std::initializer_list<int> fieldNos)

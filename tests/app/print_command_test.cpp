@@ -50,6 +50,8 @@ protected:
         for (int page : {FR * 1000, FR * 1000 + 5, FR * 1000 + 10, KUND * 1000, KUND * 1000 + 5}) {
             CControlData text;
             text.assign(10, 10, 300, 50, TEXT_FIELD, "", 1, 30, 30, 1);
+            // A link into the built program folder is replaced, never written through.
+            fs::remove(program / (std::to_string(page) + ".ctl"));
             EXPECT_TRUE(writeControlFile(kit::pathText(program / (std::to_string(page) + ".ctl")), {text}));
         }
         ::setenv("VELTORAN_PROGRAM_DIR", program.c_str(), 1);
@@ -173,15 +175,18 @@ TEST_F(PrintCommandTest, RemarksComeFirst)
 {
     settings().setInt("alternativ\\deklarationskontrollForeUtskrift", 1);
     w->getFormList().addForm(945, 1, 9, 0, 1, 0);
-    // Yes: the remarks, nothing printed and no menu.
-    answerer.answer(kit::mb::IdYes, "Det finns anmärkningar i deklarationskontrollen, vill du se dem nu ?");
-    answerer.answer(kit::mb::IdOk, "Blanketthanteraren");
-    EXPECT_EQ(print(), 0);
-    EXPECT_EQ(answerer.sounds(), (std::vector<RWCString>{"ding.wav"}));
     // No: the menu follows.
     answerer.answer(kit::mb::IdNo, "anmärkningar");
     menu([](kit::DialogProbe& p) { p.check(166, true); });
     EXPECT_EQ(print(), 1);
+    EXPECT_EQ(answerer.sounds(), (std::vector<RWCString>{"ding.wav"}));
+    // Yes: the form manager with the remarks, nothing more printed and no menu.
+    answerer.answer(kit::mb::IdYes, "Det finns anmärkningar i deklarationskontrollen, vill du se dem nu ?");
+    EXPECT_EQ(print(), 1);
+    EXPECT_NE(w->activeProjectManager(), nullptr);
+    // While the manager is shown it answers for the remarks itself: no question.
+    menu([](kit::DialogProbe& p) { p.check(166, true); });
+    EXPECT_EQ(print(), 2);
 }
 
 TEST_F(PrintCommandTest, CancelPrintsNothingButKeepsTheMarginsAndTheExtendedForm)

@@ -46,6 +46,8 @@ struct Return40 {
         for (const auto& e : fs::directory_iterator(VT_BIN_DIR))
             fs::create_symlink(e.path(), program / e.path().filename());
         for (const char* ext : {".ctl", ".gra"}) {
+            fs::remove(program / (std::to_string(FR * 1000) + ext));
+            fs::remove(program / (std::to_string(FR * 1000 + 5) + ext));
             fs::create_symlink(fs::path(VT_BIN_DIR) / (std::string("102000") + ext), program / (std::to_string(FR * 1000) + ext));
             fs::create_symlink(fs::path(VT_BIN_DIR) / (std::string("102005") + ext), program / (std::to_string(FR * 1000 + 5) + ext));
         }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <filesystem>
 
 using formtest::control;
 
@@ -84,6 +86,22 @@ TEST_F(FormListsTest, PagesComeFromTheFormsDefinitionFilesInPageIdOrder)
 
     // A form without definition files has no pages.
     EXPECT_EQ(list.addForm(312, 1, 2, 0, 1, 0)->pageCount, 0);
+}
+
+TEST_F(FormListsTest, PageIdsFollowTheProgramFolderWhenItChanges)
+{
+    namespace fs = std::filesystem;
+    writeNumberPage(310000, {1});
+    // An older folder: its listing may be kept.
+    fs::last_write_time(programFolder(), fs::file_time_type::clock::now() - std::chrono::minutes(1));
+    EXPECT_EQ(findDefinitionPageIds(310), (std::vector<int>{310000}));
+    EXPECT_EQ(findDefinitionPageIds(310), (std::vector<int>{310000}));
+    // A page added (or removed) changes the folder, and the next lookup sees it at once.
+    writeNumberPage(310005, {1});
+    EXPECT_EQ(findDefinitionPageIds(310), (std::vector<int>{310000, 310005}));
+    fs::last_write_time(programFolder(), fs::file_time_type::clock::now() - std::chrono::minutes(1));
+    fs::remove(programFolder() / "310000.ctl");
+    EXPECT_EQ(findDefinitionPageIds(310), (std::vector<int>{310005}));
 }
 
 TEST_F(FormListsTest, MissingDefinitionFileShowsTheErrorAndLeavesThePageEmpty)
