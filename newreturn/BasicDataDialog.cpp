@@ -116,6 +116,7 @@ void DBasuppgifter::onCreated()
         });
     CDialog::onCreated();
     created_ = true;
+    enableOwnRates(getCField(121) != 0);
     // Companies, foundations and partnerships have no person's fields.
     if (existingReturn_ && part_)
         for (int form : {135, 140, 190})

@@ -241,6 +241,7 @@ TEST_F(BasicDataDialogTest, NewReturnAndImportModes)
             EXPECT_EQ(p.text(114), "Ensamstående (barn till ensamstående)");
             EXPECT_TRUE(p.isEnabled(102));
             EXPECT_FALSE(p.isVisible(144));
+            EXPECT_FALSE(p.isEnabled(120)); // table rates until own rates are chosen
             ok(p);
         },
         true));
