@@ -2,7 +2,7 @@
 // DBasuppgifter: the editor of a return's basic data (dialog 627). It edits the taxpayer part of the
 // open return: loadFromPrivatePart copies the part into the controls when it opens, storeToPrivatePart
 // copies them back once the owner has seen the dialog confirmed. It keeps the municipal tax rates in
-// step with the municipal-tax tables and fills the postal town from the postal code; once confirmed,
+// line with the municipal-tax tables and fills the postal town from the postal code; once confirmed,
 // transferToTaxForms writes identity and rates into the tax calculation's data forms.
 //
 // Three modes: an existing return (the kind cannot change), a new return (controls keep their
