@@ -173,8 +173,13 @@ int WMain::newReturn(kit::CommandEvent&)
     dialog.setFormList(&document_.formList);
     dialog.storeToPrivatePart();
     document_.modified = 1;
-    // The forms of the new return are opened by the form guide of its kind, which comes later.
     updateFrameCaption();
+    // The main form of the return's kind opens (the form guide of the kind comes later).
+    for (const int mainForm : {102, 135, 140, 190})
+        if (formNoToDeklarationstyp(mainForm, 1) == document_.privatePart.getDeklarationstyp()) {
+            openForm(mainForm, 1, 0, 0);
+            break;
+        }
     updateCommandStates();
     return 1;
 }

@@ -299,6 +299,8 @@ protected:
         previousSpooler = kit::print::installSpooler(spooler.get());
         buildEveryForm();
         command(691);   // a new return
+        // The cases build their own form lists: no form window may hold an instance they replace.
+        w->closeAllChildren();
         // The return check makes no remarks unless a case asks for them.
         w->settings()->setInt("projektHanteraren\\infoTyp", 606);
     }

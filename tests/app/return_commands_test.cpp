@@ -138,8 +138,9 @@ TEST_F(ReturnCommandsTest, ValuesTypedIntoFormWindowsComeBackAfterSaveCloseAndOp
 
 TEST_F(ReturnCommandsTest, NewReturnWithBasicDataAndIncomeReturnSavedClosedAndOpenedAgain)
 {
-    command(691);
-    EXPECT_EQ(list().getCount(), 0);
+    command(691);   // a person's return: its main form opens
+    EXPECT_EQ(list().getCount(), 1);
+    EXPECT_NE(w->findFormWindow(102, 1), nullptr);
     EXPECT_EQ(*w->getModifiedFlag(), 1);
 
     command(699);   // Basuppgifter nästa år: BAS, instance 1
