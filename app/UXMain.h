@@ -199,7 +199,7 @@ public:
     std::vector<kit::MenuItem> formPagePopupItems(CFormExterior& w);
     // Prints the instance (or, with allInstances, every instance of the form) on the current printer
     // from a copy of its values; 0 when nothing was printed.
-    int printFormInstance(int formNo, int instance, int copies, int allInstances);
+    int printFormInstance(int formNo, int instance, int copies, int allInstances) override;
     // The active form window copies its page; its answer, 0 without one.
     int copyPage(kit::CommandEvent& e);
     // The frame's printer display (null until a print needs one, and after no printer was found),

@@ -37,3 +37,8 @@ bool MainWindowIface::setStatusItemText(int, const RWCString&)
 {
     return false;
 }
+
+int MainWindowIface::printFormInstance(int, int, int, int)
+{
+    return 0;
+}

@@ -136,6 +136,9 @@ public:
     virtual CFormInstance* ensureFormInstance(int formNo, int instance, int series);
     // An item of the status line by its id; false when the window has no status line.
     virtual bool setStatusItemText(int itemId, const RWCString& text);
+    // Prints an instance of a form of the open return (every instance with allInstances) on the
+    // current printer; 0 when nothing was printed. The default prints nothing.
+    virtual int printFormInstance(int formNo, int instance, int copies, int allInstances);
 
     // Posts a window message to the main window; nonzero when posted.
     virtual int postMessage(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) = 0;

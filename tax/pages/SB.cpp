@@ -200,9 +200,11 @@ int CPersonTaxPage::fieldChanged(int fieldId)
         break;
     case sb::PrintKund:
     case sb::PrintKomplett:
-        informationMessage(RWCString("Utskrift av ") + (id == sb::PrintKund ? "kundrapporten" : "den kompletta rapporten")
-                               + " är inte tillgänglig ännu i den här versionen av programmet.",
-                           kit::mb::Ok, kit::mb::IconInformation);
+        // Instance 1 of the year's summary or complete report, alone.
+        if (MainWindowIface* w = getMainWindow()) {
+            const int report = id == sb::PrintKund ? (nextYear_ ? 983 : 980) : (nextYear_ ? 984 : 981);
+            w->printFormInstance(report, kInstance, 1, 0);
+        }
         break;
     case sb::TaxAnalysis:
         if (!nextYear_)

@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <functional>
+#include <array>
 #include <vector>
 
 namespace forms::testing {
@@ -111,6 +112,8 @@ public:
     std::vector<bool> waitCursors;
     std::vector<Box> boxes;
     std::vector<Popup> popups;
+    // Prints asked for: form, instance, copies, all instances.
+    std::vector<std::array<int, 4>> printed;
     int mainFormChanges = 0;
 
     void clearRecords();
@@ -130,6 +133,11 @@ public:
     void setProgress(float percent) override { progress.push_back(percent); }
     void setWaitCursor(bool wait) override { waitCursors.push_back(wait); }
     void onMainFormChanged() override { ++mainFormChanges; }
+    int printFormInstance(int formNo, int instance, int copies, int allInstances) override
+    {
+        printed.push_back({formNo, instance, copies, allInstances});
+        return 1;
+    }
     bool setStatusItemText(int itemId, const RWCString& text) override
     {
         if (!hasStatusLine)
