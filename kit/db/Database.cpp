@@ -297,7 +297,7 @@ public:
     explicit PgConnection(const ConnectionConfig& config)
     {
         std::string host = toUtf8(config.host), port = config.port ? std::to_string(config.port) : std::string(),
-                    dbname = toUtf8(config.database), user = toUtf8(config.user), password;
+                    dbname = toUtf8(config.database), user = toUtf8(config.user), password = toUtf8(config.password);
         if (!config.passwordSecret.isNull() && config.passwordSecret.length()) {
             if (auto secret = SecretStore::get(config.passwordSecret))
                 password = toUtf8(*secret);

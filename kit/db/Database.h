@@ -30,13 +30,14 @@ enum class Backend { sqlite = 1, postgres = 2 };
 struct ConnectionConfig {
     Backend backend = Backend::sqlite;
     RWCString file; // SQLite: the database file (created when missing)
-    // PostgreSQL. The password is read from the secret store under passwordSecret (empty: none);
-    // it never appears in a shown, logged or stored text.
+    // PostgreSQL. The password comes from the secret store: read there under passwordSecret, or
+    // given already read (password); it never appears in a shown, logged or stored text.
     RWCString host;
     int port = 0; // 0: the server's default
     RWCString database;
     RWCString user;
     RWCString passwordSecret;
+    RWCString password;
 };
 
 struct Null {};
