@@ -314,8 +314,9 @@ public:
         add("dbname", dbname);
         add("user", user);
         add("password", password);
-        add("client_encoding", std::string("UTF8"));
-        add("connect_timeout", std::string("10"));
+        const std::string encoding("UTF8"), timeout("10");
+        add("client_encoding", encoding);
+        add("connect_timeout", timeout);
         keys.push_back(nullptr);
         values.push_back(nullptr);
         conn_ = PQconnectdbParams(keys.data(), values.data(), 0);
