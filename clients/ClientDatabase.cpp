@@ -207,19 +207,23 @@ bool CMyADODataBase::setDatabaseFiles(RWCString folder)
     dataFolder = full;
     databaseFile = makePath(dataFolder, databaseFileName());
     backupFile = makePath(dataFolder, backupFileName());
+    // Opening creates the file.
+    return createTables();
+}
+
+bool CMyADODataBase::createTables()
+{
     try {
-        // Opening creates the file; the tables are made when missing.
         auto c = connect();
         const kit::db::Backend b = c->backend();
+        const RWCString text = b == kit::db::Backend::postgres ? "VARCHAR(99)" : "TEXT";
         kit::db::Transaction t(*c);
         c->executeScript("CREATE TABLE IF NOT EXISTS BASINFO (" + tableColumns(CBasinfoRec::layout(), true, b) +
-                         ", Locked INTEGER, LockedBy " + (b == kit::db::Backend::postgres ? "VARCHAR(100)" : "TEXT") +
-                         ");"
+                         ", Locked INTEGER, LockedBy " + text + ");"
                          "CREATE TABLE IF NOT EXISTS APPDATA (" + tableColumns(CAppDataRec::layout(), false, b) + ");"
-                         "CREATE TABLE IF NOT EXISTS HANDLAGGARE (Handlaggare " +
-                         (b == kit::db::Backend::postgres ? "VARCHAR(49)" : "TEXT") +
-                         ", Namn TEXT, Telefon TEXT, ExtraText1 TEXT, ExtraText2 TEXT, ExtraText3 TEXT,"
-                         " ExtraNum1 DOUBLE PRECISION, ExtraNum2 DOUBLE PRECISION, ExtraNum3 DOUBLE PRECISION);"
+                         "CREATE TABLE IF NOT EXISTS HANDLAGGARE (Handlaggare " + text + ", Namn " + text +
+                         ", Telefon " + text + ", ExtraText1 " + text + ", ExtraText2 " + text + ", ExtraText3 " +
+                         text + ", ExtraNum1 DOUBLE PRECISION, ExtraNum2 DOUBLE PRECISION, ExtraNum3 DOUBLE PRECISION);"
                          "CREATE INDEX IF NOT EXISTS BASINFO_PersonalNo ON BASINFO (PersonalNo);"
                          "CREATE INDEX IF NOT EXISTS APPDATA_PersonalNo ON APPDATA (PersonalNo, ProgramName);"
                          "CREATE INDEX IF NOT EXISTS HANDLAGGARE_Kod ON HANDLAGGARE (Handlaggare)");

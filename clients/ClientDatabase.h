@@ -78,6 +78,8 @@ public:
     // For a SQLite register: points the object at the folder and creates the database with its
     // tables there when it does not exist. True for a server register.
     bool setDatabaseFiles(RWCString folder);
+    // Creates the register's tables and indexes where they are missing; false after a database error.
+    bool createTables();
     void setDataFolder(RWCString folder) { dataFolder = folder; }
     void setDatabaseFile(RWCString file) { databaseFile = file; }
     void setBackupFile(RWCString file) { backupFile = file; }
