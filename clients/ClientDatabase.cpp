@@ -27,6 +27,15 @@ CMyADODataBase::ReportSink& reportSink()
     return sink;
 }
 
+// One backslash between, lower case.
+RWCString joinPath(const RWCString& folder, const RWCString& name)
+{
+    RWCString f = folder;
+    while (f.length() && f.view().back() == '\\')
+        f = RWCString(std::string(f.view().substr(0, f.length() - 1)));
+    return toLowerSwedish(f + "\\" + name);
+}
+
 bool blank(const RWCString& text)
 {
     return text.view().find_first_not_of(' ') == std::string_view::npos;
@@ -205,8 +214,8 @@ bool CMyADODataBase::setDatabaseFiles(RWCString folder)
     if (!fs::is_directory(kit::resolve(full), ec))
         return false;
     dataFolder = full;
-    databaseFile = makePath(dataFolder, databaseFileName());
-    backupFile = makePath(dataFolder, backupFileName());
+    databaseFile = joinPath(dataFolder, databaseFileName());
+    backupFile = joinPath(dataFolder, backupFileName());
     // Opening creates the file.
     return createTables();
 }
@@ -255,7 +264,7 @@ kit::db::ConnectionConfig CMyADODataBase::connectionConfig()
     } else if (type == 1) {
         if (databaseFile.isNull()) {
             if (settings.keyExists(settings.getProgramStorePath() + "mappar\\program"))
-                databaseFile = makePath(settings.getString("mappar\\data"), databaseFileName());
+                databaseFile = joinPath(settings.getString("mappar\\data"), databaseFileName());
         }
         config.file = databaseFile.isNull() ? RWCString() : RWCString(kit::resolve(databaseFile).string());
     }
