@@ -223,7 +223,7 @@ bool CMyADODataBase::setDatabaseFiles(RWCString folder)
 bool CMyADODataBase::createTables()
 {
     try {
-        auto c = connect();
+        auto c = openNew(); // the file just named, whatever connection is open
         const kit::db::Backend b = c->backend();
         const RWCString text = b == kit::db::Backend::postgres ? "VARCHAR(99)" : "TEXT";
         kit::db::Transaction t(*c);
@@ -271,7 +271,19 @@ kit::db::ConnectionConfig CMyADODataBase::connectionConfig()
     return config;
 }
 
-std::unique_ptr<kit::db::Connection> CMyADODataBase::connect()
+CMyADODataBase::Link CMyADODataBase::connect()
+{
+    Link link;
+    if (connection) {
+        link.connection = connection.get();
+    } else {
+        link.own = openNew();
+        link.connection = link.own.get();
+    }
+    return link;
+}
+
+std::unique_ptr<kit::db::Connection> CMyADODataBase::openNew()
 {
     const long type = databaseType();
     if (type != 1 && type != 2)
@@ -289,7 +301,7 @@ int CMyADODataBase::openConnection(RWCString folder, RWCString programName)
         return 0;
     connection.reset();
     try {
-        connection = connect();
+        connection = openNew();
         adoVersion = "";
         dbmsName = connection->dbmsName();
         dbmsVersion = connection->dbmsVersion();

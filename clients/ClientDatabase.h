@@ -144,7 +144,15 @@ public:
     static RWCString backupFileName() { return "vx2007.bak"; }
 
 private:
-    std::unique_ptr<kit::db::Connection> connect();
+    // The long-lived connection when it is open, else one of the operation's own.
+    struct Link {
+        std::unique_ptr<kit::db::Connection> own;
+        kit::db::Connection* connection = nullptr;
+        kit::db::Connection* operator->() const { return connection; }
+        kit::db::Connection& operator*() const { return *connection; }
+    };
+    Link connect();
+    std::unique_ptr<kit::db::Connection> openNew();
     long databaseType();
     void recordLock(const RWCString& personalNo, bool held);
 
