@@ -116,7 +116,7 @@ PgTestServer::PgTestServer()
         } catch (const Error&) {
         }
         int st = 0;
-        if (::waitpid(pid_, &st, WNOHANG) == pid_) {
+        if (::waitpid(static_cast<pid_t>(pid_), &st, WNOHANG) == pid_) {
             pid_ = 0;
             failure_ = "postgres ended at start (see " + log + ")";
             return;
@@ -129,9 +129,9 @@ PgTestServer::PgTestServer()
 PgTestServer::~PgTestServer()
 {
     if (pid_ > 0) {
-        ::kill(pid_, SIGINT); // fast shutdown
+        ::kill(static_cast<pid_t>(pid_), SIGINT); // fast shutdown
         int status = 0;
-        ::waitpid(pid_, &status, 0);
+        ::waitpid(static_cast<pid_t>(pid_), &status, 0);
     }
     if (!folder_.empty()) {
         std::error_code ec;

@@ -6,7 +6,6 @@
 #include "kit/db/Database.h"
 
 #include <string>
-#include <sys/types.h>
 
 namespace kit::db::testing {
 
@@ -28,7 +27,7 @@ private:
     std::string folder_;
     std::string failure_;
     int port_ = 0;
-    pid_t pid_ = 0;
+    long pid_ = 0;
 };
 
 } // namespace kit::db::testing
