@@ -19,6 +19,7 @@ enum : int {
     CloseReturn = 695,
     SaveReturn = 696,
     SaveReturnAs = 697,
+    PrintReturn = 712,
     Exit = 714,
     // Redigera
     Cut = 716,

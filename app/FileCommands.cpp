@@ -30,6 +30,7 @@ CommandTable fileCommands()
         {cmd::CloseReturn, &WMain::closeReturn}, {cmd::SaveReturn, &WMain::saveReturn},
         {cmd::SaveReturnAs, &WMain::saveReturnAs}, {cmd::Exit, &WMain::exitCommand},
         {cmd::PrintFormInstance, &WMain::printShownFormInstance},
+        {cmd::PrintReturn, &WMain::printReturn},
     };
     return rows;
 }
@@ -40,6 +41,12 @@ int WMain::printShownFormInstance(kit::CommandEvent&)
     if (!w)
         return 0;
     return printFormInstance(w->getPageId() / 1000, w->getInstance(), 1, 0);
+}
+
+int WMain::printReturn(kit::CommandEvent&)
+{
+    printProject();
+    return 1;
 }
 
 int WMain::question(const RWCString& text)

@@ -4,6 +4,7 @@
 #include "app/UXMain.h"
 
 #include "app/CommandIds.h"
+#include "app/PrintWork.h"
 
 #include "core/Files.h"
 #include "core/NumberUtil.h"
@@ -19,6 +20,7 @@
 #include "kit/print/PrinterDisplay.h"
 #include "kit/win/Paths.h"
 #include "print/FormPrintEngine.h"
+#include "print/PrintSetupDialog.h"
 
 #include <algorithm>
 
@@ -37,20 +39,32 @@ void appendGroup(std::vector<kit::MenuItem>& items, const int ids[4], const char
 
 } // namespace
 
-struct UXMain::PrintWork {
-    std::unique_ptr<zPrinterDisplay> display;
-    std::unique_ptr<CPrintEngine> engine;
-    std::unique_ptr<zPrintJobDialog> dialog;
-    std::unique_ptr<zPrintJob> job;
-    ~PrintWork()
-    {
-        // A job still running ends first, so that it ends the document and the engine's print.
-        job.reset();
-        dialog.reset();
-        engine.reset();
-        display.reset();
-    }
-};
+void UXMain::adoptPrintWork(std::shared_ptr<PrintWork> run)
+{
+    // A run whose job still prints keeps its engines until that job has ended.
+    if (printWork_ && printWork_->printing())
+        finishingWork_.push_back(printWork_);
+    std::erase_if(finishingWork_, [](const std::shared_ptr<PrintWork>& r) { return !r->printing(); });
+    printWork_ = std::move(run);
+}
+
+void UXMain::finishPrinting()
+{
+    for (const std::shared_ptr<PrintWork>& r : finishingWork_)
+        while (r->printing() && r->job->step()) {
+        }
+    if (printWork_)
+        while (printWork_->printing() && printWork_->job->step()) {
+        }
+}
+
+int UXMain::printJobsRunning() const
+{
+    int n = printWork_ && printWork_->printing() ? 1 : 0;
+    for (const std::shared_ptr<PrintWork>& r : finishingWork_)
+        n += r->printing() ? 1 : 0;
+    return n;
+}
 
 RWCString UXMain::runningProgramName() const
 {
@@ -182,6 +196,7 @@ int UXMain::printFormInstance(int formNo, int instance, int copies, int allInsta
     const auto setting = [this](const char* key) {
         return settings_ ? static_cast<int>(settings_->getInt(RWCString("utskrift\\") + key)) : 0;
     };
+    const auto bin = [this](const char* key) { return settings_ ? printsetup::storedBin(*settings_, key) : 7; };
     run->engine = std::make_unique<CPrintEngine>(this, list.release(), mode, formNo, instance, 0, 0, copies,
                                                  setting("extraFormFeed"), setting("sidordning"));
     CPrintEngine& e = *run->engine;
@@ -193,8 +208,8 @@ int UXMain::printFormInstance(int formNo, int instance, int copies, int allInsta
     e.personalNo = personalNo;
     e.taxpayerName = name;
     e.printZeros = setting("utskriftNollor");
-    e.a3 = SheetSettings{8, setting("A3Orientering"), setting("A3Duplex"), setting("A3Fack")};
-    e.a4 = SheetSettings{9, setting("A4Orientering"), setting("A4Duplex"), setting("A4Fack")};
+    e.a3 = SheetSettings{8, setting("A3Orientering"), setting("A3Duplex"), bin("utskrift\\A3Fack")};
+    e.a4 = SheetSettings{9, setting("A4Orientering"), setting("A4Duplex"), bin("utskrift\\A4Fack")};
     e.accessMethod = setting("accessMetod");
     e.usePrinterSettings = setting("anvandSkrivarInstallningar");
     e.colour = setting("skrivUtMedFarg");
@@ -205,15 +220,16 @@ int UXMain::printFormInstance(int formNo, int instance, int copies, int allInsta
     const int dialogId = getApplicationFlag(5);
     run->dialog = std::make_unique<zPrintJobDialog>(this, dialogId ? dialogId : zPrintJobDialog::ResourceId);
     run->job = std::make_unique<zPrintJob>(&e, run->display.get(), run->dialog.get(), "Utskrift " + programName_);
-    // The previous run goes now: its engine was the current one until here.
-    printWork_ = std::move(run);
-    printWork_->job->start();
+    adoptPrintWork(run);
+    run->job->start();
     return 1;
 }
 
 CPrintEngine* UXMain::currentPrintEngine() const
 {
-    return printWork_ ? printWork_->engine.get() : nullptr;
+    if (!printWork_)
+        return nullptr;
+    return printWork_->engine ? printWork_->engine.get() : printWork_->taxEngine.get();
 }
 
 zPrintJob* UXMain::currentPrintJob() const

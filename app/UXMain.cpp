@@ -70,6 +70,7 @@ UXMain::~UXMain()
     destroyed_ = true;
     // A print still running ends while the frame is whole.
     printWork_.reset();
+    finishingWork_.clear();
     if (settings_) {
         // Placement of the main window.
         const kit::gui::Rect g = geometry();
@@ -206,13 +207,17 @@ void UXMain::initialize()
     } else {
         printRun_ = true;
         if (!cmd.first.isNull() && fileExists(cmd.first)) {
-            // Printing comes later: say so rather than end as if the return had been printed.
-            const RWCString text = "Utskrift är inte tillgänglig ännu i den här versionen av programmet. "
-                + cmd.first + " skrevs inte ut.";
-            std::cerr << kit::toUtf8(text) << "\n";
-            box(text, kit::mb::Ok | kit::mb::IconInformation);
+            // The return is printed to its end before the program ends: the job would otherwise stop
+            // after its first sheet when the loop ends.
+            CPublicPart header;
+            const bool opened =
+                engine_ && engine_->openDocument(cmd.first, &header, &document_.privatePart, &document_.formList, false);
+            if (opened) {
+                printProject();
+                finishPrinting();
+            }
             quitPosted_ = true;
-            kit::gui::quit(1);
+            kit::gui::quit(opened ? 0 : 1);
         } else {
             // Nothing to print: say so and end with an error code.
             box("Filen " + (cmd.first.isNull() ? RWCString("som ska skrivas ut") : kit::displayPath(cmd.first)) + " finns inte.",

@@ -184,6 +184,10 @@ public:
     zPrinterDisplay* printerDisplay() const { return printerDisplay_.get(); }
     CPrintEngine* currentPrintEngine() const;
     zPrintJob* currentPrintJob() const;
+    // Prints every running job to its end at once (the print switch ends the program afterwards).
+    void finishPrinting();
+    // Jobs of this frame still printing.
+    int printJobsRunning() const;
 
     // An information box: the named function is not built yet.
     int notAvailable(const RWCString& what);
@@ -273,6 +277,10 @@ protected:
     std::shared_ptr<zPrinterDisplay> printerDisplay_;
     struct PrintWork;
     std::shared_ptr<PrintWork> printWork_;
+    // Earlier runs whose jobs still print.
+    std::vector<std::shared_ptr<PrintWork>> finishingWork_;
+    // The run becomes the current one; the previous one stays while its job prints.
+    void adoptPrintWork(std::shared_ptr<PrintWork> run);
 
 
 private:

@@ -48,6 +48,15 @@ public:
     int saveReturnAs(kit::CommandEvent& e);
     // "Skriv ut" of a form page's popup: the instance the active form window shows.
     int printShownFormInstance(kit::CommandEvent& e);
+    // "Skriv ut..." (menu, Ctrl+P, the toolbar's printer): printProject.
+    int printReturn(kit::CommandEvent& e);
+
+    // ---- Printing the return ----
+    // The print menu, the lists of its choice, the output (printer or PDF file), the engines of the
+    // forms and the tax-calculation report chained in one print job. 1 when a job started.
+    int printProject() override;
+    // The PDF proposed: the return's base name in the documents folder, or "vt<n>.pdf".
+    RWCString makeOutputFileName();
 
     // ---- Handlers and helpers ----
     int arrangeWindows(kit::CommandEvent& e);

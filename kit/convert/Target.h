@@ -3,7 +3,8 @@
 // converter client opens a target, runs an ordinary print job on its display and, when the job has
 // ended (endPrint), finishes the target: the document is then complete in a private temporary file,
 // which the client puts where the user chose. Nothing is installed, no default printer changes and
-// no folder is watched. Only type 1 (PDF) is made today; the other types answer false to open().
+// no folder is watched. Types 2 (RTF) and 4 (HTML) hold each page's picture with its text, type 3
+// (EMF) one picture per page: the document's name for page 1, "<name>-<page>.emf" for the others.
 
 #include "kit/tools/RWCString.h"
 
@@ -43,8 +44,12 @@ public:
     // Moves the finished document to the OS path `to` (replacing a file there) and forgets it;
     // false when it could not, leaving the temporary document in place.
     bool takeFile(const std::string& to);
+    // The file of a page of an EMF document named `document`.
+    static std::string pageFileName(const std::string& document, int page);
 
 private:
+    bool writeConverted();
+    bool moveFile(const std::string& from, const std::string& to);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

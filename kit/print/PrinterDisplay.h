@@ -23,14 +23,15 @@ inline constexpr int PaperA4 = 9;
 inline constexpr int Portrait = 1;
 inline constexpr int Landscape = 2;
 inline constexpr int Simplex = 1;
-inline constexpr int DuplexLongEdge = 2;
-inline constexpr int DuplexShortEdge = 3;
+// The stored duplex values follow the print settings' labels: 2 "på kortsida", 3 "på långsida".
+inline constexpr int DuplexShortEdge = 2;
+inline constexpr int DuplexLongEdge = 3;
 inline constexpr int BinAutomatic = 7;
 
 struct PageSettings {
     int paper = PaperA4;          // 9 A4, 8 A3
     int orientation = Portrait;   // 1 portrait, 2 landscape
-    int duplex = Simplex;         // 1 one-sided, 2 long edge, 3 short edge
+    int duplex = Simplex;         // 1 one-sided, 2 short edge, 3 long edge
     int bin = BinAutomatic;       // an input slot's bin number; 7 lets the printer choose
     bool colour = true;           // false asks for monochrome
     friend bool operator==(const PageSettings&, const PageSettings&) = default;

@@ -137,7 +137,8 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     w.onHandlerCalled = [&](int id) { reached.push_back(id); };
     // Open, Save (the new return has no name yet) and Save As ask for a file: cancelled.
     // Save (the new return has no name) and Save As ask for a file name: cancelled.
-    answerer.pickFile(std::nullopt).pickFile(std::nullopt);
+    // "Skriv ut..." shows the print menu: cancelled.
+    answerer.pickFile(std::nullopt).pickFile(std::nullopt).completeDialog(false);
     for (const auto* it : items) {
         if (it->id == 714 || (it->id >= 441 && it->id <= 464))
             continue;
@@ -294,18 +295,6 @@ TEST_F(MainWindowTest, ASecondRunLeavesTheFirstRunsBackupAloneUntilTheFirstEnds)
     EXPECT_FALSE(asked("OBS!"));
     EXPECT_FALSE(std::filesystem::exists(kit::resolve(copy)));
     EXPECT_EQ(s.getRecoveryValue(firstPid, "backupFil"), "");
-}
-
-TEST_F(MainWindowTest, PrintSwitchSaysPrintingIsNotThereYetAndEndsWithAnError)
-{
-    const std::filesystem::path file = kit::folders().homeFolder() / "att skriva ut.dk7";
-    { std::ofstream(file) << "x"; }
-    auto w = std::make_unique<WMain>(kit::gui::Resources::string(612), "/p \"" + kit::pathText(file) + "\"");
-    EXPECT_TRUE(w->quitPosted());
-    EXPECT_FALSE(w->isVisible());
-    EXPECT_TRUE(asked("Utskrift är inte tillgänglig ännu"));
-    EXPECT_TRUE(kit::gui::quitRequested());
-    EXPECT_EQ(kit::gui::quitCode(), 1);
 }
 
 TEST_F(MainWindowTest, PrintSwitchWithoutAFileEndsWithAnError)

@@ -156,7 +156,7 @@ TEST_F(ConverterClientTest, AFailedBackupCopyLeavesTheOldDocumentWholeAndSaysSo)
     EXPECT_TRUE(answerer.desktopRequests().empty());
 }
 
-TEST_F(ConverterClientTest, ANewNameIsTakenWithoutQuestionsAndOtherTypesDoNotStart)
+TEST_F(ConverterClientTest, ANewNameIsTakenWithoutQuestionsAndTheOtherTypesConvertToo)
 {
     const RWCString fresh = kit::pathText(folder / "Ny.pdf");
     answerer.pickFile(fresh);
@@ -169,12 +169,37 @@ TEST_F(ConverterClientTest, ANewNameIsTakenWithoutQuestionsAndOtherTypesDoNotSta
     EXPECT_FALSE(fs::exists(folder / "Ny.bak"));
     EXPECT_EQ(contents(folder / "Deklaration.pdf"), "old");
 
-    CPSFileClient rtf;
-    std::vector<RWCString> said;
-    rtf.statusCallback = [&](const RWCString& t) { said.push_back(t); };
-    rtf.initDriver(2);
-    EXPECT_FALSE(rtf.ready);
-    EXPECT_EQ(rtf.extension, ".rtf");
-    EXPECT_EQ(rtf.fileNameOptions, 0x8000000u);
-    EXPECT_EQ(said.back(), "Kan inte starta konvertering: ");
+    // RTF, EMF (a file per page) and HTML under their own extensions and filters.
+    struct Case {
+        int type;
+        const char *extension, *pattern;
+        unsigned options;
+        std::vector<const char*> files;
+    };
+    const Case cases[] = {
+        {2, ".rtf", "*.rtf", 0x8000003u, {"Typ.rtf"}},
+        {3, ".emf", "*.emf", 3u, {"Typ.emf", "Typ-2.emf"}},
+        {4, ".html", "*.html", 0x4000003u, {"Typ.html"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        CPSFileClient other;
+        other.initDriver(c.type);
+        ASSERT_TRUE(other.ready);
+        EXPECT_EQ(other.extension, c.extension);
+        EXPECT_EQ(other.filterPattern, c.pattern);
+        other.documentName = kit::pathText(folder / "Typ");
+        other.prepareConversion();
+        ASSERT_TRUE(other.ready);
+        EXPECT_EQ(other.fileNameOptions, c.options);
+        ASSERT_TRUE(other.printerDisplay());
+        TwoSheets sheets;
+        zPrintJob job(&sheets, other.printerDisplay(), nullptr, "Utskrift Veltoran");
+        ASSERT_TRUE(job.start());
+        while (job.running())
+            kit::gui::processPendingEvents();
+        other.finishConversion();
+        for (const char* f : c.files)
+            EXPECT_TRUE(fs::exists(folder / f)) << f;
+    }
 }

@@ -380,8 +380,9 @@ TEST_F(SpooledPrintTest, DocumentsTheirOptionsAndPages)
          {{"Utskrift", "A4", "3", "one-sided", {A4, A4}},
           {"Utskrift " + prog + " sida K4-4", "A3", "4", "one-sided", {A3Landscape, A3Landscape}},
           {"Utskrift " + prog + " sida K10-1", "A4", "3", "one-sided", {A4, A4, A4, A4, A4}}}},
+        // Duplex 2 is "Dubbelsidig på kortsida".
         {"duplex with a blank back page", 4, 205, 205000, 0, 2, 0,
-         {{"Utskrift", "A4", "3", "two-sided-long-edge", {A4, A4, A4, A4}}}},
+         {{"Utskrift", "A4", "3", "two-sided-short-edge", {A4, A4, A4, A4}}}},
         {"a document per page", 64, 205, 205000, 0, 1, 1,
          {{"Utskrift", "A4", "3", "one-sided", {A4}},
           {"Utskrift " + prog + " sida K10-2", "A4", "3", "one-sided", {A4}},

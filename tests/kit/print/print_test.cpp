@@ -204,6 +204,9 @@ TEST_F(PrintTest, OptionsFollowTheSettingsAndWhatTheQueueOffers)
         {{PaperA4, Portrait, Simplex, 7, true}, true, "A4", "3", "one-sided", "-", "color"},
         {{PaperA3, Landscape, DuplexShortEdge, 2, false}, true, "A3", "4", "two-sided-short-edge", "tray-2", "monochrome"},
         {{PaperA4, Portrait, DuplexLongEdge, 1, true}, true, "A4", "3", "two-sided-long-edge", "tray-1", "color"},
+        // The stored numbers themselves: 2 is the short edge, 3 the long edge.
+        {{PaperA4, Portrait, 2, 7, true}, true, "A4", "3", "two-sided-short-edge", "-", "color"},
+        {{PaperA4, Portrait, 3, 7, true}, true, "A4", "3", "two-sided-long-edge", "-", "color"},
         // A one-sided printer prints one-sided; a bin the queue lacks is not asked for.
         {{PaperA4, Portrait, DuplexLongEdge, 4, true}, false, "A4", "3", "one-sided", "-", "color"},
     };
