@@ -72,7 +72,7 @@ bool WMain::remarksFirst(const char* settingKey)
     kit::gateway().playSound("ding.wav");
     if (question("Det finns anmärkningar i deklarationskontrollen, vill du se dem nu ?") != kit::mb::IdYes)
         return false;
-    notAvailable("Blanketthanteraren");
+    showProjectManager();
     return true;
 }
 

@@ -10,6 +10,8 @@ namespace {
 constexpr CommandRow kCommands[] = {
     {cmd::FormGuide, &WMain::notYet, &WMain::returnOpen},
     {cmd::ReturnSummary, &WMain::notYet, &WMain::returnOpen},
+    {cmd::FormManager, &WMain::showFormManager, &WMain::returnOpen},
+    {cmd::GoTo, &WMain::goToFormPage, &WMain::returnOpen},
 };
 
 } // namespace

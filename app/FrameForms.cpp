@@ -3,6 +3,8 @@
 
 #include "app/UXMain.h"
 
+#include "app/ManagerDialogs.h"
+
 #include "core/Files.h"
 #include "core/NumberUtil.h"
 #include "core/StringUtil.h"
@@ -253,16 +255,7 @@ int UXMain::nextInstanceNumber(int formNo) const
 
 int UXMain::chooseFormInstance(int formNo)
 {
-    if (!document_.formList.firstInstance(formNo) || !allowsSeveralInstances(formNo))
-        return 1;
-    // The instances, highest first, and a new one.
-    std::vector<kit::MenuItem> items;
-    for (int i = document_.formList.lastInstance(formNo); i; i = document_.formList.previousInstance(formNo, i))
-        items.emplace_back(i, "Nummer " + intToString(i) + "  " + formInstanceLabel(formNo, i, 0));
-    items.emplace_back(0, RWCString());
-    const int newId = nextInstanceNumber(formNo);
-    items.emplace_back(newId, "Skapa ny " + formInstanceLabel(formNo, 0, 0));
-    return kit::gateway().trackPopup(handle(), items, kit::Point{40, 60}, 0);
+    return ::chooseFormInstance(this, formNo, document_.formList, true);
 }
 
 // ---- Captions ----

@@ -40,7 +40,8 @@ int WMain::openForm(int formNo, int instance, int pageId, int fieldNo)
 {
     if (formNo == 0)
         formNo = pageId / 1000;
-    if (!isFormAllowed(document_.formList, formNo)) {
+    // A remark is in every kind of return (the check makes it); it is followed, never created.
+    if (formNo != 945 && !isFormAllowed(document_.formList, formNo)) {
         information("Denna blankett är inte tillåten för denna deklarationstyp.");
         return 0;
     }

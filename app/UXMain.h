@@ -35,6 +35,7 @@ class zPrintJob;
 class CSplashWindow;
 class CFormExterior;
 class CTreeCtrl;
+class CUxProjectManager;
 namespace kit::gui {
 class zTreeItem;
 }
@@ -115,7 +116,9 @@ public:
     void setAttachmentNumber(CForm2Dlist* list, int current, int newNo, int series);
     void compactAttachmentNumbers(CForm2Dlist* list, int series);
     void renumberSeries(CForm2Dlist* list, int series);
-    void linkFormInstance(int attachmentNo, int parentAttachmentNo, int series);
+    // The series' main form unlinked and numbered right after the highest other number.
+    void placeMainForm(CForm2Dlist* list, int series);
+    virtual void linkFormInstance(int attachmentNo, int parentAttachmentNo, int series);
     // Clears (mode 0) or sets (mode 1) the instance's flag 0x20000; the instance (null when missing).
     CFormInstance* setFormFlag20000(int formNo, int instance, int mode);
     bool isFormFlag20000Set(int formNo, int instance) const;
@@ -136,6 +139,26 @@ public:
     void buildLinkTreeControl(CTreeCtrl& tree, int series);
     // Below the item, depth first: the instances of the series linked to the attachment number.
     void buildLinkTree(CTreeCtrl& tree, kit::gui::zTreeItem* item, int attachmentNo, int series);
+
+    // ---- Form manager ----
+    // Closes the active child (its refusal is the answer) and opens a new form manager over the
+    // return, wired to this frame, repaired and built; 0.
+    int showProjectManager();
+    // A new form manager window (not yet wired); the frame's own has no remark area.
+    virtual CUxProjectManager* createProjectManager();
+    // The manager's return-check commands (605-609 filter, 614 before and 615 after a rebuild, 618
+    // the basic data); 1.
+    virtual int showReturnCheck(int command) { (void)command; return 1; }
+    // The longer text of an instance for the manager's note field; the frame's own is empty.
+    virtual RWCString getFormInstanceText(int formNo, int instance) { (void)formNo; (void)instance; return {}; }
+    // Entry kind (1 a remark, 2 any other), remark kind, target and command of an instance.
+    virtual void getFormInstanceIcon(int formNo, int instance, int& entry, int& remark, int& target, int& command)
+    {
+        (void)formNo; (void)instance; (void)remark; (void)target; (void)command;
+        entry = 2;
+    }
+    // The form manager when it is the active child; null otherwise.
+    CUxProjectManager* activeProjectManager() const;
 
     // ---- Services ----
     int exitApplication();

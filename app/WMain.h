@@ -39,6 +39,20 @@ public:
     // and colour); the return's own node is marked when the basic data carry a comment.
     void getFormInstanceTreeInfo(int formNo, int instance, int& kind, kit::gui::Color& colour, RWCString& text,
                                  int& markedForPrint, int& markedFinished) override;
+    // The form manager with the remark area (unless switched off), its texts and help.
+    CUxProjectManager* createProjectManager() override;
+    // Remark filter, the return check before a rebuild and the remarks put aside after it.
+    int showReturnCheck(int command) override;
+    // A remark's longer text; the taxpayer's comment for the return itself.
+    RWCString getFormInstanceText(int formNo, int instance) override;
+    // A remark's kind, target and command.
+    void getFormInstanceIcon(int formNo, int instance, int& entry, int& remark, int& target, int& command) override;
+    // An option K11 goes below a BAA only when it is marked as holding share and index options.
+    void linkFormInstance(int attachmentNo, int parentAttachmentNo, int series) override;
+    // "&Gå till...": a form page named by its label.
+    int goToFormPage(kit::CommandEvent& e);
+    // "&Blanketthanteraren".
+    int showFormManager(kit::CommandEvent& e);
 
     // ---- File commands ----
     int newReturn(kit::CommandEvent& e);

@@ -686,6 +686,12 @@ bool zMDIChildFrame::close()
     return child_->sub->close();
 }
 
+void zMDIChildFrame::maximize()
+{
+    if (child_->sub)
+        child_->sub->showMaximized();
+}
+
 void zMDIChildFrame::showChild()
 {
     if (child_->sub) {

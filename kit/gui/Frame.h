@@ -178,6 +178,8 @@ public:
     bool close();
     void showChild();
     void hideChild();
+    // Fills the frame's client area (the child's title bar joins the menu bar).
+    void maximize();
     int drawOnDisplay(Display& d) { return draw(d); }
 
 private:

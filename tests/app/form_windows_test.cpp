@@ -225,8 +225,8 @@ TEST_F(FormWindowsTest, SecondInstanceThroughTheChooserAndDeletingTheShownInstan
     EXPECT_EQ(win->getInstance(), 1);
     EXPECT_EQ(win->tabRow(CFormExterior::NumberRow), nullptr);   // one instance: no number row
 
-    // The chooser lists the instances and a new one; "Skapa ny" shows instance 2 in the same window.
-    answerer.pickPopup("Skapa ny FR");
+    // The chooser lists the instances; "Ny" shows instance 2 in the same window.
+    answerer.onDialog([](kit::DialogProbe& d) { d.press(354); }, "Val av exemplar");
     command(744);
     ASSERT_EQ(w->formWindows().size(), 1u);
     EXPECT_EQ(window(), win);
@@ -258,12 +258,16 @@ TEST_F(FormWindowsTest, SecondInstanceThroughTheChooserAndDeletingTheShownInstan
 
     // "Nummer 1" goes back to the first instance.
     answerer.clearRecords();
-    answerer.pickPopup(1);
+    RWCString shownFirst;
+    answerer.onDialog([&](kit::DialogProbe& d) {
+        shownFirst = d.text(382);   // highest first
+        EXPECT_TRUE(d.select(382, "1"));
+        d.press(1);
+    });
     command(744);
     EXPECT_EQ(win->getInstance(), 1);
-    ASSERT_EQ(answerer.requests().size(), 1u);
-    EXPECT_EQ(answerer.requests()[0].text.index("Nummer 2"), 0u);   // highest first
-    answerer.pickPopup(2);
+    EXPECT_EQ(shownFirst, "2");
+    answerer.onDialog([](kit::DialogProbe& d) { d.press(1); });
     command(744);
     EXPECT_EQ(win->getInstance(), 2);
     EXPECT_EQ(window(), win);
@@ -284,13 +288,16 @@ TEST_F(FormWindowsTest, SecondInstanceThroughTheChooserAndDeletingTheShownInstan
     EXPECT_EQ(*w->getModifiedFlag(), 1);
     // The chooser now offers the remaining instance and a new one.
     answerer.clearRecords();
-    answerer.pickPopup(1);
+    bool offersTwo = true;
+    answerer.onDialog([&](kit::DialogProbe& d) {
+        offersTwo = d.select(382, "2");
+        EXPECT_TRUE(d.select(382, "1"));
+        d.press(1);
+    });
     command(744);
     ASSERT_NE(window(), nullptr);
     EXPECT_EQ(window()->getInstance(), 1);
-    ASSERT_EQ(answerer.requests().size(), 1u);
-    EXPECT_FALSE(answerer.requests()[0].text.contains("Nummer 2"));
-    EXPECT_TRUE(answerer.requests()[0].text.contains("Skapa ny FR"));
+    EXPECT_FALSE(offersTwo);
 }
 
 TEST_F(FormWindowsTest, PageInstanceAndAttachmentMovesFromTheActiveWindow)

@@ -137,8 +137,8 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     w.onHandlerCalled = [&](int id) { reached.push_back(id); };
     // Open, Save (the new return has no name yet) and Save As ask for a file: cancelled.
     // Save (the new return has no name) and Save As ask for a file name: cancelled.
-    // "Skriv ut..." shows the print menu: cancelled.
-    answerer.pickFile(std::nullopt).pickFile(std::nullopt).completeDialog(false);
+    // "Skriv ut..." shows the print menu and "Gå till..." asks for a form page: both cancelled.
+    answerer.pickFile(std::nullopt).pickFile(std::nullopt).completeDialog(false).completeDialog(false);
     for (const auto* it : items) {
         if (it->id == 714 || (it->id >= 441 && it->id <= 464))
             continue;
@@ -154,6 +154,7 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     // The menu bar's items and the toolbar's buttons reach the same handlers.
     reached.clear();
     ASSERT_TRUE(triggerMenuItem(w, 758));
+    answerer.completeDialog(false);
     w.toolbar()->button(723)->click();
     settle();
     EXPECT_EQ(reached, (std::vector<int>{758, 723}));

@@ -263,8 +263,8 @@ TEST_F(ReturnCommandsTest, InstancesAddedChosenDeletedAndRenumbered)
     ASSERT_NE(list().findForm(265, 1), nullptr);
     EXPECT_TRUE(answerer.requests().empty() || answerer.requests().back().kind != kit::testing::ScriptedAnswerer::Kind::Popup);
 
-    // The second asks: "Skapa ny" gives instance 2.
-    answerer.pickPopup("Skapa ny FR");
+    // The second asks: "Ny" gives instance 2.
+    answerer.onDialog([](kit::DialogProbe& d) { d.press(354); }, "Val av exemplar");
     command(744);
     CFormInstance* fr2 = list().findForm(265, 2);
     ASSERT_NE(fr2, nullptr);
@@ -275,14 +275,14 @@ TEST_F(ReturnCommandsTest, InstancesAddedChosenDeletedAndRenumbered)
 
     // Cancelling the choice opens nothing and does not ask again.
     answerer.clearRecords();
-    answerer.pickPopup(0);
+    answerer.completeDialog(false);
     const int count = list().getCount();
     EXPECT_EQ(w->openForm(265, 0, 0, 0), 0);
     EXPECT_EQ(list().getCount(), count);
-    int popups = 0;
+    int dialogs = 0;
     for (const auto& r : answerer.requests())
-        popups += r.kind == kit::testing::ScriptedAnswerer::Kind::Popup;
-    EXPECT_EQ(popups, 1);
+        dialogs += r.kind == kit::testing::ScriptedAnswerer::Kind::Dialog;
+    EXPECT_EQ(dialogs, 1);
 
     // BFU is attached to FR; deleting FR 1 leaves it free-standing.
     EXPECT_EQ(w->openForm(613, 1, 0, 0), 1);
