@@ -111,15 +111,7 @@ void DUtskriftsmeny::onCreated()
                 return 0;
             });
 
-    State s;
-    s.output = output_;
-    s.formChoice = formChoice_;
-    s.taxChoice = taxChoice_;
-    s.preprinted = preprinted_;
-    s.extended = extended;
-    s.formLabel = formLabel_;
-    s.rsvLabel = rsvLabel_;
-    show(s);
+    show(storedState());
     fillPrinterList();
     showButton(174, false);
     showButton(119, false);
@@ -127,7 +119,7 @@ void DUtskriftsmeny::onCreated()
     centre();
 }
 
-DUtskriftsmeny::State DUtskriftsmeny::current() const
+DUtskriftsmeny::State DUtskriftsmeny::storedState() const
 {
     State s;
     s.output = output_;
@@ -137,6 +129,12 @@ DUtskriftsmeny::State DUtskriftsmeny::current() const
     s.extended = extended;
     s.formLabel = formLabel_;
     s.rsvLabel = rsvLabel_;
+    return s;
+}
+
+DUtskriftsmeny::State DUtskriftsmeny::current() const
+{
+    State s = storedState();
     if (!created_)
         return s;
     s.output = outputGroup_->checkedId() ? outputGroup_->checkedId() : 0;

@@ -67,6 +67,8 @@ private:
     void onExtendedClicked();
     void preview(bool endDialog);
     void show(const State& s);
+    // The choices as last stored in the members (before the controls exist or were read).
+    State storedState() const;
     void showButton(int id, bool on);
     int mainForm() const;
     void status(const RWCString& text);
