@@ -296,6 +296,12 @@ std::vector<TableError> compileTable(TableKind kind, const std::string& bytes, c
         errors.push_back({0, "no header line"});
     if (!errors.empty())
         return errors;
+    // The share categories in the order the source names them.
+    std::vector<RWCString> categories;
+    if (kind == TableKind::Share)
+        for (const TableRow& r : rows)
+            if (std::find(categories.begin(), categories.end(), r.fields[1]) == categories.end())
+                categories.push_back(r.fields[1]);
     // The name searches are binary searches in the program's own Swedish order.
     std::stable_sort(rows.begin(), rows.end(), [](const TableRow& a, const TableRow& b) {
         return compareSwedish(a.fields[0], b.fields[0]) < 0;
@@ -314,11 +320,7 @@ std::vector<TableError> compileTable(TableKind kind, const std::string& bytes, c
         return errors;
     // One file per category, named by the category's place in the source.
     const std::string all = stem + ".ARR";
-    out.index = std::string(kit::fromUtf8("Alla värdepapper").data()) + ";" + all + "\n";
-    std::vector<RWCString> categories;
-    for (const TableRow& r : rows)
-        if (std::find(categories.begin(), categories.end(), r.fields[1]) == categories.end())
-            categories.push_back(r.fields[1]);
+    out.index = std::string("Alla värdepapper") + ";" + all + "\n";
     if (categories.size() > 26) {
         errors.push_back({0, "at most 26 categories"});
         out = CompiledTable();
