@@ -467,16 +467,19 @@ std::unique_ptr<IsListVRowModel> DAdrTableDlg::makeList()
     return std::make_unique<adrListVRowModel>(3, 200, getFileName(), "1");
 }
 
+DAdrTableDlg::~DAdrTableDlg() = default;
+
 RWCString DAdrTableDlg::caption() const
 {
-    return RWCString(); // the resource's
+    return "Adresser till skattemyndigheter";
 }
 
 void DAdrTableDlg::tableCreated()
 {
+    kinds_ = std::make_unique<kit::gui::zRadioController>(this, kTaxOffices, kOtherAddresses, &kind_);
+    kinds_->check(kTaxOffices);
     for (int id : {kTaxOffices, kOtherAddresses})
         if (auto* r = dynamic_cast<kit::gui::zRadioButton*>(control(id))) {
-            r->setChecked(id == kTaxOffices);
             r->setClickHandler([this, id](kit::gui::zRadioButton*) {
                 showKind(id);
                 return 0;

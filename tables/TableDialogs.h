@@ -19,6 +19,7 @@ class ListRows;
 
 namespace kit::gui {
 class zTable;
+class zRadioController;
 }
 
 // The kit table model over a list model: one text cell per column of a row.
@@ -148,6 +149,7 @@ private:
 class DAdrTableDlg : public DTableDlg {
 public:
     DAdrTableDlg(kit::gui::Window* owner, const TableDialogSetup& setup, int yearSelector);
+    ~DAdrTableDlg() override;
     AdrRecord getChosenRecord();
     // 390: the tax offices of "SKADR1.ARR", 391: the other addresses of "SKADR2.ARR".
     void showKind(int radioId);
@@ -156,6 +158,10 @@ protected:
     std::unique_ptr<IsListVRowModel> makeList() override;
     RWCString caption() const override;
     void tableCreated() override;
+
+private:
+    int kind_ = 390;
+    std::unique_ptr<kit::gui::zRadioController> kinds_;
 };
 
 // Entry functions: each builds its dialog, runs it modally and deletes it. The choose functions

@@ -70,6 +70,9 @@ void IsListVRowModel::closeFile()
 {
     file.reset();
     fileOpen = false;
+    fileSize = 0;
+    rowCount = 0;
+    cache_.clear();
 }
 
 bool IsListVRowModel::openFile(const RWCString& fileName)
