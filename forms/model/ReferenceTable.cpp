@@ -207,25 +207,24 @@ bool IsListVRowModel::findFirstByName(int& row, const RWCString& name)
         row = 1;
         return false;
     }
+    // The rows that begin with the name stand together in name order: the first row not before the
+    // name is the first of them, if any (found in log2(rows) reads, however many rows match).
     int lo = 1;
     int hi = fileOpen ? rowCount : 0;
+    bool found = false;
     while (lo <= hi) {
         const int mid = (lo + hi) / 2;
         const int c = compareCellWithKey(cellText(1, mid), name);
         if (c < 0) {
             lo = mid + 1;
-        } else if (c > 0) {
-            hi = mid - 1;
         } else {
-            int first = mid;
-            while (first > 1 && compareCellWithKey(cellText(1, first - 1), name) == 0)
-                --first;
-            row = first;
-            return true;
+            hi = mid - 1;
+            if (c == 0)
+                found = true;
         }
     }
     row = lo;
-    return false;
+    return found;
 }
 
 bool IsListVRowModel::findByName(int& row, const RWCString& code)
