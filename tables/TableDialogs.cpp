@@ -153,8 +153,8 @@ void DTableDlg::onCreated()
     model_ = std::make_unique<CListTableModel>(makeList(), letter_ == 'S');
     table_ = std::make_unique<kit::gui::zTable>(this, where, model_.get());
     const int columns = static_cast<int>(layout.headings.size());
-    // The widths are shares of the view's inside, less its row-number column.
-    const int inside = std::max(0, where.width() - table_->rowNumberWidth());
+    // The widths are shares of the view's inside: less its row-number column and its scroll bar.
+    const int inside = std::max(0, where.width() - table_->rowNumberWidth() - table_->scrollBarWidth());
     for (int c = 1; c <= columns; ++c) {
         table_->setHeading(c, layout.headings[static_cast<std::size_t>(c - 1)]);
         table_->setColumnWidth(c, inside * layout.widths[static_cast<std::size_t>(c - 1)] / layout.widthWhole);
@@ -170,7 +170,8 @@ void DTableDlg::onCreated()
         okAction();
         return 1;
     });
-    // The search field stands over the first column (the share dialog keeps it by its label).
+    // The search field stands over the first column (the share dialog keeps it by its label). It is
+    // the first control of every table dialog, so the focus starts in it.
     if (letter_ != 'S')
         if (kit::gui::zControl* e = control(kSearchEdit)) {
             kit::gui::Rect g = e->geometry();

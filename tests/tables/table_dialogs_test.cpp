@@ -106,7 +106,7 @@ TEST_F(TableDialogsTest, HeadingsAndWidthsOfEachTable)
             ASSERT_TRUE(d->table());
             const kit::gui::zTable& t = *d->table();
             ASSERT_EQ(t.columns(), static_cast<int>(c.headings.size()));
-            const int inside = t.geometry().width() - t.rowNumberWidth();
+            const int inside = t.geometry().width() - t.rowNumberWidth() - t.scrollBarWidth();
             for (int k = 1; k <= t.columns(); ++k) {
                 EXPECT_EQ(t.heading(k), c.headings[static_cast<std::size_t>(k - 1)]);
                 EXPECT_EQ(t.columnWidth(k), inside * c.widths[static_cast<std::size_t>(k - 1)] / c.whole) << k;
