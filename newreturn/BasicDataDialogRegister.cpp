@@ -129,10 +129,13 @@ void DBasuppgifter::setClientAccess(bool on)
     if (kit::gui::zControl* cancel = control(2))
         cancel->enable(true);
     if (on) {
-        // The mode's own rules hold again: an existing return keeps its kind, table rates stay shut.
+        // The mode's own rules hold again: an existing return keeps its kind, the total is only
+        // shown, table rates stay shut.
         if (existingReturn_)
             if (kit::gui::zControl* c = control(102))
                 c->enable(false);
+        if (kit::gui::zControl* c = control(124))
+            c->enable(false);
         enableOwnRates(getCField(121) != 0);
     }
 }

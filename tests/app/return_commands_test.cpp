@@ -533,3 +533,15 @@ TEST_F(ReturnCommandsTest, TheClientRegisterFollowsTheReturnThroughNewSaveOpenAn
     command(696);
     EXPECT_EQ(w->statusLine()->text(), "Du måste ange ett personnummer för att notera klienten i Fenmarken.");
 }
+
+TEST_F(ReturnCommandsTest, OpenFromLastYearListsLastYearsReturnsAndClearsTheTaxFigureEvenWhenCancelled)
+{
+    w->setStatusItemText(kTaxStatusItem, "Skatt: 1 000 kr");
+    w->settings()->setInt("skatteberakning\\lokalskatt", 1000);
+    answerer.pickFile(std::nullopt);
+    command(694);
+    ASSERT_EQ(answerer.fileRequests().size(), 1u);
+    EXPECT_EQ(answerer.fileRequests().at(0).filters.at(0).patterns, "*.dk6");
+    EXPECT_EQ(w->settings()->getInt("skatteberakning\\lokalskatt"), 0);
+    EXPECT_EQ(w->statusLine()->itemText(kTaxStatusItem), "");
+}

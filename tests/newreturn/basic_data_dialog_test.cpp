@@ -466,6 +466,11 @@ TEST_F(BasicDataRegisterTest, HoldsTheShownClientsLockAndMovesItWithTheNumber)
         EXPECT_EQ(p.text(113), "20070101-20070630");
         EXPECT_TRUE(d.holdsLock());
         EXPECT_EQ(holder("640823-3234"), kit::userName());
+        // Taking the lock opened the client for editing, within the mode's own rules.
+        EXPECT_TRUE(p.isEnabled(104));
+        EXPECT_FALSE(p.isEnabled(102));
+        EXPECT_FALSE(p.isEnabled(124));
+        EXPECT_FALSE(p.isEnabled(120));
 
         // Another client: the first one's lock goes, the client fields are emptied (the c/o line
         // stays until the fetch), the new client is locked and shown.
