@@ -69,19 +69,6 @@ public:
         version = 0;
         return 0;
     }
-    // Copies forms out of a file saved by a sibling program of the family (its key, the file, the
-    // target instance, whether the form manager is shown again, the asking form's import command);
-    // false when nothing was imported.
-    virtual bool importSiblingFile(const RWCString& programKey, const RWCString& fileName, int target,
-                                   bool refreshProject, int option)
-    {
-        (void)programKey;
-        (void)fileName;
-        (void)target;
-        (void)refreshProject;
-        (void)option;
-        return false;
-    }
 };
 
 // The active form window, as the form model reads it.

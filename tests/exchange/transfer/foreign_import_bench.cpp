@@ -97,7 +97,7 @@ void BM_ImportK4A(benchmark::State& state)
     ask.answerUnscriptedBoxes(kit::mb::IdYes); // the return holds the K4A of the round before
     SiblingImportOwner owner;
     owner.formList = &s.r.list();
-    const double read = secondsPerRead(s.file, 20);
+    const double read = secondsPerRead(s.file, 200);
     std::size_t rounds = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
