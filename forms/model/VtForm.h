@@ -80,7 +80,7 @@ public:
     // Go to the index-th linked form (14100 + index) or, with 14199 and a field id, the field's link.
     // The default does nothing and returns the current field id.
     virtual int goToLinkedForm(int index, int fieldId);
-    // "Koppla på automatiken igen": hands the current field back to the calculation.
+    // "Koppla på automatiken igen": hands the current field back to the calculation; the field id.
     virtual int reconnectAutomatic();
     virtual int runTransferCommand(int kind);
     // The share, VAT and amount choices 0..4.

@@ -85,8 +85,13 @@ TEST_F(SummaryAttachmentTest, Sb1SumsShareAndTypedResult)
              type(p, row(1), 2000);
              EXPECT_DOUBLE_EQ(p.getFieldValue(Result), 42);
              t.reconnect(p, Result);
+             EXPECT_DOUBLE_EQ(p.getFieldValue(Result), 300);
+             // The window reports the popup's field as changed after the menu; the result stays
+             // automatic and follows the next row.
+             p.fieldChanged(Result);
+             type(p, row(2), 1000);
          },
-         {{Sum, 3000}, {Result, 300}}},
+         {{Sum, 4000}, {Result, 400}}},
         {"a percentage above 100 warns and is carried as 100",
          [&](auto&, CSB1_1& p) {
              type(p, row(2), 250);
