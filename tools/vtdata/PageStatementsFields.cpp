@@ -317,12 +317,11 @@ void PageStatements::fieldStatement(const std::vector<Token>& t)
 // head name=001 number=002 [year=004] [attachment=005] [own=899]: the taxpayer block as framed cells.
 void PageStatements::headStatement(const std::vector<Token>& t)
 {
-    // The page writes every part but the own number at each recalculation: those cells are locked.
-    struct Part { const char* key; const char* label; const char* type; int width; int len; bool written; };
+    struct Part { const char* key; const char* label; const char* type; int width; int len; };
     static const Part parts[] = {
-        {"name", "Namn", "text", 760, 40, true}, {"number", "Person-/organisationsnummer", "text", 360, 13, true},
-        {"year", "Inkomstår", "text", 180, 4, true}, {"attachment", "Bilaga nr", "long", 180, 0, true},
-        {"own", "Egen numrering", "text", 180, 10, false},
+        {"name", "Namn", "text", 760, 40}, {"number", "Person-/organisationsnummer", "text", 360, 13},
+        {"year", "Inkomstår", "text", 180, 4}, {"attachment", "Bilaga nr", "long", 180, 0},
+        {"own", "Egen numrering", "text", 180, 10},
     };
     std::vector<std::pair<const Part*, int>> cells;
     for (std::size_t i = 1; i < t.size(); ++i) {
@@ -343,7 +342,6 @@ void PageStatements::headStatement(const std::vector<Token>& t)
         FieldSpec f;
         f.nr = nr;
         f.type = findType(p->type);
-        f.options.locked = p->written;
         if (p->len)
             f.length = p->len, f.show = std::min(p->len, p->width / kCharWidth - 2);
         else

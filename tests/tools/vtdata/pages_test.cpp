@@ -130,8 +130,7 @@ TEST(PageCompiler, LayoutHelpers)
                                 "  col +1 long 9 \"Belopp\" nozeroprint\n"
                                 "end\n"
                                 "link 910 \"Till K4\"\n"
-                                "button 920 \"OK\"\n"
-                                "head name=001 number=002 attachment=004 own=899\n",
+                                "button 920 \"OK\"\n",
                                 page);
     ASSERT_TRUE(errors.empty()) << errors[0].message;
     EXPECT_EQ(field(page, 10)->x2, 1480);
@@ -153,10 +152,6 @@ TEST(PageCompiler, LayoutHelpers)
     EXPECT_EQ(link->text, "Till K4");
     EXPECT_EQ(field(page, 920)->flags & CONTROL_TYPE_MASK, BUTTON_FIELD);
     EXPECT_EQ(field(page, 920)->text, "OK");
-    // The head: the cells the page writes are locked, the own attachment number is typed.
-    for (int nr : {1, 2, 4})
-        EXPECT_EQ(field(page, nr)->enabled, 0) << nr;
-    EXPECT_EQ(field(page, 899)->enabled, 1);
 }
 
 class PagesRun : public ::testing::Test {
