@@ -82,7 +82,7 @@ public:
     // The default follows the form's link table (nothing for a form without one) and returns the
     // field id (field id 0: the current field).
     virtual int goToLinkedForm(int index, int fieldId);
-    // "Koppla på automatiken igen": hands the current field back to the calculation.
+    // "Koppla på automatiken igen": hands the current field back to the calculation; the field id.
     virtual int reconnectAutomatic();
     virtual int runTransferCommand(int kind);
     // The share, VAT and amount choices 0..4.
@@ -146,6 +146,26 @@ public:
     // ---- Collection of the property-tax unit forms into a main form (102, 135, 140, 190) ----
     // True when some unit form is attached to this instance of the main form.
     bool collectPropertyUnits(int mainFormNo);
+
+    // ---- The head of an attachment page ----
+    // Where a page's head takes the taxpayer's name and number from: always the taxpayer part, or
+    // the basic-data form BAS when the return holds its instance 1 (the taxpayer part otherwise).
+    enum class HeadSource { TaxpayerPart, BasWhenPresent };
+    struct AttachmentHead {
+        int nameFieldId = 0;
+        int numberFieldId = 0;
+        // The automatic attachment number and the number the user types (field 899).
+        int attachmentFieldId = 0;
+        int ownNumberFieldId = 0;
+        HeadSource source = HeadSource::TaxpayerPart;
+    };
+    // Run at every recalculation of an attachment page: the name and number (typed values there do
+    // not survive), then the attachment-number pair.
+    void writeAttachmentHead(const AttachmentHead& head);
+    // With the return's own attachment numbering ("Egen bilagenumrering") the typed field is shown
+    // and enabled and the automatic one hidden; otherwise the typed field is hidden and emptied and
+    // the automatic one shows this instance's attachment number.
+    void showAttachmentNumber(int attachmentFieldId, int ownNumberFieldId);
 
     // ---- Basic data and other return files ----
     void readBasFormData(CBasFormData& out) const;

@@ -596,6 +596,9 @@ int CFormInterior::onRightClick(Point p)
     if (!rec)
         return 0;
     lastClicked_ = rec->controlNo;
+    // The popup's commands act on the current field: the right-clicked field becomes it.
+    if (takesInput(*rec) && rec->controlNo != currentField_)
+        activateField(rec, 0, 0);
     const Point screen = mapToScreen(p);
     if (sendFormEvent(formevent::FieldPopupMenu, rec->controlNo, FormEvent::packWords(screen.x, screen.y))) {
         sendFormEvent(formevent::FieldChanged, rec->controlNo);

@@ -1,7 +1,7 @@
 #pragma once
-// A fixture return for the wings' tests: the program's own page definitions of BAS, INK1, K4 and K4A
-// (from the build's program folder), small pages of the attachments with the fields INK1, K4 and K4A
-// read or link to, the sample
+// A fixture return for the wings' tests: the program's own page definitions of BAS, INK1, K4, K4A,
+// KL, T1, T2, SB1 and SB2 (from the build's program folder), small pages of the other attachments
+// with the fields INK1, K4 and K4A read or link to, the sample
 // municipal-tax table, a fake main window with a settings object, and helpers to attach forms.
 // A test target that uses it depends on vt_pages and vt_tables, which fill the program folder.
 
@@ -36,7 +36,8 @@ public:
     {
         namespace fs = std::filesystem;
         for (const char* f : {"102000.ctl", "102005.ctl", "294000.ctl", "225000.ctl", "225005.ctl", "225010.ctl",
-                              "225015.ctl", "215000.ctl", "215005.ctl", "KOMM0801.ARR", "KOMM0802.ARR"}) {
+                              "225015.ctl", "215000.ctl", "215005.ctl", "535000.ctl", "540000.ctl", "542000.ctl",
+                              "235000.ctl", "220000.ctl", "KOMM0801.ARR", "KOMM0802.ARR"}) {
             std::error_code ec;
             fs::copy_file(fs::path(VT_BIN_DIR) / f, program_ / f, fs::copy_options::overwrite_existing, ec);
             EXPECT_FALSE(ec) << f << ": " << ec.message();
@@ -131,14 +132,6 @@ private:
 
     void writeAttachmentPages()
     {
-        page(535000, {{3, Num}, {28, Num}, {31, Num}, {33, Num}, {34, Num}, {38, Num}, {41, Num}, {44, Num},
-                      {47, Num}, {53, Num}, {56, Num}, {59, Num}, {65, Num}, {81, Num}, {84, Num}, {87, Num},
-                      {90, Num}});
-        page(540000, {{3, Num}, {8, Chk}, {11, Chk}, {14, Chk}, {17, Chk}, {77, Num}});
-        page(542000, {{3, Num}, {78, Num}, {79, Num}, {90, Chk}, {91, Chk}, {92, Chk}, {93, Chk}, {94, Chk},
-                      {95, Chk}});
-        page(235000, {{6, Num}, {22, Num}});
-        page(220000, {{6, Num}, {28, Num}});
         page(160000, {{45, Num}, {46, Num}});
         page(110000, {{33, Num}});
         page(227000, {{10, Num}, {15, Num}, {16, Num}});

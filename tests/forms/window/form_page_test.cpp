@@ -653,6 +653,18 @@ TEST_F(FormPageTest, ClicksOnEnabledAndDisabledFieldsAndRightClicks)
     EXPECT_EQ(page_->onRightClick(Point{third->x1 + 2, third->y1 + 2}), 1);
     ASSERT_FALSE(recorder_.of(formevent::FieldChanged).empty());
     EXPECT_EQ(page_->lastClickedField(), 3);
+    // A right click on another field makes it the current one before the page builds its menu, so
+    // that the menu's commands act on the clicked field; a disabled field stays out of reach.
+    int currentAtPopup = 0;
+    recorder_.answers[formevent::FieldPopupMenu] = [&](FormEvent&) {
+        currentAtPopup = page_->currentFieldNo();
+        return 1;
+    };
+    const CControlData* first = page_->findControlData(1);
+    page_->onRightClick(Point{first->x1 + 2, first->y1 + 2});
+    EXPECT_EQ(currentAtPopup, 1);
+    page_->onRightClick(Point{disabled->x1 + 2, disabled->y1 + 2});
+    EXPECT_EQ(currentAtPopup, 1);
 }
 
 TEST_F(FormPageTest, PasteTrimsForTheFieldOnlyAndWheelZooms)
