@@ -9,6 +9,8 @@
 #include "kit/print/Spooler.h"
 #include "kit/win/Folders.h"
 
+#include "kit/win/testing/TempEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,6 +50,19 @@ std::string address(const char* name, const char* street, const char* town)
 
 class TableDialogsTest : public kit::gui::testing::GuiTest {
 protected:
+    // The tables go into a program folder of the test's own: tests of this fixture run side by side
+    // and remove tables.
+    kit::testing::TempEnvironment tables{programFolder()};
+
+    static fs::path programFolder()
+    {
+        static int serial = 0;
+        const fs::path dir = fs::temp_directory_path() /
+                             ("vt-tables-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+        fs::create_directories(dir);
+        return dir;
+    }
+
     TableDialogsTest()
     {
         const std::string shares = share("ALFA AB", "10,00", "XX0000000011") + share("BETA FOND", "20,00", "XX0000000029") +
@@ -72,6 +87,11 @@ protected:
         std::ofstream(kit::folders().programFolder() / name, std::ios::binary) << bytes;
     }
     static void remove(const char* name) { fs::remove(kit::folders().programFolder() / name); }
+    ~TableDialogsTest() override
+    {
+        std::error_code ec;
+        fs::remove_all(kit::folders().programFolder(), ec);
+    }
 };
 
 TEST_F(TableDialogsTest, HeadingsAndWidthsOfEachTable)
