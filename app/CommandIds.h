@@ -20,6 +20,8 @@ enum : int {
     SaveReturn = 696,
     SaveReturnAs = 697,
     BasicData = 698,
+    ImportYearEndFile = 702,
+    ImportSruFiles = 704,
     PrintReturn = 712,
     Exit = 714,
     // Redigera

@@ -36,6 +36,8 @@ CommandTable fileCommands()
         {cmd::PrintFormInstance, &WMain::printShownFormInstance},
         {cmd::PrintReturn, &WMain::printReturn},
         {cmd::BasicData, &WMain::editBasicData},
+        {cmd::ImportYearEndFile, &WMain::importYearEndFile},
+        {cmd::ImportSruFiles, &WMain::importSruFiles},
     };
     return rows;
 }
