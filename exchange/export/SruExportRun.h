@@ -98,7 +98,6 @@ public:
     static SenderData loadSenderData(CSettings& settings);
 
 private:
-    struct RunState;
     bool checkStart();
     bool isOpenReturn(const RWCString& path);
     // Exports one row's return into the folder; mode 0 writes its own forms file, 1 appends to
