@@ -344,7 +344,12 @@ int CSruExportRun::exportToEtjanstFolder(const RWCString& target)
         const RWCString forms = folder + "\\BLANKETTER.SRU";
         if (kit::exists(forms))
             size = kit::fileSize(forms);
-        if (size >= splitSize_ && ok) {
+        // A full file moves the export on to a new folder, once a further return is to come: a last
+        // folder without forms would be no delivery.
+        bool more = false;
+        for (int r = row + 1; r <= rows_.rowCount() && !more; ++r)
+            more = rows_.isMarked(r);
+        if (size >= splitSize_ && ok && more) {
             endFormsFile();
             ok = writeInfo(folder, 1);
             const RWCString next = folder + "\\del" + intToString(nextPart);
