@@ -125,3 +125,12 @@ TEST_F(ImportCommandsTest, DroppedSieFilesAreImported)
     EXPECT_TRUE(lastDialog() == "Importera till");
     EXPECT_EQ(w.onFilesDropped({file("saknas.se", "") + "x"}), 0);
 }
+
+TEST_F(ImportCommandsTest, TheCheckLogsOpenWithoutAPageClass)
+{
+    ImportWindow w(kit::gui::Resources::string(612));
+    settle();
+    EXPECT_TRUE(w.isFormAvailable(790));
+    EXPECT_TRUE(w.isFormAvailable(800));
+    EXPECT_FALSE(w.isFormAvailable(805));
+}
