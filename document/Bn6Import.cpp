@@ -157,6 +157,7 @@ int CVTSaveRetrieveEngine::importSieIntoBn6(const RWCString& fileName, int insta
     CForm2Dlist& list = document_.formList;
     CSieKontoImport accounts;
     CSieKontoParser parser(&accounts, fileName, 1);
+    parser.setBalancesOnly(true);
     if (!parser.isReady()) {
         showBox("Kan inte öppna SIE filen " + kit::displayPath(fileName), kit::mb::Ok | kit::mb::IconStop);
         return 0;
