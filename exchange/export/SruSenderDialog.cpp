@@ -91,9 +91,9 @@ void DSRUBas::onCreated()
 {
     CDialog::onCreated();
     showTexts();
-    if (kit::gui::zControl* c = control(kContact))
-        c->setFocus();
 }
+
+void DSRUBas::setInitialFocus() { setFocus(kContact); }
 
 void DSRUBas::showTexts()
 {

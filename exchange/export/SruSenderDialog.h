@@ -45,6 +45,10 @@ public:
     // The texts as the controls hold them.
     SruSenderTexts texts() const;
 
+protected:
+    // The contact person has the focus first.
+    void setInitialFocus() override;
+
 private:
     void showTexts();
     void browse(int editId);

@@ -21,6 +21,7 @@ protected:
     {
         p.focus(id);
         p.key("Ctrl+A");
+        p.key("Delete");
         p.type(text);
     }
     static void ok(DialogProbe& p)
@@ -28,9 +29,12 @@ protected:
         p.focus(1);
         p.press(1);
     }
-    bool run(std::function<void(DialogProbe&)> act)
+    // The dialog driven by `act`; `inside` scripts the requests the dialog makes.
+    bool run(std::function<void(DialogProbe&)> act, std::function<void()> inside = {})
     {
         answerer.onDialog(std::move(act));
+        if (inside)
+            inside();
         return runSruSenderDialog(nullptr, settings);
     }
 };
@@ -63,8 +67,10 @@ TEST_F(SruSenderDialog, ShowsDefaultsAndStoresOnOkOnly)
 
 TEST_F(SruSenderDialog, ChecksOrganisationNumberAndPostalCode)
 {
-    answerer.answer(kit::mb::IdOk, "Felaktigt person/organisationsnummer.")
-        .answer(kit::mb::IdOk, "Felaktigt postnummer.");
+    auto boxes = [this] {
+        answerer.answer(kit::mb::IdOk, "Felaktigt person/organisationsnummer.")
+            .answer(kit::mb::IdOk, "Felaktigt postnummer.");
+    };
     EXPECT_TRUE(run([](DialogProbe& p) {
         enter(p, 108, "5560001231");
         p.focus(104);
@@ -79,8 +85,10 @@ TEST_F(SruSenderDialog, ChecksOrganisationNumberAndPostalCode)
         EXPECT_EQ(p.text(107), "123 45");
         enter(p, 107, "1234");
         p.focus(104);
+        EXPECT_EQ(p.text(107), "123 4") << "the value stays";
+        enter(p, 107, "");
         ok(p);
-    }));
+    }, boxes));
     EXPECT_EQ(settings.getSruOrganisationsnummer(), "");
     EXPECT_EQ(answerer.pending(), 0u);
 }
@@ -92,7 +100,6 @@ TEST_F(SruSenderDialog, FetchesUserInformationAndChoosesFolders)
     settings.setSharedString("anvandarinfo\\postnummer", "123 45 Västerås stad");
     settings.setSruOrganisationsnummer("556000-1231");
     const RWCString chosen = kit::pathText(std::filesystem::temp_directory_path());
-    answerer.pickFolder(chosen).pickFolder(std::nullopt);
     EXPECT_TRUE(run([&](DialogProbe& p) {
         p.press(221);
         EXPECT_EQ(p.text(104), "Byrån AB");
@@ -104,7 +111,7 @@ TEST_F(SruSenderDialog, FetchesUserInformationAndChoosesFolders)
         EXPECT_EQ(p.text(216), kit::displayPath(chosen));
         p.press(219); // cancelled: the field stays
         ok(p);
-    }));
+    }, [&] { answerer.pickFolder(chosen).pickFolder(std::nullopt); }));
     EXPECT_EQ(settings.getSruPostnummer(), "123 45");
     EXPECT_EQ(settings.getSruBibliotekElda(), kit::internalPath(kit::displayPath(chosen)));
 
