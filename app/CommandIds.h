@@ -20,6 +20,7 @@ enum : int {
     SaveReturn = 696,
     SaveReturnAs = 697,
     BasicData = 698,
+    ImportFromAccounting = 701,
     PrintReturn = 712,
     Exit = 714,
     // Redigera

@@ -124,6 +124,7 @@ public:
     void createFormInstance(int formNo, int instance) override { frame_.createFormInstance(formNo, instance); }
     int closeDocument() override { return frame_.closeDocument(); }
     void showRecentFileMenu(const RecentFileMenu& menu) override { frame_.showRecentFileMenu(menu); }
+    bool chooseSieFile(RWCString& fileName) override { return frame_.chooseSieFile(fileName); }
     int applicationFlag(int index) override { return frame_.getApplicationFlag(index); }
 
 private:
