@@ -114,7 +114,8 @@ void DImportFranRedovisning::layoutControls()
         b->setGeometry(kit::gui::Rect{left + bw + gap, top, left + 2 * bw + gap, top + bh});
 
     // Columns 1 to 5 share the width as 2 : 1 : 2 : 1 : 2.2.
-    const double unit = (table_->geometry().width() - table_->rowNumberWidth() - 4) / 6.0;
+    // The vertical scroll bar takes its part of the width too.
+    const double unit = (table_->geometry().width() - table_->rowNumberWidth() - 24) / 6.0;
     const double shares[] = {2, 1, 2, 1, 2.2};
     for (int c = 0; c < 5; ++c)
         table_->setColumnWidth(c + 1, static_cast<int>(shares[c] * unit * 6 / 8.2));
@@ -214,7 +215,8 @@ int DImportFranRedovisning::sortList(int code, bool force)
         return 1;
     kit::gui::showWaitCursor();
     sortCode_ = code;
-    const int row = table_->currentRow();
+    // The row noted; the first one when none is current yet.
+    const int row = std::max(1, table_->currentRow());
     status("Sortering pågår...");
     if (model_->clientList)
         model_->clientList->sortByColumn(code);
@@ -225,8 +227,8 @@ int DImportFranRedovisning::sortList(int code, bool force)
     for (int c = 1; c <= 5; ++c)
         table_->setHeading(c, c == marked ? "<" + RWCString(kHeadings[c - 1]) + ">" : RWCString(kHeadings[c - 1]));
     table_->refresh();
-    if (row >= 1)
-        table_->goToRow(row);
+    if (table_->getRowCount() > 0)
+        table_->goToRow(std::min(row, table_->getRowCount()));
     focusTable();
     return 1;
 }
@@ -307,7 +309,7 @@ int DImportFranRedovisning::searchList()
         const int start = action == clientsearch::SearchFromStart ? 1 : lastFoundRow_ + 1;
         kit::gui::showWaitCursor();
         update();
-        status("Sökningen pågår \x7f\x7f\x7f\x7f");
+        status("Sökningen pågår ...");
         if (const int row = table_->findRow(action, start, column, text)) {
             lastSearchWord_ = text;
             lastSearchOption_ = column;
@@ -351,7 +353,7 @@ int DImportFranRedovisning::showCompanyData()
     if (!parsed) {
         kit::gateway().messageBox(handle(), "Kan inte läsa SIE filen " + kit::displayPath(file), captionText_, error);
     } else {
-        status("Uppdaterar " + captionText_ + " med värden från SIE fil \x7f\x7f\x7f");
+        status("Uppdaterar " + captionText_ + " med värden från SIE fil ...");
         CPrivatePart record;
         record.setPersonalNo(target.getOrgNumber());
         record.setNamn(target.getName());

@@ -114,6 +114,7 @@ TEST_F(SieFileDialogTest, ListsTheFolderSortsByHeadingsAndShadesEveryOtherRow)
         // The same code again does nothing, even when the list is out of order.
         command(d, 487);
         d.table()->sieModel()->clientList->sortByColumn(1);
+        d.table()->refresh();
         command(d, 487);
         EXPECT_EQ(cell(d, 1, 1), "c.se");
         p.press(2);
