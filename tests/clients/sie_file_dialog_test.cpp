@@ -3,6 +3,7 @@
 #include "clients/ClientLists.h"
 #include "clients/SieClientTable.h"
 #include "kit/gui/Frame.h"
+#include "kit/print/Spooler.h"
 #include "kit/win/Paths.h"
 #include "newreturn/BasicDataDialog.h"
 #include "kit/gui/testing/GuiTest.h"
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <unistd.h>
 
 using kit::DialogProbe;
 namespace fs = std::filesystem;
@@ -298,6 +300,27 @@ TEST_F(SieFileDialogTest, SearchGoesToTheFirstMatchAndSearchAgainFromTheRowAfter
         EXPECT_EQ(d.table()->currentRow(), 4);
         p.press(2);
     }));
+}
+
+TEST_F(SieFileDialogTest, PrintingSendsTheListToThePrinter)
+{
+    const fs::path spool = home / "spool";
+    fs::create_directories(spool);
+    kit::print::FolderSpooler spooler(spool.string());
+    kit::print::Spooler* previous = kit::print::installSpooler(&spooler);
+    {
+        DImportFranRedovisning d(nullptr);
+        EXPECT_FALSE(run(d, [&](DialogProbe& p) {
+            d.toolbar()->button(401)->click();
+            settle();
+            p.press(2);
+        }));
+    }
+    settle();
+    kit::print::installSpooler(previous);
+    const auto jobs = kit::print::FolderSpooler::jobs(spool.string());
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].title, "Utskrift Veltoran");
 }
 
 TEST_F(SieFileDialogTest, CompanyDataShowsTheFileInTheBasicDataDialog)
