@@ -21,6 +21,8 @@ enum : int {
     SaveReturnAs = 697,
     BasicData = 698,
     ImportFromAccounting = 701,
+    ImportYearEndFile = 702,
+    ImportSruFiles = 704,
     PrintReturn = 712,
     Exit = 714,
     // Redigera

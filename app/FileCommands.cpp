@@ -38,6 +38,8 @@ CommandTable fileCommands()
         {cmd::PrintReturn, &WMain::printReturn},
         {cmd::BasicData, &WMain::editBasicData},
         {cmd::ImportFromAccounting, &WMain::importFromAccounting},
+        {cmd::ImportYearEndFile, &WMain::importYearEndFile},
+        {cmd::ImportSruFiles, &WMain::importSruFiles},
     };
     return rows;
 }

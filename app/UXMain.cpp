@@ -1,5 +1,7 @@
 #include "app/UXMain.h"
 
+#include "dialogs/ImportDialogs.h"
+
 #include "core/Files.h"
 #include "core/NumberUtil.h"
 #include "core/StringUtil.h"
@@ -122,6 +124,13 @@ public:
         frame_.notifyFieldQuietly(page, handler, fieldNo);
     }
     void createFormInstance(int formNo, int instance) override { frame_.createFormInstance(formNo, instance); }
+    void showProjectDisplay() override { frame_.showProjectManager(); }
+    void recalculateReturn() override { frame_.recalculateReturnForms(); }
+    int chooseFormInstance(int formNo) override { return frame_.chooseFormInstance(formNo); }
+    bool chooseSieTarget(int proposedForm, SieTargetChoice& choice) override
+    {
+        return runImportTargetDialog(&frame_, proposedForm, choice.form, choice.bn6, choice.bas2003);
+    }
     int closeDocument() override { return frame_.closeDocument(); }
     void showRecentFileMenu(const RecentFileMenu& menu) override { frame_.showRecentFileMenu(menu); }
     bool chooseSieFile(RWCString& fileName) override { return frame_.chooseSieFile(fileName); }
