@@ -139,8 +139,11 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     // Save (the new return has no name) and Save As ask for a file name: cancelled.
     // Ny confirms its basic data; Basuppgifter, "Skriv ut...", "Gå till..." and the two tax tables
     // are closed.
+    // "Import av redovisning (SIE)..." lists the SIE files: closed; last year's SRU files are asked
+    // for: cancelled.
     answerer.completeDialog(true).pickFile(std::nullopt).pickFile(std::nullopt);
-    for (int k = 0; k < 5; ++k)
+    answerer.completeDialog(false).completeDialog(false).pickFile(std::nullopt);
+    for (int k = 0; k < 4; ++k)
         answerer.completeDialog(false);
     for (const auto* it : items) {
         if (it->id == 714 || (it->id >= 441 && it->id <= 464))
