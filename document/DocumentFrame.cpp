@@ -50,6 +50,7 @@ int DocumentFrame::closeDocument()
 }
 
 void DocumentFrame::taxpayerOpened(CPrivatePart*) {}
+void DocumentFrame::taxpayerSaved(CPrivatePart*) {}
 void DocumentFrame::showRecentFileMenu(const RecentFileMenu&) {}
 
 int DocumentFrame::applicationFlag(int)
