@@ -21,6 +21,7 @@ enum : int {
     SaveReturn = 696,
     SaveReturnAs = 697,
     BasicData = 698,
+    ImportFromAccounting = 701,
     ImportYearEndFile = 702,
     ImportSruFiles = 704,
     PrintReturn = 712,

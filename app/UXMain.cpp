@@ -149,6 +149,7 @@ public:
             frame_.sendBasicDataWithFileName(*part);
     }
     void showRecentFileMenu(const RecentFileMenu& menu) override { frame_.showRecentFileMenu(menu); }
+    bool chooseSieFile(RWCString& fileName) override { return frame_.chooseSieFile(fileName); }
     int applicationFlag(int index) override { return frame_.getApplicationFlag(index); }
 
 private:

@@ -65,6 +65,8 @@ public:
     int saveReturnAs(kit::CommandEvent& e);
     // Edits the open return's basic data; confirmed, the tax calculation and the form windows follow.
     int editBasicData(kit::CommandEvent& e);
+    // "Impor&t av redovisning (SIE)...": an SIE file of the accounting program into the open return.
+    int importFromAccounting(kit::CommandEvent& e);
     // Recomputes the page of every form window and shows its changed fields.
     void refreshFormWindows();
     // "Skriv ut" of a form page's popup: the instance the active form window shows.

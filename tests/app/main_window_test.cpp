@@ -139,9 +139,10 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     // Save (the new return has no name) and Save As ask for a file name: cancelled.
     // Ny confirms its basic data; Basuppgifter, "Skriv ut...", "Gå till..." and the two tax tables
     // are closed.
-    // "Import av föregående års SRU-filer" asks for its file after Basuppgifter: cancelled.
+    // "Import av redovisning (SIE)..." lists the SIE files: closed; last year's SRU files are asked
+    // for: cancelled.
     answerer.completeDialog(true).pickFile(std::nullopt).pickFile(std::nullopt);
-    answerer.completeDialog(false).pickFile(std::nullopt);
+    answerer.completeDialog(false).completeDialog(false).pickFile(std::nullopt);
     for (int k = 0; k < 4; ++k)
         answerer.completeDialog(false);
     for (const auto* it : items) {
