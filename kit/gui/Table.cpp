@@ -387,6 +387,10 @@ int zTable::columnWidth(int column) const { return table_->view->columnWidth(col
 Point zTable::lastPressPoint() const { return table_->lastPress; }
 
 int zTable::rowNumberWidth() const { return table_->view->verticalHeader()->width(); }
+int zTable::scrollBarWidth() const
+{
+    return table_->view->verticalScrollBar()->sizeHint().width() + 2 * table_->view->frameWidth();
+}
 void zTable::setRowNumberWidth(int pixels) { table_->view->verticalHeader()->setFixedWidth(pixels); }
 void zTable::setRowHeight(int pixels) { table_->view->verticalHeader()->setDefaultSectionSize(pixels); }
 
