@@ -21,6 +21,9 @@ enum : int {
     SaveReturn = 696,
     SaveReturnAs = 697,
     BasicData = 698,
+    ImportFromAccounting = 701,
+    ImportYearEndFile = 702,
+    ImportSruFiles = 704,
     PrintReturn = 712,
     Exit = 714,
     // Redigera

@@ -8,6 +8,7 @@
 #include "core/DateUtil.h"
 #include "core/Files.h"
 #include "document/SaveRetrieveEngine.h"
+#include "document/VTSaveRetrieveEngine.h"
 #include "forms/model/Catalogue.h"
 #include "forms/window/FormExterior.h"
 #include "newreturn/BasicDataDialog.h"
@@ -39,6 +40,9 @@ CommandTable fileCommands()
         {cmd::PrintFormInstance, &WMain::printShownFormInstance},
         {cmd::PrintReturn, &WMain::printReturn},
         {cmd::BasicData, &WMain::editBasicData},
+        {cmd::ImportFromAccounting, &WMain::importFromAccounting},
+        {cmd::ImportYearEndFile, &WMain::importYearEndFile},
+        {cmd::ImportSruFiles, &WMain::importSruFiles},
     };
     return rows;
 }
@@ -49,6 +53,13 @@ int WMain::printShownFormInstance(kit::CommandEvent&)
     if (!w)
         return 0;
     return printFormInstance(w->getPageId() / 1000, w->getInstance(), 1, 0);
+}
+
+int WMain::importFromAccounting(kit::CommandEvent&)
+{
+    if (auto* engine = dynamic_cast<CVTSaveRetrieveEngine*>(engine_.get()))
+        return engine->importFromAccounting();
+    return 0;
 }
 
 int WMain::printReturn(kit::CommandEvent&)

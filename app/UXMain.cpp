@@ -2,6 +2,8 @@
 #include "app/ClientRegister.h"
 #include "document/ClientRegisterLink.h"
 
+#include "dialogs/ImportDialogs.h"
+
 #include "core/Files.h"
 #include "core/NumberUtil.h"
 #include "core/StringUtil.h"
@@ -124,6 +126,13 @@ public:
         frame_.notifyFieldQuietly(page, handler, fieldNo);
     }
     void createFormInstance(int formNo, int instance) override { frame_.createFormInstance(formNo, instance); }
+    void showProjectDisplay() override { frame_.showProjectManager(); }
+    void recalculateReturn() override { frame_.recalculateReturnForms(); }
+    int chooseFormInstance(int formNo) override { return frame_.chooseFormInstance(formNo); }
+    bool chooseSieTarget(int proposedForm, SieTargetChoice& choice) override
+    {
+        return runImportTargetDialog(&frame_, proposedForm, choice.form, choice.bn6, choice.bas2003);
+    }
     int closeDocument() override { return frame_.closeDocument(); }
     // A return that became the open one takes over the client's current basic data from the
     // register, and the register learns the file.
@@ -140,6 +149,7 @@ public:
             frame_.sendBasicDataWithFileName(*part);
     }
     void showRecentFileMenu(const RecentFileMenu& menu) override { frame_.showRecentFileMenu(menu); }
+    bool chooseSieFile(RWCString& fileName) override { return frame_.chooseSieFile(fileName); }
     int applicationFlag(int index) override { return frame_.getApplicationFlag(index); }
 
 private:

@@ -190,6 +190,9 @@ public:
     // The recent-file entries (401 to 405, behind the separator 1) at the end of the first drop-down,
     // and the check marks the engine hands along.
     void showRecentFileMenu(const RecentFileMenu& m);
+    // The SIE file an import takes, chosen in "Import från redovisning" over the SIE folder; false
+    // when none was chosen.
+    bool chooseSieFile(RWCString& fileName);
     void applyZoomText(const RWCString& text);
     Zoom zoom() const { return zoom_; }
     void setZoom(Zoom z) { zoom_ = z; }

@@ -65,12 +65,28 @@ public:
     int saveReturnAs(kit::CommandEvent& e);
     // Edits the open return's basic data; confirmed, the tax calculation and the form windows follow.
     int editBasicData(kit::CommandEvent& e);
+    // "Impor&t av redovisning (SIE)...": an SIE file of the accounting program into the open return.
+    int importFromAccounting(kit::CommandEvent& e);
     // Recomputes the page of every form window and shows its changed fields.
     void refreshFormWindows();
     // "Skriv ut" of a form page's popup: the instance the active form window shows.
     int printShownFormInstance(kit::CommandEvent& e);
     // "Skriv ut..." (menu, Ctrl+P, the toolbar's printer): printProject.
     int printReturn(kit::CommandEvent& e);
+
+    // ---- Import commands ----
+    // The client's file of the family's year-end program: "<SIE folder>\<personal number> <last day
+    // of the fiscal year>.pg"; empty without a fiscal year or when that program is not installed.
+    RWCString getYearEndFileName();
+    // "Import från Kvarnholme": the year-end file into the return through the SIE import, when it
+    // exists; nothing otherwise.
+    int importYearEndFile(kit::CommandEvent& e);
+    // "Import av föregående års SRU-filer": a file chosen, the open return closed, the file's values
+    // into the new return.
+    int importSruFiles(kit::CommandEvent& e);
+    // The first file dropped on the window: an SIE file (".se") is imported into the return, a
+    // share-depot file (".akt") is refused as not there yet, any other file is opened as a return.
+    int onFilesDropped(const std::vector<RWCString>& files) override;
 
     // ---- Printing the return ----
     // The print menu, the lists of its choice, the output (printer or PDF file), the engines of the

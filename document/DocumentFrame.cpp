@@ -26,6 +26,24 @@ void DocumentFrame::createFormInstance(int, int) {}
 void DocumentFrame::showProjectTree(int) {}
 void DocumentFrame::refreshProjectManager() {}
 
+void DocumentFrame::showProjectDisplay() {}
+void DocumentFrame::recalculateReturn() {}
+
+int DocumentFrame::chooseFormInstance(int)
+{
+    return 0;
+}
+
+bool DocumentFrame::chooseSieTarget(int, SieTargetChoice&)
+{
+    return false;
+}
+
+bool DocumentFrame::chooseSieFile(RWCString&)
+{
+    return false;
+}
+
 int DocumentFrame::closeDocument()
 {
     return 0;

@@ -13,6 +13,14 @@ class CPrivatePart;
 class CUxForm;
 struct RecentFileMenu;
 
+// What the user chose in the SIE import's target dialog: the form (136, 141, 156, 281, 645, 640; 1 for
+// none of them; 0 for no choice) and whether BN6 is filled too, by which account plan.
+struct SieTargetChoice {
+    int form = 0;
+    bool bn6 = false;
+    bool bas2003 = false;
+};
+
 class DocumentFrame {
 public:
     virtual ~DocumentFrame() = default;
@@ -39,6 +47,16 @@ public:
     // The trees and the form manager after the open return's forms changed.
     virtual void showProjectTree(int mainFormNo);
     virtual void refreshProjectManager();
+
+    // The imports: the form manager shown again so that new instances appear; every form instance
+    // of series 1 recalculated quietly; the user's choice of an instance of the form (0: cancelled).
+    virtual void showProjectDisplay();
+    virtual void recalculateReturn();
+    virtual int chooseFormInstance(int formNo);
+    // The SIE import's target dialog, preset to the proposed form; false when cancelled.
+    virtual bool chooseSieTarget(int proposedForm, SieTargetChoice& choice);
+    // The SIE file list; false when the user chose no file.
+    virtual bool chooseSieFile(RWCString& fileName);
 
     // Closes the open return; 0 when it was closed, anything else keeps it open.
     virtual int closeDocument();

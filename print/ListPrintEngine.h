@@ -78,6 +78,8 @@ protected:
     // Whether the row is printed (the car list's filter); every row by default.
     virtual bool rowWanted(int row) { (void)row; return true; }
     virtual RWCString cellText(int column, int row) { return rows_.cell(column, row); }
+    // What a page shows under its rows (a total line); `y` is the line after the last row.
+    virtual void drawAfterRows(int y) { (void)y; }
 
     ListRows& rows_;
     RWCString title_, subtitle_, yearText_;

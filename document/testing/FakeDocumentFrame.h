@@ -17,6 +17,9 @@ public:
     // 0 closes; without a hook the return closes.
     std::function<int()> onClose;
     std::function<int(int)> flags;
+    std::function<int(int)> onChooseInstance;
+    std::function<bool(int, SieTargetChoice&)> onChooseSieTarget;
+    std::function<bool(RWCString&)> onChooseSieFile;
 
     std::vector<RWCString> statuses;
     std::vector<std::pair<int, int>> createdForms;
@@ -24,10 +27,23 @@ public:
     std::vector<int> commands;
     std::vector<RecentFileMenu> menus;
     int captions = 0, trees = 0, managers = 0, closes = 0, taxpayers = 0, mainFormRefreshes = 0;
+    int projectDisplays = 0, recalculations = 0;
+    std::vector<int> cursors;
+    std::vector<int> proposedSieTargets;
 
     RWCString messageText(int number) override { return texts ? texts(number) : RWCString(); }
     void showStatus(const RWCString& text) override { statuses.push_back(text); }
     void updateCaption() override { ++captions; }
+    void showCursor(int kind) override { cursors.push_back(kind); }
+    void showProjectDisplay() override { ++projectDisplays; }
+    void recalculateReturn() override { ++recalculations; }
+    int chooseFormInstance(int formNo) override { return onChooseInstance ? onChooseInstance(formNo) : 0; }
+    bool chooseSieTarget(int proposedForm, SieTargetChoice& choice) override
+    {
+        proposedSieTargets.push_back(proposedForm);
+        return onChooseSieTarget && onChooseSieTarget(proposedForm, choice);
+    }
+    bool chooseSieFile(RWCString& fileName) override { return onChooseSieFile && onChooseSieFile(fileName); }
     void refreshMainForm() override { ++mainFormRefreshes; }
     int ownerCommand(kit::CommandEvent& event) override
     {

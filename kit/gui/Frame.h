@@ -141,6 +141,14 @@ public:
     void addToolbar(zToolbar* t);
     void removeToolbar(zToolbar* t);
 
+    // Files dropped on the frame from the desktop, as path texts (names the program cannot hold are
+    // left out). Nonzero when taken.
+    virtual int onFilesDropped(const std::vector<RWCString>& files)
+    {
+        (void)files;
+        return 0;
+    }
+
     struct FrameImpl;
     FrameImpl* frameImpl() const { return frame_.get(); }
 

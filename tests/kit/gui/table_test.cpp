@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTableView>
 
 #include <chrono>
@@ -154,6 +155,45 @@ TEST_F(TableTest, CellAttributesSelectionEditingAndHeadings)
     EXPECT_EQ(t.headingHitTest(Point{h.x() + 75, h.y()}), 1);
     EXPECT_EQ(t.headingHitTest(Point{h.x() + 149, h.y()}), -1);
     EXPECT_EQ(t.headingHitTest(Point{h.x() + 200, h.y()}), 2);
+}
+
+TEST_F(TableTest, HeadingClicksAndPressesReachTheHooks)
+{
+    CountingModel m(3, 50);
+    Window host;
+    host.resize(500, 300);
+    zTable t(&host, Rect::fromSize(0, 0, 500, 300), &m);
+    t.setColumnWidth(1, 150);
+    t.setColumnWidth(2, 100);
+    host.show();
+    settle();
+    std::vector<int> headings;
+    t.setHeadingClickHook([&](int column) {
+        headings.push_back(column);
+        return 1;
+    });
+    auto* view = static_cast<QTableView*>(t.qwidget());
+    auto press = [](QWidget* w, QPoint at, Qt::MouseButton b) {
+        QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), b, b, Qt::NoModifier);
+        QApplication::sendEvent(w, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), b, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &up);
+    };
+    press(view->horizontalHeader()->viewport(), QPoint(200, 5), Qt::LeftButton);
+    EXPECT_EQ(headings, std::vector<int>{2});
+
+    // A press on a cell: its button, column and row, and where it was in the table.
+    std::vector<int> pressed;
+    t.setMouseDownHook([&](int b, int c, int r) {
+        pressed = {b, c, r};
+        return 1;
+    });
+    const QRect cell = view->visualRect(view->model()->index(2, 0));
+    press(view->viewport(), cell.center(), Qt::RightButton);
+    EXPECT_EQ(pressed, (std::vector<int>{RightButton, 1, 3}));
+    const QPoint inTable = view->viewport()->mapTo(view, cell.center());
+    EXPECT_EQ(t.lastPressPoint().x, inTable.x());
+    EXPECT_EQ(t.lastPressPoint().y, inTable.y());
 }
 
 TEST_F(TableTest, TableKeysBecomeCommandsAlsoInsideAModalDialog)

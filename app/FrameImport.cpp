@@ -1,0 +1,43 @@
+// The main window's part of the imports: choosing the SIE file of an accounting program.
+
+#include "app/UXMain.h"
+
+#include "app/FrameSettings.h"
+#include "clients/SieFileDialog.h"
+#include "core/Files.h"
+#include "kit/ui/Gateway.h"
+#include "newreturn/BasicDataDialog.h"
+
+namespace {
+
+constexpr int kSieFileHelpTopic = 1016;
+constexpr int kSieSearchHelpTopic = 1051;
+
+} // namespace
+
+bool UXMain::chooseSieFile(RWCString& fileName)
+{
+    // The basic-data dialog that shows a file's company data stays hidden until asked for.
+    DBasuppgifter basicData(this);
+    basicData.setExistingReturnMode();
+    basicData.showPersonFields(false);
+
+    SieFileDialogSetup setup;
+    setup.help = [](int topic) {
+        kit::DesktopRequest r;
+        r.kind = kit::DesktopRequest::ShowHelp;
+        r.target = getProgramFolder() + "\\veltoran.chm";
+        r.helpContext = topic;
+        kit::gateway().desktop(r);
+    };
+    setup.helpTopic = kSieFileHelpTopic;
+    setup.searchHelpTopic = kSieSearchHelpTopic;
+    setup.programName = programName_;
+    setup.versionText = versionText_;
+    setup.status = [this](const RWCString& text) { setStatusText(text); };
+    setup.progress = [this](float percent) { setProgress(percent); };
+    setup.printer = printerDisplay_;
+    setup.sieFolder = settings_ ? settings_->getSieFolder() : RWCString();
+    setup.basicData = &basicData;
+    return runImportFranRedovisningDialog(this, setup, fileName);
+}
