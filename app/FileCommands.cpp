@@ -12,6 +12,7 @@
 #include "forms/window/FormExterior.h"
 #include "newreturn/BasicDataDialog.h"
 #include "dialogs/TaxTableDialog.h"
+#include "clients/ClientDatabase.h"
 #include "kit/ui/Gateway.h"
 #include "forms/model/VtForm.h"
 
@@ -31,6 +32,7 @@ CommandTable fileCommands()
 {
     static constexpr CommandRow rows[] = {
         {cmd::NewReturn, &WMain::newReturn},     {cmd::OpenReturn, &WMain::openReturn},
+        {cmd::OpenPreviousYear, &WMain::openPreviousYear},
         {cmd::CloseReturn, &WMain::closeReturn}, {cmd::SaveReturn, &WMain::saveReturn},
         {cmd::SaveReturnAs, &WMain::saveReturnAs}, {cmd::Exit, &WMain::exitCommand},
         {cmd::PrintFormInstance, &WMain::printShownFormInstance},
@@ -129,15 +131,27 @@ void WMain::askStartStatus()
 
 void WMain::updateClientRegister()
 {
-    if (!settings_)
+    // The register is the program's own: it is there once its database can be found.
+    CMyADODataBase db(year_);
+    if (!db.locateDatabase())
         return;
-    const RWCString key = "fenmarke" + year_;
-    const RWCString exe = settings_->getProgramExePath(key);
-    const RWCString data = settings_->getProgramDataFolder(key);
-    if (exe.isNull() || !fileExists(exe) || data.isNull())
+    RWCString holder;
+    if (db.isLocked(document_.privatePart.getPersonalNo(), holder)) {
+        question("Denna klient redigeras och är låst av " + holder + ". Gick därför inte att ändra statusen.");
         return;
-    // The client database of the installed register takes the status with the basic data; the link
-    // to it comes with the client register and does nothing until then.
+    }
+    sendBasicDataWithFileName(document_.privatePart);
+}
+
+void WMain::linkToRegister(DBasuppgifter& dialog)
+{
+    dialog.programName = getProgramName();
+    if (settings_)
+        dialog.homePage = settings_->getHemsidaAdress();
+    dialog.ownerCallback = [this](CPrivatePart& part) { fetchBasicData(part); };
+    dialog.sendToRegister = [this](CPrivatePart& part) { sendBasicDataWithFileName(part); };
+    dialog.useClientRegister = true;
+    setTaxpayerReceiver([&dialog](const CPrivatePart& part) { dialog.lookupMunicipality(part); });
 }
 
 void WMain::resetTaxDisplay()
@@ -159,7 +173,10 @@ int WMain::newReturn(kit::CommandEvent&)
     dialog.setNewReturnMode();
     dialog.setPart(&fresh);
     dialog.fillDeklarationstypList();
-    if (!kit::gateway().runModal(dialog))
+    linkToRegister(dialog);
+    const bool confirmed = kit::gateway().runModal(dialog);
+    setTaxpayerReceiver(nullptr);
+    if (!confirmed)
         return 0;
     if (engine_ && !engine_->querySaveChanges())
         return 0;
@@ -201,7 +218,10 @@ int WMain::editBasicData(kit::CommandEvent&)
     dialog.fillDeklarationstypList();
     dialog.setFormList(&document_.formList);
     dialog.setPart(&part);
-    if (!kit::gateway().runModal(dialog)) {
+    linkToRegister(dialog);
+    const bool confirmed = kit::gateway().runModal(dialog);
+    setTaxpayerReceiver(nullptr);
+    if (!confirmed) {
         // What the dialog wrote into the part at once is undone.
         dialog.lookupMunicipality(before);
         part = before;
@@ -232,6 +252,16 @@ int WMain::openReturn(kit::CommandEvent&)
 {
     askStatusChange();
     openDocumentDialog(1);
+    resetTaxDisplay();
+    updateFrameCaption();
+    return 0;
+}
+
+// The chooser starts in last year's data folder and lists last year's returns; the engine converts
+// what it can and refuses the rest.
+int WMain::openPreviousYear(kit::CommandEvent&)
+{
+    openDocumentDialog(0);
     resetTaxDisplay();
     updateFrameCaption();
     return 0;

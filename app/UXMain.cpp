@@ -1,4 +1,6 @@
 #include "app/UXMain.h"
+#include "app/ClientRegister.h"
+#include "document/ClientRegisterLink.h"
 
 #include "core/Files.h"
 #include "core/NumberUtil.h"
@@ -123,6 +125,20 @@ public:
     }
     void createFormInstance(int formNo, int instance) override { frame_.createFormInstance(formNo, instance); }
     int closeDocument() override { return frame_.closeDocument(); }
+    // A return that became the open one takes over the client's current basic data from the
+    // register, and the register learns the file.
+    void taxpayerOpened(CPrivatePart* part) override
+    {
+        if (!part)
+            return;
+        frame_.fetchBasicData(*part);
+        frame_.sendBasicDataWithFileName(frame_.document_.privatePart);
+    }
+    void taxpayerSaved(CPrivatePart* part) override
+    {
+        if (part)
+            frame_.sendBasicDataWithFileName(*part);
+    }
     void showRecentFileMenu(const RecentFileMenu& menu) override { frame_.showRecentFileMenu(menu); }
     int applicationFlag(int index) override { return frame_.getApplicationFlag(index); }
 
@@ -169,6 +185,8 @@ void UXMain::initialize()
     if (engine_) {
         engineFrame_ = std::make_unique<EngineFrame>(*this);
         engine_->setFrame(engineFrame_.get());
+        registerLink_ = makeClientRegisterLink();
+        engine_->setClientRegister(registerLink_.get());
     }
     secondFileName_ = RWCString();
     document_.header = CPublicPart(getProgramName(), version_, 18);
@@ -575,6 +593,9 @@ int UXMain::closeDocument()
     if (!destroyed_)
         if (const int refused = closeAllChildren())
             return refused;
+    // The register learns that the client's return was closed under its name.
+    if (!destroyed_ && !document_.fileName.isNull())
+        sendBasicDataWithFileName(document_.privatePart);
     document_.modified = 0;
     document_.formList.deleteAll();
     document_.privatePart.reset();

@@ -29,6 +29,7 @@
 #include <vector>
 
 class CSaveRetrieveEngine;
+class ClientRegisterLink;
 class CPrintEngine;
 class zPrinterDisplay;
 class zPrintJob;
@@ -215,6 +216,18 @@ public:
     // An information box: the named function is not built yet.
     int notAvailable(const RWCString& what);
 
+    // ---- Basic data between the return and the client register ----
+    // Fetches the client's stored basic data into the part (transfer 0) and hands them to the
+    // taxpayer receiver, or writes the part with the open return's file name into the register
+    // (transfer 1); the outcome goes to the status line. Nothing for a part kept out of the register.
+    int exchangeBasicData(CPrivatePart& part, int transfer);
+    int fetchBasicData(CPrivatePart& part) { return exchangeBasicData(part, 0); }
+    int sendBasicDataWithFileName(CPrivatePart& part) { return exchangeBasicData(part, 1); }
+    // Where fetched basic data go: the open return, or the basic-data dialog while it is open (an
+    // empty receiver restores the open return).
+    using TaxpayerReceiver = std::function<void(const CPrivatePart&)>;
+    void setTaxpayerReceiver(TaxpayerReceiver receiver) { taxpayerReceiver_ = std::move(receiver); }
+
     CFrameSettings* settings() const { return settings_.get(); }
     CSaveRetrieveEngine* engine() const { return engine_.get(); }
     tbMainMainTools* toolbar() const { return toolbar_; }
@@ -304,6 +317,9 @@ protected:
     std::vector<std::shared_ptr<PrintWork>> finishingWork_;
     // The run becomes the current one; the previous one stays while its job prints.
     void adoptPrintWork(std::shared_ptr<PrintWork> run);
+    TaxpayerReceiver taxpayerReceiver_;
+    // The engine's view of the client register (recording a saved return's file name).
+    std::unique_ptr<ClientRegisterLink> registerLink_;
 
 
 private:

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class DBasuppgifter;
+
 class WMain : public UXMain {
 public:
     static constexpr const char* versionText = "2007.4";
@@ -57,6 +59,7 @@ public:
     // ---- File commands ----
     int newReturn(kit::CommandEvent& e);
     int openReturn(kit::CommandEvent& e);
+    int openPreviousYear(kit::CommandEvent& e);
     int closeReturn(kit::CommandEvent& e);
     int saveReturn(kit::CommandEvent& e);
     int saveReturnAs(kit::CommandEvent& e);
@@ -109,6 +112,9 @@ private:
     void askStatusChange();
     void askStartStatus();
     void updateClientRegister();
+    // Links the basic-data dialog to the register for its run: the owner's fetch and send, and the
+    // fetched data going into the dialog (the caller restores the receiver afterwards).
+    void linkToRegister(DBasuppgifter& dialog);
     void resetTaxDisplay();
     int question(const RWCString& text);
     int information(const RWCString& text);

@@ -32,6 +32,7 @@ int DocumentFrame::closeDocument()
 }
 
 void DocumentFrame::taxpayerOpened(CPrivatePart*) {}
+void DocumentFrame::taxpayerSaved(CPrivatePart*) {}
 void DocumentFrame::showRecentFileMenu(const RecentFileMenu&) {}
 
 int DocumentFrame::applicationFlag(int)

@@ -44,6 +44,8 @@ public:
     virtual int closeDocument();
     // The taxpayer part of a return that became the open one (the client register's link).
     virtual void taxpayerOpened(CPrivatePart* part);
+    // The open return was saved under its (new) name.
+    virtual void taxpayerSaved(CPrivatePart* part);
 
     // Rebuilds the File menu's recent-file entries and the View check marks.
     virtual void showRecentFileMenu(const RecentFileMenu& menu);

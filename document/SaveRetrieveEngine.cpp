@@ -561,6 +561,8 @@ int CSaveRetrieveEngine::saveDocument(const RWCString& fileName, CPublicPart* he
         if (clientRegister_->locateDatabase(year_))
             clientRegister_->setFileName(header->getProgramName(), part->getPersonalNo(), fileName);
     }
+    if (makeCurrentFlag)
+        frame_->taxpayerSaved(part);
     return 1;
 }
 

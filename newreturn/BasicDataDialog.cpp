@@ -1,5 +1,7 @@
 #include "newreturn/BasicDataDialog.h"
 
+#include "clients/ClientDatabase.h"
+
 #include "core/DateUtil.h"
 #include "core/Files.h"
 #include "core/NumberUtil.h"
@@ -48,7 +50,10 @@ double rateValue(const RWCString& text)
 
 DBasuppgifter::DBasuppgifter(kit::gui::Window* owner) : CDialog(owner, resourceId) {}
 
-DBasuppgifter::~DBasuppgifter() = default;
+DBasuppgifter::~DBasuppgifter()
+{
+    disconnectClientRegister();
+}
 
 void DBasuppgifter::onCreated()
 {
@@ -95,6 +100,12 @@ void DBasuppgifter::onCreated()
     onCheck(121, &DBasuppgifter::onEgnaKommunalskatterClicked);
     onCheck(136, &DBasuppgifter::onSruLamnadClicked);
     onCheck(138, &DBasuppgifter::onEgenBilagenumreringClicked);
+    onCheck(125, &DBasuppgifter::onKommuniceraClicked);
+    if (auto* b = dynamic_cast<kit::gui::zPushButton*>(control(142)))
+        b->setClickHandler([this](kit::gui::zPushButton*) {
+            onImportClicked();
+            return 1;
+        });
     if (auto* c = dynamic_cast<zCheckBox*>(control(139)))
         c->setClickHandler([this](zCheckBox* box) {
             setPostnummerFormat(box->isChecked());
@@ -124,6 +135,11 @@ void DBasuppgifter::onCreated()
                 showPersonFields(false);
     if (importMode_)
         setImportMode();
+    if (useClientRegister) {
+        connectClientRegister();
+        if (existingReturn_)
+            fetchClient();
+    }
 }
 
 void DBasuppgifter::setExistingReturnMode()
@@ -250,6 +266,7 @@ void DBasuppgifter::loadFromPrivatePart()
     setField(109, p.getLand());
     loadChoices();
     enableOwnRates(getCField(121) != 0);
+    lockedNumber_ = getXField(103);
 }
 
 void DBasuppgifter::loadChoices()
@@ -326,6 +343,8 @@ void DBasuppgifter::storeToPrivatePart()
         if (probe.formExists(900, 1) && vtFormServices().recalculatePersonTax)
             vtFormServices().recalculatePersonTax(*formList_);
     }
+    if (connected_ && sendToRegister)
+        sendToRegister(p);
 }
 
 void DBasuppgifter::storeChoices()
@@ -476,6 +495,8 @@ void DBasuppgifter::validatePersonalNumber()
             part_->setTillhorSvKyrkan(0);
         }
     }
+    if (connected_ && nr != lockedNumber_)
+        changeClient(nr);
     int kind = -1;
     if (isAktiebolag(nr) || (nr.length() > 6 && isOrgNumber25200x(nr)) || isEkonomiskForening(nr))
         kind = 1;

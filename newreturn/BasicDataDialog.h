@@ -5,14 +5,20 @@
 // line with the municipal-tax tables and fills the postal town from the postal code; once confirmed,
 // transferToTaxForms writes identity and rates into the tax calculation's data forms.
 //
+// While the dialog is open it is linked to the client register (when 125 "Ska kommunicera" is
+// checked and a register exists): it holds the lock of the client shown and has the owner fetch the
+// client's stored basic data whenever the personal number names another client.
+//
 // Three modes: an existing return (the kind cannot change), a new return (controls keep their
 // defaults, caption "Ny deklaration"), and import (everything read-only but OK "Importera").
 
 #include "dialogs/Dialog.h"
 
 #include <functional>
+#include <memory>
 
 class CForm2Dlist;
+class CMyADODataBase;
 class CPrivatePart;
 struct KommunRecord;
 
@@ -55,6 +61,33 @@ public:
     int loadFields() override;
     int validateField(int id) override;
     void onCreated() override;
+    int onCommand(kit::CommandEvent& e) override;
+
+    // ---- The client-register link ----
+    // Opens the register when 125 is checked; without a register the dialog works on the return alone.
+    void connectClientRegister();
+    // Releases the lock this dialog holds and closes the register.
+    void disconnectClientRegister();
+    // Checks the lock of the client lockedNumber, takes it when free and has the owner fetch the
+    // client's basic data; a client locked by someone else leaves only Avbryt usable.
+    void fetchClient();
+    void setClientAccess(bool on);
+    // Empties the client's own fields (the c/o line, combos, check boxes and radios keep theirs).
+    void clearClientFields();
+    bool isConnected() const { return connected_; }
+    bool holdsLock() const { return lockHeld_; }
+    const RWCString& lockedNumber() const { return lockedNumber_; }
+    // The owner fetches a client's stored basic data into the part (the main window's fetch; what it
+    // finds arrives through lookupMunicipality).
+    std::function<void(CPrivatePart& part)> ownerCallback;
+    // The owner sends the confirmed basic data to the register with the return's file name.
+    std::function<void(CPrivatePart& part)> sendToRegister;
+    // Set by the owner: the dialog connects to the register when it opens (and, for an existing
+    // return, checks and fetches the client shown).
+    bool useClientRegister = false;
+    // The register's program name and the web address named in the connection message.
+    RWCString programName = "veltoran";
+    RWCString homePage;
 
     // The kind texts shown in combo 102, in entry order.
     static const char* const kindTexts[4];
@@ -79,6 +112,13 @@ private:
     void onKommunClicked();
     void onSruLamnadClicked();
     void onEgenBilagenumreringClicked();
+    void onKommuniceraClicked();
+    void onImportClicked();
+    void changeClient(const RWCString& number);
+    void notifyOwner(CPrivatePart& part);
+    // Hands a part with the number of 103 to the owner, keeping the fiscal year shown in 113.
+    void fetchThroughOwner();
+    void connectionFailed(bool whileFetching);
 
     CPrivatePart* part_ = nullptr;
     CForm2Dlist* formList_ = nullptr;
@@ -86,4 +126,8 @@ private:
     bool created_ = false;
     bool kindsWanted_ = false;
     bool importMode_ = false;
+    std::unique_ptr<CMyADODataBase> clientDatabase_;
+    bool connected_ = false;
+    bool lockHeld_ = false;
+    RWCString lockedNumber_;
 };

@@ -804,7 +804,23 @@ Size natural(const ControlDef& c, const TextWidth& tw)
     if (c.hasSize)
         return {c.at.w, c.at.h};
     switch (c.kind) {
-    case ControlKind::Label: return {tw(c.text) + 2, 8};
+    case ControlKind::Label: {
+        // A label with line breaks is as wide as its widest line and a line high for each.
+        int widest = 0, lines = 0;
+        std::string_view rest = c.text.view();
+        for (;;) {
+            const std::size_t end = rest.find('\n');
+            std::string_view line = rest.substr(0, end);
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            widest = std::max(widest, tw(RWCString(std::string(line))));
+            ++lines;
+            if (end == std::string_view::npos)
+                break;
+            rest.remove_prefix(end + 1);
+        }
+        return {widest + 2, 8 * lines};
+    }
     case ControlKind::Edit: case ControlKind::Number: return {editWidth(c), 12};
     case ControlKind::Memo: return {c.widthChars ? 4 * c.widthChars + 8 : 160, 8 * std::max(c.lines, 3) + 4};
     case ControlKind::Combo: case ControlKind::EditCombo:

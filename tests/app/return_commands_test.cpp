@@ -4,6 +4,7 @@
 
 #include "app/WMain.h"
 #include "tests/app/MainWindowFixture.h"
+#include "clients/ClientDatabase.h"
 #include "document/PrivatePart.h"
 #include "document/PublicPart.h"
 #include "document/RecentFiles.h"
@@ -458,4 +459,89 @@ TEST_F(ReturnCommandsTest, APostedMenuCommandRunsAsIfChosenFromTheMenu)
     for (const auto& q : answerer.requests())
         viaMessage.push_back(q.caption.data());
     EXPECT_EQ(viaMessage, chosen);
+}
+
+namespace {
+
+// The register as another program sees it.
+struct Register {
+    CMyADODataBase db{"2007"};
+    Register()
+    {
+        EXPECT_TRUE(db.locateDatabase());
+        EXPECT_EQ(db.openConnection(db.getDataFolder(), "Veltoran"), 1);
+    }
+    CPrivatePart client(const char* number)
+    {
+        CPrivatePart p;
+        EXPECT_EQ(db.loadClient(number, &p, "Veltoran"), 1) << number;
+        return p;
+    }
+};
+
+} // namespace
+
+TEST_F(ReturnCommandsTest, TheClientRegisterFollowsTheReturnThroughNewSaveOpenAndClose)
+{
+    CFrameSettings("2007").setInt("alternativ\\andraStatusFraga", 1);
+    CFrameSettings("2007").setInt("alternativ\\andraStatusFragaPaborjad", 1);
+    // New: the confirmed basic data go to the register at once.
+    answerer.onDialog([](kit::DialogProbe& p) {
+        p.focus(103);
+        p.type("6408233234");
+        p.focus(104);
+        p.type("Eva Exempel");
+        p.focus(1);
+        p.press(1);
+    });
+    kit::CommandEvent newReturn(691);
+    w->dispatchCommand(newReturn);
+    ASSERT_EQ(w->privatePart().getPersonalNo(), "640823-3234");
+    EXPECT_EQ(Register().client("640823-3234").getNamn(), "Eva Exempel");
+
+    // Save: the register learns the file.
+    const RWCString file = folder + "\\eva.dk7";
+    answerer.pickFile(file);
+    command(696);
+    ASSERT_EQ(w->getFileName(), file);
+    EXPECT_TRUE(Register().db.getFileName("Veltoran", "640823-3234").contains("eva.dk7"));
+    EXPECT_EQ(w->statusLine()->text(), "Överföring av basuppgifter för Eva Exempel har gått bra.");
+
+    // The register's data change elsewhere; the return reopened takes them over.
+    command(695);
+    {
+        Register r;
+        CPrivatePart p = r.client("640823-3234");
+        p.setNamn("Eva Ändrad");
+        ASSERT_EQ(r.db.saveClient(&p, "Veltoran", "Alla handläggare", file), 1);
+    }
+    answerer.pickFile(file);
+    command(692);
+    EXPECT_EQ(w->privatePart().getNamn(), "Eva Ändrad");
+
+    // A return kept out of the register is never written, whatever the caller.
+    w->privatePart().setKommunicera(0);
+    w->privatePart().setNamn("Eva Utanför");
+    *w->getModifiedFlag() = 1;
+    command(696);
+    EXPECT_EQ(Register().client("640823-3234").getNamn(), "Eva Ändrad");
+
+    // Without a personal number the status line asks for one.
+    w->privatePart().setKommunicera(1);
+    w->privatePart().setPersonalNo("");
+    *w->getModifiedFlag() = 1;
+    command(696);
+    EXPECT_EQ(w->statusLine()->text(), "Du måste ange ett personnummer för att notera klienten i Fenmarken.");
+}
+
+TEST_F(ReturnCommandsTest, OpenFromLastYearListsLastYearsReturnsAndClearsTheTaxFigureEvenWhenCancelled)
+{
+    w->setStatusItemText(kTaxStatusItem, "Skatt: 1 000 kr");
+    w->settings()->setInt("skatteberakning\\lokalskatt", 1000);
+    answerer.pickFile(std::nullopt);
+    command(694);
+    ASSERT_EQ(answerer.fileRequests().size(), 1u);
+    EXPECT_EQ(answerer.fileRequests().at(0).filters.at(0).patterns, "*.dk6");
+    EXPECT_EQ(w->settings()->getInt("skatteberakning\\lokalskatt"), 0);
+    EXPECT_EQ(w->statusLine()->itemText(kTaxStatusItem), "");
 }

@@ -1,5 +1,9 @@
 #include "newreturn/BasicDataDialog.h"
 
+#include "clients/ClientDatabase.h"
+#include "kit/db/Database.h"
+#include "kit/win/Folders.h"
+
 #include "core/NumberUtil.h"
 #include "core/StringUtil.h"
 #include "document/PrivatePart.h"
@@ -390,3 +394,163 @@ TEST_F(BasicDataDialogTest, ConfirmedDialogWritesTheTaxForms)
 }
 
 } // namespace
+
+// ---- The client-register link ----
+
+class BasicDataRegisterTest : public BasicDataDialogTest {
+protected:
+    BasicDataRegisterTest()
+    {
+        EXPECT_TRUE(db.locateDatabase());
+        EXPECT_EQ(db.openConnection(db.getDataFolder(), "veltoran"), 1);
+        for (auto [number, name, year] : {std::tuple{"640823-3234", "Eva Registrerad", "20070101-20071231"},
+                                          std::tuple{"460412-1113", "Nils Registrerad", "20060701-20070630"}}) {
+            CPrivatePart c;
+            c.setPersonalNo(number);
+            c.setNamn(name);
+            c.setCO("c/o Register");
+            c.setRakenskapsar(year);
+            EXPECT_EQ(db.saveClient(&c, "veltoran", "Alla handläggare", ""), 1);
+        }
+    }
+
+    RWCString holder(const char* number)
+    {
+        RWCString who;
+        return db.isLocked(number, who) ? who : RWCString();
+    }
+
+    // Runs a linked dialog as the main window does: the fetch through the owner lands in the dialog.
+    bool runLinked(std::function<void(DialogProbe&, DBasuppgifter&)> act, bool newReturn = false)
+    {
+        DBasuppgifter d(nullptr);
+        d.setFormList(&r.list());
+        if (newReturn)
+            d.setNewReturnMode();
+        else
+            d.setExistingReturnMode();
+        d.fillDeklarationstypList();
+        d.setPart(&part);
+        d.useClientRegister = true;
+        d.ownerCallback = [this, &d](CPrivatePart& asked) {
+            ++fetches;
+            CMyADODataBase own("2007");
+            if (own.locateDatabase() && own.openConnection(own.getDataFolder(), "veltoran") &&
+                own.loadClient(asked.getPersonalNo(), &asked, "veltoran"))
+                d.lookupMunicipality(asked);
+        };
+        d.sendToRegister = [this](CPrivatePart& p) { sent.push_back(p.getNamn()); };
+        answerer.onDialog([&](DialogProbe& p) { act(p, d); });
+        const bool confirmed = kit::gateway().runModal(d);
+        if (confirmed)
+            d.storeToPrivatePart();
+        wasConnected = d.isConnected();
+        return confirmed;
+    }
+
+    CMyADODataBase db{"2007"};
+    int fetches = 0;
+    bool wasConnected = false;
+    std::vector<RWCString> sent;
+};
+
+TEST_F(BasicDataRegisterTest, HoldsTheShownClientsLockAndMovesItWithTheNumber)
+{
+    part.setPersonalNo("640823-3234");
+    part.setNamn("Eva i deklarationen");
+    part.setRakenskapsar("20070101-20070630");
+    ASSERT_TRUE(runLinked([&](DialogProbe& p, DBasuppgifter& d) {
+        // Opening fetched the register's data and locked the client; the fiscal year shown stays.
+        EXPECT_EQ(p.caption(), "Basuppgifter");
+        EXPECT_EQ(p.text(104), "Eva Registrerad");
+        EXPECT_EQ(p.text(113), "20070101-20070630");
+        EXPECT_TRUE(d.holdsLock());
+        EXPECT_EQ(holder("640823-3234"), kit::userName());
+        // Taking the lock opened the client for editing, within the mode's own rules.
+        EXPECT_TRUE(p.isEnabled(104));
+        EXPECT_FALSE(p.isEnabled(102));
+        EXPECT_FALSE(p.isEnabled(124));
+        EXPECT_FALSE(p.isEnabled(120));
+
+        // Another client: the first one's lock goes, the client fields are emptied (the c/o line
+        // stays until the fetch), the new client is locked and shown.
+        enter(p, 103, "4604121113");
+        leave(p);
+        EXPECT_EQ(holder("640823-3234"), RWCString());
+        EXPECT_EQ(holder("460412-1113"), kit::userName());
+        EXPECT_EQ(p.text(104), "Nils Registrerad");
+        EXPECT_EQ(d.lockedNumber(), "460412-1113");
+
+        // A number the register does not hold: the lock goes, nothing is fetched, the fields are empty.
+        enter(p, 103, "5001011237");
+        leave(p);
+        EXPECT_EQ(holder("460412-1113"), RWCString());
+        EXPECT_EQ(p.text(104), "");
+        EXPECT_EQ(p.text(105), "c/o Register");
+        EXPECT_FALSE(d.holdsLock());
+        enter(p, 104, "Ny Klient");
+        ok(p);
+    }));
+    // The confirmed data go to the register through the owner; the dialog let go of the register.
+    EXPECT_EQ(sent, std::vector<RWCString>{"Ny Klient"});
+    EXPECT_EQ(part.getPersonalNo(), "500101-1237");
+    EXPECT_EQ(part.getRakenskapsar(), "-");
+}
+
+TEST_F(BasicDataRegisterTest, AClientLockedBySomeoneElseCanOnlyBeCancelled)
+{
+    auto raw = kit::db::Connection::open(db.connectionConfig());
+    raw->execute(kit::db::Statement("UPDATE BASINFO SET Locked = 1, LockedBy = ? WHERE PersonalNo = ?")
+                     .bind(RWCString("kollega"))
+                     .bind(RWCString("640823-3234")));
+    part.setPersonalNo("640823-3234");
+    part.setNamn("Eva i deklarationen");
+    EXPECT_FALSE(runLinked([&](DialogProbe& p, DBasuppgifter& d) {
+        EXPECT_EQ(p.caption(), "Denna klient redigeras och är låst av kollega. Försök igen senare.");
+        EXPECT_FALSE(p.isEnabled(104));
+        EXPECT_FALSE(p.isVisible(1));
+        EXPECT_FALSE(p.isVisible(142));
+        EXPECT_FALSE(p.isVisible(141));
+        EXPECT_TRUE(p.isEnabled(2));
+        EXPECT_EQ(p.text(104), "Eva i deklarationen");
+        EXPECT_FALSE(d.holdsLock());
+        p.press(2);
+    }));
+    // The other user's lock is never released by this dialog.
+    EXPECT_EQ(holder("640823-3234"), "kollega");
+    EXPECT_EQ(fetches, 0);
+    EXPECT_FALSE(wasConnected);
+}
+
+TEST_F(BasicDataRegisterTest, WithoutCommunicationOnlyImportFetches)
+{
+    part.setPersonalNo("640823-3234");
+    part.setNamn("Eva i deklarationen");
+    part.setRakenskapsar("20070101-20070630");
+    EXPECT_FALSE(runLinked([&](DialogProbe& p, DBasuppgifter& d) {
+        EXPECT_EQ(fetches, 1);
+        // Communication off: the lock goes at once.
+        p.check(125, false);
+        EXPECT_FALSE(d.holdsLock());
+        EXPECT_EQ(holder("640823-3234"), RWCString());
+        // Another client's lock is not taken and nothing is fetched while it is off.
+        enter(p, 103, "4604121113");
+        leave(p);
+        EXPECT_EQ(fetches, 1);
+        EXPECT_EQ(holder("460412-1113"), RWCString());
+        EXPECT_EQ(p.text(104), "");
+        // Import fetches all the same, shows the fetched fiscal year and leaves 125 off.
+        p.press(142);
+        EXPECT_EQ(fetches, 2);
+        EXPECT_EQ(p.text(104), "Nils Registrerad");
+        EXPECT_EQ(p.text(113), "20060701-20070630");
+        EXPECT_FALSE(p.isChecked(125));
+        EXPECT_EQ(holder("460412-1113"), RWCString());
+        // On again: the client shown is checked and locked.
+        p.check(125, true);
+        EXPECT_EQ(holder("460412-1113"), kit::userName());
+        p.press(2);
+    }));
+    EXPECT_EQ(holder("460412-1113"), RWCString());
+    EXPECT_FALSE(wasConnected);
+}

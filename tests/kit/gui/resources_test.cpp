@@ -205,3 +205,19 @@ TEST(ResourceTool, RefusesWithFileAndLine)
     EXPECT_EQ(runOn("STRINGTABLE\n 1 \"\xC3\x85\"\nEND\n", &err), 0);
     fs::remove_all(dir);
 }
+
+// A label with a line break is as wide as its widest line and two lines high, so the row makes room
+// for both.
+TEST(ResourceLayout, ALabelWithALineBreakShowsBothLines)
+{
+    res::Script s = parseOk("DIALOG 1 \"x\"\n"
+                            "  ROW LABEL -1 \"Läns kommun\\r\\nförsamlingskod:\" EDIT 115 WIDTH 6\n"
+                            "  ROW LABEL -1 \"Ort:\" EDIT 116 WIDTH 6\n"
+                            "END\n");
+    res::DialogDef& d = s.dialogs.at(1);
+    res::layout(d, fourPerChar);
+    const res::ControlDef& label = d.controls[0];
+    EXPECT_EQ(label.rect.h, 16);
+    EXPECT_EQ(label.rect.w, 4 * 15 + 2);
+    EXPECT_GE(d.control(116)->rect.y, label.rect.y + label.rect.h);
+}
