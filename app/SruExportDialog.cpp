@@ -12,6 +12,8 @@
 #include "kit/print/PrinterDisplay.h"
 #include "kit/ui/Gateway.h"
 
+#include <cctype>
+
 namespace {
 
 constexpr int kShowCombo = 102, kFromEdit = 103, kToEdit = 104, kCheckFiles = 142, kMedielev = 193,
@@ -109,11 +111,6 @@ void DExportSRUDiskett::onCreated()
     for (int id : {kFromEdit, kToEdit})
         if (kit::gui::zControl* edit = control(id)) {
             edit->setText(id == kFromEdit ? fromDate_ : toDate_);
-            edit->setFocusHook([this](kit::gui::zControl*, bool gained) {
-                if (!gained)
-                    onDatesChanged();
-                return 0;
-            });
         }
 
     kit::gui::zControl* pane = control(kTablePane);
@@ -246,7 +243,8 @@ int DExportSRUDiskett::sortList(int code, int force)
     context_.settings->setInt("sruElda\\sorteraEfter", code);
     if (context_.status)
         context_.status("Sortering pågår...");
-    if (CClientList* list = scanner_ ? scanner_->shownList() : nullptr)
+    // No sort column keeps the list's own order (every entry would compare equal).
+    if (CClientList* list = scanner_ ? scanner_->shownList() : nullptr; list && code != srusort::none)
         list->sortByColumn(code);
     if (context_.status)
         context_.status("Sortering avslutad");
@@ -298,6 +296,13 @@ void DExportSRUDiskett::onDatesChanged()
     refreshList();
 }
 
+int DExportSRUDiskett::validateField(int id)
+{
+    if (id == kFromEdit || id == kToEdit)
+        onDatesChanged();
+    return CDialog::validateField(id);
+}
+
 void DExportSRUDiskett::onCheckFiles()
 {
     const int answer = kit::gateway().messageBox(
@@ -333,15 +338,27 @@ void DExportSRUDiskett::printList()
                        printRun_);
 }
 
+// Only web addresses are opened: an address naming another scheme (file:, javascript: ...) is
+// refused, and one without a scheme is taken as https.
+RWCString webAddress(const RWCString& address)
+{
+    if (address.isNull())
+        return RWCString();
+    const std::string& a = address.str();
+    const std::size_t colon = a.find(':');
+    bool scheme = colon != std::string::npos && colon > 0;
+    for (std::size_t i = 0; scheme && i < colon; ++i)
+        scheme = std::isalpha(static_cast<unsigned char>(a[i])) || a[i] == '+' || a[i] == '-';
+    if (!scheme)
+        return "https://" + address;
+    const RWCString lower = toLowerSwedish(address);
+    return lower.index("http://") == 0 || lower.index("https://") == 0 ? address : RWCString();
+}
+
 void DExportSRUDiskett::openEtjanstAddress()
 {
     const RWCString address = trimLeft(trimRight(context_.settings->getSkatteverketAdress()));
-    const RWCString lower = toLowerSwedish(address);
-    RWCString url = address;
-    if (lower.index("://") == RW_NPOS && !address.isNull())
-        url = "https://" + address;
-    else if (lower.index("http://") != 0 && lower.index("https://") != 0)
-        url = RWCString();
+    const RWCString url = webAddress(address);
     if (url.isNull()) {
         kit::gateway().messageBox(handle(), "Adressen till E-tjänsten är ingen webbadress: " + address,
                                   context_.programName, kit::mb::Ok | kit::mb::IconExclamation);

@@ -64,6 +64,8 @@ public:
 
     void onCreated() override;
     int onCommand(kit::CommandEvent& e) override;
+    // Leaving a date field stores the dates and filters the list again.
+    int validateField(int id) override;
 
     // Scans the data folder anew (when it exists) and shows the list, filtered and sorted.
     void buildList();
@@ -109,6 +111,10 @@ private:
     std::shared_ptr<zPrinterDisplay> printer_;
     std::shared_ptr<ClientListPrintRun> printRun_;
 };
+
+// The address as it is opened: an http or https address as it stands, one without a scheme as
+// https; empty for any other scheme.
+RWCString webAddress(const RWCString& address);
 
 // The export list's warning about the open return, or empty when it need not be shown.
 RWCString openReturnExportWarning(const RWCString& fileName, bool exportable);

@@ -80,9 +80,14 @@ CClientTable::CClientTable(kit::gui::Window* owner, const kit::gui::Rect& where,
 void CClientTable::refresh()
 {
     const int entries = model_->clientList ? model_->clientList->count() : 0;
+    const int column = currentColumn();
+    const int row = currentRow();
     model_->setDimensions(columnCount, std::max(entries, minimumRows));
     model_->contentChanged();
     zTable::refresh();
+    // The current cell stays where it was (the marks act on it).
+    if (row >= 1 && row <= model_->rows() && column >= 1)
+        setCurrentCell(column, row);
     invalidate();
 }
 
