@@ -87,8 +87,9 @@ public:
     int fieldChangedQuiet(int fieldId) override;
     // The text of the field's value in the own instance; 1 when found.
     int getFieldValueText(int fieldId, RWCString& out) override;
-    // Clears the instance mark of the return's main form and, unless recalculating, marks the field
-    // as entered by the user. Page classes that override it call this version. Returns 0.
+    // Clears the instance mark of the return's main form and, unless recalculating or the field was
+    // just handed back to the calculation (command 13990), marks the field as entered by the user.
+    // Page classes that override it call this version. Returns 0.
     int fieldChanged(int fieldId) override;
     // When the field gained the focus (low byte of `gained`), shows its help text in the status
     // line, also an empty one. Returns 0.
@@ -406,6 +407,9 @@ protected:
 
     CForm2Dlist* formList_;
     int inRecalculation_ = 0;
+    // The field just handed back to the calculation by "Koppla på automatiken igen": the next field
+    // change (the window's report of the popup's field) leaves it unmarked.
+    int automaticField_ = 0;
     // Working members of the form classes.
     int workInt[13] = {};
     RWCString workText1;

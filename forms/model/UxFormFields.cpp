@@ -197,8 +197,9 @@ int CUxForm::fieldChanged(int fieldId)
         if (const int mainForm = findMainForm(*formList_, series::Taxeringsblanketter))
             setInstanceMark(mainForm, 1, 0);
     }
-    if (!inRecalculation_)
+    if (!inRecalculation_ && fieldId != automaticField_)
         setUserEntered(fieldId, 1);
+    automaticField_ = 0;
     return CFormControl::fieldChanged(fieldId);
 }
 

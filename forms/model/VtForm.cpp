@@ -65,7 +65,9 @@ int CVtForm::onCommand(kit::Event& event)
     } else if (id >= ChooseFile1 && id <= ChooseFile3) {
         chooseReturnFile(id - ChooseFile1 + 1);
     } else if (id == Automatik) {
-        reconnectAutomatic();
+        // The form window reports the popup's field as changed once the menu has closed; that report
+        // must not mark the field as typed again.
+        automaticField_ = reconnectAutomatic();
     } else if (id >= Share0 && id <= Share4) {
         applyFraction(id - Share0);
     } else if (id == Transfer1 || id == Transfer2) {
@@ -80,9 +82,12 @@ int CVtForm::onCommand(kit::Event& event)
     return 1;
 }
 
-int CVtForm::goToLinkedForm(int, int)
+int CVtForm::goToLinkedForm(int index, int fieldId)
 {
-    return commandTarget().fieldId;
+    if (fieldId == 0)
+        fieldId = commandTarget().fieldId;
+    followLink(index, fieldId);
+    return fieldId;
 }
 
 int CVtForm::reconnectAutomatic()

@@ -88,6 +88,38 @@ RWCString CVtForm::getAddressLine() const
     return joinAddress(getGatuadress(), getPostadress());
 }
 
+void CVtForm::writeAttachmentHead(const AttachmentHead& head)
+{
+    RWCString name = getNamn();
+    RWCString number = getPersonOrgNummer();
+    if (head.source == HeadSource::BasWhenPresent && formExists(form::BAS, 1)) {
+        CBasFormData bas;
+        readBasFormData(bas);
+        name = bas.name;
+        number = bas.personOrgNr;
+    }
+    if (head.nameFieldId != 0)
+        setFieldText(head.nameFieldId, name);
+    if (head.numberFieldId != 0)
+        setFieldText(head.numberFieldId, number);
+    if (head.attachmentFieldId != 0 && head.ownNumberFieldId != 0)
+        showAttachmentNumber(head.attachmentFieldId, head.ownNumberFieldId);
+}
+
+void CVtForm::showAttachmentNumber(int attachmentFieldId, int ownNumberFieldId)
+{
+    if (isEgenBilagenumrering() != 0) {
+        setFieldHiddenOfInstance(attachmentFieldId, instance_, 1);
+        setFieldHiddenOfInstance(ownNumberFieldId, instance_, 0);
+        setFieldEnabled(ownNumberFieldId, 1);
+        return;
+    }
+    setFieldHiddenOfInstance(attachmentFieldId, instance_, 0);
+    setFieldHiddenOfInstance(ownNumberFieldId, instance_, 1);
+    setFieldText(ownNumberFieldId, "");
+    setFieldValue(attachmentFieldId, getAttachmentNumber(pageIdToFormNo(pageId_)));
+}
+
 RWCString CVtForm::getBasAddressLine() const
 {
     CBasFormData bas;

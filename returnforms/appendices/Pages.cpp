@@ -1,5 +1,8 @@
 #include "returnforms/appendices/Pages.h"
 
+#include "returnforms/appendices/SB1.h"
+#include "returnforms/appendices/SB2.h"
+
 namespace {
 
 // Ascending page ids. A form's class lands by naming its builder in the form's rows.
@@ -7,8 +10,8 @@ constexpr PageRow kPages[] = {
     {270000, "CBSA_1"},
     {530000, "CBJB_1"},
     {530005, "CBJB_2"},
-    {540000, "CSB1_1"},
-    {542000, "CSB2_1"},
+    {540000, "CSB1_1", makePage<CSB1_1>},
+    {542000, "CSB2_1", makePage<CSB2_1>},
     {555000, "CBSK_1"},
     {560000, "CBUFS_1"},
     {565000, "CBUFH_1"},

@@ -1,5 +1,9 @@
 #include "returnforms/supplementary/Pages.h"
 
+#include "returnforms/supplementary/KL.h"
+#include "returnforms/supplementary/T1.h"
+#include "returnforms/supplementary/T2.h"
+
 namespace {
 
 // Ascending page ids. A form's class lands by naming its builder in the form's rows.
@@ -8,8 +12,8 @@ constexpr PageRow kPages[] = {
     {145000, "C2004B_1"},
     {200000, "CEGEN_1"},
     {201000, "CEGEN2_1"},
-    {220000, "CT2_1"},
-    {235000, "CT1_1"},
+    {220000, "CT2_1", makePage<CT2_1>},
+    {235000, "CT1_1", makePage<CT1_1>},
     {265000, "CFR_1"},
     {265005, "CFR_2"},
     {265010, "CFR_3"},
@@ -78,7 +82,7 @@ constexpr PageRow kPages[] = {
     {520005, "C1980_2"},
     {525000, "C1981_1"},
     {525005, "C1981_2"},
-    {535000, "CKL_1"},
+    {535000, "CKL_1", makePage<CKL_1>},
     {661000, "CBN_1"},
     {662000, "CBNM_1"},
     {840000, "CUPPB_1"},

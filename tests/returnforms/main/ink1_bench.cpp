@@ -1,5 +1,6 @@
 // A full recomputation of INK1 (both pages) in a return with 40 attachments: statements of
-// earnings, summary attachments, K10, K4, FR with property units and business forms.
+// earnings and summary attachments (on the program's own KL, SB1 and SB2 pages), K10, K4, FR with
+// property units and business forms.
 
 #include "returnforms/main/INK1.h"
 
