@@ -138,14 +138,14 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     // Open, Save (the new return has no name yet) and Save As ask for a file: cancelled.
     // Save (the new return has no name) and Save As ask for a file name: cancelled.
     // Ny confirms its basic data; the status question before each save is left with Avbryt;
-    // Basuppgifter, "Import av redovisning (SIE)..." (the SIE file list), "Skriv ut...", "Gå till...",
-    // the share table, the two car tables and the two tax tables are closed; last year's SRU files
-    // are asked for after the SIE file list: cancelled.
+    // Basuppgifter, "Import av redovisning (SIE)..." (the SIE file list), "Export SRU/ELDA...",
+    // "Skriv ut...", "Gå till...", the share table, the two car tables and the two tax tables are
+    // closed; last year's SRU files are asked for after the SIE file list: cancelled.
     answerer.completeDialog(true);
     answerer.completeDialog(false).pickFile(std::nullopt);
     answerer.completeDialog(false).pickFile(std::nullopt);
     answerer.completeDialog(false).completeDialog(false).pickFile(std::nullopt);
-    for (int k = 0; k < 7; ++k)
+    for (int k = 0; k < 8; ++k)
         answerer.completeDialog(false);
     for (const auto* it : items) {
         if (it->id == 714 || (it->id >= 441 && it->id <= 464))
