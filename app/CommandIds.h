@@ -21,6 +21,7 @@ enum : int {
     SaveReturn = 696,
     SaveReturnAs = 697,
     BasicData = 698,
+    ExportSru = 708,
     PrintReturn = 712,
     Exit = 714,
     // Redigera

@@ -65,6 +65,10 @@ public:
     int saveReturnAs(kit::CommandEvent& e);
     // Edits the open return's basic data; confirmed, the tax calculation and the form windows follow.
     int editBasicData(kit::CommandEvent& e);
+    // "Export SRU/ELDA...": the export list of the data folder's returns.
+    int exportSru(kit::CommandEvent& e);
+    // An exported return's new taxpayer data into the client register, under its file; nothing said.
+    void recordInRegister(CPrivatePart& part, const RWCString& path);
     // Recomputes the page of every form window and shows its changed fields.
     void refreshFormWindows();
     // "Skriv ut" of a form page's popup: the instance the active form window shows.

@@ -353,6 +353,9 @@ void zTable::build(const Rect& r)
     d.view->viewport()->installEventFilter(d.keyFilter);
     QObject::connect(d.view->selectionModel(), &QItemSelectionModel::selectionChanged, d.view,
                      [this] { selectionChanged_(this); });
+    d.view->horizontalHeader()->setSectionsClickable(true);
+    QObject::connect(d.view->horizontalHeader(), &QHeaderView::sectionClicked, d.view,
+                     [this](int section) { headingClick_(section + 1); });
     setGeometry(r);
 }
 
