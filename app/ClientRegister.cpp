@@ -40,15 +40,6 @@ std::unique_ptr<ClientRegisterLink> makeClientRegisterLink()
     return std::make_unique<RegisterLink>();
 }
 
-int UXMain::sendBasicDataForFile(CPrivatePart& part, const RWCString& fileName)
-{
-    const RWCString own = document_.fileName;
-    document_.fileName = fileName;
-    const int result = exchangeBasicData(part, 1);
-    document_.fileName = own;
-    return result;
-}
-
 int UXMain::exchangeBasicData(CPrivatePart& part, int transfer)
 {
     if (part.getKommunicera() == 0 || isBlank(part.getPersonalNo())) {

@@ -223,8 +223,6 @@ public:
     int exchangeBasicData(CPrivatePart& part, int transfer);
     int fetchBasicData(CPrivatePart& part) { return exchangeBasicData(part, 0); }
     int sendBasicDataWithFileName(CPrivatePart& part) { return exchangeBasicData(part, 1); }
-    // The same for another return's taxpayer data, recorded under that return's file.
-    int sendBasicDataForFile(CPrivatePart& part, const RWCString& fileName);
     // Where fetched basic data go: the open return, or the basic-data dialog while it is open (an
     // empty receiver restores the open return).
     using TaxpayerReceiver = std::function<void(const CPrivatePart&)>;
