@@ -138,12 +138,12 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     // Open, Save (the new return has no name yet) and Save As ask for a file: cancelled.
     // Save (the new return has no name) and Save As ask for a file name: cancelled.
     // Ny confirms its basic data; the status question before each save is left with Avbryt;
-    // Basuppgifter, "Skriv ut...", "Gå till...", the share table, the two car tables and the two tax
-    // tables are closed.
+    // Basuppgifter, "Export SRU/ELDA...", "Skriv ut...", "Gå till...", the share table, the two car
+    // tables and the two tax tables are closed.
     answerer.completeDialog(true);
     answerer.completeDialog(false).pickFile(std::nullopt);
     answerer.completeDialog(false).pickFile(std::nullopt);
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < 9; ++k)
         answerer.completeDialog(false);
     for (const auto* it : items) {
         if (it->id == 714 || (it->id >= 441 && it->id <= 464))
