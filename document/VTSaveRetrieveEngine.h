@@ -18,6 +18,9 @@ public:
                            CPrivatePart* newPart, CForm2Dlist* newList, int makeCurrent) override;
     int importSieTo(const RWCString& sieFile, int target, int option, int flags) override;
     int importSie(const RWCString& sieFile) override;
+    // A sibling program's saved file into the open return through the installed importer
+    // (document/SiblingImport.h): target is the instance the importer fills, flags the asking form's
+    // import command. True when something was copied; the return is then modified.
     bool importSiblingFile(const RWCString& programKey, const RWCString& fileName, int target, bool option,
                            int flags) override;
 };
