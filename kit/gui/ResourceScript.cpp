@@ -414,6 +414,11 @@ private:
                     cd.at.w = static_cast<int>(number(c, "width"));
                     cd.at.h = static_cast<int>(number(c, "height"));
                 }
+            } else if (w == "SIZE") {
+                // A size of its own in the flow of its row (AT places it outside the flow).
+                cd.hasSize = true;
+                cd.at.w = static_cast<int>(number(c, "width"));
+                cd.at.h = static_cast<int>(number(c, "height"));
             } else if (w == "WIDTH") {
                 cd.widthChars = static_cast<int>(number(c, "width"));
             } else if (w == "LIMIT") {

@@ -88,6 +88,21 @@ TEST(ResourceScript, StylesFollowTheDefaultsAndOptions)
     EXPECT_EQ(d.control(11)->className, "button");
 }
 
+TEST(ResourceLayout, SizeTakesItsRoomInTheRow)
+{
+    res::Script s = parseOk("DIALOG 1 \"x\"\n"
+                            "  ROW EDIT 210 WIDTH 10\n"
+                            "  ROW PANE 230 SIZE 100 60\n"
+                            "  ROW EDIT 211 WIDTH 10\n"
+                            "END\n");
+    res::DialogDef& d = s.dialogs.at(1);
+    res::layout(d, fourPerChar);
+    const res::Rect pane = d.control(230)->rect;
+    EXPECT_EQ((std::pair{pane.w, pane.h}), (std::pair{100, 60}));
+    EXPECT_GE(pane.y, d.control(210)->rect.y + d.control(210)->rect.h);
+    EXPECT_GE(d.control(211)->rect.y, pane.y + pane.h);
+}
+
 TEST(ResourceLayout, RowsLabelsGroupsAndButtons)
 {
     res::Script s = parseOk("DIALOG 1 \"x\"\n"
