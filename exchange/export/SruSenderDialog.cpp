@@ -2,6 +2,7 @@
 
 #include "core/PersonNr.h"
 #include "core/Settings.h"
+#include "dialogs/FolderChoice.h"
 #include "kit/ui/Gateway.h"
 #include "kit/win/Paths.h"
 
@@ -76,8 +77,9 @@ void SruSenderTexts::store(CSettings& s) const
 
 RWCString chooseSruFolder(kit::WindowId owner, const RWCString& caption, const RWCString& start)
 {
-    const std::optional<RWCString> chosen = kit::gateway().chooseFolder(owner, caption, start);
-    return chosen ? *chosen : RWCString();
+    CSBDestination chooser(owner, caption);
+    chooser.setStartFolder(start);
+    return chooser.runDialog() ? chooser.getChosenPath() : RWCString();
 }
 
 DSRUBas::DSRUBas(kit::gui::Window* owner, CSettings& settings, std::function<void(int)> help,

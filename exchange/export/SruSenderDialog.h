@@ -24,7 +24,7 @@ struct SruSenderTexts {
 // The folder chooser behind the "Bläddra..." buttons: (owner, caption, start folder) -> the chosen
 // path text, empty when cancelled.
 using SruFolderChooser = std::function<RWCString(kit::WindowId, const RWCString&, const RWCString&)>;
-// The plain chooser of the gateway.
+// The program's folder chooser (dialogs/FolderChoice).
 RWCString chooseSruFolder(kit::WindowId owner, const RWCString& caption, const RWCString& start);
 
 class DSRUBas : public CDialog {
