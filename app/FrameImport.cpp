@@ -17,11 +17,6 @@ constexpr int kSieSearchHelpTopic = 1051;
 
 bool UXMain::chooseSieFile(RWCString& fileName)
 {
-    // The basic-data dialog that shows a file's company data stays hidden until asked for.
-    DBasuppgifter basicData(this);
-    basicData.setExistingReturnMode();
-    basicData.showPersonFields(false);
-
     SieFileDialogSetup setup;
     setup.help = [](int topic) {
         kit::DesktopRequest r;
@@ -38,6 +33,13 @@ bool UXMain::chooseSieFile(RWCString& fileName)
     setup.progress = [this](float percent) { setProgress(percent); };
     setup.printer = printerDisplay_;
     setup.sieFolder = settings_ ? settings_->getSieFolder() : RWCString();
-    setup.basicData = &basicData;
+    // A file's company data in the basic-data dialog, as a company's return shows them.
+    setup.showCompanyData = [this](CPrivatePart& companyData) {
+        DBasuppgifter basicData(this);
+        basicData.setExistingReturnMode();
+        basicData.setPart(&companyData);
+        basicData.showPersonFields(false);
+        kit::gateway().runModal(basicData);
+    };
     return runImportFranRedovisningDialog(this, setup, fileName);
 }

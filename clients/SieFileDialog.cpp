@@ -15,7 +15,7 @@
 #include "kit/print/PrintJob.h"
 #include "kit/print/PrinterDisplay.h"
 #include "kit/win/Paths.h"
-#include "newreturn/BasicDataDialog.h"
+#include "document/PrivatePart.h"
 
 #include <algorithm>
 
@@ -337,7 +337,7 @@ int DImportFranRedovisning::showHelp()
 int DImportFranRedovisning::showCompanyData()
 {
     const RWCString file = getSelectedFile();
-    if (isBlank(file) || !basicData_)
+    if (isBlank(file) || !showCompanyData_)
         return 1;
     CSieImport target;
     CSieParser parser(&target, file, 1);
@@ -362,10 +362,7 @@ int DImportFranRedovisning::showCompanyData()
         record.setPostort(target.getTown());
         record.setTelefonBostad(target.getTelephone());
         record.setRakenskapsar(target.getCurrentYear());
-        basicData_->setPart(&record);
-        kit::gateway().runModal(*basicData_);
-        basicData_->setPart(nullptr);
-        basicData_->hide();
+        showCompanyData_(record);
     }
     status(RWCString());
     return 1;
@@ -431,7 +428,7 @@ bool runImportFranRedovisningDialog(kit::gui::Window* parent, const SieFileDialo
     d.setHelp(setup.help, setup.helpTopic, setup.searchHelpTopic);
     d.setStatusCallbacks(setup.status, setup.progress);
     d.setPrinterDisplay(setup.printer);
-    d.setBasicDataDialog(setup.basicData);
+    d.setCompanyDataViewer(setup.showCompanyData);
     d.rebuildList();
     if (!kit::gateway().runModal(d) || !d.confirmed())
         return false;

@@ -9,12 +9,13 @@
 #include "kit/gui/FormDialog.h"
 #include "kit/tools/Callback.h"
 
+#include <functional>
 #include <memory>
 
 class CClientScanner;
 class CSieClientModel;
 class CSieClientTable;
-class DBasuppgifter;
+class CPrivatePart;
 class zPrinterDisplay;
 
 namespace kit::gui {
@@ -49,7 +50,9 @@ public:
     // The printer display of the print command (borrowed); without one the command makes its own.
     void setPrinterDisplay(std::shared_ptr<zPrinterDisplay> display) { printer_ = std::move(display); }
     // The basic-data dialog that shows a file's company data (borrowed); none shows nothing.
-    void setBasicDataDialog(DBasuppgifter* dialog) { basicData_ = dialog; }
+    // Shows a file's company data (the program's basic-data dialog, read-only); none shows nothing.
+    using CompanyDataViewer = std::function<void(CPrivatePart& companyData)>;
+    void setCompanyDataViewer(CompanyDataViewer viewer) { showCompanyData_ = std::move(viewer); }
 
     // ---- Operations ----
     // The path of the file in the current row; empty when there is none.
@@ -103,7 +106,7 @@ private:
     kit::Callback<void(const RWCString&)> statusCallback_;
     kit::Callback<void(float)> progressCallback_;
     std::shared_ptr<zPrinterDisplay> printer_;
-    DBasuppgifter* basicData_ = nullptr;
+    CompanyDataViewer showCompanyData_;
 
     std::unique_ptr<kit::gui::zToolbar> toolbar_;
     kit::gui::zTabCtrl* tabs_ = nullptr;
@@ -125,7 +128,7 @@ struct SieFileDialogSetup {
     kit::Callback<void(float)> progress;
     std::shared_ptr<zPrinterDisplay> printer;
     RWCString sieFolder;
-    DBasuppgifter* basicData = nullptr;
+    DImportFranRedovisning::CompanyDataViewer showCompanyData;
 };
 
 // Lists the SIE folder and runs the dialog. True when a file was chosen: its path is in `filePath`

@@ -328,9 +328,12 @@ TEST_F(SieFileDialogTest, CompanyDataShowsTheFileInTheBasicDataDialog)
     DImportFranRedovisning d(nullptr);
     EXPECT_FALSE(run(d, [&](DialogProbe& p) {
         command(d, 402); // without a basic-data dialog nothing happens
-        DBasuppgifter basic(nullptr);
-        basic.setExistingReturnMode();
-        d.setBasicDataDialog(&basic);
+        d.setCompanyDataViewer([](CPrivatePart& companyData) {
+            DBasuppgifter basic(nullptr);
+            basic.setExistingReturnMode();
+            basic.setPart(&companyData);
+            kit::gateway().runModal(basic);
+        });
         answerer.onDialog([](DialogProbe& b) {
             EXPECT_EQ(b.text(103), "556000-0001");
             EXPECT_EQ(b.text(104), "Cedrus AB");
@@ -342,7 +345,7 @@ TEST_F(SieFileDialogTest, CompanyDataShowsTheFileInTheBasicDataDialog)
         fs::remove(sie / "a.se");
         answerer.answer(kit::mb::IdOk, "Kan inte öppna SIE filen " + kit::displayPath("c:\\sie\\a.se"));
         command(d, 402);
-        d.setBasicDataDialog(nullptr);
+        d.setCompanyDataViewer(nullptr);
         p.press(2);
     }));
     EXPECT_EQ(answerer.pending(), 0u);
