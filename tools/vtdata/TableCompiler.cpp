@@ -160,31 +160,31 @@ struct Field {
     enum Check { Text, Required, Number, Year, Isin } check;
 };
 
-struct TableSpec {
+struct TableLayout {
     std::size_t recordSize;
     std::vector<Field> fields;
 };
 
-const TableSpec& specOf(TableKind kind)
+const TableLayout& layoutOf(TableKind kind)
 {
-    static const TableSpec share{113,
+    static const TableLayout share{113,
                                  {{"beteckning", "beteckning", 0, 39, Field::Required},
                                   {"kategori", "kategori", 0, 0, Field::Required},
                                   {"deklkurs", "deklkurs", 39, 12, Field::Text},
                                   {"utdelning", "utdelning", 51, 42, Field::Text},
                                   {"isinkod", "isinkod", 93, 20, Field::Text}}};
-    static const TableSpec car{135,
+    static const TableLayout car{135,
                                {{"bilmodell", "bilmodell", 0, 103, Field::Required},
                                 {"år", "ar", 103, 5, Field::Year},
                                 {"nypris", "nypris", 108, 10, Field::Number},
                                 {"förmånsvärde", "formansvarde", 118, 9, Field::Number},
                                 {"bilkod", "bilkod", 127, 8, Field::Text}}};
-    static const TableSpec address{82,
+    static const TableLayout address{82,
                                    {{"namn", "namn", 0, 35, Field::Required},
                                     {"gata/box", "gata/box", 35, 21, Field::Text},
                                     {"postadress", "postadress", 56, 21, Field::Text},
                                     {"adbnr", "adbnr", 77, 5, Field::Text}}};
-    static const TableSpec isin{14, {{"isinkod", "isinkod", 0, 14, Field::Isin}}};
+    static const TableLayout isin{14, {{"isinkod", "isinkod", 0, 14, Field::Isin}}};
     switch (kind) {
     case TableKind::Share: return share;
     case TableKind::Car: return car;
@@ -230,12 +230,12 @@ struct TableRow {
     int line;
 };
 
-std::string tableRecord(const TableSpec& spec, const TableRow& r)
+std::string tableRecord(const TableLayout& layout, const TableRow& r)
 {
-    std::string bytes(spec.recordSize, '\0');
-    for (std::size_t c = 0; c < spec.fields.size(); ++c)
-        if (spec.fields[c].width > 0)
-            std::copy(r.fields[c].view().begin(), r.fields[c].view().end(), bytes.begin() + spec.fields[c].offset);
+    std::string bytes(layout.recordSize, '\0');
+    for (std::size_t c = 0; c < layout.fields.size(); ++c)
+        if (layout.fields[c].width > 0)
+            std::copy(r.fields[c].view().begin(), r.fields[c].view().end(), bytes.begin() + layout.fields[c].offset);
     return bytes;
 }
 
@@ -244,7 +244,7 @@ std::string tableRecord(const TableSpec& spec, const TableRow& r)
 std::vector<TableError> compileTable(TableKind kind, const std::string& bytes, const std::string& stem,
                                      CompiledTable& out)
 {
-    const TableSpec& spec = specOf(kind);
+    const TableLayout& layout = layoutOf(kind);
     std::vector<TableError> errors;
     std::vector<TableRow> rows;
     std::istringstream in(bytes);
@@ -260,25 +260,25 @@ std::vector<TableError> compileTable(TableKind kind, const std::string& bytes, c
         const std::vector<std::string> parts = splitTabs(line);
         if (!headerSeen) {
             headerSeen = true;
-            bool ok = parts.size() == spec.fields.size();
+            bool ok = parts.size() == layout.fields.size();
             for (std::size_t c = 0; ok && c < parts.size(); ++c)
-                ok = kit::fromUtf8(parts[c]) == spec.fields[c].header;
+                ok = kit::fromUtf8(parts[c]) == layout.fields[c].header;
             if (!ok) {
                 std::string names;
-                for (const Field& f : spec.fields)
+                for (const Field& f : layout.fields)
                     names += (names.empty() ? "" : ", ") + std::string(f.name);
                 errors.push_back({lineNo, "the header must name the columns " + names});
             }
             continue;
         }
-        if (parts.size() != spec.fields.size()) {
-            errors.push_back({lineNo, "expected " + std::to_string(spec.fields.size()) + " columns, found " +
+        if (parts.size() != layout.fields.size()) {
+            errors.push_back({lineNo, "expected " + std::to_string(layout.fields.size()) + " columns, found " +
                                           std::to_string(parts.size())});
             continue;
         }
         TableRow r{{}, lineNo};
         for (std::size_t c = 0; c < parts.size(); ++c) {
-            const Field& f = spec.fields[c];
+            const Field& f = layout.fields[c];
             bool lossless = true;
             r.fields.push_back(kit::fromUtf8(parts[c], &lossless));
             const std::string where = std::string(f.name) + " \"" + parts[c] + "\"";
@@ -315,7 +315,7 @@ std::vector<TableError> compileTable(TableKind kind, const std::string& bytes, c
         return errors;
     out = CompiledTable();
     for (const TableRow& r : rows)
-        out.records += tableRecord(spec, r);
+        out.records += tableRecord(layout, r);
     if (kind != TableKind::Share)
         return errors;
     // One file per category, named by the category's place in the source.
@@ -331,7 +331,7 @@ std::vector<TableError> compileTable(TableKind kind, const std::string& bytes, c
         std::string records;
         for (const TableRow& r : rows)
             if (r.fields[1] == categories[k])
-                records += tableRecord(spec, r);
+                records += tableRecord(layout, r);
         out.categoryFiles.emplace_back(file, records);
         out.index += std::string(categories[k].data(), categories[k].length()) + ";" + file + "\n";
     }
