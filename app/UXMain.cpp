@@ -871,8 +871,12 @@ int UXMain::getApplicationFlag(int)
 
 void UXMain::setStatusText(const RWCString& text)
 {
-    if (statusLine() && text.length() < 500)
-        statusLine()->setText(text);
+    if (!statusLine() || text.length() >= 500)
+        return;
+    // The progress marks of the engines and scanners (character 127) have no glyph here: dots.
+    std::string shown(text.view());
+    std::replace(shown.begin(), shown.end(), '\x7F', '.');
+    statusLine()->setText(RWCString(shown));
 }
 
 void UXMain::setWaitCursor(bool wait)

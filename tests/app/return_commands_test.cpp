@@ -547,3 +547,9 @@ TEST_F(ReturnCommandsTest, OpenFromLastYearListsLastYearsReturnsAndClearsTheTaxF
     EXPECT_EQ(w->settings()->getInt("skatteberakning\\lokalskatt"), 0);
     EXPECT_EQ(w->statusLine()->itemText(kTaxStatusItem), "");
 }
+
+TEST_F(ReturnCommandsTest, ProgressMarksInTheStatusLineShowAsDots)
+{
+    w->setStatusText("Uppdaterar Veltoran med värden från SIE fil \x7F\x7F\x7F");
+    EXPECT_EQ(w->statusLine()->text(), "Uppdaterar Veltoran med värden från SIE fil ...");
+}
