@@ -70,27 +70,33 @@ RWCString updatingText(const RWCString& programName, const char* what)
 
 // ---- File drivers ----
 
-int CVTSaveRetrieveEngine::importSie(const RWCString& fileName)
+bool CVTSaveRetrieveEngine::readSieFile(CSieImport& import, const RWCString& fileName)
 {
-    CSieImport import;
     CSieParser parser(&import, fileName, 1);
     if (!parser.isReady()) {
         showBox("Kan inte öppna SIE filen " + kit::displayPath(fileName), kit::mb::Ok | kit::mb::IconStop);
-        return 0;
+        return false;
     }
-    int result = 0;
     cursor(enginecursor::Busy);
     status("Inläsning av värden från SIE fil pågår");
-    if (!parser.parse()) {
-        cursor(enginecursor::Arrow);
+    const bool parsed = parser.parse() != 0;
+    cursor(enginecursor::Arrow);
+    if (!parsed) {
         showBox("Kan inte läsa SIE filen " + kit::displayPath(fileName), kit::mb::Ok | kit::mb::IconStop);
-    } else {
-        cursor(enginecursor::Arrow);
-        status(updatingText(programName_, "SIE fil"));
-        result = transferSieValues(import, fileName);
-        frame().showProjectDisplay();
         status("");
+        return false;
     }
+    status(updatingText(programName_, "SIE fil"));
+    return true;
+}
+
+int CVTSaveRetrieveEngine::importSie(const RWCString& fileName)
+{
+    CSieImport import;
+    if (!readSieFile(import, fileName))
+        return 0;
+    const int result = transferSieValues(import, fileName);
+    frame().showProjectDisplay();
     status("");
     return result;
 }
@@ -98,25 +104,11 @@ int CVTSaveRetrieveEngine::importSie(const RWCString& fileName)
 int CVTSaveRetrieveEngine::importSieTo(const RWCString& fileName, int target, int instance, int bas2003)
 {
     CSieImport import;
-    CSieParser parser(&import, fileName, 1);
-    if (!parser.isReady()) {
-        showBox("Kan inte öppna SIE filen " + kit::displayPath(fileName), kit::mb::Ok | kit::mb::IconStop);
+    if (!readSieFile(import, fileName))
         return 0;
-    }
-    int result = 0;
-    cursor(enginecursor::Busy);
-    status("Inläsning av värden från SIE fil pågår");
-    if (!parser.parse()) {
-        cursor(enginecursor::Arrow);
-        showBox("Kan inte läsa SIE filen " + kit::displayPath(fileName), kit::mb::Ok | kit::mb::IconStop);
-    } else {
-        cursor(enginecursor::Arrow);
-        status(updatingText(programName_, "SIE fil"));
-        frame().showProjectDisplay();
-        result = transferSieValuesTo(import, fileName, target, instance, bas2003 != 0);
-        frame().showProjectDisplay();
-        status("");
-    }
+    frame().showProjectDisplay();
+    const int result = transferSieValuesTo(import, fileName, target, instance, bas2003 != 0);
+    frame().showProjectDisplay();
     status("");
     return result;
 }

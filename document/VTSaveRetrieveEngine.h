@@ -37,6 +37,9 @@ public:
     // The interactive import: the user picks the target form in the target dialog. The result of
     // the transfer (1 when values went into a form).
     int importSie(const RWCString& fileName) override;
+    // Reads an SIE file for an import with the engine's messages and status texts; false when it
+    // could not be opened or read.
+    bool readSieFile(CSieImport& import, const RWCString& fileName);
     // The direct import into (target, instance); target 585 fills BN6 by the account plan (bas2003
     // non-zero: BAS2003, else BAS96).
     int importSieTo(const RWCString& fileName, int target, int instance, int bas2003) override;
