@@ -8,6 +8,9 @@
 #include "forms/model/Catalogue.h"
 #include "kit/gui/Resources.h"
 #include "kit/gui/testing/GuiTest.h"
+#include "kit/win/Folders.h"
+
+#include <cstdlib>
 
 #include <set>
 #include <vector>
@@ -20,9 +23,20 @@ std::vector<CommandTable> themes()
             calculationCommands(), toolCommands(), helpCommands()};
 }
 
+// The main window over the build's program folder, whose tables the Info menu opens.
 class CommandTablesTest : public kit::gui::testing::GuiTest {
 protected:
-    CommandTablesTest() { answerer.answerUnscriptedBoxes(kit::mb::IdOk); }
+    CommandTablesTest()
+    {
+        ::setenv("VELTORAN_PROGRAM_DIR", VT_BIN_DIR, 1);
+        kit::resetCaches();
+        answerer.answerUnscriptedBoxes(kit::mb::IdOk);
+    }
+    ~CommandTablesTest() override
+    {
+        ::unsetenv("VELTORAN_PROGRAM_DIR");
+        kit::resetCaches();
+    }
 };
 
 } // namespace

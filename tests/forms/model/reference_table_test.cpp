@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <string>
 #include <tuple>
@@ -118,15 +120,16 @@ TEST_F(ReferenceTableTest, AShortLastRecordIsIgnored)
     EXPECT_EQ(m.getRowCount(), 4);
 }
 
-// A file of records of any table: each row's texts at the given (offset, width) fields.
+// A file of records of any table: each row's texts at their field offsets, each field of its width.
 template <class Record>
-std::string recordsOf(const std::vector<std::vector<std::pair<int, const char*>>>& rows, const std::vector<int>& widths)
+std::string recordsOf(const std::vector<std::vector<std::pair<int, const char*>>>& rows,
+                      const std::map<int, int>& widthAt)
 {
     std::string bytes;
     for (const auto& row : rows) {
         Record r;
-        for (std::size_t k = 0; k < row.size(); ++k)
-            r.setField(row[k].first, widths[k], row[k].second);
+        for (const auto& [offset, text] : row)
+            r.setField(offset, widthAt.at(offset), text);
         bytes.append(r.bytes.data(), r.bytes.size());
     }
     return bytes;
@@ -141,16 +144,16 @@ TEST_F(ReferenceTableTest, NameSearchesReachTheFirstAndTheLastRecordOfEveryTable
                                              {{0, "BETA AB SER A"}, {39, "20"}},
                                              {{0, "BETA AB SER B"}, {39, "21"}},
                                              {{0, "ÖRN AB"}, {39, "99,75"}, {51, "2,00"}, {93, "XX0000000099"}}},
-                                            {39, 12, 42, 20}));
+                                            {{0, 39}, {39, 12}, {51, 42}, {93, 20}}));
     writeProgramFile("BIL07.ARR", recordsOf<CarRecord>({{{0, "ALFABIL 1,6"}, {103, "2006"}, {127, "AB01"}},
                                                         {{0, "ÖVNINGSBIL"}, {103, "2005"}, {118, "39 800"}, {127, "OV05"}}},
-                                                       {103, 5, 9, 8}));
+                                                       {{0, 103}, {103, 5}, {118, 9}, {127, 8}}));
     writeProgramFile("SKADR2.ARR", recordsOf<AdrRecord>({{{0, "ALFAVERKET"}, {35, "BOX 1"}},
                                                          {{0, "ÖVNINGSVERKET"}, {35, "TORGET 3"}, {56, "300 00 NORDBY"}}},
-                                                        {35, 21}));
+                                                        {{0, 35}, {35, 21}, {56, 21}}));
     writeProgramFile("ISINKOD.ARR", recordsOf<IsinRecord>({{{0, "CH0011037469"}}, {{0, "SE0000102295"}},
                                                            {{0, "SE0000718199"}}},
-                                                          {14}));
+                                                          {{0, 14}}));
     ShareListVRowModel shares(4, 1000, "AKTIE07.ARR");
     CarListVRowModel cars(5, 2600, "BIL07.ARR");
     adrListVRowModel others(3, 200, "SKADR2.ARR", "0");
@@ -222,7 +225,7 @@ TEST_F(ReferenceTableTest, AddressModesShowTheirOwnRowsOnly)
                                                          {{0, "SKATTEVERKETS KONTOR I BYN"}, {35, "BOX 20"}},
                                                          {{0, "SKATTEVERKETS KONTOR I ÖBY"}, {35, "BOX 30"}},
                                                          {{0, "ÖVNINGSVERKET"}, {35, "TORGET 3"}}},
-                                                        {35, 21, 21, 5}));
+                                                        {{0, 35}, {35, 21}, {56, 21}, {77, 5}}));
     adrListVRowModel offices(3, 200, "SKADR1.ARR", "1");
     ASSERT_EQ(offices.getRowCount(), 3);
     EXPECT_EQ(offices.cellText(1, 1), "ALBY");
