@@ -185,6 +185,19 @@ std::vector<CIsGeneralPrintEngine::Column> CKommunPrintEngine::columns() const
             {"LKF-kod", 1600, 1600}};
 }
 
+// Under "LKF-kod" stands the table's code (its sixth column; the fifth is the burial fee), and a
+// parish is cut before the rate printed beside it.
+RWCString CKommunPrintEngine::cellText(int column, int row)
+{
+    if (column == 5)
+        return CIsGeneralPrintEngine::cellText(6, row);
+    RWCString text = CIsGeneralPrintEngine::cellText(column, row);
+    constexpr unsigned kParishWidth = 16;
+    if (column == 2 && text.length() > kParishWidth)
+        text = text(0, kParishWidth);
+    return text;
+}
+
 CKontoPrintEngine::CKontoPrintEngine(kit::gui::Window* owner, ListRows& rows, const RWCString& title,
                                      const RWCString& subtitle, const RWCString& yearText)
     : CIsGeneralPrintEngine(owner, rows, title, subtitle, yearText), heading_(owner ? owner->caption() : RWCString())

@@ -117,6 +117,7 @@ public:
 protected:
     RWCString tableHeading() const override;
     std::vector<Column> columns() const override;
+    RWCString cellText(int column, int row) override;
 };
 
 // The heading is the owner window's caption.

@@ -169,12 +169,15 @@ TEST_F(ListPrintEngineTest, TheCarListPrintsOneModelWithoutGaps)
 
 TEST_F(ListPrintEngineTest, MunicipalCellsStandRightOfTheirHeadings)
 {
-    TableRows t = numbered(2, 5);
+    // The table's six columns: municipality, parish, three rates, the LKF code; the burial fee (the
+    // fifth) is not printed and the code stands under "LKF-kod".
+    TableRows t = numbered(2, 6);
     CKommunPrintEngine e(&frame, t, "Veltoran", "Kommuner", "2007");
     const auto page = printPages(e, 3508).at(0);
+    EXPECT_TRUE(cells(page, "c5").empty());
     const std::map<std::string, std::pair<const char*, int>> columns = {
         {"c1", {"Kommun", 0}}, {"c2", {"Församling", 50}}, {"c3", {"Skattesats", 100}},
-        {"c4", {"Kyrkoavgift", 100}}, {"c5", {"LKF-kod", 0}}};
+        {"c4", {"Kyrkoavgift", 100}}, {"c6", {"LKF-kod", 0}}};
     for (const auto& [column, heading] : columns) {
         const Text* h = find(page, heading.first);
         ASSERT_NE(h, nullptr) << heading.first;
