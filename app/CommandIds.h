@@ -24,6 +24,7 @@ enum : int {
     ImportFromAccounting = 701,
     ImportYearEndFile = 702,
     ImportSruFiles = 704,
+    ExportSru = 708,
     PrintReturn = 712,
     Exit = 714,
     // Redigera

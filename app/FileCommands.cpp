@@ -4,6 +4,7 @@
 
 #include "app/CommandTables.h"
 #include "app/WMain.h"
+#include "app/SruExportDialog.h"
 
 #include "core/DateUtil.h"
 #include "core/Files.h"
@@ -15,6 +16,10 @@
 #include "dialogs/TaxTableDialog.h"
 #include "clients/ClientDatabase.h"
 #include "kit/ui/Gateway.h"
+#include "kit/win/Paths.h"
+#include "core/StringUtil.h"
+#include "exchange/export/SruApprovalScan.h"
+#include "exchange/export/SruProgramHost.h"
 #include "forms/model/VtForm.h"
 
 namespace {
@@ -42,6 +47,7 @@ CommandTable fileCommands()
         {cmd::ImportFromAccounting, &WMain::importFromAccounting},
         {cmd::ImportYearEndFile, &WMain::importYearEndFile},
         {cmd::ImportSruFiles, &WMain::importSruFiles},
+        {cmd::ExportSru, &WMain::exportSru},
     };
     return rows;
 }
@@ -311,4 +317,71 @@ int WMain::exitCommand(kit::CommandEvent&)
 {
     exitApplication();
     return 1;
+}
+
+namespace {
+
+bool holdsSeries(const CForm2Dlist& list, int wanted)
+{
+    for (int s = list.firstSeries(); s > 0; s = list.nextSeries(s))
+        if (s == wanted)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int WMain::exportSru(kit::CommandEvent&)
+{
+    if (!settings_ || !engine())
+        return 0;
+    CSettings& s = *settings_;
+    SruProgramHost host(*engine());
+    host.openReturn = [this] { return document_.fileName; };
+    host.status = [this](const RWCString& t) { setStatusText(t); };
+    host.record = [this](CPrivatePart& part, const RWCString& path) { recordInRegister(part, path); };
+
+    SruExportContext c;
+    c.settings = &s;
+    c.programHeader = document_.header;
+    c.programName = getProgramName();
+    c.versionText = versionText_;
+    c.dataFolder = s.getDataFolder();
+    c.searchSubFolders = static_cast<int>(s.getInt("mappar\\sokUnderMappar"));
+    c.onlyFiledBySru = static_cast<int>(s.getInt("alternativ\\markeradForSRUExportIBasuppgifterna"));
+    c.onlyFinished = static_cast<int>(s.getInt("alternativ\\markeradFinishedIBasuppgifterna"));
+    c.onlySigned = static_cast<int>(s.getInt("alternativ\\markeradSignedIBasuppgifterna"));
+    c.status = [this](const RWCString& t) { setStatusText(t); };
+    c.progress = [this](float p) { setProgress(p); };
+    c.host = &host;
+    c.checkFiles = [this, &s] {
+        updateSruEldaExportFlags(s.getDataFolder(), document_.header, *engine(),
+                                 {[this](const RWCString& t) { setStatusText(t); }, [this](float p) { setProgress(p); }});
+    };
+    c.help = [](int topic) {
+        kit::DesktopRequest r;
+        r.kind = kit::DesktopRequest::ShowHelp;
+        r.target = getProgramFolder() + "\\veltoran.chm";
+        r.helpContext = topic;
+        kit::gateway().desktop(r);
+    };
+    DExportSRUDiskett dialog(this, std::move(c));
+    const RWCString warning = openReturnExportWarning(
+        kit::displayPath(document_.fileName),
+        holdsSeries(document_.formList, series::Taxeringsblanketter) && document_.privatePart.getExportViaSRU() != 0);
+    if (!warning.isNull())
+        box(warning, kit::mb::Ok | kit::mb::IconExclamation);
+    kit::gateway().runModal(dialog);
+    setProgress(0);
+    return 1;
+}
+
+void WMain::recordInRegister(CPrivatePart& part, const RWCString& path)
+{
+    if (part.getKommunicera() == 0 || isBlank(part.getPersonalNo()))
+        return;
+    CMyADODataBase db(getYear());
+    if (!db.locateDatabase() || !db.openConnection(db.getDataFolder(), getProgramName()))
+        return;
+    db.saveClient(&part, getProgramName(), "Alla handläggare", path);
 }

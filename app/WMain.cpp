@@ -16,6 +16,7 @@
 #include "kit/win/Paths.h"
 #include "core/StringUtil.h"
 #include "document/VTSaveRetrieveEngine.h"
+#include "exchange/export/SruApprovalScan.h"
 #include "forms/model/Catalogue.h"
 #include "kit/desktop/FileTypes.h"
 #include "kit/gui/Resources.h"
@@ -219,8 +220,17 @@ void WMain::firstStartOfRelease()
         settings_->setInt("basuppgifterSRU\\forstaSRUELDAversionen", 0);
         settings_->setInt("programInformation\\forstaGangen20071", 1);
     }
-    // The scan of returns approved for SRU export comes with the export; its once-only flag stays 0
-    // until then. The export list's date filters start empty on every start of this release.
+    // Once per installation: the returns of the data folder get their SRU export mark (returns of
+    // earlier releases lack it). Not when the data folder is the program folder.
+    if (settings_->getInt("basuppgifterSRU\\forstaSRUELDAversionen") == 0) {
+        const RWCString data = settings_->getDataFolder();
+        if (engine() && toLowerSwedish(data) != toLowerSwedish(getProgramFolder()))
+            updateSruEldaExportFlags(data, document_.header, *engine(),
+                                     {[this](const RWCString& t) { setStatusText(t); },
+                                      [this](float p) { setProgress(p); }});
+        settings_->setInt("basuppgifterSRU\\forstaSRUELDAversionen", 1);
+    }
+    // The export list's date filters start empty on every start of this release.
     settings_->setSruEldaVisaFranDatum(RWCString());
     settings_->setSruEldaVisaTillDatum(RWCString());
 }

@@ -67,6 +67,10 @@ public:
     int editBasicData(kit::CommandEvent& e);
     // "Impor&t av redovisning (SIE)...": an SIE file of the accounting program into the open return.
     int importFromAccounting(kit::CommandEvent& e);
+    // "Export SRU/ELDA...": the export list of the data folder's returns.
+    int exportSru(kit::CommandEvent& e);
+    // An exported return's new taxpayer data into the client register, under its file; nothing said.
+    void recordInRegister(CPrivatePart& part, const RWCString& path);
     // Recomputes the page of every form window and shows its changed fields.
     void refreshFormWindows();
     // "Skriv ut" of a form page's popup: the instance the active form window shows.

@@ -37,6 +37,13 @@ CBackupClientEntry::CBackupClientEntry(const RWCString& filePath_, const RWCStri
 {
 }
 
+CBackupClientEntry::CBackupClientEntry(const RWCString& filePath_, const RWCString& name_,
+                                       const RWCString& orgNumber_, const RWCString& customerNumber_,
+                                       const RWCString& fileDate_, int sequence_, int marked)
+    : CClientEntry(filePath_, name_, orgNumber_, customerNumber_, fileDate_, sequence_), backupMarked(marked)
+{
+}
+
 CSruClientEntry::CSruClientEntry(const RWCString& filePath_, const RWCString& name_, const RWCString& orgNumber_,
                                  const RWCString& customerNumber_, const RWCString& fileDate_,
                                  const RWCString& sruDate_, int sequence_, int workStatus_, int toBeFiledBySru_,
@@ -114,8 +121,7 @@ int CClientList::append(std::unique_ptr<CClientEntry> entry)
 
 int CClientList::addEntry(const RWCString& filePath, const CPrivatePart& taxpayer)
 {
-    return append(std::make_unique<CClientEntry>(filePath, taxpayer.getNamn(), taxpayer.getPersonalNo(),
-                                                 taxpayer.getKundnummer(), count()));
+    return addEntryFromTexts(filePath, getFileDateText(filePath), taxpayer);
 }
 
 int CClientList::addEntryFromRecord(const CClientEntry& entry)
@@ -260,10 +266,11 @@ int CClientList::countExportMarks() const
 
 // ---- The backup list ----
 
-int CBackupClientList::addEntry(const RWCString& filePath, const CPrivatePart& taxpayer)
+int CBackupClientList::addEntryFromTexts(const RWCString& filePath, const RWCString& fileDate,
+                                         const CPrivatePart& taxpayer)
 {
     return append(std::make_unique<CBackupClientEntry>(filePath, taxpayer.getNamn(), taxpayer.getPersonalNo(),
-                                                       taxpayer.getKundnummer(), count(), 1));
+                                                       taxpayer.getKundnummer(), fileDate, count(), 1));
 }
 
 int CBackupClientList::addEntryFromRecord(const CBackupClientEntry& entry)
@@ -347,13 +354,13 @@ bool CSruClientList::passesFilter(const RWCString& fileDate, const RWCString& sr
     return true;
 }
 
-int CSruClientList::addEntry(const RWCString& filePath, const CPrivatePart& taxpayer)
+int CSruClientList::addEntryFromTexts(const RWCString& filePath, const RWCString& fileDate,
+                                      const CPrivatePart& taxpayer)
 {
     const int exportable = taxpayer.getExportViaSRU() != 0 ? 1 : 0;
     const int toBeFiled = taxpayer.getLamnasViaSRU() != 0 ? 1 : 0;
     const int status = static_cast<int>(taxpayer.getStatus());
     const RWCString sruDate = taxpayer.getDatumSRULamnad();
-    const RWCString fileDate = getFileDateText(filePath);
     if (!passesFilter(fileDate, sruDate, status, toBeFiled, exportable))
         return 0;
     return append(std::make_unique<CSruClientEntry>(filePath, taxpayer.getNamn(), taxpayer.getPersonalNo(),

@@ -60,6 +60,8 @@ class CBackupClientEntry : public CClientEntry {
 public:
     CBackupClientEntry(const RWCString& filePath, const RWCString& name, const RWCString& orgNumber,
                        const RWCString& customerNumber, int sequence, int marked);
+    CBackupClientEntry(const RWCString& filePath, const RWCString& name, const RWCString& orgNumber,
+                       const RWCString& customerNumber, const RWCString& fileDate, int sequence, int marked);
     int backupMarked = 1;
 };
 
@@ -109,7 +111,7 @@ public:
     virtual int addEntry(const RWCString& filePath, const CPrivatePart& taxpayer);
     // A copy of the entry's texts with a new sequence number.
     virtual int addEntryFromRecord(const CClientEntry& entry);
-    // As addEntry with the given date.
+    // As addEntry with the given date (the scanner gives the date its folder search found).
     virtual int addEntryFromTexts(const RWCString& filePath, const RWCString& fileDate,
                                   const CPrivatePart& taxpayer);
 
@@ -135,10 +137,10 @@ private:
 
 class CBackupClientList : public CClientList {
 public:
-    // A marked backup entry.
-    int addEntry(const RWCString& filePath, const CPrivatePart& taxpayer) override;
+    // addEntry adds a marked backup entry.
+    int addEntryFromTexts(const RWCString& filePath, const RWCString& fileDate,
+                          const CPrivatePart& taxpayer) override;
     using CClientList::addEntryFromRecord;
-    using CClientList::addEntryFromTexts;
     // A copy of the entry's four texts and its mark; the date read from the file.
     int addEntryFromRecord(const CBackupClientEntry& entry);
     // The extra text is not used.
@@ -168,8 +170,9 @@ public:
     bool passesFilter(const RWCString& fileDate, const RWCString& sruDate, int workStatus, int toBeFiledBySru,
                       int exportable) const;
 
-    // An unmarked SRU entry from the taxpayer data when it passes the filter.
-    int addEntry(const RWCString& filePath, const CPrivatePart& taxpayer) override;
+    // addEntry adds an unmarked SRU entry from the taxpayer data when it passes the filter.
+    int addEntryFromTexts(const RWCString& filePath, const RWCString& fileDate,
+                          const CPrivatePart& taxpayer) override;
     // An unmarked copy of the entry when its values pass the filter.
     int addEntryIfShown(const CSruClientEntry& entry);
     int compareEntries(int code, int row1, int row2) const override;

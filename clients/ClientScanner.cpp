@@ -3,12 +3,18 @@
 #include "core/Files.h"
 #include "core/StringUtil.h"
 #include "document/PrivatePart.h"
+#include "document/PublicPart.h"
+#include "kit/archive/Archive.h"
+#include "kit/archive/Storable.h"
+#include "kit/tools/BinFile.h"
 #include "exchange/SieImport.h"
 #include "exchange/SieParser.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <ctime>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -30,7 +36,65 @@ RWCString childPath(const RWCString& folder, const RWCString& name)
     return folder + "\\" + name;
 }
 
+// YYYYMMDD of a modification time, in local time as getFileDateText gives it.
+RWCString dateText(std::int64_t time)
+{
+    const std::time_t t = static_cast<std::time_t>(time);
+    std::tm lt{};
+    localtime_r(&t, &lt);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d", lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday);
+    return RWCString(buf);
+}
+
+// How much of a return is read first: the header and the taxpayer part fit unless their texts are
+// very long; then the whole file is read.
+constexpr std::size_t headPrefix = 16384;
+
+bool readHeadFrom(kit::Archive& archive, const CPublicPart& program, CPrivatePart& out)
+{
+    CPublicPart header;
+    persistStorable(archive, header);
+    if (!archive.isGood())
+        return false;
+    header.checkCompatibility(program);
+    if (!header.getOk())
+        return false;
+    persistStorable(archive, out);
+    return archive.isGood();
+}
+
 } // namespace
+
+int loadReturnTaxpayer(const RWCString& path, const void* context, CPrivatePart& out, int)
+{
+    const auto* program = static_cast<const CPublicPart*>(context);
+    if (!program)
+        return 0;
+    std::string head;
+    bool whole = false;
+    {
+        kit::BinFile file(path, "rb");
+        if (!file.isReading())
+            return 0;
+        const std::int64_t size = file.remaining();
+        whole = size <= static_cast<std::int64_t>(headPrefix);
+        head.resize(whole ? static_cast<std::size_t>(size) : headPrefix);
+        file.readBytes(head.data(), head.size());
+    }
+    CPrivatePart part;
+    kit::Archive prefix = kit::Archive::memoryReader(std::move(head));
+    bool ok = readHeadFrom(prefix, *program, part);
+    if (!ok && !whole) {
+        part.reset();
+        kit::Archive archive(path, "rb");
+        ok = readHeadFrom(archive, *program, part);
+    }
+    if (!ok)
+        return 0;
+    out = part;
+    return 1;
+}
 
 bool isCandidateFile(const RWCString& fileName)
 {
@@ -103,9 +167,10 @@ void CClientScanner::readFiles(const RWCString& folder)
         bool read = false;
         if (loadCallback) {
             read = loadCallback(path, headerContext, taxpayer, 1) != 0;
+            // The date comes from the search, which has already read the file's times.
             if (read && scannedList_) {
                 const CPrivatePart copy(taxpayer);
-                scannedList_->addEntry(path, copy);
+                scannedList_->addEntryFromTexts(path, dateText(found.writeTime), copy);
             }
         }
         ++doneCount;

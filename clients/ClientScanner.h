@@ -28,6 +28,11 @@ struct CLoadingStatus {
     kit::Callback<void(float)> progressCallback;
 };
 
+// The standard load callback: reads the header and the taxpayer part of a saved return without a
+// message; 1 when the header passes the check against the program header (`context`, a CPublicPart)
+// and the taxpayer part was read whole.
+int loadReturnTaxpayer(const RWCString& path, const void* context, CPrivatePart& out, int flag);
+
 // True unless the name is "." or ".." or its extension marks a file that is never a return.
 bool isCandidateFile(const RWCString& fileName);
 

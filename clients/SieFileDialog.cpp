@@ -81,7 +81,7 @@ DImportFranRedovisning::DImportFranRedovisning(kit::gui::Window* parent) : zForm
     openButton->setDefault(true);
     new kit::gui::zBitmapButton(this, 2, "&Avbryt", cancel);
 
-    model_ = std::make_unique<CSieClientModel>(CSieClientTable::columnCount, CSieClientTable::minimumRows);
+    model_ = std::make_unique<CSieClientModel>(5, 20);
     table_ = std::make_unique<CSieClientTable>(this, kit::gui::Rect{0, 0, 100, 100}, model_.get());
     layoutControls();
 }

@@ -137,6 +137,7 @@ int CIsGeneralPrintEngine::draw(kit::gui::Display& d)
         }
         ++currentRow_;
     }
+    lineY_ = y;
     drawAfterRows(y);
     return 1;
 }

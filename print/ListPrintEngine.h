@@ -84,6 +84,8 @@ protected:
     ListRows& rows_;
     RWCString title_, subtitle_, yearText_;
     kit::gui::Rect pageRect_;
+    // Where the next line of the page would go, after draw.
+    int lineY_ = 0;
 
 private:
     int pageNumber_ = 1;

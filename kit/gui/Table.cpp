@@ -185,7 +185,6 @@ struct zTable::TableImpl {
     std::map<int, RWCString> headings;
     std::vector<Attribute> attributes;
     QObject* keyFilter = nullptr;
-    Point lastPress;
 };
 
 QVariant TableAdapter::data(const QModelIndex& index, int role) const
@@ -291,8 +290,6 @@ public:
             auto* me = static_cast<QMouseEvent*>(e);
             const QModelIndex i = t_->tableImpl()->view->indexAt(me->position().toPoint());
             const int b = me->button() == Qt::RightButton ? RightButton : me->button() == Qt::MiddleButton ? MiddleButton : LeftButton;
-            const QPoint at = t_->tableImpl()->view->viewport()->mapTo(t_->tableImpl()->view, me->position().toPoint());
-            t_->tableImpl()->lastPress = Point{at.x(), at.y()};
             return t_->mouseDownHook()(b, i.isValid() ? i.column() + 1 : 0, i.isValid() ? i.row() + 1 : 0) != 0;
         }
         if (e->type() == QEvent::MouseButtonDblClick) {
@@ -356,8 +353,9 @@ void zTable::build(const Rect& r)
     d.view->viewport()->installEventFilter(d.keyFilter);
     QObject::connect(d.view->selectionModel(), &QItemSelectionModel::selectionChanged, d.view,
                      [this] { selectionChanged_(this); });
+    d.view->horizontalHeader()->setSectionsClickable(true);
     QObject::connect(d.view->horizontalHeader(), &QHeaderView::sectionClicked, d.view,
-                     [this](int section) { headingClicked_(section + 1); });
+                     [this](int section) { headingClick_(section + 1); });
     setGeometry(r);
 }
 
@@ -384,8 +382,6 @@ RWCString zTable::heading(int column) const
 
 void zTable::setColumnWidth(int column, int pixels) { table_->view->setColumnWidth(column - 1, pixels); }
 int zTable::columnWidth(int column) const { return table_->view->columnWidth(column - 1); }
-Point zTable::lastPressPoint() const { return table_->lastPress; }
-
 int zTable::rowNumberWidth() const { return table_->view->verticalHeader()->width(); }
 void zTable::setRowNumberWidth(int pixels) { table_->view->verticalHeader()->setFixedWidth(pixels); }
 void zTable::setRowHeight(int pixels) { table_->view->verticalHeader()->setDefaultSectionSize(pixels); }

@@ -150,11 +150,9 @@ public:
     void setCellChangedHook(kit::Callback<void(int, int)> fn) { cellChanged_ = std::move(fn); }
     void setSelectionHook(kit::Callback<void(zTable*)> fn) { selectionChanged_ = std::move(fn); }
     void setDoubleClickHook(kit::Callback<int(int, int)> fn) { doubleClick_ = std::move(fn); }
-    // Where the last mouse press on the cells was, in the table's window coordinates.
-    Point lastPressPoint() const;
-    // A click on a column's heading (not on its sizing edge), with the column.
-    void setHeadingClickHook(kit::Callback<int(int)> fn) { headingClicked_ = std::move(fn); }
-    const kit::Callback<int(int)>& headingClickHook() const { return headingClicked_; }
+    // A click on the heading of a column (from 1).
+    void setHeadingClickHook(kit::Callback<int(int)> fn) { headingClick_ = std::move(fn); }
+    const kit::Callback<int(int)>& headingClickHook() const { return headingClick_; }
 
     const kit::Callback<int(int, int, int)>& mouseDownHook() const { return mouseDown_; }
     const kit::Callback<void(int, int)>& cellChangedHook() const { return cellChanged_; }
@@ -179,7 +177,7 @@ private:
     kit::Callback<void(int, int)> cellChanged_;
     kit::Callback<void(zTable*)> selectionChanged_;
     kit::Callback<int(int, int)> doubleClick_;
-    kit::Callback<int(int)> headingClicked_;
+    kit::Callback<int(int)> headingClick_;
 };
 
 } // namespace kit::gui

@@ -2,6 +2,10 @@
 #include "clients/ClientScanner.h"
 
 #include "document/PrivatePart.h"
+#include "document/PublicPart.h"
+#include "document/SaveRetrieveEngine.h"
+#include "forms/model/FormLists.h"
+#include "kit/archive/Archive.h"
 #include "kit/win/Paths.h"
 #include "kit/win/testing/TempEnvironment.h"
 
@@ -411,4 +415,37 @@ TEST(ClientScannerSie, ListsTheSieFilesOfTheFolder)
     EXPECT_FALSE(static_cast<CSieClientEntry*>(list->getAt(0))->fiscalYear.isNull());
     EXPECT_EQ(status.front(), "Inläsning av SIE filer pågår");
     EXPECT_EQ(status.back(), "Inläsning avslutad");
+}
+
+TEST(LoadReturnTaxpayer, ReadsReturnsOfTheProgramOnly)
+{
+    kit::testing::TempEnvironment env;
+    std::filesystem::create_directories(env.home() / "d");
+    const RWCString folder = env.text(env.home() / "d");
+    const CPublicPart program("veltoran", 2007, 18);
+    auto write = [&](const char* name, const CPublicPart& header, const RWCString& comments) {
+        CPrivatePart p = taxpayer("Anna Berg", "19600101-1234");
+        p.setComments(comments);
+        CPublicPart h(header);
+        CForm2Dlist list;
+        kit::Archive a(folder + "\\" + name, "wb");
+        EXPECT_EQ(writeDocumentParts(a, &h, &p, &list), 1);
+        a.close();
+        return folder + "\\" + name;
+    };
+    CPrivatePart out;
+    EXPECT_EQ(loadReturnTaxpayer(write("a.dk7", program, "kort"), &program, out, 1), 1);
+    EXPECT_EQ(out.getNamn(), "Anna Berg");
+    // Texts longer than the first read: the whole file is read.
+    const RWCString longText(std::string(40000, 'x'));
+    CPrivatePart big;
+    EXPECT_EQ(loadReturnTaxpayer(write("b.dk7", program, longText), &program, big, 1), 1);
+    EXPECT_EQ(big.getComments(), longText);
+
+    CPrivatePart none;
+    EXPECT_EQ(loadReturnTaxpayer(write("c.dk7", CPublicPart("annat", 2007, 18), ""), &program, none, 1), 0);
+    env.writeFile("home/d/text.dk7", "inte en deklaration");
+    EXPECT_EQ(loadReturnTaxpayer(folder + "\\text.dk7", &program, none, 1), 0);
+    EXPECT_EQ(loadReturnTaxpayer(folder + "\\saknas.dk7", &program, none, 1), 0);
+    EXPECT_TRUE(none.getNamn().isNull());
 }

@@ -1,9 +1,11 @@
 // vtdata: compiles the data sources of the program folder. One subcommand per kind of data.
 //   vtdata pages <forms folder> <program folder>
 //   vtdata trees <navigation folder> <program folder>
+//   vtdata maps <maps folder> <program folder>
 //   vtdata tables <tables folder> <program folder>
 //   vtdata sounds <sounds folder> <program folder>
 
+#include "tools/vtdata/MapCompiler.h"
 #include "tools/vtdata/PageCompiler.h"
 #include "tools/vtdata/SoundWriter.h"
 #include "tools/vtdata/TableCompiler.h"
@@ -18,6 +20,7 @@ int usage()
 {
     std::cerr << "usage: vtdata pages <forms folder> <program folder>\n"
                  "       vtdata trees <navigation folder> <program folder>\n"
+                 "       vtdata maps <maps folder> <program folder>\n"
                  "       vtdata tables <tables folder> <program folder>\n"
                  "       vtdata sounds <sounds folder> <program folder>\n";
     return 2;
@@ -38,6 +41,11 @@ int main(int argc, char** argv)
         if (argc != 4)
             return usage();
         return vtdata::runTrees(argv[2], argv[3], std::cerr);
+    }
+    if (std::strcmp(argv[1], "maps") == 0) {
+        if (argc != 4)
+            return usage();
+        return vtdata::runMaps(argv[2], argv[3], std::cerr);
     }
     if (std::strcmp(argv[1], "tables") == 0) {
         if (argc != 4)

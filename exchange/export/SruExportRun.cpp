@@ -1,0 +1,375 @@
+#include "exchange/export/SruExportRun.h"
+
+#include "core/DateUtil.h"
+#include "core/Files.h"
+#include "core/NumberUtil.h"
+#include "core/Settings.h"
+#include "core/StringUtil.h"
+#include "document/ReturnDocument.h"
+#include "exchange/export/SruEngine.h"
+#include "kit/win/Files.h"
+#include "kit/win/Paths.h"
+
+#include <filesystem>
+#include <set>
+
+namespace {
+
+constexpr const char* kCaption = "Veltoran";
+constexpr std::uint64_t kSmallMedium = 3000000;  // a diskette, below this size
+constexpr std::uint64_t kLeastFreeSpace = 20000;
+constexpr int kMostEntriesOnSmallMedium = 222;
+
+int box(kit::WindowId owner, const RWCString& text, unsigned style)
+{
+    return kit::messageBox(owner, text, kCaption, style);
+}
+
+RWCString shown(const RWCString& path) { return kit::displayPath(path); }
+
+int countEntries(const RWCString& folder)
+{
+    std::error_code ec;
+    int n = 0;
+    for (auto it = std::filesystem::directory_iterator(kit::resolve(folder), ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+SruExportHost::Medium SruExportHost::medium(const RWCString& drive)
+{
+    Medium m;
+    switch (kit::volumeKind(drive)) {
+    case kit::VolumeKind::fixed: m.kind = Medium::fixed; break;
+    case kit::VolumeKind::removable: m.kind = Medium::removable; break;
+    default: m.kind = Medium::unknown; break;
+    }
+    m.totalBytes = kit::totalSpace(drive);
+    m.freeBytes = kit::freeSpace(drive);
+    return m;
+}
+
+CSruExportRun::CSruExportRun(CSettings& settings, SruExportHost& host, SruExportRows& rows, kit::WindowId owner)
+    : settings_(settings), host_(host), rows_(rows), owner_(owner)
+{
+}
+
+CSruExportRun::SenderData CSruExportRun::loadSenderData(CSettings& s)
+{
+    SenderData d;
+    d.orgNumber = s.getSruOrganisationsnummer();
+    d.company = s.getSruForetag();
+    d.address = s.getSruGatuadress();
+    d.postalCode = s.getSruPostnummer();
+    d.town = s.getSruPostort();
+    d.department = s.getSruAvdelning();
+    d.contact = s.getSruNamn();
+    d.email = s.getSruEmail();
+    d.telephone = s.getSruTelefon();
+    d.fax = s.getSruFax();
+    d.drive = s.getSruEnhet();
+    return d;
+}
+
+bool CSruExportRun::checkStart()
+{
+    if (rows_.markedCount() == 0)
+        return false;
+    const SenderData d = loadSenderData(settings_);
+    if (d.orgNumber.isNull() || d.company.isNull() || d.postalCode.isNull() || d.town.isNull()) {
+        box(owner_, "Alla obligatoriska uppgifter är inte ifyllda. Fyll i uppgifter för medieleverantör.",
+            kit::mb::IconStop);
+        return false;
+    }
+    return true;
+}
+
+int CSruExportRun::onViaElda()
+{
+    if (!checkStart())
+        return 0;
+    const RWCString target = settings_.getSruBibliotekElda() + "\\SRU07\\OPREP";
+    if (!kit::isDirectory(target)) {
+        box(owner_, "Biblioteket " + shown(target) + " existerar inte. Installera smartdisk igen.", kit::mb::IconStop);
+        return 0;
+    }
+    if (exportToMedium(target, 0) == 1) {
+        box(owner_, "Exporten till Skatteverkets Eldaprogram har utförts korrekt.", kit::mb::IconInformation);
+        showStartElda_ = true;
+    }
+    return 0;
+}
+
+int CSruExportRun::onDiskett()
+{
+    if (!checkStart())
+        return 0;
+    const RWCString drive = settings_.getSruEnhet();
+    box(owner_,
+        "Sätt in disketten i " + drive +
+            " och tryck OK, alternativt om du använder USB-minne tillse att det sitter på plats.",
+        kit::mb::IconInformation);
+    if (!kit::isDirectory(drive)) {
+        box(owner_,
+            "Ingen diskett i " + drive +
+                ". Sätt in disketten och försök igen, alternativt om du använder USB-minne tillse att det "
+                "sitter på plats..",
+            kit::mb::IconStop);
+        return 0;
+    }
+    if (exportToMedium(drive, 1) == 1)
+        box(owner_, "Exporten till diskett/Eldaprogram har utförts korrekt", kit::mb::IconInformation);
+    else
+        box(owner_,
+            "Under exporten till diskett/Eldaprogram har varningar eller fel rapporterats. Fel som måste "
+            "åtgärdas för att exporten ska vara godkänd är om filen info.sru inte kunde skapas på "
+            "exportdisketten, ta bort alla filer på disketten och gör om exporten på nytt.",
+            kit::mb::IconInformation);
+    return 0;
+}
+
+int CSruExportRun::onViaEtjanst()
+{
+    if (!checkStart())
+        return 0;
+    const RWCString target = settings_.getSruBibliotekEtjanst() + "\\" +
+                             toLowerSwedish("Filöverföring " + getCurrentDate() + " " + getCurrentTime());
+    kit::createFolderPath(target);
+    if (!kit::isDirectory(target)) {
+        box(owner_, "Biblioteket " + shown(target) + " existerar inte.", kit::mb::IconStop);
+        return 0;
+    }
+    lastEtjanstFolder_ = target;
+    if (exportToEtjanstFolder(target) == 1) {
+        box(owner_,
+            RWCString("Exporten av filer till mapp för vidare överföring via Skatteverkets E-tjänster är klar.\r\n") +
+                "Du kommer direkt till Skatteverkets E-tjänster från Veltoran genom knappen " +
+                "\"Till E-tjänst\"" + " i exportdialogen.\r\n" + "I fönstret som öppnas så väljer du sedan tjänsten " +
+                "\"Filöverföring\".\r\n" + "Dina exportfiler ligger där du sparar dina deklarationer som standard.\r\n" +
+                "Denna mappinställning går att ändra i medieleveransdialogen.\r\n" + "I mappen etjänst" +
+                " skapas en egen mapp för varje exporttillfälle med datum och klockslag.",
+            kit::mb::IconInformation);
+        showToEtjanst_ = true;
+    }
+    return 0;
+}
+
+bool CSruExportRun::isOpenReturn(const RWCString& path)
+{
+    const RWCString open = host_.openReturnFile();
+    if (open.isNull() || toLowerSwedish(open) != toLowerSwedish(path))
+        return false;
+    kit::messageBox(0,
+                    "VARNING! Du har deklarationen " + shown(path) +
+                        " som är markerad för export öppen i Veltoran, vänligen stäng  den öppna filen innan du "
+                        "ska exportera den via SRU/ELDA.\n" +
+                        "Denna fil kommer ej att exporteras, övriga markerade för export kommer dock att "
+                        "exporteras korrekt.",
+                    kCaption, kit::mb::IconStop);
+    return true;
+}
+
+void CSruExportRun::progress()
+{
+    progressText_ += ".";
+    host_.setStatusText(progressText_);
+}
+
+int CSruExportRun::writeInfo(const RWCString& folder, int onlyFormsFile)
+{
+    CSruEngine info(folder, "info.sru", nullptr, nullptr, 0);
+    info.setSenderAddress(sender_.orgNumber, sender_.company, sender_.address, sender_.postalCode, sender_.town);
+    info.setSenderContact(sender_.department, sender_.contact, sender_.email, sender_.telephone, sender_.fax);
+    info.writeInfoFile(onlyFormsFile);
+    return kit::exists(folder + "\\INFO.SRU") && info.ok() ? 1 : 0;
+}
+
+int CSruExportRun::exportReturn(int row, const RWCString& folder, int mode, const RWCString& formsFileName)
+{
+    const RWCString path = rows_.filePath(row);
+    if (!kit::exists(path))
+        return 0;
+    const bool wasProtected = kit::isWriteProtected(path);
+    kit::clearReadOnly(path);
+    int exported = 0;
+    ReturnDocument doc;
+    if (host_.readReturn(path, doc)) {
+        CSruEngine engine(folder, mode ? path : folder + "\\" + formsFileName, &doc.privatePart, &doc.formList,
+                          mode);
+        engine.setSenderAddress(sender_.orgNumber, sender_.company, sender_.address, sender_.postalCode,
+                                sender_.town);
+        engine.setSenderContact(sender_.department, sender_.contact, sender_.email, sender_.telephone,
+                                sender_.fax);
+        if (engine.isReady())
+            engine.writeForms(mode);
+        if (engine.ok()) {
+            const RWCString today = getToday();
+            CPrivatePart& part = doc.privatePart;
+            part.setRegisterText14(today);
+            rows_.setSruExportDate(row, today);
+            part.setDatumSRULamnad(today);
+            if (settings_.getSattDagensDatumILamnadTillSKM() != 0) {
+                part.setDatumLamnadTillSKV(today);
+                part.setStatus(8);
+            }
+            part.setSRULamnad(1);
+            rows_.clearMark(row);
+            rows_.refresh();
+            exportedSinceBuild_ = true;
+            // The list's "Ändrad" shows when the return itself was last changed: the file keeps its time.
+            const std::int64_t modified = kit::modificationTime(path);
+            if (host_.writeReturn(doc, path))
+                kit::setModificationTime(path, modified);
+            host_.recordInRegister(part, path);
+            exported = 1;
+        }
+    }
+    if (wasProtected)
+        kit::setReadOnly(path);
+    else
+        kit::clearReadOnly(path);
+    progress();
+    return exported;
+}
+
+int CSruExportRun::exportToMedium(const RWCString& folder, int disketteMode)
+{
+    sender_ = loadSenderData(settings_);
+    if (toLowerSwedish(getFullPath(folder)) == toLowerSwedish(settings_.getDataFolder())) {
+        box(owner_,
+            "Enhet för SRU filer kan inte vara samma som bibliotek för deklarationer då dessa filer får samma "
+            "filnamn!",
+            kit::mb::IconStop);
+        return 0;
+    }
+    progressText_ = "Export av SRU filer pågår ...";
+    host_.setStatusText(progressText_);
+
+    bool testRoom = disketteMode != 0;
+    SruExportHost::Medium medium;
+    if (testRoom) {
+        medium = host_.medium(folder);
+        if (medium.kind == SruExportHost::Medium::fixed)
+            testRoom = false;
+    }
+    const bool small = medium.totalBytes < kSmallMedium;
+    int entries = testRoom ? countEntries(folder) : 0;
+    int written = 0;
+    int disketteNumber = 1;
+    std::set<RWCString> namesOfRun; // forms files this run wrote
+
+    for (int row = 1; row <= rows_.rowCount();) {
+        if (!rows_.isMarked(row) || isOpenReturn(rows_.filePath(row))) {
+            ++row;
+            continue;
+        }
+        // Two returns of one name never share a forms file: the second takes a free name.
+        RWCString name = CSruEngine::formsFileName(rows_.filePath(row));
+        if (namesOfRun.count(toLowerSwedish(name))) {
+            RWCString drive, directory, base, extension;
+            splitPath(name, drive, directory, base, extension);
+            for (int i = 2;; ++i) {
+                const RWCString candidate = base + "_" + intToString(i) + extension;
+                if (!namesOfRun.count(candidate) && !kit::exists(folder + "\\" + candidate)) {
+                    name = candidate;
+                    break;
+                }
+            }
+        }
+        if (testRoom && !kit::exists(folder + "\\" + name)) {
+            const std::uint64_t freeBytes = host_.medium(folder).freeBytes;
+            bool room = false;
+            if (medium.kind == SruExportHost::Medium::unknown)
+                room = freeBytes > kLeastFreeSpace; // neither fixed nor removable: its free space decides
+            else if (small)
+                room = entries + written < kMostEntriesOnSmallMedium && freeBytes > kLeastFreeSpace;
+            else
+                room = freeBytes > kLeastFreeSpace;
+            if (!room) {
+                writeInfo(folder, 0);
+                const int answer = box(owner_,
+                                       "Diskett " + intToString(disketteNumber) + " är full. Sätt in en ny diskett i " +
+                                           sender_.drive + " och tryck OK!",
+                                       kit::mb::OkCancel | kit::mb::IconStop);
+                if (answer != kit::mb::IdOk)
+                    break;
+                ++disketteNumber;
+                written = 0;
+                entries = countEntries(folder);
+                namesOfRun.clear();
+                continue;
+            }
+        }
+        if (exportReturn(row, folder, 0, name)) {
+            ++written;
+            namesOfRun.insert(toLowerSwedish(name));
+        }
+        ++row;
+    }
+    const int result = writeInfo(folder, 0);
+    host_.setStatusText(RWCString());
+    return result;
+}
+
+int CSruExportRun::exportToEtjanstFolder(const RWCString& target)
+{
+    sender_ = loadSenderData(settings_);
+    if (toLowerSwedish(getFullPath(target)) == toLowerSwedish(settings_.getDataFolder())) {
+        box(owner_,
+            "Enhet för SRU filer kan inte vara samma som bibliotek för deklarationer då dessa filer får samma "
+            "filnamn!",
+            kit::mb::IconStop);
+        return 0;
+    }
+    progressText_ = "Export av SRU filer pågår ...";
+    host_.setStatusText(progressText_);
+
+    RWCString folder = target;
+    int nextPart = 2;
+    std::int64_t size = 0;
+    int ok = 1;
+    RWCString lastMarked;
+    auto endFormsFile = [&] {
+        CSruEngine end(folder, lastMarked, nullptr, nullptr, 1);
+        end.writeLine("#FIL_SLUT");
+    };
+    for (int row = 1; row <= rows_.rowCount(); ++row) {
+        if (rows_.isMarked(row) && !isOpenReturn(rows_.filePath(row))) {
+            lastMarked = rows_.filePath(row);
+            exportReturn(row, folder, 1, RWCString());
+        }
+        const RWCString forms = folder + "\\BLANKETTER.SRU";
+        if (kit::exists(forms))
+            size = kit::fileSize(forms);
+        // A full file moves the export on to a new folder, once a further return is to come: a last
+        // folder without forms would be no delivery.
+        bool more = false;
+        for (int r = row + 1; r <= rows_.rowCount() && !more; ++r)
+            more = rows_.isMarked(r);
+        if (size >= splitSize_ && ok && more) {
+            endFormsFile();
+            ok = writeInfo(folder, 1);
+            const RWCString next = folder + "\\del" + intToString(nextPart);
+            box(owner_,
+                "Filen blanketter.sru i mappen " + shown(folder) + " har max tillåten storlek. \r\n" +
+                    "De klienter som inte fick plats i ursprungsfilen läggs i nya filer i en underliggande mapp " +
+                    shown(next) + ". \r\n" +
+                    "När du använder E-tjänsten filöverföring få du göra överföringen två gånger på grund av "
+                    "detta, en för vardera mapp." +
+                    "Både INFO.SRU och BLANKETTER.SRU ska överföras från respektive mapp.",
+                kit::mb::OkCancel | kit::mb::IconStop);
+            folder = next;
+            kit::createFolderPath(folder);
+            ++nextPart;
+            size = 0;
+        }
+    }
+    if (ok && size != 0)
+        endFormsFile();
+    const int result = writeInfo(folder, 1);
+    host_.setStatusText(RWCString());
+    return result;
+}

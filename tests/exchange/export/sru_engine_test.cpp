@@ -1,0 +1,212 @@
+// The SRU writer: the description file, the form blocks of each kind of return, the value formats
+// and what a failure leaves behind.
+
+#include "exchange/export/SruEngine.h"
+#include "tests/exchange/export/SruTestSupport.h"
+
+#include "kit/win/Files.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace srutest;
+
+namespace {
+
+class SruFiles : public SruTest {
+protected:
+    // Writes the return's forms file into a fresh folder; its bytes.
+    std::string formsFile(CPrivatePart& part, CForm2Dlist& list, int expectedOk = 1)
+    {
+        const RWCString target = folder("ut");
+        CSruEngine engine(target, "c:\\deklarationer\\Anna.DK7", &part, &list, 0);
+        EXPECT_EQ(engine.isReady(), 1);
+        EXPECT_EQ(engine.writeForms(0), expectedOk);
+        return bytes(target + "\\anna.dk7");
+    }
+    // VT_UPDATE_GOLDEN=1 writes the output as the new golden file (to be looked at before committing).
+    void expectGolden(const std::string& actual, const char* name)
+    {
+        const std::filesystem::path path = fixturePath(std::string("golden/") + name);
+        if (std::getenv("VT_UPDATE_GOLDEN"))
+            std::ofstream(path, std::ios::binary) << actual;
+        const std::string golden = fileBytes(path);
+        EXPECT_EQ(actual, golden) << name << ":\n" << kit::toUtf8(RWCString(actual));
+    }
+};
+
+TEST_F(SruFiles, FormBlocksOfEachKindOfReturn)
+{
+    {
+        CPrivatePart part;
+        CForm2Dlist list;
+        ink1Return(part, list);
+        expectGolden(formsFile(part, list), "ink1.sru");
+    }
+    {
+        CPrivatePart part;
+        CForm2Dlist list;
+        ink2Return(part, list);
+        expectGolden(formsFile(part, list), "ink2.sru");
+    }
+    {
+        CPrivatePart part;
+        CForm2Dlist list;
+        ink4Return(part, list);
+        expectGolden(formsFile(part, list), "ink4.sru");
+    }
+    EXPECT_TRUE(boxes().empty()) << boxes().front();
+}
+
+TEST_F(SruFiles, EmptyPageFourGivesNoBasBlock)
+{
+    CPrivatePart part;
+    CForm2Dlist list;
+    ink2Return(part, list, false);
+    const std::string out = formsFile(part, list);
+    EXPECT_NE(out.find("#BLANKETT INK2S-2007\r\n"), std::string::npos);
+    EXPECT_EQ(out.find("BAS-2007"), std::string::npos);
+}
+
+TEST_F(SruFiles, DescriptionFileWithSenderAndFormsFiles)
+{
+    const RWCString target = folder("media");
+    returntest::writeBytes(target + "\\anna.dk7", "#BLANKETT N2S-2007\r\n");
+    returntest::writeBytes(target + "\\annat.txt", "# inte en SRU-fil\r\n");
+    returntest::writeBytes(target + "\\gammal.sru", "#DATABESKRIVNING_START\r\n");
+    returntest::writeBytes(target + "\\INFO.SRU", "#GAMMAL\r\n");
+    {
+        CSruEngine info(target, "info.sru", nullptr, nullptr, 0);
+        info.setSenderAddress("5560001234", "Redovisningsbyrån i Västerås med ett långt namn", "",
+                              "123 45", "Västerås stadsdel");
+        info.setSenderContact("", "Kajsa Kontakt", "", "08-123 456 78 90 12", "");
+        EXPECT_EQ(info.isReady(), 0);
+        EXPECT_EQ(info.writeInfoFile(0), 1);
+    }
+    expectGolden(bytes(target + "\\INFO.SRU"), "info_medium.sru");
+
+    const RWCString etjanst = folder("etjanst");
+    returntest::writeBytes(etjanst + "\\BLANKETTER.SRU", "#BLANKETT N2S-2007\r\n");
+    CSruEngine only(etjanst, "INFO.SRU", nullptr, nullptr, 0);
+    EXPECT_EQ(only.writeInfoFile(1), 1);
+    const std::string out = bytes(etjanst + "\\INFO.SRU");
+    EXPECT_NE(out.find("#FILNAMN BLANKETTER.SRU\r\n#DATABESKRIVNING_SLUT"), std::string::npos);
+    EXPECT_NE(out.find("#ORGNR \r\n#NAMN \r\n#POSTNR \r\n#POSTORT \r\n#MEDIELEV_SLUT\r\n"), std::string::npos);
+}
+
+TEST_F(SruFiles, ValueFormats)
+{
+    struct Case {
+        int form, code;
+        double value;
+        const char* expected;
+    } numbers[] = {
+        {155, 100, 12.5, "13"}, {155, 100, -12.5, "-12"}, {155, 100, 0.4, ""}, {155, 100, 1e7, "10000000"},
+        {250, 2413, 0.005, "0.01"}, {250, 2414, 0.004, ""}, {250, 2415, -3.456, "-3.46"},
+        {250, 100, 0.005, ""},
+    };
+    for (const Case& c : numbers)
+        EXPECT_EQ(CSruEngine::formatNumberValue(c.form, c.code, c.value), c.expected) << c.form << " " << c.code;
+
+    struct Text {
+        int form, code;
+        const char* text;
+        const char* expected;
+    } texts[] = {
+        {102, 11, "2007-01-01", "20070101"},
+        {102, 12, "2007-01-01-2007-12-31", "20070101-20071231"},
+        {102, 55, "470312-1234", "194703121234"},
+        {150, 17, "12345678901234567890123", "1234567890123456789"},
+        {155, 140, "12345678901234567890", "1234567890123456789"},
+        {156, 17, "12345678901234567890", "12345678901234567890"},
+        {190, 980, "1234567890123456789012345678901234567890", "12345678901234567890123456789012345"},
+        {186, 420, "556000-1234", "165560001234"},
+        {205, 650, "2007-06-30", "20070630"},
+        {207, 464, "2007-06-30", "20070630"},
+        {207, 480, "050101-1234", "200501011234"},
+        {135, 1130, "556000-1234", "165560001234"},
+        {135, 1131, "556000-1234", "556000-1234"},
+        {135, 1159, "2007-12-31", "20071231"},
+        {135, 1117, "2007-12-31", "20071231"},
+    };
+    for (const Text& t : texts)
+        EXPECT_EQ(CSruEngine::formatTextValue(t.form, t.code, t.text), t.expected) << t.form << " " << t.code;
+
+    struct Identity {
+        const char* number;
+        const char* expected;
+    } identities[] = {
+        {"", ""},
+        {"470312-1234", "194703121234"},
+        {"4703121234", "194703121234"},
+        {"050101-1234", "200501011234"},
+        {"070101-1234", "200701011234"},
+        {"080101-1234", "190801011234"},
+        {"070101+1234", "190701011234"},
+        {"470312+1234", "184703121234"},
+        {"470372-1234", "194703721234"}, // co-ordination number
+        {"470372+1234", "184703721234"},
+        {"556000-1234", "165560001234"},
+    };
+    for (const Identity& i : identities)
+        EXPECT_EQ(CSruEngine::formatIdentity(i.number), i.expected) << i.number;
+}
+
+TEST_F(SruFiles, AFailedReturnLeavesNoFileAndNoBlocks)
+{
+    const RWCString target = folder("ut");
+    // No main form of the export: nothing written, the fresh file removed.
+    {
+        CPrivatePart part;
+        CForm2Dlist list;
+        addInstance(list, 225, 1, 1, 1, {225000});
+        CSruEngine engine(target, "c:\\x\\ingen.dk7", &part, &list, 0);
+        EXPECT_EQ(engine.writeForms(0), 0);
+        EXPECT_EQ(engine.ok(), 0);
+    }
+    EXPECT_FALSE(kit::exists(target + "\\ingen.dk7"));
+
+    // Appending: a return without blocks leaves the shared file as the returns before it left it.
+    {
+        CPrivatePart part;
+        CForm2Dlist list;
+        ink2Return(part, list);
+        CSruEngine engine(target, "c:\\x\\a.dk7", &part, &list, 1);
+        EXPECT_EQ(engine.writeForms(1), 1);
+    }
+    const std::string shared = bytes(target + "\\BLANKETTER.SRU");
+    ASSERT_FALSE(shared.empty());
+    {
+        CPrivatePart part;
+        CForm2Dlist list;
+        addInstance(list, 102, 1, 1, 1, {102000}); // INK1 without an exported form
+        CSruEngine engine(target, "c:\\x\\b.dk7", &part, &list, 1);
+        EXPECT_EQ(engine.writeForms(1), 0);
+    }
+    EXPECT_EQ(bytes(target + "\\BLANKETTER.SRU"), shared);
+
+    // A folder that cannot take the file: not ready, and the description file says so.
+    {
+        CSruEngine info(target + "\\saknas", "info.sru", nullptr, nullptr, 0);
+        EXPECT_EQ(info.ok(), 0);
+    }
+    ASSERT_FALSE(answers_.questions().empty());
+    EXPECT_EQ(answers_.questions().back().text,
+              "FEL! Kan inte öppna/skapa INFO.SRU. Kontrollera leveransmediet och prova att exportera igen.");
+}
+
+TEST_F(SruFiles, MissingFieldIsReportedAndCountsAsNothing)
+{
+    CPrivatePart part;
+    CForm2Dlist list;
+    addInstance(list, 102, 1, 1, 1, {102000});
+    CFormInstance* k10 = addInstance(list, 205, 1, 2, 1, {205000});
+    text(k10, 205000007, "X");
+    const std::string out = formsFile(part, list);
+    EXPECT_NE(out.find("#BLANKETT K10-2007\r\n"), std::string::npos);
+    EXPECT_EQ(out.find("#UPPGIFT"), std::string::npos);
+    ASSERT_FALSE(answers_.questions().empty());
+    EXPECT_EQ(answers_.questions().front().text, "getField anropas med icke existerande fältnummer. (K10-1,12)");
+}
+
+} // namespace

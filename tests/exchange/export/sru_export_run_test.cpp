@@ -1,0 +1,296 @@
+// The export run on temporary folders for each target: which returns are written where, the room
+// tests and the "full" question, the split of the e-service file, and what is recorded.
+
+#include "exchange/export/SruExportRun.h"
+#include "exchange/export/SruProgramHost.h"
+#include "tests/exchange/export/SruTestSupport.h"
+
+#include "core/NumberUtil.h"
+#include "core/Settings.h"
+#include "kit/win/Files.h"
+#include "returnforms/testing/DocumentFixture.h"
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+using namespace srutest;
+
+namespace {
+
+// The export list as a plain vector.
+struct Rows : SruExportRows {
+    struct Row {
+        RWCString path;
+        bool marked = true;
+        RWCString date;
+    };
+    std::vector<Row> rows;
+    int refreshes = 0;
+    int rowCount() const override { return static_cast<int>(rows.size()); }
+    int markedCount() const override
+    {
+        int n = 0;
+        for (const Row& r : rows)
+            n += r.marked;
+        return n;
+    }
+    RWCString filePath(int row) const override { return rows[row - 1].path; }
+    bool isMarked(int row) const override { return rows[row - 1].marked; }
+    void clearMark(int row) override { rows[row - 1].marked = false; }
+    void setSruExportDate(int row, const RWCString& date) override { rows[row - 1].date = date; }
+    void refresh() override { ++refreshes; }
+};
+
+// The program's host with a medium of the test's choosing and a record of the register calls.
+struct Host : SruProgramHost {
+    using SruProgramHost::SruProgramHost;
+    Medium fakeMedium{Medium::fixed, 0, 0};
+    std::function<void()> beforeMedium;
+    Medium medium(const RWCString&) override
+    {
+        if (beforeMedium)
+            beforeMedium();
+        return fakeMedium;
+    }
+};
+
+class SruRun : public SruTest {
+protected:
+    SruRun()
+    {
+        data = kit::pathText(env_.home() / "deklarationer");
+        std::filesystem::create_directories(kit::resolve(data));
+        doc.settings.setDataFolder(data);
+        doc.settings.setSruOrganisationsnummer("556000-1234");
+        doc.settings.setSruForetag("Byrån AB");
+        doc.settings.setSruPostnummer("123 45");
+        doc.settings.setSruPostort("Västerås");
+        host.record = [this](CPrivatePart& part, const RWCString& path) {
+            recorded.push_back(path);
+            EXPECT_EQ(part.getSRULamnad(), 1);
+        };
+        host.status = [this](const RWCString& t) { statuses.push_back(t); };
+    }
+
+    // Saves a fixture return in the data folder, marked in the list.
+    RWCString addReturn(const char* name, const std::function<void(CPrivatePart&, CForm2Dlist&)>& fill, bool marked = true)
+    {
+        returntest::Document d;
+        fill(d.part, d.list);
+        const RWCString path = data + "\\" + name;
+        EXPECT_EQ(d.saveAs(path), 1);
+        d.engine->closeCurrentFile();
+        rows.rows.push_back({path, marked, ""});
+        return path;
+    }
+    static void ink2(CPrivatePart& part, CForm2Dlist& list) { ink2Return(part, list); }
+    static void ink1Only(CPrivatePart& part, CForm2Dlist& list)
+    {
+        part.setPersonalNo("470312-1234");
+        addInstance(list, 102, 1, 1, 1, {102000});
+    }
+
+    RWCString data;
+    returntest::Document doc;
+    Host host{*doc.engine};
+    Rows rows;
+    std::vector<RWCString> recorded;
+    std::vector<RWCString> statuses;
+};
+
+TEST_F(SruRun, EtjanstExportsTheMarkedReturnsIntoANewFolderAndRecordsThem)
+{
+    const RWCString a = addReturn("anna.dk7", ink1Return);
+    const RWCString open = addReturn("oppen.dk7", ink2);
+    const RWCString b = addReturn("bolag.dk7", ink2);
+    const RWCString none = addReturn("inget.dk7", ink1Only); // nothing to export
+    const RWCString c = addReturn("hb.dk7", ink4Return, false);
+    kit::setReadOnly(b);
+    std::filesystem::last_write_time(kit::resolve(a), std::filesystem::file_time_type::clock::now() -
+                                                           std::chrono::hours(24 * 30));
+    const auto aTime = kit::modificationTime(a);
+    doc.settings.setInt("alternativ\\sattDagensDatumILamnadTillSKM", 1);
+    host.openReturn = [open] { return open; };
+    answers_.answer(kit::mb::IdOk, "VARNING! Du har deklarationen").answer(kit::mb::IdOk, "Exporten av filer");
+
+    CSruExportRun run(doc.settings, host, rows);
+    run.onViaEtjanst();
+
+    const RWCString target = doc.settings.getSruBibliotekEtjanst() + "\\filöverföring 20080314 093015";
+    EXPECT_EQ(run.lastEtjanstFolder(), target);
+    EXPECT_TRUE(run.showToEtjanst());
+    EXPECT_TRUE(run.exportedSinceBuild());
+    const std::string forms = bytes(target + "\\BLANKETTER.SRU");
+    EXPECT_EQ(forms.find("#FIL_SLUT"), forms.size() - 11) << "one end record, at the end";
+    EXPECT_NE(forms.find("#BLANKETT N2S-2007"), std::string::npos);
+    EXPECT_NE(forms.find("#BLANKETT BAS-2007"), std::string::npos);
+    EXPECT_EQ(forms.find("INK4S"), std::string::npos) << "unmarked";
+    const std::string info = bytes(target + "\\INFO.SRU");
+    EXPECT_NE(info.find("#FILNAMN BLANKETTER.SRU\r\n"), std::string::npos);
+
+    EXPECT_EQ(recorded, (std::vector<RWCString>{a, b}));
+    EXPECT_FALSE(rows.rows[0].marked);
+    EXPECT_EQ(rows.rows[0].date, "20080314");
+    EXPECT_TRUE(rows.rows[1].marked) << "the open return is skipped";
+    EXPECT_TRUE(rows.rows[3].marked) << "a return with nothing to export stays marked";
+    EXPECT_TRUE(rows.rows[3].date.isNull());
+
+    // Each exported return carries the record, with its old time and read-only mark.
+    EXPECT_EQ(kit::modificationTime(a), aTime);
+    EXPECT_TRUE(kit::isWriteProtected(b));
+    EXPECT_FALSE(kit::isWriteProtected(none));
+    CPublicPart header;
+    CPrivatePart part;
+    CForm2Dlist list;
+    ASSERT_EQ(readDocumentFile(a, &header, &part, &list), 1);
+    EXPECT_EQ(part.getDatumSruExport(), "20080314");
+    EXPECT_EQ(part.getDatumSRULamnad(), "20080314");
+    EXPECT_EQ(part.getDatumLamnadTillSKV(), "20080314");
+    EXPECT_EQ(part.getStatus(), 8);
+    EXPECT_EQ(part.getSRULamnad(), 1);
+    EXPECT_TRUE(statuses.back().isNull());
+    (void)c;
+}
+
+TEST_F(SruRun, EtjanstFileIsSplitIntoNestedPartsOnceFull)
+{
+    addReturn("a.dk7", ink1Return);
+    addReturn("b.dk7", ink2);
+    addReturn("c.dk7", ink4Return);
+    const RWCString target = folder("etj");
+    CSruExportRun run(doc.settings, host, rows);
+    run.setSplitSize(1);
+    answers_.answer(kit::mb::IdCancel, "har max tillåten storlek").answer(kit::mb::IdOk, "del3");
+    EXPECT_EQ(run.exportToEtjanstFolder(target), 1);
+    const RWCString parts[] = {target, target + "\\del2", target + "\\del2\\del3"};
+    const char* firstBlocks[] = {"#BLANKETT K10-2007", "#BLANKETT INK2S-2007", "#BLANKETT INK4S-2007"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string forms = bytes(parts[i] + "\\BLANKETTER.SRU");
+        EXPECT_EQ(forms.find(firstBlocks[i]), 0u) << i;
+        EXPECT_EQ(forms.substr(forms.size() - 11), "#FIL_SLUT\r\n") << i;
+        EXPECT_NE(bytes(parts[i] + "\\INFO.SRU").find("#FILNAMN BLANKETTER.SRU"), std::string::npos) << i;
+    }
+    EXPECT_FALSE(kit::exists(target + "\\del2\\del3\\del4")) << "no folder after the last return";
+    EXPECT_EQ(rows.markedCount(), 0);
+}
+
+TEST_F(SruRun, EtjanstWithoutExportedReturnWritesNoEndRecord)
+{
+    addReturn("inget.dk7", ink1Only);
+    const RWCString target = folder("etj");
+    CSruExportRun run(doc.settings, host, rows);
+    EXPECT_EQ(run.exportToEtjanstFolder(target), 1);
+    EXPECT_FALSE(kit::exists(target + "\\BLANKETTER.SRU"));
+    EXPECT_TRUE(kit::exists(target + "\\INFO.SRU"));
+}
+
+TEST_F(SruRun, DisketteRoomTestsAndTheFullQuestion)
+{
+    const RWCString drive = folder("diskett");
+    for (int i = 0; i < 220; ++i)
+        returntest::writeBytes(drive + "\\f" + intToString(i) + ".txt", "x");
+    addReturn("a.dk7", ink1Return);
+    addReturn("b.dk7", ink2);
+    addReturn("c.dk7", ink4Return);
+    host.fakeMedium = {SruExportHost::Medium::removable, 1457664, 700000};
+    CSruExportRun run(doc.settings, host, rows);
+    answers_.answer(kit::mb::IdCancel, "Diskett 1 är full. Sätt in en ny diskett i a: och tryck OK!");
+    EXPECT_EQ(run.exportToMedium(drive, 1), 1);
+    EXPECT_TRUE(kit::exists(drive + "\\a.dk7"));
+    EXPECT_TRUE(kit::exists(drive + "\\b.dk7"));
+    EXPECT_FALSE(kit::exists(drive + "\\c.dk7")) << "220 entries + 2 written: no room for a third";
+    EXPECT_TRUE(rows.rows[2].marked);
+    const std::string info = bytes(drive + "\\INFO.SRU");
+    EXPECT_NE(info.find("#FILNAMN a.dk7\r\n#FILNAMN b.dk7\r\n#DATABESKRIVNING_SLUT"), std::string::npos) << info;
+
+    // A forms file already on the medium is written over even without room; OK on the question
+    // goes on with the next diskette, which here has room.
+    rows.rows[0].marked = true;
+    answers_.answer(kit::mb::IdOk, "Diskett 1 är full");
+    int asked = 0;
+    host.beforeMedium = [&] {
+        if (++asked == 3)
+            for (int i = 0; i < 220; ++i)
+                std::filesystem::remove(kit::resolve(drive + "\\f" + intToString(i) + ".txt"));
+    };
+    EXPECT_EQ(run.exportToMedium(drive, 1), 1);
+    EXPECT_FALSE(rows.rows[0].marked);
+    EXPECT_FALSE(rows.rows[2].marked);
+    EXPECT_TRUE(kit::exists(drive + "\\c.dk7"));
+}
+
+TEST_F(SruRun, MediumKindsAndSameNames)
+{
+    struct Case {
+        SruExportHost::Medium medium;
+        bool written;
+    } cases[] = {
+        {{SruExportHost::Medium::fixed, 0, 0}, true},              // no room tests at all
+        {{SruExportHost::Medium::unknown, 500000000, 100000}, true}, // neither kind: free space decides
+        {{SruExportHost::Medium::unknown, 500000000, 10000}, false},
+        {{SruExportHost::Medium::removable, 8000000000ull, 21000}, true},
+    };
+    const RWCString a = addReturn("a.dk7", ink1Return);
+    for (const Case& c : cases) {
+        const RWCString drive = folder("medium" + std::to_string(&c - cases));
+        rows.rows[0].marked = true;
+        host.fakeMedium = c.medium;
+        if (!c.written)
+            answers_.answer(kit::mb::IdCancel, "är full");
+        CSruExportRun run(doc.settings, host, rows);
+        run.exportToMedium(drive, 1);
+        EXPECT_EQ(kit::exists(drive + "\\a.dk7"), c.written) << (&c - cases);
+    }
+
+    // Two returns of one name in one run: the second gets a name of its own.
+    std::filesystem::create_directories(kit::resolve(data + "\\sub"));
+    returntest::Document d;
+    ink2Return(d.part, d.list);
+    ASSERT_EQ(d.saveAs(data + "\\sub\\A.dk7"), 1);
+    d.engine->closeCurrentFile();
+    rows.rows = {{a, true, ""}, {data + "\\sub\\A.dk7", true, ""}};
+    const RWCString elda = folder("elda");
+    CSruExportRun run(doc.settings, host, rows);
+    EXPECT_EQ(run.exportToMedium(elda, 0), 1);
+    EXPECT_EQ(bytes(elda + "\\a.dk7").find("#BLANKETT K10-2007"), 0u);
+    EXPECT_EQ(bytes(elda + "\\a_2.dk7").find("#BLANKETT INK2S-2007"), 0u);
+}
+
+TEST_F(SruRun, ButtonsCheckMarksSenderAndTargets)
+{
+    addReturn("a.dk7", ink1Return, false);
+    CSruExportRun run(doc.settings, host, rows);
+    run.onViaEtjanst();
+    run.onDiskett();
+    run.onViaElda();
+    EXPECT_TRUE(answers_.questions().empty()) << "no marked row: nothing happens";
+
+    rows.rows[0].marked = true;
+    doc.settings.setSruPostort("");
+    answers_.answer(kit::mb::IdOk, "Alla obligatoriska uppgifter är inte ifyllda.");
+    run.onViaEtjanst();
+    doc.settings.setSruPostort("Västerås");
+
+    doc.settings.setSruBibliotekElda(kit::pathText(env_.home() / "elda"));
+    answers_.answer(kit::mb::IdOk, "existerar inte. Installera smartdisk igen.");
+    run.onViaElda();
+
+    std::filesystem::create_directories(kit::resolve(doc.settings.getSruBibliotekElda() + "\\SRU07\\OPREP"));
+    answers_.answer(kit::mb::IdOk, "Exporten till Skatteverkets Eldaprogram har utförts korrekt.");
+    run.onViaElda();
+    EXPECT_TRUE(kit::exists(doc.settings.getSruBibliotekElda() + "\\SRU07\\OPREP\\a.dk7"));
+
+    // The target may not be the data folder.
+    rows.rows[0].marked = true;
+    answers_.answer(kit::mb::IdOk, "Enhet för SRU filer kan inte vara samma som bibliotek för deklarationer");
+    EXPECT_EQ(run.exportToMedium(data, 0), 0);
+    EXPECT_TRUE(rows.rows[0].marked);
+
+    // A drive that names no folder holds no diskette.
+    doc.settings.setSruEnhet("b:");
+    answers_.answer(kit::mb::IdOk, "Sätt in disketten i b:").answer(kit::mb::IdOk, "Ingen diskett i b:");
+    run.onDiskett();
+}
+
+} // namespace
