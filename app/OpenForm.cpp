@@ -2,6 +2,8 @@
 
 #include "app/WMain.h"
 
+#include "forms/model/FormLists.h"
+
 #include "returnforms/appendices/ParentRules.h"
 #include "returnforms/business/ParentRules.h"
 #include "returnforms/capital/ParentRules.h"
@@ -33,6 +35,9 @@ void WMain::createPage(int pageId, int instance, CUxForm*& page, PageEventRoutin
 
 bool WMain::isFormAvailable(int formNo)
 {
+    // The SIE import's check logs have no page class: their drawn page is shown as it is.
+    if (formNo == 790 || formNo == 800)
+        return !findDefinitionPageIds(formNo).empty();
     return formPagesBuilt(formNo);
 }
 

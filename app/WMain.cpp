@@ -9,6 +9,7 @@
 #include "returnforms/capital/CapitalFieldRules.h"
 #include "returnforms/main/ReturnFormServices.h"
 #include "tax/pages/SB.h"
+#include "exchange/transfer/ForeignFileImport.h"
 #include "returnforms/supplementary/SupplementaryFieldRules.h"
 
 #include "core/Files.h"
@@ -239,6 +240,7 @@ int applicationMain(const RWCString& commandLine, std::unique_ptr<WMain>& window
 {
     installReturnFormServices();
     installPersonTaxServices();
+    installForeignFileImport();
     installBusinessFieldRules();
     installCapitalFieldRules();
     installAppendixFieldRules();

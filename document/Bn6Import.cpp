@@ -157,6 +157,7 @@ int CVTSaveRetrieveEngine::importSieIntoBn6(const RWCString& fileName, int insta
     CForm2Dlist& list = document_.formList;
     CSieKontoImport accounts;
     CSieKontoParser parser(&accounts, fileName, 1);
+    parser.setBalancesOnly(true);
     if (!parser.isReady()) {
         showBox("Kan inte öppna SIE filen " + kit::displayPath(fileName), kit::mb::Ok | kit::mb::IconStop);
         return 0;
@@ -218,13 +219,17 @@ int CVTSaveRetrieveEngine::importSieIntoBn6(const RWCString& fileName, int insta
     if (const CFormInstance* bn6 = list.findForm(kBN6, instance)) {
         if (CPageValues* page = bn6->findPage(585000))
             page->resetToDefaults();
+        // Each page is written when the form has it.
         CVtForm form(&list, kBN6 * 1000, instance);
-        form.setFieldText(585000002, companyName_, instance);
         const int plan = bas2003 ? 1 : 0;
-        for (int i = 0; i < bn6LineCount; ++i)
-            form.setFieldValue(585000000 + bn6Lines[i], bn6Opening_[plan][i], instance);
-        for (int i = 0; i < bn6LineCount; ++i)
-            form.setFieldValue(585005000 + bn6Lines[i], bn6Closing_[plan][i], instance);
+        if (bn6->findPage(585000)) {
+            form.setFieldText(585000002, companyName_, instance);
+            for (int i = 0; i < bn6LineCount; ++i)
+                form.setFieldValue(585000000 + bn6Lines[i], bn6Opening_[plan][i], instance);
+        }
+        if (bn6->findPage(585005))
+            for (int i = 0; i < bn6LineCount; ++i)
+                form.setFieldValue(585005000 + bn6Lines[i], bn6Closing_[plan][i], instance);
         recalculateDocument();
     }
     status("");

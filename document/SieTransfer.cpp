@@ -145,6 +145,7 @@ void CVTSaveRetrieveEngine::logUnplacedAccounts(const RWCString& fileName, const
 {
     CSieKontoImport accounts;
     CSieKontoParser parser(&accounts, fileName, 1);
+    parser.setBalancesOnly(true);
     if (!parser.isReady() || !parser.parse() || !accounts.readSruFieldMap(formCode))
         return;
     for (int i = document_.formList.firstInstance(800); i; i = document_.formList.firstInstance(800))

@@ -2,6 +2,7 @@
 
 #include "document/DocumentFrame.h"
 #include "document/ReturnDocument.h"
+#include "document/SiblingImport.h"
 #include "forms/model/VtForm.h"
 #include "kit/ui/Gateway.h"
 
@@ -134,9 +135,21 @@ void CVTSaveRetrieveEngine::information(const RWCString& text)
 
 // ---- Sibling programs ----
 
-bool CVTSaveRetrieveEngine::importSiblingFile(const RWCString& programKey, const RWCString&, int, bool, int)
+bool CVTSaveRetrieveEngine::importSiblingFile(const RWCString& programKey, const RWCString& fileName, int target,
+                                              bool refreshProject, int option)
 {
-    // The reader of the sibling programs' return files is not part of the program yet.
-    information("Import från " + programKey + " är inte tillgängligt ännu i den här versionen av programmet.");
-    return false;
+    const SiblingImportFunction& importer = siblingImport();
+    if (!importer) {
+        information("Import från " + programKey + " är inte tillgängligt ännu i den här versionen av programmet.");
+        return false;
+    }
+    SiblingImportOwner owner;
+    owner.formList = &document_.formList;
+    owner.window = owner_;
+    owner.chooseInstance = [this](int formNo) { return askFormInstance(formNo); };
+    owner.formNotice = [this](int formNo, int instance) { requestFormInstance(formNo, instance); };
+    const bool imported = importer(owner, programKey, fileName, target, option) != 0;
+    if (imported && refreshProject)
+        frame().showProjectDisplay();
+    return imported;
 }

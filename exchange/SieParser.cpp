@@ -230,6 +230,10 @@ void CSieParser::parseRecord()
 void CSieKontoParser::parseRecord()
 {
     CSieKontoImport* k = konto_;
+    if (balancesOnly_ && (current_ == TRANS || current_ == VER)) {
+        skipLine();
+        return;
+    }
     switch (current_) {
     case TRANS: {
         expect(TRANS);

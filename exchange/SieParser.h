@@ -63,11 +63,15 @@ public:
         : CSieParser(target, fileName, wholeFile), konto_(target) {}
 
     bool isReady() const override { return (konto_ || target_) && isOpen(); }
+    // Accounts, names, balances and SRU codes only: voucher lines are passed over as CSieParser
+    // passes them (for the imports that never look at the vouchers).
+    void setBalancesOnly(bool on) { balancesOnly_ = on; }
 
 protected:
     void parseRecord() override;
 
 private:
     CSieKontoImport* konto_;
+    bool balancesOnly_ = false;
     std::string fieldText_; // the text field being read, its storage reused
 };

@@ -1,6 +1,7 @@
 #pragma once
-// A fixture return for the wings' tests: the program's own page definitions of BAS and INK1 (from
-// the build's program folder), small pages of the attachments with the fields INK1 reads, the sample
+// A fixture return for the wings' tests: the program's own page definitions of BAS, INK1, K4 and K4A
+// (from the build's program folder), small pages of the attachments with the fields INK1, K4 and K4A
+// read or link to, the sample
 // municipal-tax table, a fake main window with a settings object, and helpers to attach forms.
 // A test target that uses it depends on vt_pages and vt_tables, which fill the program folder.
 
@@ -34,7 +35,8 @@ public:
     ReturnData() : program_(makeFolder()), env_(std::make_unique<kit::testing::TempEnvironment>(program_))
     {
         namespace fs = std::filesystem;
-        for (const char* f : {"102000.ctl", "102005.ctl", "294000.ctl", "KOMM0801.ARR", "KOMM0802.ARR"}) {
+        for (const char* f : {"102000.ctl", "102005.ctl", "294000.ctl", "225000.ctl", "225005.ctl", "225010.ctl",
+                              "225015.ctl", "215000.ctl", "215005.ctl", "KOMM0801.ARR", "KOMM0802.ARR"}) {
             std::error_code ec;
             fs::copy_file(fs::path(VT_BIN_DIR) / f, program_ / f, fs::copy_options::overwrite_existing, ec);
             EXPECT_FALSE(ec) << f << ": " << ec.message();
@@ -96,6 +98,9 @@ public:
     const std::filesystem::path& programFolder() const { return program_; }
     kit::testing::TempEnvironment& env() { return *env_; }
 
+    // A further fixture page with these fields (defaults 0 or empty).
+    void writePage(int pageId, std::initializer_list<FieldDef> fields) { page(pageId, fields); }
+
     forms::testing::FakeMainWindow mainWindow;
     std::unique_ptr<CSettings> settings;
 
@@ -136,16 +141,20 @@ private:
         page(220000, {{6, Num}, {28, Num}});
         page(160000, {{45, Num}, {46, Num}});
         page(110000, {{33, Num}});
-        page(225015, {{222, Num}, {223, Num}});
-        page(227000, {{10, Num}, {16, Num}});
-        page(227005, {{29, Num}, {42, Num}});
+        page(227000, {{10, Num}, {15, Num}, {16, Num}});
+        page(227005, {{28, Num}, {29, Num}, {42, Num}});
         page(205000, {{21, Num}, {22, Num}, {33, Num}});
         page(205005, {{7, Chk}, {52, Num}, {63, Num}});
-        page(205010, {{24, Num}});
+        page(205010, {{11, Num}, {14, Num}, {24, Num}, {42, Num}});
         page(207000, {{22, Num}, {33, Num}});
-        page(207005, {{24, Num}});
-        page(206000, {{16, Num}});
-        page(206005, {{23, Num}});
+        page(207005, {{13, Num}, {24, Num}, {41, Num}, {42, Num}});
+        page(206000, {{16, Num}, {26, Num}, {36, Num}, {39, Num}});
+        page(206005, {{23, Num}, {44, Num}});
+        // K11, BAR and BSA: what K4 reads of them and the fields its links go to.
+        page(230000, {{6, Chk}, {8, Chk}, {169, Num}, {170, Num}, {222, Num}});
+        page(230005, {{211, Num}, {212, Num}, {222, Num}});
+        page(546000, {{10, Num}, {263, Num}, {264, Num}, {265, Num}, {266, Num}});
+        page(270000, {{11, Num}, {12, Num}});
         page(196000, {{3, Txt}, {10, Chk}, {11, Chk}, {13, Num}, {26, Num}, {33, Num}, {34, Num}, {49, Num},
                       {51, Num}, {54, Num}, {931, Num}, {933, Num}, {970, Chk}});
         page(196010, {{49, Num}, {50, Num}, {73, Num}});

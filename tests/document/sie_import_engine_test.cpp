@@ -5,6 +5,7 @@
 #include "returnforms/testing/PageFixture.h"
 
 #include "core/Settings.h"
+#include "document/SiblingImport.h"
 #include "forms/model/FormSupport.h"
 #include "kit/tools/CodePage.h"
 #include "kit/ui/testing/ScriptedAnswerer.h"
@@ -186,11 +187,28 @@ TEST_F(SieImportEngine, SruLogListsOnlyUnplacedAccountsWithAClosingBalance)
     EXPECT_EQ(engine().sruLogNextField(), 800000020);
 }
 
-TEST_F(SieImportEngine, SiblingImportSaysItIsNotThereYet)
+TEST_F(SieImportEngine, SiblingImportGoesToTheInstalledImporter)
 {
     answerer.answer(IdOk, "inte tillgängligt ännu");
     EXPECT_FALSE(engine().importSiblingFile("Kvarnholme", "/home/x.pg", 1, true, 0));
+
+    int copied = 0;
+    std::vector<std::pair<int, int>> calls;
+    installSiblingImport([&](const SiblingImportOwner& owner, const RWCString&, const RWCString&, int target,
+                             int option) {
+        EXPECT_EQ(owner.formList, &d.list);
+        calls.emplace_back(target, option);
+        return copied;
+    });
+    EXPECT_FALSE(engine().importSiblingFile("Kvarnholme", "/home/x.pg", 7, true, 3));
+    EXPECT_EQ(d.frame.projectDisplays, 0); // nothing imported: no refresh
+    copied = 2;
+    EXPECT_TRUE(engine().importSiblingFile("Kvarnholme", "/home/x.pg", 7, false, 3));
     EXPECT_EQ(d.frame.projectDisplays, 0);
+    EXPECT_TRUE(engine().importSiblingFile("Kvarnholme", "/home/x.pg", 7, true, 3));
+    EXPECT_EQ(d.frame.projectDisplays, 1);
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>(3, {7, 3})));
+    installSiblingImport({});
 }
 
 // ---- SIE into the account schedules ----

@@ -25,9 +25,10 @@ protected:
         return out;
     }
 
-    void readKonto(const std::string& text, CSieKontoImport& target, int wholeFile = 1)
+    void readKonto(const std::string& text, CSieKontoImport& target, int wholeFile = 1, bool balancesOnly = false)
     {
         CSieKontoParser parser(&target, file("konto.se", text), wholeFile);
+        parser.setBalancesOnly(balancesOnly);
         ASSERT_TRUE(parser.isReady());
         result_ = parser.parse();
     }
@@ -178,6 +179,22 @@ TEST_F(SieReader, CompanyRecords)
     EXPECT_EQ(target.getPostalCode(), RWCString("123 45"));
     EXPECT_EQ(target.getTown(), RWCString("Storstad"));
     EXPECT_EQ(target.getTelephone(), RWCString("08-1234"));
+}
+
+TEST_F(SieReader, BalancesOnlyPassesOverTheVouchers)
+{
+    CSieKontoImport target;
+    readKonto("#KONTO 1910 Kassa\r\n#SRU 1910 200\r\n#IB 0 1910 100\r\n"
+              "#VER A 1 20060105 \"Text\"\r\n{\r\n#TRANS 1910 {1 \"Nord\"} -100 20060105 \"Rad\"\r\n}\r\n"
+              "#UB 0 1910 250\r\n",
+              target, 1, true);
+    EXPECT_EQ(result_, 1);
+    const CKonto* kassa = target.findAccount(1910);
+    ASSERT_NE(kassa, nullptr);
+    EXPECT_EQ(kassa->openingBalance, 100);
+    EXPECT_EQ(kassa->closingBalance, 250); // read after the voucher
+    EXPECT_EQ(kassa->sruCode1, 200);
+    EXPECT_TRUE(target.getVouchers().empty());
 }
 
 TEST_F(SieReader, VouchersTransactionsBalancesAndBudgets)

@@ -1,0 +1,147 @@
+// The main window's file imports: the year-end program's file (702), last year's SRU files (704) and
+// files dropped on the window.
+
+#include "app/WMain.h"
+
+#include "core/Registry.h"
+#include "core/Files.h"
+#include "core/Settings.h"
+#include "forms/definitions/DefinitionFiles.h"
+#include "kit/gui/Resources.h"
+#include "kit/gui/testing/GuiTest.h"
+#include "kit/tools/CodePage.h"
+#include "kit/win/Folders.h"
+#include "kit/win/Paths.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class ImportWindow : public WMain {
+public:
+    using WMain::WMain;
+    ReturnDocument& doc() { return document_; }
+    CSettings& settings() { return *settings_; }
+};
+
+class ImportCommandsTest : public kit::gui::testing::GuiTest {
+protected:
+    ImportCommandsTest() { answerer.answerUnscriptedBoxes(kit::mb::IdOk); }
+
+    // A file of the test's own folder; its path text.
+    RWCString file(const std::string& name, const std::string& text)
+    {
+        const std::filesystem::path p = kit::folders().dataFolder() / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return kit::pathText(p);
+    }
+    void installYearEndProgram(ImportWindow& w)
+    {
+        CRegistry().setValue(w.settings().getMakerKey() + "\\pelarn2007\\mappar\\program", "/opt/pelarn");
+    }
+    RWCString lastDialog() const
+    {
+        RWCString caption;
+        for (const auto& r : answerer.requests())
+            if (r.kind == kit::testing::ScriptedAnswerer::Kind::Dialog)
+                caption = r.caption;
+        return caption;
+    }
+    int dialogs() const
+    {
+        int n = 0;
+        for (const auto& r : answerer.requests())
+            n += r.kind == kit::testing::ScriptedAnswerer::Kind::Dialog;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(ImportCommandsTest, YearEndFileIsNamedByNumberAndLastDayWhenTheProgramIsInstalled)
+{
+    ImportWindow w(kit::gui::Resources::string(612));
+    settle();
+    w.doc().privatePart.setPersonalNo("191212-1212");
+    w.doc().privatePart.setRakenskapsar("20070101-20071231");
+    EXPECT_TRUE(w.getYearEndFileName().isNull()); // not installed
+
+    installYearEndProgram(w);
+    EXPECT_EQ(w.getYearEndFileName(), w.settings().getSieFolder() + "\\191212-1212 20071231.pg");
+    w.doc().privatePart.setRakenskapsar("-");
+    EXPECT_TRUE(w.getYearEndFileName().isNull());
+}
+
+TEST_F(ImportCommandsTest, YearEndCommandImportsAnExistingFileOnly)
+{
+    ImportWindow w(kit::gui::Resources::string(612));
+    settle();
+    installYearEndProgram(w);
+    w.doc().privatePart.setPersonalNo("191212-1212");
+    w.doc().privatePart.setRakenskapsar("20070101-20071231");
+    const std::filesystem::path sieFolder = kit::folders().dataFolder() / "sie";
+    std::filesystem::create_directories(sieFolder);
+    w.settings().setString("mappar\\sie", kit::pathText(sieFolder));
+    kit::CommandEvent e(702);
+    w.dispatchCommand(e);
+    EXPECT_EQ(dialogs(), 0); // no file: nothing happens
+
+    std::ofstream(kit::displayPath(w.getYearEndFileName()).data())
+        << "#FNAMN \"Firma\"\n#ORGNR 191212-1212\n#RAR 0 20070101 20071231\n";
+    answerer.completeDialog(false);
+    w.dispatchCommand(e);
+    ASSERT_EQ(dialogs(), 1);
+    EXPECT_TRUE(lastDialog() == "Importera till");
+}
+
+TEST_F(ImportCommandsTest, SruImportStopsWhenTheOpenReturnStaysOpen)
+{
+    ImportWindow w(kit::gui::Resources::string(612));
+    settle();
+    const RWCString sru = file("blanketter.sru", "#NAMN Nils Nilsson\n#IDENTITET 191212121212 20070101 120000\n"
+                                                 "#BLANKETT N2S-2007P4\n#UPPGIFT 7010 100\n#BLANKETTSLUT\n#FIL_SLUT\n");
+    w.doc().privatePart.setNamn("Öppen");
+    w.doc().modified = 1;
+    answerer.pickFile(sru).answer(kit::mb::IdCancel, "ändrats");
+    kit::CommandEvent e(704);
+    w.dispatchCommand(e);
+    EXPECT_TRUE(w.doc().privatePart.getNamn() == "Öppen");
+    EXPECT_TRUE(answerer.fileRequests().back().title == "Hämta SRU-filer");
+
+    // Closed without saving: the file's name and number go into the new return.
+    answerer.pickFile(sru).answer(kit::mb::IdNo, "ändrats");
+    w.dispatchCommand(e);
+    EXPECT_EQ(kit::toUtf8(w.doc().privatePart.getNamn()), "Nils Nilsson");
+    EXPECT_EQ(kit::toUtf8(w.doc().privatePart.getPersonalNo()), "121212-1212");
+}
+
+TEST_F(ImportCommandsTest, DroppedSieFilesAreImported)
+{
+    ImportWindow w(kit::gui::Resources::string(612));
+    settle();
+    const RWCString sie = file("bokslut.se", "#FNAMN \"Firma\"\n#ORGNR 191212-1212\n#RAR 0 20070101 20071231\n");
+    answerer.completeDialog(false);
+    EXPECT_EQ(w.onFilesDropped({sie}), 1);
+    ASSERT_EQ(dialogs(), 1);
+    EXPECT_TRUE(lastDialog() == "Importera till");
+    EXPECT_EQ(w.onFilesDropped({file("saknas.se", "") + "x"}), 0);
+}
+
+TEST_F(ImportCommandsTest, TheCheckLogsOpenWithoutAPageClass)
+{
+    ImportWindow w(kit::gui::Resources::string(612));
+    settle();
+    // A log opens when its page is drawn (its definition file is in the program folder).
+    const std::filesystem::path page = std::filesystem::path(kit::displayPath(getProgramFolder()).data()) / "790000.ctl";
+    const bool shipped = std::filesystem::exists(page);
+    if (!shipped) {
+        CControlData c;
+        c.assign(10, 10, 100, 40, TEXT_FIELD, "", 1, 12, 12, 4);
+        ASSERT_TRUE(writeControlFile(kit::pathText(page), {c}));
+    }
+    EXPECT_TRUE(w.isFormAvailable(790));
+    EXPECT_FALSE(w.isFormAvailable(805));
+    if (!shipped)
+        std::filesystem::remove(page);
+}
