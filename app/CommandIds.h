@@ -67,6 +67,9 @@ enum : int {
     UpdatesPartnerCustomer = 896,
     Settings = 900,
     // Info
+    ShareTable = 903,
+    CarTableThisYear = 904,
+    CarTableNextYear = 905,
     TaxTableThisYear = 906,
     TaxTableNextYear = 907,
     // Hjälp

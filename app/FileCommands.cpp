@@ -13,7 +13,8 @@
 #include "forms/model/Catalogue.h"
 #include "forms/window/FormExterior.h"
 #include "newreturn/BasicDataDialog.h"
-#include "dialogs/TaxTableDialog.h"
+#include "dialogs/StatusDialog.h"
+#include "tables/TableDialogs.h"
 #include "clients/ClientDatabase.h"
 #include "kit/ui/Gateway.h"
 #include "kit/win/Paths.h"
@@ -135,10 +136,8 @@ void WMain::askStartStatus()
     if (!settings_ || settings_->getInt("alternativ\\andraStatusFragaPaborjad") != 0
         || static_cast<int>(document_.privatePart.getStatus()) != 32)
         return;
-    // The question of the status dialog, answered with Yes or No.
-    if (question("Ni har statusen 'Ej Påbörjad' i er deklaration, vill ni ändra den till 'Påbörjad' samt sätta "
-                 "dagens datum?")
-        != kit::mb::IdYes)
+    DStatus dialog(this, settings_.get());
+    if (!kit::gateway().runModal(dialog))
         return;
     document_.privatePart.setStatus(0);
     document_.privatePart.setDatumPaborjad(dashedDate(getToday()));

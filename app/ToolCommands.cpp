@@ -1,9 +1,10 @@
 // The tools menu: the update addresses of the installation (the help menu's web addresses share
-// the handler); the info menu's municipal tax tables of this and next year.
+// the handler); the info menu's reference tables: shares, car benefits and municipal tax of this and
+// next year.
 #include "app/CommandTables.h"
 #include "app/WMain.h"
 
-#include "dialogs/TaxTableDialog.h"
+#include "tables/TableDialogs.h"
 #include "kit/desktop/Desktop.h"
 
 namespace {
@@ -11,6 +12,9 @@ namespace {
 constexpr CommandRow kCommands[] = {
     {cmd::UpdatesCustomer, &WMain::openAddress},
     {cmd::UpdatesPartnerCustomer, &WMain::openAddress},
+    {cmd::ShareTable, &WMain::showReferenceTableCommand},
+    {cmd::CarTableThisYear, &WMain::showReferenceTableCommand},
+    {cmd::CarTableNextYear, &WMain::showReferenceTableCommand},
     {cmd::TaxTableThisYear, &WMain::showTaxTableCommand},
     {cmd::TaxTableNextYear, &WMain::showTaxTableCommand},
 };
@@ -43,6 +47,15 @@ int WMain::openAddress(kit::CommandEvent& e)
 
 int WMain::showTaxTableCommand(kit::CommandEvent& e)
 {
-    showTaxTable(this, 1072, e.id == cmd::TaxTableNextYear ? 2 : 1);
+    showTaxTable(this, 1072, e.id == cmd::TaxTableNextYear ? 2 : 1, printerDisplay());
+    return 1;
+}
+
+int WMain::showReferenceTableCommand(kit::CommandEvent& e)
+{
+    if (e.id == cmd::ShareTable)
+        showShareTable(this, 1070, 1, printerDisplay());
+    else
+        showCarTable(this, 1071, e.id == cmd::CarTableNextYear ? 2 : 1, printerDisplay());
     return 1;
 }

@@ -1,6 +1,6 @@
 #include "app/WMain.h"
 
-#include "dialogs/TaxTableDialog.h"
+#include "tables/TableDialogs.h"
 
 #include "app/CommandTables.h"
 
@@ -248,7 +248,15 @@ int applicationMain(const RWCString& commandLine, std::unique_ptr<WMain>& window
     window = std::make_unique<WMain>(kit::gui::Resources::string(612), commandLine, 1);
     // The basic-data form BAS keeps next year's rates: its chooser shows next year's table.
     vtFormServices().chooseFromTaxTable = [w = window.get()](KommunRecord& row) {
-        return chooseFromTaxTable(w, 1072, row, 2);
+        return chooseFromTaxTable(w, 1072, row, 2, w->printerDisplay());
+    };
+    // The tax office of a return's first page: its name and address lines.
+    vtFormServices().chooseTaxOfficeAddress = [w = window.get()](std::array<RWCString, 3>& lines) {
+        AdrRecord office;
+        if (!chooseTaxOfficeAddress(w, 0, office, 1))
+            return false;
+        lines = {office.namn(), office.gataBox(), office.postadress()};
+        return true;
     };
     if (window->quitPosted()) {
         // "/p" ended the program during the start.

@@ -116,6 +116,8 @@ public:
     int openAddress(kit::CommandEvent& e);
     // The municipal tax table of this year (906) or next year (907), for browsing.
     int showTaxTableCommand(kit::CommandEvent& e);
+    // The share table (903) and the car-benefit table of this year (904) or next year (905).
+    int showReferenceTableCommand(kit::CommandEvent& e);
     int openProgramDocument(kit::CommandEvent& e);
     // A command that does nothing (answers 0).
     int ignoreCommand(kit::CommandEvent& e);

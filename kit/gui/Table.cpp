@@ -383,6 +383,10 @@ RWCString zTable::heading(int column) const
 void zTable::setColumnWidth(int column, int pixels) { table_->view->setColumnWidth(column - 1, pixels); }
 int zTable::columnWidth(int column) const { return table_->view->columnWidth(column - 1); }
 int zTable::rowNumberWidth() const { return table_->view->verticalHeader()->width(); }
+int zTable::scrollBarWidth() const
+{
+    return table_->view->verticalScrollBar()->sizeHint().width() + 2 * table_->view->frameWidth();
+}
 void zTable::setRowNumberWidth(int pixels) { table_->view->verticalHeader()->setFixedWidth(pixels); }
 void zTable::setRowHeight(int pixels) { table_->view->verticalHeader()->setDefaultSectionSize(pixels); }
 

@@ -116,6 +116,8 @@ public:
     void setColumnWidth(int column, int pixels);
     int columnWidth(int column) const;
     int rowNumberWidth() const;
+    // The width the vertical scroll bar and the frame take from the columns.
+    int scrollBarWidth() const;
     void setRowNumberWidth(int pixels);
     void setRowHeight(int pixels);
 

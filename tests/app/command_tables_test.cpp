@@ -72,3 +72,21 @@ TEST_F(CommandTablesTest, FormGuideAndSummaryWorkOnlyOnAnOpenReturn)
         EXPECT_TRUE(answerer.questions().front().text.contains("inte tillgängligt ännu")) << answerer.questions().front().text.data();
     }
 }
+
+TEST_F(CommandTablesTest, TheInfoMenuOpensTheReferenceTables)
+{
+    WMain w(kit::gui::Resources::string(612));
+    settle();
+    const std::pair<int, const char*> items[] = {
+        {903, "Aktietabell taxeringsår 2007"},
+        {904, "Bilförmånsvärden taxeringsår 2007"},
+        {905, "Bilförmånsvärden taxeringsår 2008"},
+        {906, "Kommunalskattetabell taxeringsår 2007"},
+        {907, "Kommunalskattetabell taxeringsår 2008"},
+    };
+    for (const auto& [id, caption] : items) {
+        answerer.onDialog([](kit::DialogProbe& p) { p.key("Escape"); }, caption);
+        kit::CommandEvent e(static_cast<std::uint16_t>(id));
+        EXPECT_EQ(w.dispatchCommand(e), 1) << id;
+    }
+}

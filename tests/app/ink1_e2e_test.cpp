@@ -162,7 +162,7 @@ TEST_F(Ink1EndToEndTest, BasicDataAndIncomeTypedRecomputedSavedAndReopened)
     ASSERT_TRUE(type(p2(151), "08-123 45 67"));
 
     // Saved, closed and opened again: every value is there.
-    answerer.answer(kit::mb::IdYes, "Ej Påbörjad").pickFile(file);
+    answerer.onDialog([](kit::DialogProbe& p) { p.focus(1); p.press(1); }, "Ändra Status").pickFile(file);
     command(696);
     ASSERT_EQ(w->getFileName(), file);
     answerer.answer(kit::mb::IdNo, "'Påbörjad'");

@@ -237,7 +237,7 @@ private:
         fs::create_directories(dir);
 
         const RWCString file = kit::pathText(dir / "bench.dk7");
-        host_->answers().answer(kit::mb::IdYes, "Ej Påbörjad").pickFile(file);
+        host_->answers().onDialog([](kit::DialogProbe& p) { p.focus(1); p.press(1); }, "Ändra Status").pickFile(file);
         command(696);
         host_->answers().answer(kit::mb::IdNo, "'Påbörjad'");
         command(695);

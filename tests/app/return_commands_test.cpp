@@ -115,7 +115,7 @@ TEST_F(ReturnCommandsTest, ValuesTypedIntoFormWindowsComeBackAfterSaveCloseAndOp
     ASSERT_NE(inkText, 0);
 
     const RWCString file = folder + "\\kalle.dk7";
-    answerer.answer(kit::mb::IdYes, "Ej Påbörjad").pickFile(file);
+    answerer.onDialog([](kit::DialogProbe& p) { p.focus(1); p.press(1); }, "Ändra Status").pickFile(file);
     command(696);
     EXPECT_EQ(*w->getModifiedFlag(), 0);
 
@@ -167,7 +167,7 @@ TEST_F(ReturnCommandsTest, NewReturnWithBasicDataAndIncomeReturnSavedClosedAndOp
 
     // Save: the first save offers to mark the return started, then asks for a name.
     const RWCString file = folder + "\\kalle.dk7";
-    answerer.answer(kit::mb::IdYes, "Ej Påbörjad").pickFile(file);
+    answerer.onDialog([](kit::DialogProbe& p) { p.focus(1); p.press(1); }, "Ändra Status").pickFile(file);
     command(696);
     EXPECT_EQ(w->getFileName(), file);
     EXPECT_EQ(*w->getModifiedFlag(), 0);
@@ -202,9 +202,11 @@ TEST_F(ReturnCommandsTest, CloseAsksBeforeUnsavedChangesAreLost)
     command(691);
     command(746);
     const RWCString file = folder + "\\lisa.dk7";
-    answerer.answer(kit::mb::IdNo).pickFile(file);
+    // The status question is left with Avbryt: the status stays.
+    answerer.onDialog([](kit::DialogProbe& p) { p.press(2); }, "Ändra Status").pickFile(file);
     command(697);
     ASSERT_EQ(w->getFileName(), file);
+    EXPECT_EQ(static_cast<int>(w->privatePart().getStatus()), 32);
     CFormInstance* ink1 = list().findForm(102, 1);
     ASSERT_NE(ink1, nullptr);
     const int field = firstField(*ink1, 102000, true);
@@ -360,7 +362,7 @@ TEST_F(ReturnCommandsTest, RecentFilesAreListedAtStartAndAfterSaveAndOpen)
     command(691);
     command(746);
     const RWCString file = folder + "\\kalle.dk7";
-    answerer.answer(kit::mb::IdYes, "Ej Påbörjad").pickFile(file);
+    answerer.onDialog([](kit::DialogProbe& p) { p.focus(1); p.press(1); }, "Ändra Status").pickFile(file);
     command(696);
     EXPECT_EQ(shown(401), "&1 " + recentFileMenuName(kit::displayPath(file)));
     EXPECT_FALSE(shown(401).contains("\\")) << "a person reads the system's path";

@@ -76,7 +76,7 @@ TEST_F(TaxCalculationTest, MenuItemsOpenTheResultPagesAndTheRefreshFollowsTheRet
 
     // Saved, closed and opened again: the same figures, also after a new calculation.
     const RWCString file = folder + "\\skatt.dk7";
-    answerer.answer(kit::mb::IdYes, "Ej Påbörjad").pickFile(file);
+    answerer.onDialog([](kit::DialogProbe& p) { p.focus(1); p.press(1); }, "Ändra Status").pickFile(file);
     command(696);
     answerer.answer(kit::mb::IdNo, "'Påbörjad'");
     command(695);

@@ -149,6 +149,234 @@ std::vector<TableError> compileKommunTable(const std::string& bytes, std::string
     return errors;
 }
 
+namespace {
+
+// A column of the other tables' sources; a column without a width is not stored in the record.
+struct Field {
+    const char* header;
+    const char* name;
+    std::size_t offset;
+    std::size_t width;
+    enum Check { Text, Required, Number, Year, Isin } check;
+};
+
+struct TableSpec {
+    std::size_t recordSize;
+    std::vector<Field> fields;
+};
+
+const TableSpec& specOf(TableKind kind)
+{
+    static const TableSpec share{113,
+                                 {{"beteckning", "beteckning", 0, 39, Field::Required},
+                                  {"kategori", "kategori", 0, 0, Field::Required},
+                                  {"deklkurs", "deklkurs", 39, 12, Field::Text},
+                                  {"utdelning", "utdelning", 51, 42, Field::Text},
+                                  {"isinkod", "isinkod", 93, 20, Field::Text}}};
+    static const TableSpec car{135,
+                               {{"bilmodell", "bilmodell", 0, 103, Field::Required},
+                                {"år", "ar", 103, 5, Field::Year},
+                                {"nypris", "nypris", 108, 10, Field::Number},
+                                {"förmånsvärde", "formansvarde", 118, 9, Field::Number},
+                                {"bilkod", "bilkod", 127, 8, Field::Text}}};
+    static const TableSpec address{82,
+                                   {{"namn", "namn", 0, 35, Field::Required},
+                                    {"gata/box", "gata/box", 35, 21, Field::Text},
+                                    {"postadress", "postadress", 56, 21, Field::Text},
+                                    {"adbnr", "adbnr", 77, 5, Field::Text}}};
+    static const TableSpec isin{14, {{"isinkod", "isinkod", 0, 14, Field::Isin}}};
+    switch (kind) {
+    case TableKind::Share: return share;
+    case TableKind::Car: return car;
+    case TableKind::Address: return address;
+    case TableKind::Isin: break;
+    }
+    return isin;
+}
+
+bool allDigits(const std::string& s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char ch) { return std::isdigit(ch) != 0; });
+}
+
+bool fieldValid(const Field& f, const std::string& v)
+{
+    static const std::regex number("[0-9]+([ ,][0-9]+)*");
+    static const std::regex isin("[A-Z]{2}[A-Z0-9]{9}[0-9]");
+    switch (f.check) {
+    case Field::Text: return true;
+    case Field::Required: return !v.empty();
+    case Field::Number: return std::regex_match(v, number);
+    case Field::Year: return v.size() == 4 && allDigits(v);
+    case Field::Isin: return std::regex_match(v, isin);
+    }
+    return true;
+}
+
+const char* checkText(Field::Check c)
+{
+    switch (c) {
+    case Field::Required: return "must not be empty";
+    case Field::Number: return "is not a number";
+    case Field::Year: return "is not a four-digit year";
+    case Field::Isin: return "is not an ISIN code";
+    case Field::Text: break;
+    }
+    return "";
+}
+
+struct TableRow {
+    std::vector<RWCString> fields;
+    int line;
+};
+
+std::string tableRecord(const TableSpec& spec, const TableRow& r)
+{
+    std::string bytes(spec.recordSize, '\0');
+    for (std::size_t c = 0; c < spec.fields.size(); ++c)
+        if (spec.fields[c].width > 0)
+            std::copy(r.fields[c].view().begin(), r.fields[c].view().end(), bytes.begin() + spec.fields[c].offset);
+    return bytes;
+}
+
+} // namespace
+
+std::vector<TableError> compileTable(TableKind kind, const std::string& bytes, const std::string& stem,
+                                     CompiledTable& out)
+{
+    const TableSpec& spec = specOf(kind);
+    std::vector<TableError> errors;
+    std::vector<TableRow> rows;
+    std::istringstream in(bytes);
+    std::string line;
+    int lineNo = 0;
+    bool headerSeen = false;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::vector<std::string> parts = splitTabs(line);
+        if (!headerSeen) {
+            headerSeen = true;
+            bool ok = parts.size() == spec.fields.size();
+            for (std::size_t c = 0; ok && c < parts.size(); ++c)
+                ok = kit::fromUtf8(parts[c]) == spec.fields[c].header;
+            if (!ok) {
+                std::string names;
+                for (const Field& f : spec.fields)
+                    names += (names.empty() ? "" : ", ") + std::string(f.name);
+                errors.push_back({lineNo, "the header must name the columns " + names});
+            }
+            continue;
+        }
+        if (parts.size() != spec.fields.size()) {
+            errors.push_back({lineNo, "expected " + std::to_string(spec.fields.size()) + " columns, found " +
+                                          std::to_string(parts.size())});
+            continue;
+        }
+        TableRow r{{}, lineNo};
+        for (std::size_t c = 0; c < parts.size(); ++c) {
+            const Field& f = spec.fields[c];
+            bool lossless = true;
+            r.fields.push_back(kit::fromUtf8(parts[c], &lossless));
+            const std::string where = std::string(f.name) + " \"" + parts[c] + "\"";
+            if (!lossless)
+                errors.push_back({lineNo, where + " is not Windows-1252 text"});
+            else if (f.width > 0 && r.fields.back().length() + 1 > f.width)
+                errors.push_back({lineNo, where + " does not fit its field of " + std::to_string(f.width - 1) +
+                                              " characters"});
+            else if (!fieldValid(f, parts[c]))
+                errors.push_back({lineNo, where + " " + checkText(f.check)});
+        }
+        rows.push_back(std::move(r));
+    }
+    if (!headerSeen)
+        errors.push_back({0, "no header line"});
+    if (!errors.empty())
+        return errors;
+    // The share categories in the order the source names them.
+    std::vector<RWCString> categories;
+    if (kind == TableKind::Share)
+        for (const TableRow& r : rows)
+            if (std::find(categories.begin(), categories.end(), r.fields[1]) == categories.end())
+                categories.push_back(r.fields[1]);
+    // The name searches are binary searches in the program's own Swedish order.
+    std::stable_sort(rows.begin(), rows.end(), [](const TableRow& a, const TableRow& b) {
+        return compareSwedish(a.fields[0], b.fields[0]) < 0;
+    });
+    if (kind == TableKind::Isin)
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            if (compareSwedish(rows[i - 1].fields[0], rows[i].fields[0]) == 0)
+                errors.push_back({rows[i].line, "the code is listed twice (see line " +
+                                                    std::to_string(rows[i - 1].line) + ")"});
+    if (!errors.empty())
+        return errors;
+    out = CompiledTable();
+    for (const TableRow& r : rows)
+        out.records += tableRecord(spec, r);
+    if (kind != TableKind::Share)
+        return errors;
+    // One file per category, named by the category's place in the source.
+    const std::string all = stem + ".ARR";
+    out.index = std::string("Alla värdepapper") + ";" + all + "\n";
+    if (categories.size() > 26) {
+        errors.push_back({0, "at most 26 categories"});
+        out = CompiledTable();
+        return errors;
+    }
+    for (std::size_t k = 0; k < categories.size(); ++k) {
+        const std::string file = stem + static_cast<char>('A' + k) + ".ARR";
+        std::string records;
+        for (const TableRow& r : rows)
+            if (r.fields[1] == categories[k])
+                records += tableRecord(spec, r);
+        out.categoryFiles.emplace_back(file, records);
+        out.index += std::string(categories[k].data(), categories[k].length()) + ";" + file + "\n";
+    }
+    return errors;
+}
+
+namespace {
+
+bool writeFile(const fs::path& out, const std::string& content, std::ostream& err)
+{
+    std::ofstream o(out, std::ios::binary | std::ios::trunc);
+    o << content;
+    if (!o) {
+        err << out.string() << ": cannot be written\n";
+        return false;
+    }
+    return true;
+}
+
+// The other table sources by file name: their kind and output stem.
+bool tableSource(const std::string& name, TableKind& kind, std::string& stem)
+{
+    static const std::regex share("aktie([0-9][0-9])\\.tsv"), car("bil([0-9][0-9])\\.tsv"),
+        address("skadr([12])\\.tsv");
+    std::smatch m;
+    if (std::regex_match(name, m, share)) {
+        kind = TableKind::Share;
+        stem = "AKTIE" + m[1].str();
+    } else if (std::regex_match(name, m, car)) {
+        kind = TableKind::Car;
+        stem = "BIL" + m[1].str();
+    } else if (std::regex_match(name, m, address)) {
+        kind = TableKind::Address;
+        stem = "SKADR" + m[1].str();
+    } else if (name == "isinkod.tsv") {
+        kind = TableKind::Isin;
+        stem = "ISINKOD";
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int runTables(const std::string& sourceFolder, const std::string& programFolder, std::ostream& err)
 {
     std::error_code ec;
@@ -185,6 +413,39 @@ int runTables(const std::string& sourceFolder, const std::string& programFolder,
                 failed = 1;
             }
         }
+    }
+    std::vector<fs::path> others;
+    for (const auto& entry : fs::directory_iterator(sourceFolder, ec)) {
+        TableKind kind;
+        std::string stem;
+        if (entry.is_regular_file() && tableSource(entry.path().filename().string(), kind, stem))
+            others.push_back(entry.path());
+    }
+    std::sort(others.begin(), others.end());
+    for (const fs::path& src : others) {
+        TableKind kind = TableKind::Isin;
+        std::string stem;
+        tableSource(src.filename().string(), kind, stem);
+        std::ifstream f(src, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        CompiledTable table;
+        const std::vector<TableError> errors = compileTable(kind, bytes, stem, table);
+        for (const TableError& e : errors)
+            err << src.string() << ":" << e.line << ": " << e.message << "\n";
+        if (!errors.empty()) {
+            failed = 1;
+            continue;
+        }
+        fs::create_directories(programFolder, ec);
+        const fs::path folder(programFolder);
+        if (!writeFile(folder / (stem + ".ARR"), table.records, err))
+            failed = 1;
+        for (const auto& [name, records] : table.categoryFiles)
+            if (!writeFile(folder / name, records, err))
+                failed = 1;
+        // The index is a text file in the OEM code page, as the program's line reader expects.
+        if (kind == TableKind::Share && !writeFile(folder / (stem + ".IND"), kit::ansiToOem(RWCString(table.index.c_str())).data(), err))
+            failed = 1;
     }
     return failed;
 }

@@ -1,4 +1,4 @@
-#include "dialogs/TaxTableDialog.h"
+#include "tables/TableDialogs.h"
 
 #include "kit/gui/Table.h"
 #include "kit/gui/testing/GuiTest.h"
@@ -41,7 +41,7 @@ protected:
 
 TEST_F(TaxTableTest, CaptionNamesTheYearAndTheTypedTextFindsTheMunicipality)
 {
-    DTaxTableDlg d(nullptr, 1072, 2);
+    DTaxTableDlg d(nullptr, TableDialogSetup{1072}, 2);
     EXPECT_EQ(d.getFileName(), "KOMM0801.ARR");
     answerer.onDialog([&](DialogProbe& p) {
         EXPECT_EQ(p.caption(), "Kommunalskattetabell taxeringsår 2008");
@@ -81,7 +81,7 @@ TEST_F(TaxTableTest, SearchDialogMessagesAndCodeLookup)
     for (const Case& c : cases) {
         kit::testing::ScriptedAnswerer local;
         local.answerUnscriptedBoxes(kit::mb::IdOk);
-        DTaxTableDlg d(nullptr, 1072, 1);
+        DTaxTableDlg d(nullptr, TableDialogSetup{1072}, 1);
         local.onDialog([&](DialogProbe& p) {
             p.press(351);
             EXPECT_EQ(d.getCurrentRow(), c.row) << c.kommun << c.kod;
