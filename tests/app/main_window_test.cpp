@@ -139,13 +139,13 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     // Save (the new return has no name) and Save As ask for a file name: cancelled.
     // Ny confirms its basic data; the status question before each save is left with Avbryt;
     // Basuppgifter, "Skriv ut...", "Gå till...", the share table, the two car tables and the two tax
-    // tables are closed. "Import av redovisning (SIE)..." lists the SIE files: closed; last year's
-    // SRU files are asked for: cancelled.
+    // tables are closed. "Import av redovisning (SIE)..." lists the SIE files and "Export SRU/ELDA..."
+    // the returns to export: closed; last year's SRU files are asked for: cancelled.
     answerer.completeDialog(true);
     answerer.completeDialog(false).pickFile(std::nullopt);
     answerer.completeDialog(false).pickFile(std::nullopt);
     answerer.completeDialog(false).completeDialog(false).pickFile(std::nullopt);
-    for (int k = 0; k < 7; ++k)
+    for (int k = 0; k < 8; ++k)
         answerer.completeDialog(false);
     for (const auto* it : items) {
         if (it->id == 714 || (it->id >= 441 && it->id <= 464))
