@@ -138,18 +138,20 @@ void CVTSaveRetrieveEngine::information(const RWCString& text)
 bool CVTSaveRetrieveEngine::importSiblingFile(const RWCString& programKey, const RWCString& fileName, int target,
                                               bool refreshProject, int option)
 {
+    // The program installs the importer at start; without one nothing is copied.
     const SiblingImportFunction& importer = siblingImport();
-    if (!importer) {
-        information("Import från " + programKey + " är inte tillgängligt ännu i den här versionen av programmet.");
+    if (!importer)
         return false;
-    }
     SiblingImportOwner owner;
     owner.formList = &document_.formList;
     owner.window = owner_;
     owner.chooseInstance = [this](int formNo) { return askFormInstance(formNo); };
     owner.formNotice = [this](int formNo, int instance) { requestFormInstance(formNo, instance); };
-    const bool imported = importer(owner, programKey, fileName, target, option) != 0;
-    if (imported && refreshProject)
+    const bool imported = importer(owner, programKey, fileName, target, option) > 0;
+    if (!imported)
+        return false;
+    document_.modified = 1;
+    if (refreshProject)
         frame().showProjectDisplay();
-    return imported;
+    return true;
 }

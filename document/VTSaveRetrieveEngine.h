@@ -57,8 +57,9 @@ public:
     int transferSruValues(CSieImport& import);
 
     // ---- Sibling programs ----
-    // A return file of the family's sibling program into the open return; with refreshProject the
-    // form manager is shown again after a successful import. target and option go to the importer.
+    // A return file of the family's sibling program into the open return through the installed
+    // importer (document/SiblingImport.h); target and option go to it unchanged. True when something
+    // was copied: the return is then modified and, with refreshProject, the form manager shown again.
     bool importSiblingFile(const RWCString& programKey, const RWCString& fileName, int target, bool refreshProject,
                            int option) override;
 

@@ -80,9 +80,12 @@ int CVtForm::onCommand(kit::Event& event)
     return 1;
 }
 
-int CVtForm::goToLinkedForm(int, int)
+int CVtForm::goToLinkedForm(int index, int fieldId)
 {
-    return commandTarget().fieldId;
+    if (fieldId == 0)
+        fieldId = commandTarget().fieldId;
+    followLink(index, fieldId);
+    return fieldId;
 }
 
 int CVtForm::reconnectAutomatic()

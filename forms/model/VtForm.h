@@ -23,6 +23,7 @@
 // The page factory builds the page class for its page id and sets the document engine. A page keeps
 // no state between events: everything lives in the return's field values.
 
+#include "forms/model/FormLinks.h"
 #include "forms/model/UxForm.h"
 
 #include <array>
@@ -78,7 +79,8 @@ public:
     // The base command, then the table of popup commands; 1 when one of them was handled.
     int onCommand(kit::Event& event) override;
     // Go to the index-th linked form (14100 + index) or, with 14199 and a field id, the field's link.
-    // The default does nothing and returns the current field id.
+    // The default follows the form's link table (nothing for a form without one) and returns the
+    // field id (field id 0: the current field).
     virtual int goToLinkedForm(int index, int fieldId);
     // "Koppla på automatiken igen": hands the current field back to the calculation.
     virtual int reconnectAutomatic();
@@ -91,7 +93,28 @@ public:
     virtual void calculate(int mode);
     virtual void resetCalculationFields();
 
+    // ---- Links to other forms (forms/model/FormLinks.h) ----
+    // The form's link table; the base has none.
+    virtual formlink::LinkTable formLinks() const { return {}; }
+    // The field's row of the table; null when the field is no link.
+    const formlink::LinkEntry* findLink(int fieldId) const;
+    // The entries of the field's link menu: instance entries from 14100, then the create entries.
+    std::vector<kit::MenuItem> linkMenuItems(int fieldId) const;
+    // Shows the link menu at the point; a menu without entries is not shown.
+    void showLinkMenu(int fieldId, kit::Point point);
+    // Follows the link of the field (0: the current field) for a menu index or DirectClick; 1 when
+    // a go-to was asked for.
+    int followLink(int index, int fieldId);
+    // Link fields answer from the table (a Go link goes, a Menu link shows its menu); other fields
+    // get the base result.
+    int fieldAction(int fieldId, kit::Point point) override;
+    int fieldPopupMenu(int fieldId, kit::Point point) override;
+    int hasFieldAction(int fieldId) override;
+
     // ---- Menu builders (the chosen item comes back as a command) ----
+    // "Infoga rad" (13996) and "Ta bort rad" (13997) of a table row's end field; with insert false
+    // only "Ta bort rad", under the given command.
+    void showRowMenu(int fieldId, kit::Point point, bool insert = true, int deleteCommand = formcmd::Transfer2);
     void showAutomatikMenu(int fieldId, kit::Point point);
     void showTransferMenu(int fieldId, kit::Point point);
     void showShareMenu(int fieldId, kit::Point point);

@@ -526,7 +526,9 @@ int CFormInterior::onLeftClick(Point p)
     }
     if (rec) {
         int result = 0;
-        if (sendFormEvent(formevent::FieldAction, rec->controlNo, FormEvent::packWords(p.x, p.y))) {
+        // The form shows its menus at the point: a screen point, as the popup menus take it.
+        const Point screen = mapToScreen(p);
+        if (sendFormEvent(formevent::FieldAction, rec->controlNo, FormEvent::packWords(screen.x, screen.y))) {
             lastClicked_ = rec->controlNo;
             sendFormEvent(formevent::FieldChanged, rec->controlNo);
             result = 1;
@@ -594,7 +596,8 @@ int CFormInterior::onRightClick(Point p)
     if (!rec)
         return 0;
     lastClicked_ = rec->controlNo;
-    if (sendFormEvent(formevent::FieldPopupMenu, rec->controlNo, FormEvent::packWords(p.x, p.y))) {
+    const Point screen = mapToScreen(p);
+    if (sendFormEvent(formevent::FieldPopupMenu, rec->controlNo, FormEvent::packWords(screen.x, screen.y))) {
         sendFormEvent(formevent::FieldChanged, rec->controlNo);
         return 1;
     }

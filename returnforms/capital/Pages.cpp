@@ -1,5 +1,7 @@
 #include "returnforms/capital/Pages.h"
 
+#include "returnforms/capital/K4.h"
+
 namespace {
 
 // Ascending page ids. A form's class lands by naming its builder in the form's rows.
@@ -28,12 +30,12 @@ constexpr PageRow kPages[] = {
     {207000, "CK10A_1"},
     {207005, "CK10A_2"},
     {210000, "CK15B_1"},
-    {215000, "CK4A_1"},
-    {215005, "CK4A_2"},
-    {225000, "CK4_1"},
-    {225005, "CK4_2"},
-    {225010, "CK4_3"},
-    {225015, "CK4_4"},
+    {215000, "CK4A_1", makePage<CK4A_1>},
+    {215005, "CK4A_2", makePage<CK4A_2>},
+    {225000, "CK4_1", makePage<CK4_1>},
+    {225005, "CK4_2", makePage<CK4_2>},
+    {225010, "CK4_3", makePage<CK4_3>},
+    {225015, "CK4_4", makePage<CK4_4>},
     {226000, "CK4G_1"},
     {227000, "CK4C_1"},
     {227005, "CK4C_2"},

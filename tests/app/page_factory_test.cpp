@@ -36,7 +36,8 @@ public:
 const std::set<std::string> kBuiltClasses = {
     "C1_1",        "C1_2",        "CBAS_1",        "CDEKCHECK_1",   "CINFO",         "CSB_1",    "CSBNY_1",
     "CACK_1",      "CACKNY_1",    "CKUND_1",       "CKUNDNY_1",     "CKOMPLETT_1",   "CKOMPLETT_2",
-    "CKOMPLETT_3", "CKOMPLETTNY_1", "CKOMPLETTNY_2", "CKOMPLETTNY_3"};
+    "CKOMPLETT_3", "CKOMPLETTNY_1", "CKOMPLETTNY_2", "CKOMPLETTNY_3", "CK4_1",       "CK4_2",    "CK4_3",
+    "CK4_4",       "CK4A_1",      "CK4A_2"};
 
 // The page ids of the catalogue: per form, its number of pages (ids 0, 5, 10 ... after form x 1000),
 // and the dialog-data pages 931011 and 933011.
@@ -125,10 +126,12 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     EXPECT_EQ(forms.size(), 172u);
     // The person's result pages serve four page ids each; the return check has two pages and the
     // reports ten.
-    EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u);
+    EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u);
     EXPECT_TRUE(formPagesBuilt(102));
     EXPECT_TRUE(formPagesBuilt(294));
     EXPECT_FALSE(formPagesBuilt(150));
+    EXPECT_TRUE(formPagesBuilt(225));
+    EXPECT_TRUE(formPagesBuilt(215));
     EXPECT_TRUE(formPagesBuilt(930));
     EXPECT_TRUE(formPagesBuilt(981));
     EXPECT_TRUE(formPagesBuilt(933));

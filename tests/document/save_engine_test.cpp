@@ -3,6 +3,7 @@
 #include "core/Files.h"
 #include "document/ClientRegisterLink.h"
 #include "document/DocumentLock.h"
+#include "document/SiblingImport.h"
 #include "kit/ui/testing/ScriptedAnswerer.h"
 #include "forms/model/UxForm.h"
 #include "kit/tools/CodePage.h"
@@ -727,4 +728,34 @@ TEST_F(SaveEngine, LeftoverLockOfAnEndedRunIsReleasedAtStart)
     ASSERT_EQ(holder.open(file), 1);
     EXPECT_FALSE(CSaveRetrieveEngine::releaseLeftoverLock(file)) << "a live run's lock stays";
     EXPECT_TRUE(kit::isWriteProtected(file));
+}
+
+TEST_F(SaveEngine, SiblingImportGoesThroughTheInstalledImporterAndSaysWhetherAnythingCame)
+{
+    Document d;
+    installSiblingImport({});
+    EXPECT_FALSE(d.engine->importSiblingFile("rimfors", "/tmp/x.rf7", 1, false, 225000914));
+
+    struct Call {
+        CForm2Dlist* list = nullptr;
+        RWCString program, file;
+        int instance = 0, command = 0;
+    } call;
+    int copied = 0;
+    installSiblingImport([&](const SiblingImportOwner& owner, const RWCString& program, const RWCString& file,
+                             int instance, int command) {
+        call = {owner.formList, program, file, instance, command};
+        return copied;
+    });
+    EXPECT_FALSE(d.engine->importSiblingFile("rimfors", "/tmp/x.rf7", 1, false, 225000914));
+    EXPECT_EQ(call.list, &d.list);
+    EXPECT_EQ(call.program, "rimfors");
+    EXPECT_EQ(call.file, "/tmp/x.rf7");
+    EXPECT_EQ(call.instance, 1);
+    EXPECT_EQ(call.command, 225000914);
+    EXPECT_EQ(d.modified, 0) << "nothing copied: the return is unchanged";
+    copied = 3;
+    EXPECT_TRUE(d.engine->importSiblingFile("rimfors", "/tmp/x.rf7", 1, false, 225000914));
+    EXPECT_EQ(d.modified, 1);
+    installSiblingImport({});
 }

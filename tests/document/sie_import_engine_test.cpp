@@ -189,7 +189,7 @@ TEST_F(SieImportEngine, SruLogListsOnlyUnplacedAccountsWithAClosingBalance)
 
 TEST_F(SieImportEngine, SiblingImportGoesToTheInstalledImporter)
 {
-    answerer.answer(IdOk, "inte tillgängligt ännu");
+    installSiblingImport({});
     EXPECT_FALSE(engine().importSiblingFile("Kvarnholme", "/home/x.pg", 1, true, 0));
 
     int copied = 0;
@@ -202,9 +202,11 @@ TEST_F(SieImportEngine, SiblingImportGoesToTheInstalledImporter)
     });
     EXPECT_FALSE(engine().importSiblingFile("Kvarnholme", "/home/x.pg", 7, true, 3));
     EXPECT_EQ(d.frame.projectDisplays, 0); // nothing imported: no refresh
+    EXPECT_EQ(d.modified, 0);
     copied = 2;
     EXPECT_TRUE(engine().importSiblingFile("Kvarnholme", "/home/x.pg", 7, false, 3));
     EXPECT_EQ(d.frame.projectDisplays, 0);
+    EXPECT_EQ(d.modified, 1);
     EXPECT_TRUE(engine().importSiblingFile("Kvarnholme", "/home/x.pg", 7, true, 3));
     EXPECT_EQ(d.frame.projectDisplays, 1);
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>(3, {7, 3})));

@@ -637,9 +637,14 @@ TEST_F(FormPageTest, ClicksOnEnabledAndDisabledFieldsAndRightClicks)
     EXPECT_EQ(page_->onLeftClick(Point{third->x1 + 2, third->y1 + 2}), 1);
     EXPECT_EQ(page_->currentFieldNo(), 3);
     // A right click the page object does not take: the click sound, event 8, answer 0.
+    host_.move(150, 120);
+    host_.show();
     recorder_.events.clear();
     EXPECT_EQ(page_->onRightClick(Point{third->x1 + 2, third->y1 + 2}), 0);
-    EXPECT_EQ(recorder_.of(formevent::FieldPopupMenu).size(), 1u);
+    ASSERT_EQ(recorder_.of(formevent::FieldPopupMenu).size(), 1u);
+    // The point of the event is on the screen, where the form's popup menu opens.
+    const Point screen = page_->mapToScreen(Point{third->x1 + 2, third->y1 + 2});
+    EXPECT_EQ(recorder_.of(formevent::FieldPopupMenu)[0].data, FormEvent::packWords(screen.x, screen.y));
     ASSERT_FALSE(answerer.sounds().empty());
     EXPECT_NE(answerer.sounds().back().index("click.wav"), RW_NPOS);
     // Taken: event 0 follows, answer 1.
