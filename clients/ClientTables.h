@@ -86,6 +86,8 @@ public:
     RWCString getFilePath(int row) const;
     // Selects columns 1 to 4 of the row and scrolls to it.
     void goToRow(int row);
+    // The row search of the client lists over the list shown (findClientRow); 0 for none.
+    int findRow(int action, int startRow, int column, const RWCString& text) const;
 
     int isRowMarked(int row) const;
     void setRowMarked(int row, int flag);

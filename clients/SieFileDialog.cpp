@@ -81,7 +81,7 @@ DImportFranRedovisning::DImportFranRedovisning(kit::gui::Window* parent) : zForm
     openButton->setDefault(true);
     new kit::gui::zBitmapButton(this, 2, "&Avbryt", cancel);
 
-    model_ = std::make_unique<CSieClientModel>(CSieClientTable::columnCount, CSieClientTable::minimumRows);
+    model_ = std::make_unique<CSieClientModel>(5, 20);
     table_ = std::make_unique<CSieClientTable>(this, kit::gui::Rect{0, 0, 100, 100}, model_.get());
     layoutControls();
 }
@@ -228,7 +228,7 @@ int DImportFranRedovisning::sortList(int code, bool force)
         table_->setHeading(c, c == marked ? "<" + RWCString(kHeadings[c - 1]) + ">" : RWCString(kHeadings[c - 1]));
     table_->refresh();
     if (table_->getRowCount() > 0)
-        table_->goToRow(std::min(row, table_->getRowCount()));
+        showRow(std::min(row, table_->getRowCount()));
     focusTable();
     return 1;
 }
@@ -314,7 +314,7 @@ int DImportFranRedovisning::searchList()
             lastSearchWord_ = text;
             lastSearchOption_ = column;
             lastFoundRow_ = row;
-            table_->goToRow(row);
+            showRow(row);
         } else {
             kit::gui::showArrowCursor();
             kit::gateway().messageBox(handle(), "Kan inte hitta sökordet " + text + ".", captionText_,
@@ -386,8 +386,19 @@ void DImportFranRedovisning::goToRow(int row)
     const int count = table_->getRowCount();
     if (count < 1)
         return;
-    table_->goToRow(std::clamp(row, 1, count));
+    showRow(std::clamp(row, 1, count));
     focusTable();
+}
+
+void DImportFranRedovisning::showRow(int row)
+{
+    // Columns 1 to 4 selected; the list scrolls only when the row is out of view.
+    table_->select(1, row, 4, row);
+    table_->setCurrentCell(1, row);
+    const int first = table_->firstVisibleRow(), shown = table_->visibleRowCount();
+    if (row < first || row >= first + shown)
+        table_->scrollToRow(row);
+    table_->invalidate();
 }
 
 int DImportFranRedovisning::onCommand(kit::CommandEvent& e)

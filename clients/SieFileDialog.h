@@ -90,6 +90,7 @@ protected:
 private:
     void status(const RWCString& text);
     void focusTable();
+    void showRow(int row);
     bool insideListedFolder(const RWCString& path) const;
     void layoutControls();
 

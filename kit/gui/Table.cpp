@@ -185,7 +185,6 @@ struct zTable::TableImpl {
     std::map<int, RWCString> headings;
     std::vector<Attribute> attributes;
     QObject* keyFilter = nullptr;
-    Point lastPress;
 };
 
 QVariant TableAdapter::data(const QModelIndex& index, int role) const
@@ -291,8 +290,6 @@ public:
             auto* me = static_cast<QMouseEvent*>(e);
             const QModelIndex i = t_->tableImpl()->view->indexAt(me->position().toPoint());
             const int b = me->button() == Qt::RightButton ? RightButton : me->button() == Qt::MiddleButton ? MiddleButton : LeftButton;
-            const QPoint at = t_->tableImpl()->view->viewport()->mapTo(t_->tableImpl()->view, me->position().toPoint());
-            t_->tableImpl()->lastPress = Point{at.x(), at.y()};
             return t_->mouseDownHook()(b, i.isValid() ? i.column() + 1 : 0, i.isValid() ? i.row() + 1 : 0) != 0;
         }
         if (e->type() == QEvent::MouseButtonDblClick) {
@@ -385,8 +382,6 @@ RWCString zTable::heading(int column) const
 
 void zTable::setColumnWidth(int column, int pixels) { table_->view->setColumnWidth(column - 1, pixels); }
 int zTable::columnWidth(int column) const { return table_->view->columnWidth(column - 1); }
-Point zTable::lastPressPoint() const { return table_->lastPress; }
-
 int zTable::rowNumberWidth() const { return table_->view->verticalHeader()->width(); }
 int zTable::scrollBarWidth() const
 {

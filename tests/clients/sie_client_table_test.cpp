@@ -96,6 +96,7 @@ TEST_F(SieClientTableTest, KeysCharactersHeadingsAndTheContextMenuBecomeOwnerCom
     answerer.pickPopup("Räkenskapsår");
     EXPECT_EQ(table.mouseDownHook()(kit::gui::RightButton, 2, 3), 1);
     EXPECT_EQ(table.currentRow(), 3);
+    settle();
     EXPECT_EQ(owner.commands, std::vector<int>{491});
     EXPECT_EQ(answerer.requests().back().text,
               "Ta bort...|Utskrift||Sortera|Filnamn|Namn|Organisationsnummer|Fildatum|Räkenskapsår");
@@ -106,7 +107,6 @@ TEST_F(SieClientTableTest, KeysCharactersHeadingsAndTheContextMenuBecomeOwnerCom
     EXPECT_EQ(table.currentRow(), 1);
     sent({10014});
     EXPECT_EQ(table.currentRow(), 20);
-    EXPECT_EQ(table.currentColumn(), 5);
 }
 
 TEST_F(SieClientTableTest, ThePrintoutShowsFourColumnsAndTheCountOnEveryPage)

@@ -182,7 +182,7 @@ TEST_F(TableTest, HeadingClicksAndPressesReachTheHooks)
     press(view->horizontalHeader()->viewport(), QPoint(200, 5), Qt::LeftButton);
     EXPECT_EQ(headings, std::vector<int>{2});
 
-    // A press on a cell: its button, column and row, and where it was in the table.
+    // A press on a cell: its button, column and row.
     std::vector<int> pressed;
     t.setMouseDownHook([&](int b, int c, int r) {
         pressed = {b, c, r};
@@ -191,9 +191,6 @@ TEST_F(TableTest, HeadingClicksAndPressesReachTheHooks)
     const QRect cell = view->visualRect(view->model()->index(2, 0));
     press(view->viewport(), cell.center(), Qt::RightButton);
     EXPECT_EQ(pressed, (std::vector<int>{RightButton, 1, 3}));
-    const QPoint inTable = view->viewport()->mapTo(view, cell.center());
-    EXPECT_EQ(t.lastPressPoint().x, inTable.x());
-    EXPECT_EQ(t.lastPressPoint().y, inTable.y());
 }
 
 TEST_F(TableTest, TableKeysBecomeCommandsAlsoInsideAModalDialog)
