@@ -152,8 +152,6 @@ public:
     void setCellChangedHook(kit::Callback<void(int, int)> fn) { cellChanged_ = std::move(fn); }
     void setSelectionHook(kit::Callback<void(zTable*)> fn) { selectionChanged_ = std::move(fn); }
     void setDoubleClickHook(kit::Callback<int(int, int)> fn) { doubleClick_ = std::move(fn); }
-    // Where the last mouse press on the cells was, in the table's window coordinates.
-    Point lastPressPoint() const;
     // A click on a column's heading (not on its sizing edge), with the column.
     void setHeadingClickHook(kit::Callback<int(int)> fn) { headingClicked_ = std::move(fn); }
     const kit::Callback<int(int)>& headingClickHook() const { return headingClicked_; }
