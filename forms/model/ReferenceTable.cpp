@@ -248,18 +248,57 @@ bool IsListVRowModel::findByName(int& row, const RWCString& code)
     return false;
 }
 
+namespace {
+
+using Columns = std::vector<IsListVRowModel::Column>;
+
+const Columns& kommunColumns()
+{
+    static const Columns columns = {{KommunRecord::kommunOffset, KommunRecord::kommunWidth},
+                                    {KommunRecord::forsamlingOffset, KommunRecord::forsamlingWidth},
+                                    {KommunRecord::taxOffset, KommunRecord::taxWidth},
+                                    {KommunRecord::ftaxOffset, KommunRecord::ftaxWidth},
+                                    {KommunRecord::btaxOffset, KommunRecord::btaxWidth},
+                                    {KommunRecord::kodOffset, KommunRecord::kodWidth}};
+    return columns;
+}
+
+const Columns& shareColumns()
+{
+    static const Columns columns = {{ShareRecord::beteckningOffset, ShareRecord::beteckningWidth},
+                                    {ShareRecord::deklKursOffset, ShareRecord::deklKursWidth},
+                                    {ShareRecord::utdelningOffset, ShareRecord::utdelningWidth},
+                                    {ShareRecord::isinKodOffset, ShareRecord::isinKodWidth}};
+    return columns;
+}
+
+const Columns& carColumns()
+{
+    static const Columns columns = {{CarRecord::bilmodellOffset, CarRecord::bilmodellWidth},
+                                    {CarRecord::arOffset, CarRecord::arWidth},
+                                    {CarRecord::nyprisOffset, CarRecord::nyprisWidth},
+                                    {CarRecord::formansvardeOffset, CarRecord::formansvardeWidth},
+                                    {CarRecord::bilkodOffset, CarRecord::bilkodWidth}};
+    return columns;
+}
+
+// A row as a record of its table: each column's cell into its field; all zero bytes without a file.
+template <class Record>
+Record recordOfRowCells(IsListVRowModel& model, const Columns& columns, int row)
+{
+    Record r;
+    if (!model.isFileOpen())
+        return r;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        r.setField(columns[c].offset, columns[c].width, model.cellText(static_cast<int>(c) + 1, row));
+    return r;
+}
+
+} // namespace
+
 KommunRecord IsListVRowModel::getKommunRecord(int row)
 {
-    KommunRecord r;
-    if (!fileOpen)
-        return r;
-    r.setField(KommunRecord::kommunOffset, KommunRecord::kommunWidth, cellText(1, row));
-    r.setField(KommunRecord::forsamlingOffset, KommunRecord::forsamlingWidth, cellText(2, row));
-    r.setField(KommunRecord::taxOffset, KommunRecord::taxWidth, cellText(3, row));
-    r.setField(KommunRecord::ftaxOffset, KommunRecord::ftaxWidth, cellText(4, row));
-    r.setField(KommunRecord::btaxOffset, KommunRecord::btaxWidth, cellText(5, row));
-    r.setField(KommunRecord::kodOffset, KommunRecord::kodWidth, cellText(6, row));
-    return r;
+    return recordOfRowCells<KommunRecord>(*this, kommunColumns(), row);
 }
 
 // ---- municipal-tax models ----
@@ -272,37 +311,17 @@ KommunListVRowModel::KommunListVRowModel(int columns, int rowCountHint, const RW
 
 std::vector<IsListVRowModel::Column> KommunListVRowModel::recordColumns() const
 {
-    return {{KommunRecord::kommunOffset, KommunRecord::kommunWidth},
-            {KommunRecord::forsamlingOffset, KommunRecord::forsamlingWidth},
-            {KommunRecord::taxOffset, KommunRecord::taxWidth},
-            {KommunRecord::ftaxOffset, KommunRecord::ftaxWidth},
-            {KommunRecord::btaxOffset, KommunRecord::btaxWidth},
-            {KommunRecord::kodOffset, KommunRecord::kodWidth}};
+    return kommunColumns();
 }
 
 ShareRecord IsListVRowModel::getShareRecord(int row)
 {
-    ShareRecord r;
-    if (!fileOpen)
-        return r;
-    r.setField(ShareRecord::beteckningOffset, ShareRecord::beteckningWidth, cellText(1, row));
-    r.setField(ShareRecord::deklKursOffset, ShareRecord::deklKursWidth, cellText(2, row));
-    r.setField(ShareRecord::utdelningOffset, ShareRecord::utdelningWidth, cellText(3, row));
-    r.setField(ShareRecord::isinKodOffset, ShareRecord::isinKodWidth, cellText(4, row));
-    return r;
+    return recordOfRowCells<ShareRecord>(*this, shareColumns(), row);
 }
 
 CarRecord IsListVRowModel::getCarRecord(int row)
 {
-    CarRecord r;
-    if (!fileOpen)
-        return r;
-    r.setField(CarRecord::bilmodellOffset, CarRecord::bilmodellWidth, cellText(1, row));
-    r.setField(CarRecord::arOffset, CarRecord::arWidth, cellText(2, row));
-    r.setField(CarRecord::nyprisOffset, CarRecord::nyprisWidth, cellText(3, row));
-    r.setField(CarRecord::formansvardeOffset, CarRecord::formansvardeWidth, cellText(4, row));
-    r.setField(CarRecord::bilkodOffset, CarRecord::bilkodWidth, cellText(5, row));
-    return r;
+    return recordOfRowCells<CarRecord>(*this, carColumns(), row);
 }
 
 // ---- share, car and ISIN models ----
@@ -315,10 +334,7 @@ ShareListVRowModel::ShareListVRowModel(int columns, int rowCountHint, const RWCS
 
 std::vector<IsListVRowModel::Column> ShareListVRowModel::recordColumns() const
 {
-    return {{ShareRecord::beteckningOffset, ShareRecord::beteckningWidth},
-            {ShareRecord::deklKursOffset, ShareRecord::deklKursWidth},
-            {ShareRecord::utdelningOffset, ShareRecord::utdelningWidth},
-            {ShareRecord::isinKodOffset, ShareRecord::isinKodWidth}};
+    return shareColumns();
 }
 
 CarListVRowModel::CarListVRowModel(int columns, int rowCountHint, const RWCString& fileName)
@@ -329,11 +345,7 @@ CarListVRowModel::CarListVRowModel(int columns, int rowCountHint, const RWCStrin
 
 std::vector<IsListVRowModel::Column> CarListVRowModel::recordColumns() const
 {
-    return {{CarRecord::bilmodellOffset, CarRecord::bilmodellWidth},
-            {CarRecord::arOffset, CarRecord::arWidth},
-            {CarRecord::nyprisOffset, CarRecord::nyprisWidth},
-            {CarRecord::formansvardeOffset, CarRecord::formansvardeWidth},
-            {CarRecord::bilkodOffset, CarRecord::bilkodWidth}};
+    return carColumns();
 }
 
 ISINListVRowModel::ISINListVRowModel(int columns, int rowCountHint, const RWCString& fileName)

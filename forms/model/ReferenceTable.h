@@ -168,15 +168,16 @@ public:
     ShareRecord getShareRecord(int row);
     CarRecord getCarRecord(int row);
 
-protected:
-    // The subclass opens its file once its record layout is in place.
-    IsListVRowModel(int columnCount, int rowCountHint);
-
     // Byte offset and width of each column in a record.
     struct Column {
         int offset;
         int width;
     };
+
+protected:
+    // The subclass opens its file once its record layout is in place.
+    IsListVRowModel(int columnCount, int rowCountHint);
+
     virtual std::vector<Column> recordColumns() const { return {}; }
     // The cells of one record; false when the row shows nothing.
     virtual bool cellsOfRecord(const std::vector<char>& record, std::vector<RWCString>& cells) const;
