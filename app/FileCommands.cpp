@@ -207,10 +207,15 @@ int WMain::newReturn(kit::CommandEvent&)
     dialog.storeToPrivatePart();
     document_.modified = 1;
     updateFrameCaption();
-    // The main form of the return's kind opens (the form guide of the kind comes later).
+    // The guide of the return's kind sets up its forms, unless the user has turned the guides off:
+    // then the main form of the kind opens.
+    const bool guides = !(settings_ && settings_->getInt("alternativ\\inteVisaGuide") != 0);
     for (const int mainForm : {102, 135, 140, 190})
         if (formNoToDeklarationstyp(mainForm, 1) == document_.privatePart.getDeklarationstyp()) {
-            openForm(mainForm, 1, 0, 0);
+            if (guides)
+                runGuideFor(mainForm);
+            else
+                openForm(mainForm, 1, 0, 0);
             break;
         }
     updateCommandStates();

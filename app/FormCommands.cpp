@@ -8,7 +8,7 @@
 namespace {
 
 constexpr CommandRow kCommands[] = {
-    {cmd::FormGuide, &WMain::notYet, &WMain::returnOpen},
+    {cmd::FormGuide, &WMain::formGuide, &WMain::returnOpen},
     {cmd::ReturnSummary, &WMain::notYet, &WMain::returnOpen},
     {cmd::FormManager, &WMain::showFormManager, &WMain::returnOpen},
     {cmd::GoTo, &WMain::goToFormPage, &WMain::returnOpen},

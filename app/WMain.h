@@ -55,6 +55,10 @@ public:
     int goToFormPage(kit::CommandEvent& e);
     // "&Blanketthanteraren".
     int showFormManager(kit::CommandEvent& e);
+    // "Blankettguide": the form guide of the open return's main form.
+    int formGuide(kit::CommandEvent& e);
+    // The form guide of a declaration kind (its main form number) over the open return.
+    void runGuideFor(int kind);
 
     // ---- File commands ----
     int newReturn(kit::CommandEvent& e);

@@ -41,11 +41,13 @@ protected:
         kit::resetCaches();
     }
 
-    // "Ny" confirms the basic-data dialog as it opens (a person-return by default).
+    // "Ny" confirms the basic-data dialog as it opens and cancels the form guide (a person-return by default).
     int command(int id)
     {
-        if (id == 691)
+        if (id == 691) {
             answerer.completeDialog(true);
+            answerer.completeDialog(false);   // the form guide, cancelled: the main form opens
+        }
         kit::CommandEvent e(static_cast<std::uint16_t>(id));
         return w->dispatchCommand(e);
     }

@@ -78,13 +78,20 @@ TEST_F(CommandTablesTest, FormGuideAndSummaryWorkOnlyOnAnOpenReturn)
     w.dispatchCommand(ink1);
     settle();
     ASSERT_TRUE(w.returnOpen());
-    for (const int id : {cmd::FormGuide, cmd::ReturnSummary}) {
-        answerer.clearRecords();
-        kit::CommandEvent e(static_cast<std::uint16_t>(id));
-        w.dispatchCommand(e);
-        ASSERT_EQ(answerer.questions().size(), 1u) << id;
-        EXPECT_TRUE(answerer.questions().front().text.contains("inte tillgängligt ännu")) << answerer.questions().front().text.data();
-    }
+    answerer.clearRecords();
+    kit::CommandEvent summary(static_cast<std::uint16_t>(cmd::ReturnSummary));
+    w.dispatchCommand(summary);
+    ASSERT_EQ(answerer.questions().size(), 1u);
+    EXPECT_TRUE(answerer.questions().front().text.contains("inte tillgängligt ännu")) << answerer.questions().front().text.data();
+    // The form guide of the person's return runs; cancelled, it opens the main form.
+    answerer.clearRecords();
+    answerer.completeDialog(false);
+    kit::CommandEvent guide(static_cast<std::uint16_t>(cmd::FormGuide));
+    w.dispatchCommand(guide);
+    EXPECT_TRUE(answerer.questions().empty());
+    ASSERT_EQ(answerer.requests().size(), 1u);
+    EXPECT_EQ(answerer.requests().front().caption, "BlankettGuide");
+    EXPECT_NE(w.findFormWindow(102, 1), nullptr);
 }
 
 TEST_F(CommandTablesTest, TheInfoMenuOpensTheReferenceTables)

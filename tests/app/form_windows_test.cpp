@@ -95,11 +95,13 @@ protected:
         settle();
         answerer.clearRecords();
     }
-    // "Ny" confirms the basic-data dialog as it opens.
+    // "Ny" confirms the basic-data dialog as it opens and cancels the form guide.
     int command(int id)
     {
-        if (id == 691)
+        if (id == 691) {
             answerer.completeDialog(true);
+            answerer.completeDialog(false);   // the form guide, cancelled: the main form opens
+        }
         kit::CommandEvent e(static_cast<std::uint16_t>(id));
         return w->dispatchCommand(e);
     }

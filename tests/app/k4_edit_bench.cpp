@@ -56,6 +56,7 @@ public:
         w->show();
         settle();
         host_->answers().completeDialog(true);
+        host_->answers().completeDialog(false); // the form guide, cancelled
         command(691); // a new return
         command(758); // Blanketter > Kapital > K4
         if (!w->getFormList().findForm(FormNo, 1))

@@ -436,7 +436,9 @@ TEST_F(ReturnCommandsTest, NewWithoutAnOpenReturnAsksNoStatusQuestion)
 {
     // Work left unsaved in the frame without a return must not make New ask about a return's status.
     *w->getModifiedFlag() = 1;
-    command(691);
+    answerer.completeDialog(true);
+    kit::CommandEvent newReturn(691);
+    w->dispatchCommand(newReturn);
     EXPECT_FALSE(asked("markerad med status"));
 }
 
@@ -496,6 +498,7 @@ TEST_F(ReturnCommandsTest, TheClientRegisterFollowsTheReturnThroughNewSaveOpenAn
         p.focus(1);
         p.press(1);
     });
+    answerer.completeDialog(false);   // the form guide
     kit::CommandEvent newReturn(691);
     w->dispatchCommand(newReturn);
     ASSERT_EQ(w->privatePart().getPersonalNo(), "640823-3234");

@@ -1,0 +1,75 @@
+// The form guides from the main window: after a new return's basic data and from "Blankettguide".
+// The guides reach the open return, its engine and the window through MainGuideHost.
+#include "app/WMain.h"
+
+#include "core/Files.h"
+#include "document/SaveRetrieveEngine.h"
+#include "forms/model/FormLists.h"
+#include "newreturn/FormGuideHost.h"
+#include "newreturn/NewReturnRun.h"
+
+namespace {
+
+class MainGuideHost : public FormGuideHost {
+public:
+    explicit MainGuideHost(WMain& w) : w_(w) {}
+
+    CForm2Dlist& formList() override { return w_.getFormList(); }
+    CSettings* settings() override { return w_.getSettings(); }
+    RWCString personalNumber() override { return w_.privatePart().getPersonalNo(); }
+    int nextInstanceNumber(int formNo) override { return w_.nextInstanceNumber(formNo); }
+    void ensureForm(int formNo, int instance) override { w_.ensureForm(formNo, instance); }
+    void openForm(int formNo) override { w_.openForm(formNo, 0, 0, 0); }
+    void showProjectManager() override { w_.showProjectManager(); }
+    void showHelp(int topic) override
+    {
+        kit::DesktopRequest r;
+        r.kind = kit::DesktopRequest::ShowHelp;
+        r.target = getProgramFolder() + "\\veltoran.chm";
+        r.helpContext = topic;
+        kit::gateway().desktop(r);
+    }
+    void importSieTo(const RWCString& sieFile, int target, int instance, int bas2003) override
+    {
+        if (CSaveRetrieveEngine* e = w_.engine())
+            e->importSieTo(sieFile, target, instance, bas2003);
+    }
+    void importSiblingFile(const RWCString& programKey, const RWCString& fileName, int instance) override
+    {
+        if (CSaveRetrieveEngine* e = w_.engine())
+            e->importSiblingFile(programKey, fileName, instance, false, 0);
+    }
+    void setFieldValue(int fieldId, int instance, double number, const RWCString& text) override
+    {
+        if (CSaveRetrieveEngine* e = w_.engine())
+            e->setFieldValue(fieldId, instance, number, text);
+    }
+    bool readOtherReturn(const RWCString& fileName, CForm2Dlist& list) override
+    {
+        std::int32_t version = 0;
+        CSaveRetrieveEngine* e = w_.engine();
+        return e && e->readLinkedReturn(fileName, list, version) != 0;
+    }
+
+private:
+    WMain& w_;
+};
+
+} // namespace
+
+void WMain::runGuideFor(int kind)
+{
+    MainGuideHost host(*this);
+    runFormGuide(this, host, kind);
+    updateCommandStates();
+}
+
+int WMain::formGuide(kit::CommandEvent&)
+{
+    for (const int mainForm : {guidekind::Person, guidekind::Company, guidekind::Partnership, guidekind::Foundation})
+        if (document_.formList.findForm(mainForm, 1)) {
+            runGuideFor(mainForm);
+            break;
+        }
+    return 1;
+}
