@@ -39,8 +39,14 @@ public:
         if (CSaveRetrieveEngine* e = w_.engine())
             e->importSiblingFile(programKey, fileName, instance, false, 0);
     }
+    // Only fields the open return holds: a form whose pages come later has none, and writing to it
+    // would only report the missing page.
     void setFieldValue(int fieldId, int instance, double number, const RWCString& text) override
     {
+        const CFormInstance* form = w_.getFormList().findForm(fieldId / 1000000, instance);
+        const CPageValues* page = form ? form->findPage(fieldId / 1000) : nullptr;
+        if (!page || !page->findField(fieldId % 1000))
+            return;
         if (CSaveRetrieveEngine* e = w_.engine())
             e->setFieldValue(fieldId, instance, number, text);
     }
