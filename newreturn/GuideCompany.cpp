@@ -1,12 +1,12 @@
 #include "newreturn/GuideCompany.h"
 
 #include "forms/model/FormLists.h"
+#include "forms/model/FormNumbers.h"
 #include "newreturn/FormGuideHost.h"
 #include "newreturn/GuideFileChoosers.h"
 
 namespace {
 
-constexpr int kR2 = 136, kR4 = 141;
 // The taxation values of the housing company's page 2, in the order they are added.
 constexpr int kTaxValueIds[8] = {212, 104, 213, 214, 220, 218, 278, 279};
 
@@ -38,7 +38,7 @@ DGuideBolag::DGuideBolag(kit::gui::Window* owner, FormGuideHost& host)
     : CWizardDialog(owner, 667, zWizardDialog::HelpButton, "BlankettGuide Aktiebolag"), host_(host)
 {
     addPage(new CGuidePage(this, 667, host));
-    addPage(new CGuideSiePage(this, 668, kR2, host));
+    addPage(new CGuideSiePage(this, 668, form::R2, host));
     addPage(new CGuidePage(this, 669, host));
 }
 
@@ -99,7 +99,7 @@ DGuideHB::DGuideHB(kit::gui::Window* owner, FormGuideHost& host)
     : CWizardDialog(owner, 675, zWizardDialog::HelpButton, "BlankettGuide Handelsbolag")
 {
     addPage(new CGuidePage(this, 675, host));
-    addPage(new CGuideSiePage(this, 676, kR4, host));
+    addPage(new CGuideSiePage(this, 676, form::R4, host));
     addPage(new CGuidePage(this, 677, host));
     addPage(new CGuidePage(this, 678, host));
 }

@@ -3,6 +3,7 @@
 #include "core/NumberUtil.h"
 #include "core/Settings.h"
 #include "forms/model/FormLists.h"
+#include "forms/model/FormNumbers.h"
 #include "forms/model/FormSupport.h"
 #include "forms/model/UxForm.h"
 #include "newreturn/FormGuideHost.h"
@@ -16,8 +17,6 @@ namespace {
 using kit::gui::zCheckBox;
 using kit::gui::zComboBoxStatic;
 using kit::gui::zPushButton;
-
-constexpr int kN1 = 150, kN2 = 155, kRN2 = 156, kN2A = 280, kRN2A = 281, kFAM = 310, kK4 = 225, kBN6 = 585;
 
 const char* const kOverwriteWarning =
     "Obs! Befintlig import kommer att skrivas över om du väljer att importera till denna blankett";
@@ -114,7 +113,7 @@ DGuideFysikerPage2::DGuideFysikerPage2(kit::gui::Window* parent, FormGuideHost& 
     CSettings* s = host.settings();
     setField(138, s && s->getInt(kOverwriteSetting) != 0 ? 1 : 0);
     onClick(138, static_cast<void (CGuidePage::*)(int)>(&DGuideFysikerPage2::onOverwriteClicked));
-    if (!holds(host.formList(), kBN6))
+    if (!holds(host.formList(), form::BN6))
         if (kit::gui::zControl* c = control(138))
             c->hide();
 }
@@ -126,12 +125,12 @@ void DGuideFysikerPage2::fillTargetLists()
     if (zComboBoxStatic* c = combo(*this, rn2Row.target)) {
         c->clear();
         c->add("");
-        c->add(holds(list, kRN2) ? "RN2" : kNewRn2);
+        c->add(holds(list, form::RN2) ? "RN2" : kNewRn2);
         c->select(0);
     }
     rn2aInstances_.assign(1, 0);
     std::vector<RWCString> entries(1);
-    for (int i = list.firstInstance(kRN2A); i; i = list.nextInstance(kRN2A, i)) {
+    for (int i = list.firstInstance(form::RN2A); i; i = list.nextInstance(form::RN2A, i)) {
         rn2aInstances_.push_back(i);
         entries.push_back("Bil. " + doubleToString(i, 0) + ": RN2A Nummer " +
                           doubleToString(f->getFieldValue(281000005, i), 0));
@@ -148,7 +147,7 @@ void DGuideFysikerPage2::fillTargetLists()
     if (zComboBoxStatic* c = combo(*this, n1Row.target)) {
         c->clear();
         c->add("");
-        if (holds(list, kN1)) {
+        if (holds(list, form::N1)) {
             RWCString name;
             f->getFieldText(name, 150000013, 1);
             c->add(name.isNull() ? RWCString("N1 (BN1)") : name);
@@ -173,7 +172,7 @@ int DGuideFysikerPage2::targetInstance(int row)
         return 0;
     if (isNewRn2aEntry(row)) {
         const CForm2Dlist& list = host_.formList();
-        return std::max(list.lastInstance(kRN2A), list.lastInstance(kN2A)) + 1;
+        return std::max(list.lastInstance(form::RN2A), list.lastInstance(form::N2A)) + 1;
     }
     const auto at = static_cast<std::size_t>(c->selected());
     return at < rn2aInstances_.size() ? rn2aInstances_[at] : 0;
@@ -331,22 +330,22 @@ void DGuideFysiker::presetFromReturn()
                 c->enable(false);
     };
     CDialogPage& businesses = guidePage(1);
-    if (holds(list, kN2)) {
+    if (holds(list, form::N2)) {
         businesses.setField(180, 1);
         disable(businesses, {180, 234});
         importPage().enableRow(DGuideFysikerPage2::n1Row, false);
     }
-    if (holds(list, kN1)) {
+    if (holds(list, form::N1)) {
         businesses.setField(234, 1);
         disable(businesses, {234, 180});
         importPage().enableRow(DGuideFysikerPage2::rn2Row, false);
     }
-    if (holds(list, kFAM)) {
+    if (holds(list, form::FAM)) {
         CDialogPage& joint = guidePage(5);
         for (kit::gui::zControl* c : joint.controls())
             c->enable(false);
     }
-    if (holds(list, kK4))
+    if (holds(list, form::K4))
         disable(guidePage(7), {236, 241});
 }
 

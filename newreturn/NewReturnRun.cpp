@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "document/PrivatePart.h"
 #include "forms/model/FormLists.h"
+#include "forms/model/FormNumbers.h"
 #include "forms/model/UxForm.h"
 #include "kit/ui/Gateway.h"
 #include "newreturn/FormGuideHost.h"
@@ -16,13 +17,8 @@
 
 namespace {
 
-// The form numbers the run creates or writes.
-enum Form : int {
-    INK1 = 102, K3 = 110, K7 = 115, INK2 = 135, R2 = 136, INK4 = 140, R4 = 141, F2004B = 145, N1 = 150,
-    N2 = 155, RN2 = 156, K5 = 180, K6 = 195, N3A = 196, N3B = 197, K8 = 198, K9 = 199, K10 = 205, T2 = 220,
-    K4 = 225, K4C = 227, K11 = 230, T1 = 235, K2 = 240, N4 = 250, N2A = 280, RN2A = 281, FAM = 310, BAA = 545,
-    BN6 = 585, BAAH = 602, BN1 = 645
-};
+// The run names the forms it creates or writes by their catalogue names.
+using namespace form;
 
 // A quiet accessor of the open return: writes into forms without definitions yet do nothing.
 class ReturnAccess {
