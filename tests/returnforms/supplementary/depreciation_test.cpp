@@ -345,6 +345,8 @@ TEST_F(DepreciationTest, LandInstallationPages)
     type(q2, 525005013, 1000);
     EXPECT_DOUBLE_EQ(r.get(525005014, m), 750);
     EXPECT_DOUBLE_EQ(r.get(525005220, m), 1000);
+    typeText(q2, 525005011, "1991");
+    EXPECT_EQ(boxTexts(), Texts{"Året du angav är efter 1990"});
 }
 
 // ---- 1800 and 1830 ----
