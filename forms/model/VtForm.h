@@ -147,6 +147,36 @@ public:
     // True when some unit form is attached to this instance of the main form.
     bool collectPropertyUnits(int mainFormNo);
 
+    // ---- Collection of the depreciation statements into page 3 of a main form (135, 140, 155, 280) ----
+    // Each collector sums the statements attached to this instance of the main form into fixed
+    // fields of its page 3 and locks those fields while a statement is attached; without one the
+    // fields it filled are released (a typed value stays). The result is 1 when the named form is
+    // attached (1980/1981: when a 1981 is).
+    int collectForm1800(int mainFormNo);
+    int collectForm1830(int mainFormNo);
+    int collectForms1910And1911(int mainFormNo);
+    int collectForms1980And1981(int mainFormNo);
+    // What a building or land-installation statement gives its main form: the bases acquired before
+    // the income year and in it, two totals, and (1980, 1981) the deductions of the income year's rows.
+    struct DepreciationSums {
+        double earlier = 0;
+        double incomeYear = 0;
+        double total1 = 0;
+        double total2 = 0;
+        double incomeYearSecond = 0;
+        DepreciationSums& operator+=(const DepreciationSums& o);
+    };
+    // Over the instances of the statement (510, 515, 520, 525) attached to this main-form instance.
+    DepreciationSums sumAttachedDepreciationForms(int mainFormNo, int depreciationFormNo) const;
+    // One instance of each statement.
+    DepreciationSums readDepreciationForm1910(int instance) const;
+    DepreciationSums readDepreciationForm1911(int instance) const;
+    DepreciationSums readDepreciationForm1980(int instance) const;
+    DepreciationSums readDepreciationForm1981(int instance) const;
+    // Whether a row's acquisition date (YYYYMMDD, or a year) lies in the income year: inside the
+    // taxpayer's fiscal year unless the statement says calendar year, else a date of 2006.
+    bool isDateInIncomeYear(const RWCString& date, bool calendarYear) const;
+
     // ---- The head of an attachment page ----
     // Where a page's head takes the taxpayer's name and number from: always the taxpayer part, or
     // the basic-data form BAS when the return holds its instance 1 (the taxpayer part otherwise).

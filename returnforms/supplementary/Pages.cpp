@@ -1,6 +1,9 @@
 #include "returnforms/supplementary/Pages.h"
 
+#include "returnforms/supplementary/BuildingDepreciation.h"
 #include "returnforms/supplementary/KL.h"
+#include "returnforms/supplementary/LandDepreciation.h"
+#include "returnforms/supplementary/MachineryDepreciation.h"
 #include "returnforms/supplementary/T1.h"
 #include "returnforms/supplementary/T2.h"
 
@@ -31,7 +34,7 @@ constexpr PageRow kPages[] = {
     {312010, "CFAMNY_3"},
     {312015, "CFAMNY_4"},
     {315000, "CFAMD_1"},
-    {330000, "C1970_1"},
+    {330000, "C1970_1", makePage<C1970_1>},
     {335000, "C4318_1"},
     {337000, "C4350_1"},
     {337005, "C4350_2"},
@@ -74,14 +77,14 @@ constexpr PageRow kPages[] = {
     {424005, "C2300_2"},
     {424010, "C2300_3"},
     {430000, "C4805_1"},
-    {500000, "C1800_1"},
-    {505000, "C1830_1"},
-    {510000, "C1910_1"},
-    {515000, "C1911_1"},
-    {520000, "C1980_1"},
-    {520005, "C1980_2"},
-    {525000, "C1981_1"},
-    {525005, "C1981_2"},
+    {500000, "C1800_1", makePage<C1800_1>},
+    {505000, "C1830_1", makePage<C1830_1>},
+    {510000, "C1910_1", makePage<C1910_1>},
+    {515000, "C1911_1", makePage<C1911_1>},
+    {520000, "C1980_1", makePage<C1980_1>},
+    {520005, "C1980_2", makePage<C1980_2>},
+    {525000, "C1981_1", makePage<C1981_1>},
+    {525005, "C1981_2", makePage<C1981_2>},
     {535000, "CKL_1", makePage<CKL_1>},
     {661000, "CBN_1"},
     {662000, "CBNM_1"},
