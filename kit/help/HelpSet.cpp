@@ -544,6 +544,29 @@ private:
     std::vector<std::pair<std::string, std::string>> history_;
 };
 
+// While a modal dialog runs, a viewer opened from it becomes its window so that the person can use
+// both; when the dialog goes away the viewer is a window of its own again.
+class ModalWatch : public QObject {
+public:
+    ModalWatch(QWidget* modal, HelpViewer* viewer) : QObject(modal), modal_(modal), viewer_(viewer) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == modal_ && e->type() == QEvent::Hide && viewer_ && viewer_->parentWidget() == modal_) {
+            const QRect g = viewer_->geometry();
+            viewer_->setParent(nullptr, Qt::Window);
+            viewer_->setGeometry(g);
+            viewer_->show();
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    QWidget* modal_;
+    QPointer<HelpViewer> viewer_;
+};
+
 std::map<std::string, QPointer<HelpViewer>>& viewers()
 {
     static std::map<std::string, QPointer<HelpViewer>> v;
@@ -558,6 +581,13 @@ HelpViewer* viewerFor(const HelpSet& set)
     QPointer<HelpViewer>& slot = viewers()[set.folder().string()];
     if (!slot)
         slot = new HelpViewer(set);
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != slot && slot->parentWidget() != modal) {
+        const QRect g = slot->geometry();
+        slot->setParent(modal, Qt::Window);
+        slot->setGeometry(g);
+        modal->installEventFilter(new ModalWatch(modal, slot));
+    }
     slot->bringForward();
     return slot;
 }

@@ -412,14 +412,46 @@ def dialog_page(topic, title, text):
     return page_html(title, body)
 
 
+# Titles where the menu's or the catalogue's text does not name the form itself.
+TITLES = {
+    "BAS": "BAS – Basuppgifter",
+    "1MAN": "1MAN – Inkomstdeklaration 1, manuellt ifylld",
+    "SAMINK1": "SAMINK1 – Sammanställning inkomstdeklaration 1",
+    "SAMINK2": "SAMINK2 – Sammanställning inkomstdeklaration 2",
+    "SAMINK3": "SAMINK3 – Sammanställning inkomstdeklaration 3",
+    "SAMINK4": "SAMINK4 – Sammanställning inkomstdeklaration 4",
+    "INFO": "INFO – Deklarationskontroll",
+    "DEKCHECK": "DEKCHECK – Deklarationskontroll, sammanställning",
+    "CHKSIE": "CHKSIE – Kontrollogg för SIE-import",
+    "CHKSRU": "CHKSRU – Kontrollogg för SRU-import",
+    "SBD": "SBD – Skatteberäkningens data, aktuellt år",
+    "SBNYD": "SBNYD – Skatteberäkningens data, nästa år",
+    "ACK": "ACK – Ackumulerad inkomst, aktuellt år",
+    "ACKNY": "ACKNY – Ackumulerad inkomst, nästa år",
+    "KUND": "KUND – Kundrapport, aktuellt år",
+    "KUNDNY": "KUNDNY – Kundrapport, nästa år",
+    "KOMPLETT": "KOMPLETT – Fullständig skatteberäkning, aktuellt år",
+    "KOMPLETTNY": "KOMPLETTNY – Fullständig skatteberäkning, nästa år",
+    "ANVANDARINFO": "ANVANDARINFO – Användarinformation",
+}
+
+
 def form_title(form_no, code, menus, titles):
-    if form_no in menus:
+    if code in TITLES:
+        return TITLES[code]
+    if form_no in menus and form_no != 294:
         t = menus[form_no]
         return t if code in t.split(" ")[0:1] else f"{code} – {t}"
     if form_no in titles:
         return f"{code} – {titles[form_no]}"
     if form_no * 1000 in titles:
         return f"{code} – {titles[form_no * 1000]}"
+    for lines in page_sources(form_no).values():
+        for line in lines:
+            m = re.match(r"\s*(?:data)?page \d+ \"([^\"]+)\"", line)
+            if m:
+                t = m.group(1)
+                return t if t.startswith(code + " ") else f"{code} – {t}"
     return code
 
 

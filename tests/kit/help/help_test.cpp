@@ -3,6 +3,7 @@
 #include "kit/win/Folders.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QListWidget>
 #include <QWidget>
 
@@ -22,6 +23,18 @@ void write(const fs::path& p, const std::string& text)
 {
     fs::create_directories(p.parent_path());
     std::ofstream(p) << text;
+}
+
+// Whether the application's modal dialog keeps input from the window.
+bool QApplicationPrivateBlocked(QWidget* w)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return false;
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (p == modal)
+            return false;
+    return true;
 }
 
 // A small set: the contents, two pages that mention "Basuppgifter", one that does not, a page in a
@@ -157,6 +170,30 @@ TEST_F(HelpTest, OneViewerPerSetShowsTopicsAndTheContentsForAnUnknownOne)
     settle();
     EXPECT_EQ(HelpSet::openViewers(), 0);
     EXPECT_EQ(set.shownPage(), "");
+}
+
+TEST_F(HelpTest, AViewerOpenedFromAModalDialogCanBeUsedAndOutlivesIt)
+{
+    auto* dialog = new QDialog;
+    dialog->setModal(true);
+    dialog->show();
+    settle();
+    HelpSet set("prov", folder);
+    ASSERT_TRUE(set.showTopic(7));
+    QWidget* viewer = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "helpViewer_prov")
+            viewer = w;
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->parentWidget(), dialog);
+    EXPECT_FALSE(QApplicationPrivateBlocked(viewer));
+    dialog->hide();
+    delete dialog;
+    settle();
+    EXPECT_EQ(HelpSet::openViewers(), 1);
+    EXPECT_EQ(viewer->parentWidget(), nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(set.shownPage(), "a.html");
 }
 
 TEST_F(HelpTest, SearchOpensWithTheQueryAndListsHits)
