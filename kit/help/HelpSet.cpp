@@ -149,6 +149,7 @@ fs::path pagePath(const fs::path& folder, const std::string& file)
 struct HelpSet::Data {
     fs::path folder;
     std::map<int, std::string> topics;
+    std::map<int, std::string> anchors;
     std::vector<HelpPage> pages;
     std::vector<std::string> problems;
     // Page texts for the search, case-folded, read with the first search.
@@ -182,6 +183,11 @@ struct HelpSet::Data {
                 continue;
             }
             const int topic = std::stoi(id);
+            // "page.html#anchor": the topic starts at that place of its page.
+            if (const std::size_t hash = file.find('#'); hash != std::string::npos) {
+                anchors[topic] = file.substr(hash + 1);
+                file.erase(hash);
+            }
             if (topics.count(topic)) {
                 problems.push_back(where + "topic " + id + " listed twice");
                 continue;
@@ -274,6 +280,12 @@ std::string HelpSet::pageOf(int topic) const
 {
     const auto it = data_->topics.find(topic);
     return it == data_->topics.end() ? std::string() : it->second;
+}
+
+std::string HelpSet::anchorOf(int topic) const
+{
+    const auto it = data_->anchors.find(topic);
+    return it == data_->anchors.end() ? std::string() : it->second;
 }
 
 bool HelpSet::hasTopic(int topic) const { return data_->topics.count(topic) != 0; }
@@ -600,7 +612,7 @@ bool HelpSet::showTopic(int topic)
     if (!v)
         return false;
     if (hasTopic(topic)) {
-        v->showPage(pageOf(topic), {}, true);
+        v->showPage(pageOf(topic), anchorOf(topic), true);
     } else {
         v->showPage(pageOf(0), {}, true);
         v->showNotice(QString::fromUtf8("Hj\xC3\xA4lpavsnitt %1 finns inte. Inneh\xC3\xA5llet visas i st\xC3\xA4llet.")

@@ -1,6 +1,6 @@
 #pragma once
 // The program's help: a help set is the folder <program folder>/help/<name>/ holding UTF-8 HTML pages
-// and topics.txt, one line "<topic id> <page file>" each (several topics may share a page; topic 0 is
+// and topics.txt, one line "<topic id> <page file>[#anchor]" each (several topics may share a page; topic 0 is
 // the contents; blank lines and lines starting with "#" are skipped). A help file name the program
 // passes around ("c:\prog\veltoran.chm", "selvind.hlp") names the set of its base name.
 //
@@ -54,8 +54,10 @@ public:
     // Problems found reading topics.txt ("topics.txt:3: ..."), for the data check.
     const std::vector<std::string>& problems() const;
 
-    // The page of a topic; empty when the topic has no line.
+    // The page of a topic (a line may name a place of it, "page.html#anchor"); empty when the topic
+    // has no line.
     std::string pageOf(int topic) const;
+    std::string anchorOf(int topic) const;
     bool hasTopic(int topic) const;
     std::vector<int> topics() const;
     // Every page of topics.txt once, in the order of first mention, with its title.

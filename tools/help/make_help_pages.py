@@ -483,7 +483,7 @@ def main():
         name = f"blankett-{form_no}.html"
         write(os.path.join(out, name), form_page(form_no, code, title, f["subject"], f["ids"]))
         for pid in sorted(set(f["ids"])):
-            topics.append(f"{pid} {name}")
+            topics.append(f"{pid} {name}#sida{pid}")
         by_subject.setdefault(f["subject"], []).append((title, name, code))
     for topic in sorted(DIALOG_TOPICS):
         title, text = DIALOG_TOPICS[topic]

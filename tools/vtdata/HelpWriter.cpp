@@ -66,6 +66,7 @@ bool readTopics(const fs::path& set, std::map<int, std::string>& topics, std::os
             continue;
         }
         const int topic = std::stoi(id);
+        page = page.substr(0, page.find('#'));
         std::error_code ec;
         if (topics.count(topic)) {
             err << where << "topic " << topic << " listed twice\n";

@@ -47,7 +47,7 @@ protected:
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         folder = root / "help" / "prov";
-        write(folder / "topics.txt", "# prov\n0 index.html\n7 a.html\n8 a.html\n9 b.html\n10 c.html\n11 sub/d.html\n");
+        write(folder / "topics.txt", "# prov\n0 index.html\n7 a.html\n8 a.html#topp\n9 b.html\n10 c.html\n11 sub/d.html\n");
         write(folder / "index.html", "<html><head><title>Inneh\xC3\xA5ll</title></head><body>"
                                      "<a href=\"a.html\">A</a></body></html>");
         write(folder / "a.html", "<html><head><title>Sida A</title></head><body><h1 id=\"topp\">A</h1>"
@@ -81,6 +81,8 @@ TEST_F(HelpTest, TopicsNamePagesAndTheContentsComesFirst)
     } cases[] = {{0, "index.html"}, {7, "a.html"}, {8, "a.html"}, {11, "sub/d.html"}, {12, ""}, {-1, ""}};
     for (const auto& c : cases)
         EXPECT_EQ(set.pageOf(c.topic), c.page) << c.topic;
+    EXPECT_EQ(set.anchorOf(8), "topp");
+    EXPECT_EQ(set.anchorOf(7), "");
     ASSERT_EQ(set.pages().size(), 5u);
     EXPECT_EQ(set.pages()[0].file, "index.html");
     EXPECT_EQ(set.pages()[1].title, RWCString("Sida A"));
