@@ -308,9 +308,22 @@ std::vector<HelpPage> HelpSet::search(const RWCString& query) const
         return hits;
     std::lock_guard lock(indexMutex);
     data_->readTexts();
-    for (std::size_t i = 0; i < data_->pages.size(); ++i)
-        if (std::all_of(words.begin(), words.end(), [&](const QString& w) { return data_->texts[i].contains(w); }))
-            hits.push_back(data_->pages[i]);
+    // Pages whose title holds the words first, then by how often the words occur; page order within.
+    std::vector<std::pair<long, std::size_t>> ranked;
+    for (std::size_t i = 0; i < data_->pages.size(); ++i) {
+        const QString& text = data_->texts[i];
+        if (!std::all_of(words.begin(), words.end(), [&](const QString& w) { return text.contains(w); }))
+            continue;
+        const QString title = qs(data_->pages[i].title).toCaseFolded();
+        long score = std::all_of(words.begin(), words.end(), [&](const QString& w) { return title.contains(w); })
+            ? 1000000L : 0L;
+        for (const QString& w : words)
+            score += text.count(w);
+        ranked.emplace_back(-score, i);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [score, i] : ranked)
+        hits.push_back(data_->pages[i]);
     return hits;
 }
 

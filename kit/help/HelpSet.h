@@ -62,8 +62,8 @@ public:
     std::vector<int> topics() const;
     // Every page of topics.txt once, in the order of first mention, with its title.
     const std::vector<HelpPage>& pages() const;
-    // Pages whose text holds every word of the query (case does not matter), in page order; an empty
-    // query finds nothing.
+    // Pages whose text holds every word of the query (case does not matter): those whose title holds
+    // them first, then the pages where the words occur most; an empty query finds nothing.
     std::vector<HelpPage> search(const RWCString& query) const;
     // Where a link on a page leads.
     HelpLink resolveLink(const std::string& fromPage, const std::string& href) const;

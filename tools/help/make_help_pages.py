@@ -482,8 +482,10 @@ def main():
         title = form_title(form_no, code, menus, titles)
         name = f"blankett-{form_no}.html"
         write(os.path.join(out, name), form_page(form_no, code, title, f["subject"], f["ids"]))
+        # A form's first page opens the page at its top (title and purpose), the others at their place.
+        first = min(f["ids"])
         for pid in sorted(set(f["ids"])):
-            topics.append(f"{pid} {name}#sida{pid}")
+            topics.append(f"{pid} {name}" + ("" if pid == first else f"#sida{pid}"))
         by_subject.setdefault(f["subject"], []).append((title, name, code))
     for topic in sorted(DIALOG_TOPICS):
         title, text = DIALOG_TOPICS[topic]

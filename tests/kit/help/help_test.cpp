@@ -53,8 +53,8 @@ protected:
         write(folder / "a.html", "<html><head><title>Sida A</title></head><body><h1 id=\"topp\">A</h1>"
                                  "<p>H\xC3\xA4r fylls <b>Basuppgifter</b> i.</p></body></html>");
         write(folder / "b.html", "<html><head><title>Sida B</title><style>p{}</style></head><body>"
-                                 "<p>basuppgifter &amp; blanketter</p></body></html>");
-        write(folder / "c.html", "<html><head><title>Sida C</title></head><body><p>Annat</p>"
+                                 "<p>basuppgifter &amp; blanketter, basuppgifter</p></body></html>");
+        write(folder / "c.html", "<html><head><title>Sida C, blanketter</title></head><body><p>Annat</p>"
                                  "<script>Basuppgifter</script></body></html>");
         write(folder / "sub" / "d.html", "<html><head><title>Sida D</title></head><body>D</body></html>");
         write(folder / "prog.sh", "#!/bin/sh\n");
@@ -109,10 +109,13 @@ TEST_F(HelpTest, WordSearchFindsThePagesHoldingEveryWord)
             out.push_back(p.file);
         return out;
     };
-    EXPECT_EQ(files("Basuppgifter"), (std::vector<std::string>{"a.html", "b.html"}));
+    // The page where the word occurs most comes first.
+    EXPECT_EQ(files("Basuppgifter"), (std::vector<std::string>{"b.html", "a.html"}));
     EXPECT_EQ(files("BASUPPGIFTER blanketter"), (std::vector<std::string>{"b.html"}));
     EXPECT_EQ(files("h\xE4r"), (std::vector<std::string>{"a.html"})); // CP1252 query, UTF-8 page
     EXPECT_TRUE(files("saknasord").empty());
+    // A title that holds the words ranks first.
+    EXPECT_EQ(files("blanketter"), (std::vector<std::string>{"c.html", "b.html"}));
     EXPECT_TRUE(files("").empty());
 }
 
@@ -210,7 +213,7 @@ TEST_F(HelpTest, SearchOpensWithTheQueryAndListsHits)
     auto* hits = viewer->findChild<QListWidget*>("hits");
     ASSERT_NE(hits, nullptr);
     ASSERT_EQ(hits->count(), 2);
-    EXPECT_EQ(hits->item(0)->text().toStdString(), "Sida A");
+    EXPECT_EQ(hits->item(0)->text().toStdString(), "Sida B");
     EXPECT_EQ(set.shownPage(), "index.html");
 }
 
