@@ -459,7 +459,7 @@ public:
         });
         auto runSearch = [this] { search(rw(query_->text())); };
         QObject::connect(go, &QPushButton::clicked, this, runSearch);
-        QObject::connect(query_, &QLineEdit::returnPressed, this, runSearch);
+        query_->installEventFilter(this);
         auto openHit = [this](QListWidgetItem* item) {
             const int i = hits_->row(item);
             if (i >= 0 && static_cast<std::size_t>(i) < hitPages_.size())
@@ -477,6 +477,19 @@ public:
         QObject::connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
             follow(url.toString().toStdString());
         });
+    }
+
+    // Enter in the query runs the search whoever else watches the keys.
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == query_ && e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                search(rw(query_->text()));
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, e);
     }
 
     void showPage(const std::string& page, const std::string& anchor, bool remember)

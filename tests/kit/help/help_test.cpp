@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QWidget>
 
@@ -212,6 +214,17 @@ TEST_F(HelpTest, SearchOpensWithTheQueryAndListsHits)
     ASSERT_NE(viewer, nullptr);
     auto* hits = viewer->findChild<QListWidget*>("hits");
     ASSERT_NE(hits, nullptr);
+    ASSERT_EQ(hits->count(), 2);
+    // Enter in the query searches again.
+    auto* query = viewer->findChild<QLineEdit*>("query");
+    ASSERT_NE(query, nullptr);
+    query->setText("blanketter");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(query, &enter);
+    ASSERT_EQ(hits->count(), 2);
+    EXPECT_EQ(hits->item(0)->text().toStdString(), "Sida C, blanketter");
+    query->setText("Basuppgifter");
+    QApplication::sendEvent(query, &enter);
     ASSERT_EQ(hits->count(), 2);
     EXPECT_EQ(hits->item(0)->text().toStdString(), "Sida B");
     EXPECT_EQ(set.shownPage(), "index.html");
