@@ -33,7 +33,7 @@ WINGS = [
 
 SUBJECTS = {
     "huvud": ("Deklarationer", "Huvudblanketterna: inkomstdeklarationerna för personer, aktiebolag, "
-              "handelsbolag och stiftelser med sina räkenskapsschabloner och sammanställningar."),
+              "handelsbolag och stiftelser med räkenskapsscheman och sammanställningar."),
     "naring": ("Näringsverksamhet", "Bilagor för inkomst av näringsverksamhet och det som hör till den."),
     "kapital": ("Kapital och försäljningar", "Bilagor för försäljningar av värdepapper och fastigheter, "
                 "fåmansföretag och andra kapitalinkomster."),
@@ -50,88 +50,50 @@ SUBJECTS = {
 # What a form is for, in the program's words. Forms without an entry get their subject's text.
 FORM_TEXTS = {
     "1": "Inkomstdeklaration 1 är huvudblanketten för en fysisk person och för dödsbon. Den samlar "
-         "inkomster av tjänst, kapital och näringsverksamhet, allmänna avdrag och underlag för "
-         "fastighetsskatt. Flera rader hämtar sina belopp från bilagorna (T1, T2, KL, K4, K10 m.fl.); "
-         "programmet räknar om dem när en bilaga ändras.",
-    "2": "Inkomstdeklaration 2 är huvudblanketten för aktiebolag och ekonomiska föreningar. "
-         "Räkenskapsschemat och skattemässiga justeringar fylls i på blankettens sidor; belopp kan "
-         "hämtas från en SIE-fil från redovisningen.",
-    "R2": "Räkenskapsschema till inkomstdeklaration 2: balans- och resultaträkning enligt "
-          "deklarationens uppställning.",
-    "3": "Inkomstdeklaration 3 är huvudblanketten för stiftelser och ideella föreningar.",
-    "4": "Inkomstdeklaration 4 är huvudblanketten för handelsbolag.",
-    "R4": "Räkenskapsschema till inkomstdeklaration 4.",
-    "4C": "Bilaga till inkomstdeklaration 4 med delägarnas andelar.",
-    "1MAN": "Manuellt ifylld variant av inkomstdeklaration 1.",
+         "inkomster av tjänst, kapital och näringsverksamhet och allmänna avdrag. Flera rader hämtar "
+         "sina belopp från bilagorna (T1, T2, KL, SB1, SB2, K4 m.fl.); programmet räknar om dem när en "
+         "bilaga ändras.",
     "BAS": "Basuppgifterna: den skattskyldiges namn, personnummer, adress, hemkommun och församling "
            "med skattesatser, räkenskapsår och val för export via SRU. De fylls i genom dialogrutan "
-           "Basuppgifter (Arkiv > Basuppgifter) och skrivs in i blankettens huvuden.",
-    "N1": "Bilaga N1 för enskild näringsverksamhet: resultat- och balansräkning, skattemässiga "
-          "justeringar och underlag för egenavgifter. Belopp kan hämtas från en SIE-fil.",
-    "N2": "Bilaga N2 för delägare i handelsbolag.",
-    "N3A": "Bilaga N3A för delägare i fåmansföretag och fåmanshandelsbolag.",
-    "N3B": "Bilaga N3B för delägare i fåmanshandelsbolag.",
-    "N4": "Bilaga N4 för ersättningsfonder.",
-    "N6": "Bilaga N6 för räntefördelning och expansionsmedel.",
-    "N7": "Bilaga N7 för periodiseringsfonder.",
-    "K4": "Bilaga K4 för försäljning av värdepapper: aktier, fonder, obligationer och andra "
-          "tillgångar. Försäljningarna fylls i rad för rad i tabellen; programmet summerar vinster och "
-          "förluster och för resultatet till inkomstdeklarationen.",
-    "K4A": "Bilaga K4A för försäljning av marknadsnoterade aktier och fonder. Tabellen summeras och "
-           "resultatet förs till inkomstdeklarationen.",
-    "K5": "Bilaga K5 för försäljning av privatbostadsfastighet.",
-    "K6": "Bilaga K6 för försäljning av bostadsrätt.",
-    "K10": "Bilaga K10 för kvalificerade andelar i fåmansföretag: gränsbelopp, utdelning och kapitalvinst.",
-    "K12": "Bilaga K12 för kvalificerade andelar i fåmanshandelsbolag.",
-    "T1": "Bilaga T1 för inkomst av tjänst där egenavgifter ska betalas. Summan förs till "
-          "inkomstdeklaration 1.",
-    "T2": "Bilaga T2 för tjänsteinkomster från utlandet. Summan förs till inkomstdeklaration 1.",
-    "KL": "Bilaga KL för kontrolluppgifter: varje kontrolluppgift fylls i på en egen bilaga och "
-          "beloppen förs till inkomstdeklaration 1.",
-    "FR": "Blankett FR för fastighetsskatt och förmögenhet i fastigheter.",
-    "SB1": "Bilaga SB1 för avskrivningar och balansposter enligt bokslutet.",
-    "SB2": "Bilaga SB2, fortsättning på SB1.",
-    "SB": "Skatteberäkningen för det aktuella året. Sidan räknas om vid varje ändring i "
-          "deklarationen: kommunal och statlig inkomstskatt, avgifter, skattereduktioner och "
-          "förmögenhetsskatt. Knapparna öppnar specifikationerna (till exempel inkomstuppgifter, "
-          "egenavgifter och preliminär skatt).",
-    "SBNY": "Skatteberäkningen för nästa år, med samma uppställning som för det aktuella året men med "
-            "nästa års regler och skattesatser.",
+           "Basuppgifter (Arkiv > Basuppgifter) och skrivs in i blanketternas huvuden.",
+    "K4": "Bilaga K4 för försäljning av värdepapper. Sida 1 sammanställer vinster och förluster, "
+          "återförda uppskov och länkar; vinst och förlust från sidorna 2 och 4 och från de bilagor som "
+          "hör till K4 räknas fram av sidan. Vita fält fyller du i själv.",
+    "K4A": "Underbilaga till K4 för försäljningar som inte får plats på K4. Tabellen summeras och "
+           "rutorna längst ned väljer det avsnitt på K4 dit summorna förs.",
+    "T1": "Bilaga T1 för inkomst av tjänst där egenavgifter m.m. ska betalas. Sidan räknar fram "
+          "överskott eller underskott; resultatet förs till inkomstdeklaration 1.",
+    "T2": "Bilaga T2 för inkomst av tjänst från inkomstgivande hobby. Sidan räknar fram överskott "
+          "eller underskott; resultatet förs till inkomstdeklaration 1.",
+    "KL": "Bilaga KL för kontrolluppgifter om inkomst av tjänst: en rad per kontrolluppgift med "
+          "utbetalare, belopp och avdragen skatt. Sidan summerar varje grupp och allt; inkomstdeklaration "
+          "1 hämtar summorna när KL hör till den.",
+    "SB1": "Summeringsbilaga med en beloppskolumn: varje rad är en text som förklarar beloppet och "
+           "beloppet. Beloppen summeras och en andel av summan förs till det fält på inkomstdeklaration 1 "
+           "som rutan längst ned anger; bara en ruta kan vara markerad.",
+    "SB2": "Summeringsbilaga med två beloppskolumner. Varje kolumn summeras och samma andel tas av båda "
+           "summorna; rutorna längst ned anger vilken kolumn och vilket fält på inkomstdeklaration 1 som "
+           "tar emot beloppet.",
+    "SB": "Skatteberäkningen för det aktuella året. Sidan räknas om när deklarationen ändras. Knapparna "
+          "öppnar specifikationerna, till exempel inkomstuppgifter, egenavgifter och preliminär skatt.",
+    "SBNY": "Skatteberäkningen för nästa år, med samma uppställning som för det aktuella året.",
     "SBD": "Dataformulär för skatteberäkningen, aktuellt år: de värden som specifikationerna i "
            "skatteberäkningens dialogrutor sparar.",
     "SBNYD": "Dataformulär för skatteberäkningen, nästa år.",
-    "INFO": "Deklarationskontrollen: de anmärkningar som kontrollen av deklarationen gav. En anmärkning "
-            "kan leda till den blankett och det fält den gäller.",
-    "DEKCHECK": "Sammanställning av deklarationskontrollen.",
-    "ACK": "Ackumulerad inkomst, aktuellt år: beräkningen av skatten när inkomst som tjänats in under "
-           "flera år tas upp samma år.",
-    "ACKNY": "Ackumulerad inkomst, nästa år.",
-    "KUND": "Kundrapport över skatteberäkningen, aktuellt år.",
-    "KOMPLETT": "Fullständig rapport över skatteberäkningen, aktuellt år.",
-    "KUNDNY": "Kundrapport över skatteberäkningen, nästa år.",
-    "KOMPLETTNY": "Fullständig rapport över skatteberäkningen, nästa år.",
-    "CHKSIE": "Kontrollogg från den senaste importen av en SIE-fil: vilka konton som fördes till "
-              "vilka fält och vad som inte kunde föras över.",
-    "CHKSRU": "Kontrollogg från den senaste importen av SRU-filer.",
-    "SBCU": "Skatteberäkningens underlag för personen, aktuellt år.",
-    "SBNE": "Skatteberäkningens underlag för personen, nästa år.",
-    "BSCU": "Skatteberäkningens underlag för aktiebolag, aktuellt år.",
-    "BSNE": "Skatteberäkningens underlag för aktiebolag, nästa år.",
-    "SSCU": "Skatteberäkningens underlag för stiftelser, aktuellt år.",
-    "SSNE": "Skatteberäkningens underlag för stiftelser, nästa år.",
-    "BS": "Skatteberäkning för aktiebolag, aktuellt år.",
-    "BSNY": "Skatteberäkning för aktiebolag, nästa år.",
-    "SS": "Skatteberäkning för stiftelser, aktuellt år.",
-    "SSNY": "Skatteberäkning för stiftelser, nästa år.",
-    "SHCU": "Skatteberäkning för handelsbolag, aktuellt år.",
-    "SHNE": "Skatteberäkning för handelsbolag, nästa år.",
-    "IMPORT": "Transaktioner som importerats från en depåfil.",
-    "ETRADE": "Importerade transaktioner som ännu inte förts till någon blankett.",
-    "EGEN": "En egen bilaga: fri text som skrivs ut med deklarationen.",
-    "EGEN2": "En egen bilaga: fri text som skrivs ut med deklarationen.",
-    "FAM": "Familjebilaga för det aktuella året: familjens sammansättning, begränsningsregeln, "
-           "fastighetsskatt och förmögenhetsskatt.",
-    "FAMNY": "Familjebilaga för nästa år.",
+    "INFO": "En anmärkning från deklarationskontrollen, ett exemplar per anmärkning. Blanketthanteraren "
+            "visar anmärkningarna och öppnar det fält de gäller.",
+    "DEKCHECK": "Anmärkningar från deklarationskontrollen som inte ska visas. Blanketthanteraren stänger "
+                "av och sätter på dem.",
+    "ACK": "Förklaring av skatteberäkningen för ackumulerad inkomst, aktuellt år.",
+    "ACKNY": "Förklaring av skatteberäkningen för ackumulerad inkomst, nästa år.",
+    "KUND": "Skatteberäkningen i sammandrag, aktuellt år.",
+    "KUNDNY": "Skatteberäkningen i sammandrag, nästa år.",
+    "KOMPLETT": "Fullständig skatteberäkning, aktuellt år.",
+    "KOMPLETTNY": "Fullständig skatteberäkning, nästa år.",
+    "CHKSIE": "Konton som SIE-importen inte förde till någon rad, med ingående och utgående balans. "
+              "Sidan skrivs av importen.",
+    "CHKSRU": "Kontrollogg från importen av föregående års SRU-filer: uppgifter som inte kunde föras "
+              "över. Sidan skrivs av importen.",
 }
 
 # The dialogs and windows that open a topic of their own: title and text.
@@ -227,21 +189,18 @@ DIALOG_TOPICS = {
            "ränteinkomster, utdelningar, kapitalvinster, ränteutgifter och förluster."),
     2400: ("Dämpningsregeln", "Underlaget för dämpning av fastighetsskatten: särskild taxering och "
            "lantbruksenhet."),
-    2500: ("Företagsguiden, steg 1", "Guiden för en ny deklaration för ett företag. Välj företagsform."),
-    2501: ("Företagsguiden, steg 2", "Ange räkenskapsår och om belopp ska hämtas från redovisningen."),
-    2502: ("Företagsguiden, steg 3", "Välj vilka blanketter och bilagor deklarationen ska ha."),
-    2509: ("Blankettguiden, steg 1", "Guiden för en ny inkomstdeklaration 1. Den frågar om inkomster "
-           "och avdrag och skapar de blanketter och bilagor som svaren kräver."),
-    2510: ("Blankettguiden, tjänst", "Frågor om inkomst av tjänst: lön, pension, resor och andra "
-           "avdrag."),
-    2511: ("Blankettguiden, kapital", "Frågor om ränteinkomster, utdelningar och försäljningar av "
-           "värdepapper."),
-    2512: ("Blankettguiden, näringsverksamhet", "Frågor om enskild näringsverksamhet och delägarskap "
-           "i handelsbolag."),
-    2513: ("Blankettguiden, fastigheter", "Frågor om fastigheter, bostadsrätter och försäljningar av "
-           "bostäder."),
-    2514: ("Blankettguiden, fåmansföretag", "Frågor om andelar i fåmansföretag."),
-    2515: ("Blankettguiden, övrigt", "Övriga frågor innan blanketterna skapas."),
+    2500: ("Företagsguiden, sida 1", "Guiden för en ny deklaration för ett företag. Svara på frågorna "
+           "på sidan och gå vidare till nästa sida; guiden skapar de blanketter som svaren kräver."),
+    2501: ("Företagsguiden, sida 2", "Andra sidan i guiden för en ny deklaration för ett företag."),
+    2502: ("Företagsguiden, sida 3", "Sista sidan i guiden för en ny deklaration för ett företag; när "
+           "guiden avslutas skapas blanketterna."),
+    2509: ("Blankettguiden, sida 1", "Guiden för en ny inkomstdeklaration 1. Den ställer frågor om inkomster och avdrag och skapar de blanketter och bilagor som svaren kräver."),
+    2510: ("Blankettguiden, sida 2", "Sida 2 i blankettguiden för inkomstdeklaration 1."),
+    2511: ("Blankettguiden, sida 3", "Sida 3 i blankettguiden för inkomstdeklaration 1."),
+    2512: ("Blankettguiden, sida 4", "Sida 4 i blankettguiden för inkomstdeklaration 1."),
+    2513: ("Blankettguiden, sida 5", "Sida 5 i blankettguiden för inkomstdeklaration 1."),
+    2514: ("Blankettguiden, sida 6", "Sida 6 i blankettguiden för inkomstdeklaration 1."),
+    2515: ("Blankettguiden, sida 7", "Sida 7 i blankettguiden för inkomstdeklaration 1."),
     4000: ("Marginaler och utskrift", "Allmänt om hur marginalerna påverkar utskriften av "
            "blanketterna."),
 }
@@ -369,12 +328,15 @@ def form_page(form_no, code, title, subject, ids):
     body += f"<p>Blankettkod: {esc(code)}. Blankettnummer: {form_no}. Område: {esc(SUBJECTS[subject][0])}.</p>\n"
     sources = page_sources(form_no)
     computed = []
-    for n, pid in enumerate(sorted(ids), 1):
-        body += f"<h2 id=\"sida{pid}\">Sida {n}</h2>\n"
+    pages = sorted(set(ids))
+    if not any(pid in sources for pid in pages):
+        body += f"<p>Blanketten har {len(pages)} {'sida' if len(pages) == 1 else 'sidor'}.</p>\n"
+    for n, pid in enumerate(pages, 1):
         lines = sources.get(pid)
         if not lines:
-            body += "<p>Sidan fylls i på skärmen som den tryckta blanketten.</p>\n"
+            body += f"<a name=\"sida{pid}\"></a>\n"
             continue
+        body += f"<h2 id=\"sida{pid}\">Sida {n}</h2>\n"
         for section, fields in describe_page(lines):
             if section:
                 body += f"<h3>{esc(section)}</h3>\n"
@@ -404,10 +366,15 @@ def form_page(form_no, code, title, subject, ids):
     return page_html(title, body)
 
 
+# Topics of windows, tables and guides that close otherwise than with OK and Avbryt.
+NO_OK_CANCEL = {1015, 1046, 1070, 1071, 1072, 1101, 4000} | set(range(2500, 2503)) | set(range(2509, 2516))
+
+
 def dialog_page(topic, title, text):
     body = f"<h1>{esc(title)}</h1>\n<p>{esc(text)}</p>\n"
-    body += ("<p>OK sparar det du har ändrat och stänger dialogrutan; Avbryt stänger den utan att "
-             "något ändras.</p>\n")
+    if topic not in NO_OK_CANCEL:
+        body += ("<p>OK sparar det du har ändrat och stänger dialogrutan; Avbryt stänger den utan att "
+                 "något ändras.</p>\n")
     body += "<p><a href=\"index.html\">Till innehållet</a></p>\n"
     return page_html(title, body)
 
