@@ -72,7 +72,11 @@ enum : int {
     CarTableNextYear = 905,
     TaxTableThisYear = 906,
     TaxTableNextYear = 907,
+    InformationBank = 902,
     // Hjälp
+    ContextHelp = 909,
+    HelpContents = 910,
+    HelpSearch = 911,
     UsingHelp = 912,
     Manual = 913,
     ReturnTechnique = 914,
@@ -90,6 +94,13 @@ enum : int {
     FramePreviousPage = 10016,
     FrameNextPage = 10017,
     FrameTaxCalculationKey = 10041,
+    // The frame's help: at the active form page (else the contents), and the word search.
+    FrameHelp = 10042,
+    FrameHelpSearch = 10043,
+    // Queries to a child window: the form manager answers 12011; a window with a help topic of its
+    // own answers 11002 with 1 and the topic in the event's second value.
+    QueryFormManager = 12011,
+    QueryHelpTopic = 11002,
 };
 
 } // namespace cmd

@@ -1,14 +1,21 @@
-// The help menu: the program's documents, the support and home pages.
+// The help menu: the help, the information set, the program's documents, the support and home pages.
 #include "app/CommandTables.h"
+#include "app/HelpFiles.h"
 #include "app/WMain.h"
 
-#include "core/Files.h"
-#include "kit/desktop/Desktop.h"
-#include "kit/win/Paths.h"
+#include "forms/window/FormExterior.h"
 
 namespace {
 
+// The help topics of the form manager and of any other window without a topic of its own.
+constexpr int kFormManagerTopic = 1015;
+constexpr int kOtherWindowTopic = 1046;
+
 constexpr CommandRow kCommands[] = {
+    {cmd::InformationBank, &WMain::showInformationBank},
+    {cmd::ContextHelp, &WMain::showContextHelp},
+    {cmd::HelpContents, &WMain::showHelpContentsCommand},
+    {cmd::HelpSearch, &WMain::showHelpSearchCommand},
     {cmd::UsingHelp, &WMain::ignoreCommand},
     {cmd::Manual, &WMain::openProgramDocument},
     {cmd::ReturnTechnique, &WMain::openProgramDocument},
@@ -28,14 +35,49 @@ CommandTable helpCommands()
 
 int WMain::openProgramDocument(kit::CommandEvent& e)
 {
-    const char* name = e.id == cmd::Manual ? "manual.pdf"
-        : e.id == cmd::ReturnTechnique      ? "deklaration.pdf"
-        : e.id == cmd::DeductionBook        ? "avdrag.pdf"
-        : e.id == cmd::WhatsNew             ? "readme.rtf"
-                                            : "License.txt";
-    const RWCString file = getProgramFolder() + "\\" + name;
-    if (fileExists(file))
-        kit::desktop::openDocument(file);
+    switch (e.id) {
+    case cmd::Manual: openManual(); break;
+    case cmd::ReturnTechnique: openReturnGuide(); break;
+    case cmd::DeductionBook: openDeductionGuide(); break;
+    case cmd::WhatsNew: showReadme(); break;
+    default: showLicenceText(); break;
+    }
+    return 0;
+}
+
+int WMain::showContextHelp(kit::CommandEvent&)
+{
+    kit::gui::zMDIChildFrame* child = activeChild();
+    kit::CommandEvent manager(cmd::QueryFormManager), topic(cmd::QueryHelpTopic);
+    if (const auto* w = dynamic_cast<CFormExterior*>(child))
+        showHelpIndex(w->getPageId());
+    else if (child && (activeProjectManager() || child->onCommand(manager) == 1))
+        showHelpIndex(kFormManagerTopic);
+    else if (child && child->onCommand(topic) == 1)
+        showHelpIndex(topic.valueB);
+    else if (!child)
+        showHelpContents();
+    else
+        showHelpIndex(kOtherWindowTopic);
+    return 0;
+}
+
+int WMain::showHelpContentsCommand(kit::CommandEvent&)
+{
+    showHelpContents();
+    return 0;
+}
+
+int WMain::showHelpSearchCommand(kit::CommandEvent&)
+{
+    showSupportHelp();
+    return 0;
+}
+
+int WMain::showInformationBank(kit::CommandEvent&)
+{
+    if (helpFiles())
+        helpFiles()->showWinHelp(0);
     return 0;
 }
 

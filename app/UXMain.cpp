@@ -1,5 +1,7 @@
 #include "app/UXMain.h"
 #include "app/ClientRegister.h"
+#include "app/CommandIds.h"
+#include "app/HelpFiles.h"
 #include "document/ClientRegisterLink.h"
 
 #include "dialogs/ImportDialogs.h"
@@ -189,6 +191,12 @@ void UXMain::initialize()
         writeStartDefaults(*settings_);
         zoom_ = readZoomSettings(*settings_);
     }
+
+    // The help files: this program's HTML help and the information set; the other two are only
+    // closed at the end.
+    helpFiles_ = std::make_unique<CHelpFiles>(kit::foldCase(programName_) + ".chm", "selvind.hlp");
+    helpFiles_->setThirdHelpFile("strofil.hlp");
+    helpFiles_->setFourthHelpFile("support.hlp");
 
     // The document engine, its timer and the frame's command ranges.
     engine_.reset(createSaveRetrieveEngine());
@@ -404,6 +412,12 @@ int UXMain::onCommand(kit::CommandEvent& e)
     case 10033:
         updateCommandStates();
         return 1;
+    case cmd::FrameHelp:
+        if (const auto* w = dynamic_cast<CFormExterior*>(activeChild()))
+            return showHelpIndex(w->getPageId());
+        return showHelpContents();
+    case cmd::FrameHelpSearch:
+        return showSupportHelp();
     case framecmd::ToggleToolPalette:
         // The stored value is 1 while the palette is hidden: showing it is the toggle.
         return showToolPalette(settings_ ? static_cast<int>(settings_->getInt("huvudFonster\\verktygslada")) : 1);

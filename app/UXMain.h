@@ -34,6 +34,7 @@ class CPrintEngine;
 class zPrinterDisplay;
 class zPrintJob;
 class CSplashWindow;
+class CHelpFiles;
 class CFormExterior;
 class CTreeCtrl;
 class CUxProjectManager;
@@ -216,6 +217,24 @@ public:
     // Jobs of this frame still printing.
     int printJobsRunning() const;
 
+    // ---- Help and documents ----
+    // The help's contents, the help at a topic, the help's word search (empty query); 1.
+    int showHelpContents();
+    int showHelpIndex(int topic);
+    int showSupportHelp();
+    // The program's help files (made at start; null before).
+    CHelpFiles* helpFiles() const { return helpFiles_.get(); }
+    // The readme, the licence text, the manual and the two tax guides of the program folder, opened
+    // with the desktop's program for their type; a missing file opens nothing; 1.
+    int showReadme();
+    int showLicenceText();
+    int openManual();
+    int openReturnGuide();
+    int openDeductionGuide();
+    // Starts "EldaWin.exe" of the folder when it is a program of the program folder or of a
+    // registered install folder; otherwise nothing; 1.
+    int startEldaProgram(const RWCString& folder);
+
     // An information box: the named function is not built yet.
     int notAvailable(const RWCString& what);
 
@@ -323,6 +342,9 @@ protected:
     TaxpayerReceiver taxpayerReceiver_;
     // The engine's view of the client register (recording a saved return's file name).
     std::unique_ptr<ClientRegisterLink> registerLink_;
+    std::unique_ptr<CHelpFiles> helpFiles_;
+    // Opens a document of the program folder (a missing one: nothing).
+    void openProgramFolderDocument(const char* name);
 
 
 private:

@@ -122,7 +122,16 @@ public:
     int showTaxTableCommand(kit::CommandEvent& e);
     // The share table (903) and the car-benefit table of this year (904) or next year (905).
     int showReferenceTableCommand(kit::CommandEvent& e);
+    // The program's documents: 913 the manual, 914 and 915 the tax guides, 920 the readme, 921 the
+    // licence text.
     int openProgramDocument(kit::CommandEvent& e);
+    // 909: the help for the active window (a form page's id, the form manager's topic, the topic a
+    // window answers 11002 with, the contents without a window, else the windows' topic).
+    int showContextHelp(kit::CommandEvent& e);
+    // 910 the help's contents, 911 its word search, 902 the information set at its contents.
+    int showHelpContentsCommand(kit::CommandEvent& e);
+    int showHelpSearchCommand(kit::CommandEvent& e);
+    int showInformationBank(kit::CommandEvent& e);
     // A command that does nothing (answers 0).
     int ignoreCommand(kit::CommandEvent& e);
 

@@ -3,6 +3,7 @@
 #include "app/WMain.h"
 #include "kit/gui/Application.h"
 #include "kit/gui/QtGateway.h"
+#include "kit/help/HelpSet.h"
 #include "kit/ipc/Ipc.h"
 
 #include <iostream>
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     std::unique_ptr<WMain> window;
     const int code = kit::gui::run(argc, argv, [&](const RWCString& commandLine) {
         kit::gui::installQtGateway();
+        kit::help::installGatewayHelp();
 #ifdef VT_QUIT_AT_FIRST_IDLE
         prepareFirstIdleRun();
 #endif

@@ -268,7 +268,8 @@ public:
         // Keys for popups (an open menu or combo list) and for modal dialogs are not translated.
         if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
             return false;
-        if (w->window() != frameWidget && !(w->window()->windowFlags() & Qt::Tool))
+        // The frame's own keys: its window and its floating tool windows, no other window.
+        if (w->window() != frameWidget && w->window()->windowType() != Qt::Tool)
             return false;
         if (qobject_cast<QMenuBar*>(w) || qobject_cast<QMenu*>(w))
             return false;

@@ -398,11 +398,26 @@ void QtGateway::playSound(const RWCString& file)
         play(p.c_str());
 }
 
+namespace {
+
+std::function<bool(const kit::DesktopRequest&)>& helpHandler()
+{
+    static std::function<bool(const kit::DesktopRequest&)> h;
+    return h;
+}
+
+} // namespace
+
+void setHelpHandler(std::function<bool(const kit::DesktopRequest&)> handler)
+{
+    helpHandler() = std::move(handler);
+}
+
 bool QtGateway::desktop(const kit::DesktopRequest& r)
 {
     // kit/desktop checks each request again and carries it out without a shell; help is kit/help's.
     if (r.kind == kit::DesktopRequest::ShowHelp)
-        return false;
+        return helpHandler() ? helpHandler()(r) : false;
     return kit::desktop::execute(r);
 }
 

@@ -5,6 +5,7 @@
 #include "kit/ui/Gateway.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace kit::gui {
@@ -22,6 +23,9 @@ public:
     void playSound(const RWCString& file) override;
     bool desktop(const kit::DesktopRequest& request) override;
 };
+
+// Who carries out the gateway's help requests (kit/help installs itself); without one they fail.
+void setHelpHandler(std::function<bool(const kit::DesktopRequest&)> handler);
 
 // The file a sound name plays: a bare name ("ding.wav") lies in the program folder, any other is a path
 // text; empty when no such file exists.

@@ -4,12 +4,16 @@
 //   vtdata maps <maps folder> <program folder>
 //   vtdata tables <tables folder> <program folder>
 //   vtdata sounds <sounds folder> <program folder>
+//   vtdata help <help folder> <forms folder> <program folder>
+//   vtdata docs <documents folder> <program folder>
 
+#include "tools/vtdata/HelpWriter.h"
 #include "tools/vtdata/MapCompiler.h"
 #include "tools/vtdata/PageCompiler.h"
 #include "tools/vtdata/SoundWriter.h"
 #include "tools/vtdata/TableCompiler.h"
 #include "tools/vtdata/TreeCompiler.h"
+#include "tools/vtdata/docs/DocsWriter.h"
 
 #include <cstring>
 #include <iostream>
@@ -22,7 +26,9 @@ int usage()
                  "       vtdata trees <navigation folder> <program folder>\n"
                  "       vtdata maps <maps folder> <program folder>\n"
                  "       vtdata tables <tables folder> <program folder>\n"
-                 "       vtdata sounds <sounds folder> <program folder>\n";
+                 "       vtdata sounds <sounds folder> <program folder>\n"
+                 "       vtdata help <help folder> <forms folder> <program folder>\n"
+                 "       vtdata docs <documents folder> <program folder>\n";
     return 2;
 }
 
@@ -56,6 +62,16 @@ int main(int argc, char** argv)
         if (argc != 4)
             return usage();
         return vtdata::runSounds(argv[2], argv[3], std::cerr);
+    }
+    if (std::strcmp(argv[1], "help") == 0) {
+        if (argc != 5)
+            return usage();
+        return vtdata::runHelp(argv[2], argv[3], argv[4], std::cerr);
+    }
+    if (std::strcmp(argv[1], "docs") == 0) {
+        if (argc != 4)
+            return usage();
+        return vtdata::runDocs(argv[2], argv[3], std::cerr);
     }
     std::cerr << "vtdata: unknown subcommand \"" << argv[1] << "\"\n";
     return usage();

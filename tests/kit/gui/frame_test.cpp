@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -120,6 +121,23 @@ QAction* menuAction(zMDIAppFrame& f, int id)
 }
 
 } // namespace
+
+TEST_F(FrameTest, AnotherWindowOfTheProgramKeepsItsKeys)
+{
+    TestFrame t;
+    settle();
+    t.b->activate();
+    settle();
+    // A window of its own (as the help viewer is): its keys are not the frame's accelerators.
+    QLineEdit other;
+    other.show();
+    settle();
+    pressKey(&other, Qt::Key_N, Qt::ControlModifier);
+    pressKey(&other, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(t.handlers.handled.empty());
+    EXPECT_TRUE(t.b->commands.empty());
+}
 
 TEST_F(FrameTest, AcceleratorsReachTheirCommandsButNotUnderAModalDialog)
 {
