@@ -18,6 +18,7 @@
 #include "core/StringUtil.h"
 #include "document/VTSaveRetrieveEngine.h"
 #include "exchange/export/SruApprovalScan.h"
+#include "forms/window/ChartDialog.h"
 #include "forms/model/Catalogue.h"
 #include "kit/desktop/FileTypes.h"
 #include "kit/gui/Resources.h"
@@ -249,6 +250,10 @@ int applicationMain(const RWCString& commandLine, std::unique_ptr<WMain>& window
     // The basic-data form BAS keeps next year's rates: its chooser shows next year's table.
     vtFormServices().chooseFromTaxTable = [w = window.get()](KommunRecord& row) {
         return chooseFromTaxTable(w, 1072, row, 2, w->printerDisplay());
+    };
+    // The tax analysis's charts, on the main window with its printer.
+    vtFormServices().showTaxChart = [w = window.get()](const TaxChart& chart, CSettings* settings) {
+        runTaxChartDialog(w, chart, settings, w->printerDisplay());
     };
     // The tax office of a return's first page: its name and address lines.
     vtFormServices().chooseTaxOfficeAddress = [w = window.get()](std::array<RWCString, 3>& lines) {

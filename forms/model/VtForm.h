@@ -49,6 +49,17 @@ inline constexpr int LinkFirst = 14100;
 inline constexpr int LinkLast = 14199;
 } // namespace formcmd
 
+// The chart of two labelled amounts the tax-form base shows (the tax analysis's figures): the title,
+// the subtitle (the taxpayer's name) and the two entries.
+struct TaxChart {
+    RWCString title;
+    RWCString subtitle;
+    RWCString label1;
+    double value1 = 0;
+    RWCString label2;
+    double value2 = 0;
+};
+
 // What the tax-form base reaches in the layers above it. The application installs these; each one
 // left empty behaves as "nothing chosen" or "not available".
 struct VtFormServices {
@@ -63,6 +74,8 @@ struct VtFormServices {
     // recalculated): true when the results in the data form SBCU are current, false when the
     // calculation is not available.
     std::function<bool(CForm2Dlist& list)> recalculatePersonTax;
+    // The chart dialog "Grafisk analys" over the chart, with the settings that keep its choices.
+    std::function<void(const TaxChart& chart, CSettings* settings)> showTaxChart;
 };
 VtFormServices& vtFormServices();
 
@@ -243,6 +256,10 @@ public:
     // last counted: the tax calculation of the main form brought up to date, and "Skatt att
     // betala/återfå <tax> kr. Förändring av skatten: <change> kr." in the status line's tax item.
     void showTaxInStatusLine(int fieldId, int gained);
+    // Shows the two labelled amounts as a chart in the dialog "Grafisk analys", titled with the
+    // title and the taxpayer's name; nothing when the program offers no chart.
+    void showTaxChart(const RWCString& title, const RWCString& label1, double value1, const RWCString& label2,
+                      double value2);
 
     // ---- Transfers into the tax calculation, run on a result page (930000 ... 940000) ----
     // The taxpayer's identity, address, rates and civil status into the page's data form.

@@ -1,4 +1,5 @@
-// The tax figure in the status line: after each changed amount, this year's tax of the return.
+// The tax figure in the status line: after each changed amount, this year's tax of the return; and
+// the chart of two of the calculation's figures.
 
 #include "forms/model/VtForm.h"
 
@@ -83,4 +84,12 @@ void CVtForm::showTaxInStatusLine(int fieldId, int gained)
             w->setStatusItemText(kTaxItem, text);
     }
     settings->setInt(kTaxKey, toPay ? -t : t);
+}
+
+void CVtForm::showTaxChart(const RWCString& title, const RWCString& label1, double value1, const RWCString& label2,
+                           double value2)
+{
+    if (!vtFormServices().showTaxChart)
+        return;
+    vtFormServices().showTaxChart(TaxChart{title, getNamn(), label1, value1, label2, value2}, getSettings());
 }

@@ -11,7 +11,7 @@
 #include "forms/model/FieldValue.h"
 #include "forms/model/Identifiers.h"
 #include "forms/window/EmfControl.h"
-#include "forms/window/PageChart.h"
+#include "forms/window/Chart.h"
 #include "kit/gui/Controls.h"
 #include "kit/gui/PaintClip.h"
 #include "kit/gui/PopupMenu.h"
@@ -544,10 +544,10 @@ void CFormInterior::drawTableChart(const Rect& r, int fieldNo)
     CFieldTable* table = tableOf(fieldNo);
     if (!table || r.isEmpty())
         return;
-    zTableLargeModel cells;
-    table->copyCellsTo(&cells);
-    CPageChart chart;
-    chart.setTable(cells);
+    ChartTable cells;
+    table->copyCellsTo(&cells.cells);
+    CChart chart(&cells);
+    chart.readSettingsFromTable();
     Display& d = display();
     zBitmapDisplay bitmap(d, r.width(), r.height());
     bitmap.fillRect(Rect{0, 0, r.width(), r.height()}, Brush::solid(colors::White));
@@ -847,10 +847,10 @@ int CFormInterior::copyTableAsChart(int fieldNo)
     if (!table)
         return 0;
     const int w = std::max(1, r->x2 - r->x1), h = std::max(1, r->y2 - r->y1);
-    zTableLargeModel cells;
-    table->copyCellsTo(&cells);
-    CPageChart chart;
-    chart.setTable(cells);
+    ChartTable cells;
+    table->copyCellsTo(&cells.cells);
+    CChart chart(&cells);
+    chart.readSettingsFromTable();
     zBitmapDisplay bitmap(display(), w, h);
     bitmap.fillRect(Rect{0, 0, w, h}, Brush::solid(colors::White));
     if (hasBackground_ && backgroundBitmap_ && emf_) {

@@ -1,8 +1,11 @@
 #include "tax/pages/Pages.h"
 
 #include "tax/pages/ACK.h"
+#include "tax/pages/BESK.h"
 #include "tax/pages/PersonReports.h"
 #include "tax/pages/SB.h"
+#include "tax/pages/SBE.h"
+#include "tax/pages/SKATTEANALYS.h"
 
 namespace {
 
@@ -28,11 +31,11 @@ constexpr PageRow kPages[] = {
     {939000, "CSS_1"},
     {940000, "CSSNY_1"},
     {941000, "CSSNY_1"},
-    {946000, "CSKATTEANALYS_1"},
-    {955000, "CBESK_1"},
+    {946000, "CSKATTEANALYS_1", makePage<CSKATTEANALYS_1>},
+    {955000, "CBESK_1", makePage<CBESK_1>},
     {956000, "CACK_1", makePage<CACK_1>},
     {957000, "CACKNY_1", makePage<CACKNY_1>},
-    {960000, "CSBE_1"},
+    {960000, "CSBE_1", makePage<CSBE_1>},
     {980000, "CKUND_1", makePage<CKUND_1>},
     {981000, "CKOMPLETT_1", makePage<CKOMPLETT_1>},
     {981005, "CKOMPLETT_2", makePage<CKOMPLETT_2>},

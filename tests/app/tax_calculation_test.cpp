@@ -118,6 +118,36 @@ TEST_F(TaxCalculationTest, KeyOpensTheYearThatFitsTheShownForm)
     EXPECT_EQ(answerer.pending(), 0u);
 }
 
+TEST_F(TaxCalculationTest, ResultPageLinksAndTheMenuOpenTheStatementPages)
+{
+    newReturnWithSalary(300000);
+    command(872);
+    settle();
+    ASSERT_EQ(shownPage(), 930000);
+    // The page shown is built by the factory as its own class; its buttons lead on.
+    auto click = [&](int fieldId) {
+        auto* win = dynamic_cast<CFormExterior*>(w->activeChild());
+        ASSERT_NE(win, nullptr);
+        auto* page = dynamic_cast<CUxForm*>(win->page()->pageObject());
+        ASSERT_NE(page, nullptr);
+        page->fieldChanged(fieldId);
+        settle();
+    };
+    click(930000135);
+    EXPECT_EQ(shownPage(), 955000);
+    EXPECT_EQ(values().getFieldValue(955000010, 1), value(900000008));
+    click(955000500);
+    EXPECT_EQ(shownPage(), 930000);
+    click(930000133);
+    EXPECT_EQ(shownPage(), 946000);
+    EXPECT_EQ(value(946000002), value(900005018));
+    EXPECT_EQ(value(946000001), 300000);
+    command(878);
+    settle();
+    EXPECT_EQ(shownPage(), 960000);
+    EXPECT_EQ(value(960000010), 300000);
+}
+
 TEST_F(TaxCalculationTest, NewOpenAndCloseEmptyTheTaxFigure)
 {
     auto* status = w->statusLine();
