@@ -93,6 +93,10 @@ protected:
 
 private:
     void computeSummary(bool nextYear);
+
+    // The loan button whose menu is open: its chosen entry comes back as a command without a field,
+    // and the window's current field may be the other button.
+    int menuField_ = 0;
 };
 
 class CBOKALK_1 : public CBOKALK {

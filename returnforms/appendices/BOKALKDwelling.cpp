@@ -163,14 +163,17 @@ std::vector<kit::MenuItem> CBOKALK::loanMenuItems(int fieldId) const
 void CBOKALK::showLoanMenu(int fieldId, kit::Point point)
 {
     const std::vector<kit::MenuItem> items = loanMenuItems(fieldId);
-    if (!items.empty())
-        showPopupMenu(items, point);
+    if (items.empty())
+        return;
+    menuField_ = fieldId;
+    showPopupMenu(items, point);
+    menuField_ = 0;
 }
 
 int CBOKALK::goToLinkedForm(int index, int fieldId)
 {
     if (fieldId == 0)
-        fieldId = commandTarget().fieldId;
+        fieldId = menuField_ != 0 ? menuField_ : commandTarget().fieldId;
     if (fieldId == CreateLoan) {
         // A new loan takes the number above the highest, and belongs to this calculation.
         const int n = lastInstance(form::RAL) + 1;

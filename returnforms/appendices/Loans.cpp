@@ -126,9 +126,12 @@ void CRAL_1::computeSchedule()
         }
         if (count == 0)
             interest = rate * balance;
+        const double paidBefore = paid;
         paid += amortisation;
+        // From the second year on the year's amortisation is at most the debt left at its start:
+        // the previous row's debt, or the whole balance when that row lies before the loan.
         if (k >= 1)
-            amortisation = minValue(amortisation, getFieldValue(debtField - ral::ScheduleStep));
+            amortisation = minValue(amortisation, positivePart(amount - paidBefore));
         const bool before = year < loanYear;
         setFieldValue(debtField, before ? 0 : positivePart(amount - paid));
         setFieldValue(debtField + 5, before ? 0 : interest);

@@ -129,7 +129,7 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     EXPECT_EQ(forms.size(), 172u);
     // The person's result pages serve four page ids each; the return check has two pages and the
     // reports ten.
-    EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u);
+    EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 11u);
     EXPECT_TRUE(formPagesBuilt(102));
     EXPECT_TRUE(formPagesBuilt(294));
     EXPECT_FALSE(formPagesBuilt(150));

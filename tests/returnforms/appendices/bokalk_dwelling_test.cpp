@@ -229,13 +229,15 @@ TEST_F(BokalkTest, LoansMenuCreatingAndSums)
     EXPECT_EQ(items[1].id, 14101);
     EXPECT_EQ(items[1].text, "Gå till Lån Topplån 250000kr, bilaga " +
                                  intToString(r.form().getAttachmentNumber(form::RAL, second)));
-    // The second entry goes to the second loan.
+    // The second entry goes to the second loan, also while the window's current field is the
+    // other button (a click on a button does not move the focus).
     r.mainWindow.posted.clear();
-    window.currentFieldId = GotoLoan;
+    window.currentFieldId = CreateLoan;
     r.mainWindow.popupAnswers.push_back(14101);
     EXPECT_EQ(p.fieldAction(GotoLoan, {}), 1);
     ASSERT_EQ(r.mainWindow.posted.size(), 1u);
     EXPECT_EQ(r.mainWindow.posted[0].wParam, static_cast<std::uintptr_t>(second));
+    EXPECT_EQ(r.list().lastInstance(form::RAL), second) << "no loan was created";
 
     // Sums over this calculation's loans only, and the cash needed.
     r.set(p2(68), 2000000);

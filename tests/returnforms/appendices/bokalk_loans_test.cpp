@@ -120,6 +120,8 @@ TEST_F(LoanTest, LoanOfALaterYearAndBalanceReachingZero)
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(row(k, c), 0) << k << " " << c;
     EXPECT_EQ(row(2, 0), 100000 - 3 * 5000);
+    EXPECT_EQ(row(2, 2), 3 * 5000) << "the first year of a later loan is not capped by the empty row before it";
+    EXPECT_EQ(row(3, 2), 4 * 5000);
 
     // 12 000 over a year from July 2005: paid off within 2006, whose amortisation is capped at the
     // debt left at the end of 2005.
