@@ -340,6 +340,9 @@ double personAmountC(int age, const RWCString& category)
     static const PersonCell t[10] = {
         {280}, {370}, {370}, {410}, {440}, {470, 'K', 'M', 460}, {490}, {490}, {490}, {490},
     };
+    // At 11 to 14 the household rows' letters of a girl and a boy count as K and M.
+    if (!category.isNull() && (category[0] == 'F' || category[0] == 'P'))
+        return personAmount(t, age, category[0] == 'F' ? RWCString("K") : RWCString("M"));
     return personAmount(t, age, category);
 }
 

@@ -43,7 +43,8 @@ double householdAmountB(int persons);
 double householdAmountC(int persons);
 // kind 1, 2 or 3; 0 for any other kind.
 double householdAmountD(int persons, int kind);
-// Person amounts by age and the first letter of the category text (K, M, F or P).
+// Person amounts by age and the first letter of the category text (K, M, F or P); table C takes
+// F and P at 11 to 14 as K and M.
 double personAmountA(int age, const RWCString& category);
 double personAmountB(int age, const RWCString& category);
 double personAmountC(int age, const RWCString& category);

@@ -28,6 +28,8 @@
 
 #include <array>
 #include <functional>
+#include <map>
+#include <utility>
 
 class CBasFormData;
 struct KommunRecord;
@@ -60,6 +62,14 @@ struct TaxChart {
     double value2 = 0;
 };
 
+// Inputs of a run of the person engine on a form's own figures, named by the field of the person data
+// form (900xxxxxx) that the result page fills the input from; inputs not named keep the input
+// record's defaults.
+struct PersonEngineInputs {
+    std::vector<std::pair<int, double>> numbers;
+    std::vector<std::pair<int, RWCString>> texts;
+};
+
 // What the tax-form base reaches in the layers above it. The application installs these; each one
 // left empty behaves as "nothing chosen" or "not available".
 struct VtFormServices {
@@ -76,6 +86,10 @@ struct VtFormServices {
     std::function<bool(CForm2Dlist& list)> recalculatePersonTax;
     // The chart dialog "Grafisk analys" over the chart, with the settings that keep its choices.
     std::function<void(const TaxChart& chart, CSettings* settings)> showTaxChart;
+    // Runs the current year's person engine once on the inputs (its records made and freed in the
+    // run): true with every result, named by the data-form field the result page copies it into;
+    // false when the engine is not available or its records could not be made.
+    std::function<bool(const PersonEngineInputs& inputs, std::map<int, double>& results)> runPersonEngine;
 };
 VtFormServices& vtFormServices();
 

@@ -1,5 +1,7 @@
 #include "returnforms/appendices/Pages.h"
 
+#include "returnforms/appendices/BOKALK.h"
+#include "returnforms/appendices/Loans.h"
 #include "returnforms/appendices/SB1.h"
 #include "returnforms/appendices/SB2.h"
 
@@ -71,20 +73,20 @@ constexpr PageRow kPages[] = {
     {650005, "CBPN_2"},
     {660000, "CBBLS_1"},
     {660005, "CBBLS_2"},
-    {670000, "CANL_1"},
-    {680000, "CSL_1"},
-    {690000, "CRAL_1"},
+    {670000, "CANL_1", makePage<CANL_1>},
+    {680000, "CSL_1", makePage<CSL_1>},
+    {690000, "CRAL_1", makePage<CRAL_1>},
     {700000, "CBBF_1"},
     {710000, "CBDF_1"},
     {730000, "CBPF_1"},
-    {810000, "CBOKALK_1"},
-    {810005, "CBOKALK_2"},
-    {810010, "CBOKALK_3"},
-    {810015, "CBOKALK_4"},
-    {810020, "CBOKALK_5"},
-    {810025, "CBOKALK_6"},
-    {810030, "CBOKALK_7"},
-    {810035, "CBOKALK_8"},
+    {810000, "CBOKALK_1", makePage<CBOKALK_1>},
+    {810005, "CBOKALK_2", makePage<CBOKALK_2>},
+    {810010, "CBOKALK_3", makePage<CBOKALK_3>},
+    {810015, "CBOKALK_4", makePage<CBOKALK_4>},
+    {810020, "CBOKALK_5", makePage<CBOKALK_5>},
+    {810025, "CBOKALK_6", makePage<CBOKALK_6>},
+    {810030, "CBOKALK_7", makePage<CBOKALK_7>},
+    {810035, "CBOKALK_8", makePage<CBOKALK_8>},
     {820000, "CBSU_1"},
     {830000, "CBPFAB_1"},
     {970000, "CBSKA_1"},

@@ -5,6 +5,7 @@
 #include "tax/PersonTaxNextYear.h"
 #include "tax/PersonTaxThisYear.h"
 #include "tax/pages/PersonTaxDialogs.h"
+#include "tax/pages/PersonEngineRun.h"
 #include "tax/pages/PersonTaxMaps.h"
 
 #include <cstdint>
@@ -370,4 +371,5 @@ void installPersonTaxServices()
         page.recalculate();
         return true;
     };
+    vtFormServices().runPersonEngine = runPersonEngineOnInputs;
 }
