@@ -250,6 +250,10 @@ int applicationMain(const RWCString& commandLine, std::unique_ptr<WMain>& window
     vtFormServices().chooseFromTaxTable = [w = window.get()](KommunRecord& row) {
         return chooseFromTaxTable(w, 1072, row, 2, w->printerDisplay());
     };
+    // The wealth list's shares not found in the share table.
+    vtFormServices().chooseFromShareTable = [w = window.get()](ShareRecord& row, int firstRow) {
+        return chooseFromShareTable(w, 1070, row, firstRow, 1, w->printerDisplay());
+    };
     // The tax office of a return's first page: its name and address lines.
     vtFormServices().chooseTaxOfficeAddress = [w = window.get()](std::array<RWCString, 3>& lines) {
         AdrRecord office;

@@ -38,7 +38,8 @@ const std::set<std::string> kBuiltClasses = {
     "CACK_1",      "CACKNY_1",    "CKUND_1",       "CKUNDNY_1",     "CKOMPLETT_1",   "CKOMPLETT_2",
     "CKOMPLETT_3", "CKOMPLETTNY_1", "CKOMPLETTNY_2", "CKOMPLETTNY_3", "CK4_1",       "CK4_2",    "CK4_3",
     "CK4_4",       "CK4A_1",      "CK4A_2",      "CSB1_1",        "CSB2_1",        "CT1_1",    "CT2_1",
-    "CKL_1"};
+    "CKL_1",
+    "CFR_1",       "CFR_2",       "CFR_3",         "CFR_4",         "CBFU_1"};
 
 // The page ids of the catalogue: per form, its number of pages (ids 0, 5, 10 ... after form x 1000),
 // and the dialog-data pages 931011 and 933011.
