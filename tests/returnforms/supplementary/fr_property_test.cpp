@@ -234,3 +234,34 @@ TEST_F(FrPropertyTest, HouseholdFromOwnSpousesAndChildrensReturns)
 }
 
 } // namespace
+
+#include "returnforms/main/INK1.h"
+
+namespace {
+
+TEST_F(FrPropertyTest, Ink1CollectsFromTheFr)
+{
+    const int n = r.addFr();
+    r.text(DampingDone, "1", n);
+    CFR_1 page1(&r.list(), Page1, n);
+    CFR_2 page2(&r.list(), Page2, n);
+    CFR_3 page3(&r.list(), Page3, n);
+    r.text(Withhold30, "X", n);
+    type(page1, p1(71), 1000);
+    type(page1, p1(50), 4000000);
+    type(page2, p2(4), 500);
+    type(page3, p3(2), 700);
+    type(page3, p3(3), 200000);
+    // Married, with 152 empty: the wealth goes to INK1 whatever its size.
+    page1.recalculate();
+    EXPECT_EQ(r.str(p1(152), n), "");
+    C1_1 ink1(&r.list(), ink1::Page1, 1);
+    ink1.recalculate();
+    EXPECT_DOUBLE_EQ(r.get(102000907), 1500);
+    EXPECT_DOUBLE_EQ(r.get(102000908), 300 + 150);
+    EXPECT_DOUBLE_EQ(r.get(102000917), 700);
+    EXPECT_DOUBLE_EQ(r.get(102000071), 4000000);
+    EXPECT_DOUBLE_EQ(r.get(102000075), 200000);
+}
+
+} // namespace
