@@ -265,3 +265,32 @@ TEST_F(FrPropertyTest, Ink1CollectsFromTheFr)
 }
 
 } // namespace
+
+#include "dialogs/DampingRule.h"
+
+namespace {
+
+TEST_F(FrPropertyTest, SpecialAssessmentReadsAndWritesTheRowsFields)
+{
+    const int n = r.addFr();
+    const SpecialFields fields{p1(946), p1(947), p1(948), n};
+    r.set(p1(946), 200000, n);
+    r.set(p1(947), 260000, n);
+    EXPECT_DOUBLE_EQ(specialTerms(&r.list(), fields, false).s, 60000);
+    EXPECT_DOUBLE_EQ(specialTerms(&r.list(), fields, false).h, 30000);
+    // FR's fields count only for the small-house dialog, not for the general one (BUFH only).
+    EXPECT_DOUBLE_EQ(specialTerms(&r.list(), fields, true).s, 0);
+    SpecialDampingCalc special;
+    special.load(&r.list(), fields);
+    EXPECT_DOUBLE_EQ(special.values.year2, 60000);
+    special.values.year1 = 280000;
+    special.store(&r.list(), fields);
+    EXPECT_DOUBLE_EQ(r.get(p1(948), n), 280000);
+    // An instance that does not exist is neither read nor written.
+    const SpecialFields missing{p1(946), p1(947), p1(948), n + 5};
+    EXPECT_DOUBLE_EQ(specialTerms(&r.list(), missing, false).s, 0);
+    special.store(&r.list(), missing);
+    EXPECT_TRUE(r.mainWindow.boxes.empty());
+}
+
+} // namespace
