@@ -127,8 +127,8 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     EXPECT_EQ(classes.size(), 295u);
     EXPECT_EQ(forms.size(), 172u);
     // The person's result pages serve four page ids each; the return check has two pages and the
-    // reports ten.
-    EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u);
+    // reports ten; FR has four pages and BFU one.
+    EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 5u);
     EXPECT_TRUE(formPagesBuilt(102));
     EXPECT_TRUE(formPagesBuilt(294));
     EXPECT_FALSE(formPagesBuilt(150));
