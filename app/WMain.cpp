@@ -255,6 +255,10 @@ int applicationMain(const RWCString& commandLine, std::unique_ptr<WMain>& window
     vtFormServices().showTaxChart = [w = window.get()](const TaxChart& chart, CSettings* settings) {
         runTaxChartDialog(w, chart, settings, w->printerDisplay());
     };
+    // The wealth list's shares not found in the share table.
+    vtFormServices().chooseFromShareTable = [w = window.get()](ShareRecord& row, int firstRow) {
+        return chooseFromShareTable(w, 1070, row, firstRow, 1, w->printerDisplay());
+    };
     // The tax office of a return's first page: its name and address lines.
     vtFormServices().chooseTaxOfficeAddress = [w = window.get()](std::array<RWCString, 3>& lines) {
         AdrRecord office;

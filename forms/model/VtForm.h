@@ -33,6 +33,7 @@
 
 class CBasFormData;
 struct KommunRecord;
+struct ShareRecord;
 
 // Popup command ids of the form window.
 namespace formcmd {
@@ -75,6 +76,8 @@ struct PersonEngineInputs {
 struct VtFormServices {
     // The municipal-tax table dialog: true with the chosen row.
     std::function<bool(KommunRecord& row)> chooseFromTaxTable;
+    // The share table dialog opened at the row: true with the chosen share.
+    std::function<bool(ShareRecord& row, int firstRow)> chooseFromShareTable;
     // The tax-office address dialog: true with the office's three address lines.
     std::function<bool(std::array<RWCString, 3>& lines)> chooseTaxOfficeAddress;
     // Reads the header and taxpayer part of another return file: true with its personal or

@@ -1,5 +1,6 @@
 #include "returnforms/appendices/Pages.h"
 
+#include "returnforms/appendices/BFU.h"
 #include "returnforms/appendices/BOKALK.h"
 #include "returnforms/appendices/Loans.h"
 #include "returnforms/appendices/SB1.h"
@@ -47,7 +48,7 @@ constexpr PageRow kPages[] = {
     {601020, "CBKB_5"},
     {602000, "CBAAH_1"},
     {603000, "CBBS_1"},
-    {613000, "CBFU_1"},
+    {613000, "CBFU_1", makePage<CBFU_1>},
     {616000, "CBPJ_1"},
     {616005, "CBPJ_2"},
     {618000, "CBPR_1"},

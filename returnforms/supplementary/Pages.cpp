@@ -1,6 +1,7 @@
 #include "returnforms/supplementary/Pages.h"
 
 #include "returnforms/supplementary/BuildingDepreciation.h"
+#include "returnforms/supplementary/FR.h"
 #include "returnforms/supplementary/KL.h"
 #include "returnforms/supplementary/LandDepreciation.h"
 #include "returnforms/supplementary/MachineryDepreciation.h"
@@ -17,10 +18,10 @@ constexpr PageRow kPages[] = {
     {201000, "CEGEN2_1"},
     {220000, "CT2_1", makePage<CT2_1>},
     {235000, "CT1_1", makePage<CT1_1>},
-    {265000, "CFR_1"},
-    {265005, "CFR_2"},
-    {265010, "CFR_3"},
-    {265015, "CFR_4"},
+    {265000, "CFR_1", makePage<CFR_1>},
+    {265005, "CFR_2", makePage<CFR_2>},
+    {265010, "CFR_3", makePage<CFR_3>},
+    {265015, "CFR_4", makePage<CFR_4>},
     {290000, "CSMFF_1"},
     {292000, "CKOMP_1"},
     {295000, "CFAX_1"},

@@ -1,6 +1,6 @@
 #pragma once
 // A fixture return for the wings' tests: the program's own page definitions of BAS, INK1, K4, K4A,
-// KL, T1, T2, SB1 and SB2 (from the build's program folder), small pages of the other attachments
+// KL, T1, T2, SB1, SB2, FR and BFU (from the build's program folder), small pages of the other attachments
 // with the fields INK1, K4 and K4A read or link to, the sample
 // municipal-tax table, a fake main window with a settings object, and helpers to attach forms.
 // A test target that uses it depends on vt_pages and vt_tables, which fill the program folder.
@@ -37,7 +37,8 @@ public:
         namespace fs = std::filesystem;
         for (const char* f : {"102000.ctl", "102005.ctl", "294000.ctl", "225000.ctl", "225005.ctl", "225010.ctl",
                               "225015.ctl", "215000.ctl", "215005.ctl", "535000.ctl", "540000.ctl", "542000.ctl",
-                              "235000.ctl", "220000.ctl", "KOMM0801.ARR", "KOMM0802.ARR"}) {
+                              "235000.ctl", "220000.ctl", "265000.ctl", "265005.ctl", "265010.ctl",
+                              "265015.ctl", "613000.ctl", "KOMM0801.ARR", "KOMM0802.ARR"}) {
             std::error_code ec;
             fs::copy_file(fs::path(VT_BIN_DIR) / f, program_ / f, fs::copy_options::overwrite_existing, ec);
             EXPECT_FALSE(ec) << f << ": " << ec.message();
@@ -151,15 +152,6 @@ private:
         page(196000, {{3, Txt}, {10, Chk}, {11, Chk}, {13, Num}, {26, Num}, {33, Num}, {34, Num}, {49, Num},
                       {51, Num}, {54, Num}, {931, Num}, {933, Num}, {970, Chk}});
         page(196010, {{49, Num}, {50, Num}, {73, Num}});
-        page(265000, {{5, Num},   {6, Txt},   {7, Num},   {8, Num},   {9, Num},   {11, Txt},  {13, Txt},
-                      {14, Num},  {15, Num},  {16, Num},  {25, Num},  {26, Num},  {32, Num},  {34, Txt},
-                      {46, Txt},  {130, Num}, {131, Num}, {152, Chk}, {163, Num}, {164, Num}, {165, Num},
-                      {802, Txt}, {803, Num}, {807, Txt}, {808, Num}, {812, Txt}, {813, Num}, {817, Txt},
-                      {818, Num}, {822, Txt}, {823, Num}, {827, Txt}, {828, Num}, {832, Txt}, {833, Num},
-                      {837, Txt}, {838, Num}, {912, Chk}, {913, Chk}, {914, Chk}, {915, Chk}, {916, Num},
-                      {917, Num}, {918, Num}, {919, Chk}, {920, Num}, {970, Chk}, {990, Num}});
-        page(265005, {{197, Num}, {198, Num}});
-        page(265010, {{86, Num}, {111, Num}, {112, Num}, {113, Num}});
         page(589000, {{52, Num}, {151, Num}, {152, Num}, {201, Num}});
         page(560000, {{146, Num}, {147, Num}, {911, Chk}, {913, Chk}});
         page(595000, {{47, Num}, {55, Num}});

@@ -23,12 +23,14 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int FR = 265;
+// 2300: a form of several instances that has no classes of its own, so its fixture pages stand
+// alone.
+constexpr int F2300 = 424;
 
 class FixtureForms : public WMain {
 public:
     using WMain::WMain;
-    bool isFormAvailable(int formNo) override { return formNo == FR || WMain::isFormAvailable(formNo); }
+    bool isFormAvailable(int formNo) override { return formNo == F2300 || WMain::isFormAvailable(formNo); }
     RWCString programName = "test_app";
 
 protected:
@@ -52,8 +54,8 @@ protected:
         fs::create_directories(program);
         for (const auto& e : fs::directory_iterator(VT_BIN_DIR))
             fs::create_symlink(e.path(), program / e.path().filename());
-        // FR: three pages, a text field and a number on each.
-        for (int page : {FR * 1000, FR * 1000 + 5, FR * 1000 + 10}) {
+        // 2300: three pages, a text field and a number on each.
+        for (int page : {F2300 * 1000, F2300 * 1000 + 5, F2300 * 1000 + 10}) {
             CControlData text, number;
             text.assign(10, 10, 300, 50, TEXT_FIELD, "", 1, 30, 30, 1);
             number.assign(10, 70, 300, 110, DOUBLE_FIELD, "0", 1, 12, 12, 2);
@@ -68,10 +70,10 @@ protected:
         answerer.answerUnscriptedBoxes(kit::mb::IdOk);
         w = std::make_unique<FixtureForms>(kit::gui::Resources::string(612));
         settle();
-        // INK1 and three instances of FR attached to it (attachments 2, 3 and 4).
+        // INK1 and three instances of 2300 attached to it (attachments 2, 3 and 4).
         w->getFormList().addForm(102, 1, 1, 0, 1, 0);
         for (int i = 1; i <= 3; ++i)
-            w->getFormList().addForm(FR, i, i + 1, 1, 1, 0);
+            w->getFormList().addForm(F2300, i, i + 1, 1, 1, 0);
         answerer.clearRecords();
     }
     ~FormPrintingTest() override
@@ -86,7 +88,7 @@ protected:
 
     CFormExterior* open(int instance, int pageId)
     {
-        w->openForm(FR, instance, pageId, 0);
+        w->openForm(F2300, instance, pageId, 0);
         settle();
         return dynamic_cast<CFormExterior*>(w->activeChild());
     }
@@ -119,13 +121,13 @@ protected:
 
 TEST_F(FormPrintingTest, PopupItemsAndTheirStates)
 {
-    ASSERT_NE(open(1, FR * 1000), nullptr);
-    const auto items = w->formPagePopupItems(*open(1, FR * 1000));
+    ASSERT_NE(open(1, F2300 * 1000), nullptr);
+    const auto items = w->formPagePopupItems(*open(1, F2300 * 1000));
     std::vector<int> ids;
     for (const auto& it : items)
         ids.push_back(it.id);
     EXPECT_EQ(ids, (std::vector<int>{301, 302, 303, 0, 723, 0, 893, 0, 418, 422, 413, 0, 10050}));
-    EXPECT_EQ(items[0].text, "Gå till sida FR-1");
+    EXPECT_EQ(items[0].text, "Gå till sida 2300-1");
     EXPECT_EQ(items[6].text, "Blanketthanteraren");
     EXPECT_EQ(items[12].text, "Skriv ut");
 
@@ -135,9 +137,9 @@ TEST_F(FormPrintingTest, PopupItemsAndTheirStates)
         const char* pageItems;
     };
     const S table[] = {
-        {1, FR * 1000, "0011 0011 1011", "011"},
-        {2, FR * 1000 + 5, "1001 1001 1101", "101"},
-        {3, FR * 1000 + 10, "1100 1100 1100", "110"},
+        {1, F2300 * 1000, "0011 0011 1011", "011"},
+        {2, F2300 * 1000 + 5, "1001 1001 1101", "101"},
+        {3, F2300 * 1000 + 10, "1100 1100 1100", "110"},
     };
     for (const S& s : table) {
         SCOPED_TRACE(s.instance);
@@ -155,7 +157,7 @@ TEST_F(FormPrintingTest, PopupItemsAndTheirStates)
 TEST_F(FormPrintingTest, RightClickShowsThePopupAndItsCommandReachesTheFrame)
 {
     EXPECT_EQ(w->onMouseDown(kit::gui::RightButton, kit::Point{50, 50}), 0); // no form window
-    ASSERT_NE(open(2, FR * 1000), nullptr);
+    ASSERT_NE(open(2, F2300 * 1000), nullptr);
     EXPECT_EQ(w->onMouseDown(kit::gui::LeftButton, kit::Point{50, 50}), 0);
     answerer.pickPopup("Zoom 120 %");
     EXPECT_EQ(w->onMouseDown(kit::gui::RightButton, kit::Point{50, 50}), 1);
@@ -165,7 +167,7 @@ TEST_F(FormPrintingTest, RightClickShowsThePopupAndItsCommandReachesTheFrame)
 
 TEST_F(FormPrintingTest, CalculationHelpOnlyOverAnEnabledNumberInThisProgram)
 {
-    CFormExterior* fw = open(1, FR * 1000);
+    CFormExterior* fw = open(1, F2300 * 1000);
     ASSERT_NE(fw, nullptr);
     const auto hasHelp = [&] {
         for (const auto& it : w->formPagePopupItems(*fw))
@@ -198,7 +200,7 @@ TEST_F(FormPrintingTest, CalculationHelpOnlyOverAnEnabledNumberInThisProgram)
 
 TEST_F(FormPrintingTest, SkrivUtPrintsTheInstanceShownAlone)
 {
-    ASSERT_NE(open(2, FR * 1000 + 5), nullptr);
+    ASSERT_NE(open(2, F2300 * 1000 + 5), nullptr);
     answerer.pickPopup(10050);
     w->onMouseDown(kit::gui::RightButton, kit::Point{50, 50});
     settle();
@@ -209,21 +211,21 @@ TEST_F(FormPrintingTest, SkrivUtPrintsTheInstanceShownAlone)
     EXPECT_EQ(printtest::pdfPageSizes(jobs[0].pdfPath).size(), 3u);
     EXPECT_EQ(jobs[0].title, "Utskrift " + std::string(w->getProgramName().data()));
     // The return itself is left as it was.
-    EXPECT_EQ(w->getFormList().findForm(FR, 2)->series, 1);
-    EXPECT_EQ(w->getFormList().findForm(FR, 2)->attachmentNo, 3);
-    EXPECT_EQ(w->getFormList().findForm(FR, 2)->flags & INSTANCE_MARKED_FOR_PRINT, 0u);
+    EXPECT_EQ(w->getFormList().findForm(F2300, 2)->series, 1);
+    EXPECT_EQ(w->getFormList().findForm(F2300, 2)->attachmentNo, 3);
+    EXPECT_EQ(w->getFormList().findForm(F2300, 2)->flags & INSTANCE_MARKED_FOR_PRINT, 0u);
 }
 
 TEST_F(FormPrintingTest, ThePrintedCopyHoldsOneInstanceOrAllInOrder)
 {
-    w->getFormList().findForm(FR, 2)->series = 4;
-    ASSERT_EQ(w->printFormInstance(FR, 2, 1, 0), 1);
+    w->getFormList().findForm(F2300, 2)->series = 4;
+    ASSERT_EQ(w->printFormInstance(F2300, 2, 1, 0), 1);
     CPrintEngine* e = w->currentPrintEngine();
     ASSERT_NE(e, nullptr);
     ASSERT_NE(e->formList(), nullptr);
     EXPECT_EQ(e->selection(), printkind::Instance);
     ASSERT_EQ(e->formList()->getCount(), 1);
-    const CFormInstance* only = e->formList()->findForm(FR, 2);
+    const CFormInstance* only = e->formList()->findForm(F2300, 2);
     ASSERT_NE(only, nullptr);
     EXPECT_EQ(only->series, 1);
     EXPECT_EQ(only->attachmentNo, 1);
@@ -231,13 +233,13 @@ TEST_F(FormPrintingTest, ThePrintedCopyHoldsOneInstanceOrAllInOrder)
     finishJob();
     EXPECT_EQ(e->formList(), nullptr); // given up at the end of the job
 
-    ASSERT_EQ(w->printFormInstance(FR, 0, 1, 1), 1);
+    ASSERT_EQ(w->printFormInstance(F2300, 0, 1, 1), 1);
     e = w->currentPrintEngine();
     EXPECT_EQ(e->selection(), printkind::All);
     ASSERT_EQ(e->formList()->getCount(), 3);
     int previous = 0;
     for (int i = 1; i <= 3; ++i) {
-        const CFormInstance* c = e->formList()->findForm(FR, i);
+        const CFormInstance* c = e->formList()->findForm(F2300, i);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->series, 1);
         EXPECT_GT(c->attachmentNo, previous);
@@ -257,7 +259,7 @@ TEST_F(FormPrintingTest, NoPrinterSaysSoAndKeepsNoDisplay)
     NoPrinters none;
     kit::print::installSpooler(&none);
     answerer.answer(kit::mb::IdOk, "Inga skrivare installerade.");
-    EXPECT_EQ(w->printFormInstance(FR, 1, 1, 0), 0);
+    EXPECT_EQ(w->printFormInstance(F2300, 1, 1, 0), 0);
     ASSERT_FALSE(answerer.questions().empty());
     EXPECT_EQ(answerer.questions().back().icon(), kit::mb::IconStop);
     EXPECT_EQ(w->printerDisplay(), nullptr);

@@ -1,4 +1,4 @@
-// The print command "Skriv ut..." over a fixture return (INK1, three instances of FR and the report
+// The print command "Skriv ut..." over a fixture return (INK1, three instances of 2300 and the report
 // KUND), offscreen, printing into a spool folder or a PDF file: the remarks question, the print menu's
 // choice, one engine or both chained in one job, the missing form, the margins kept on cancel, the
 // PDF's proposed name, a second print while the first still prints, and the print switch.
@@ -28,13 +28,15 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int FR = 265;
+// 2300: a form of several instances that has no classes of its own, so its fixture pages stand
+// alone.
+constexpr int F2300 = 424;
 constexpr int KUND = 980;
 
 class FixtureForms : public WMain {
 public:
     using WMain::WMain;
-    bool isFormAvailable(int formNo) override { return formNo == FR || formNo == KUND || WMain::isFormAvailable(formNo); }
+    bool isFormAvailable(int formNo) override { return formNo == F2300 || formNo == KUND || WMain::isFormAvailable(formNo); }
 };
 
 class PrintCommandTest : public kit::gui::testing::GuiTest {
@@ -46,8 +48,8 @@ protected:
         fs::create_directories(program);
         for (const auto& e : fs::directory_iterator(VT_BIN_DIR))
             fs::create_symlink(e.path(), program / e.path().filename());
-        // FR: three pages; KUND: two.
-        for (int page : {FR * 1000, FR * 1000 + 5, FR * 1000 + 10, KUND * 1000, KUND * 1000 + 5}) {
+        // 2300: three pages; KUND: two.
+        for (int page : {F2300 * 1000, F2300 * 1000 + 5, F2300 * 1000 + 10, KUND * 1000, KUND * 1000 + 5}) {
             CControlData text;
             text.assign(10, 10, 300, 50, TEXT_FIELD, "", 1, 30, 30, 1);
             // A link into the built program folder is replaced, never written through.
@@ -77,7 +79,7 @@ protected:
     {
         l.addForm(102, 1, 1, 0, 1, 0);
         for (int i = 1; i <= 3; ++i)
-            l.addForm(FR, i, i + 1, 1, 1, 0);
+            l.addForm(F2300, i, i + 1, 1, 1, 0);
         l.addForm(KUND, 1, 1, 0, 3, 0);
     }
     CSettings& settings() { return *w->settings(); }
@@ -126,7 +128,7 @@ TEST_F(PrintCommandTest, TheChoiceDecidesTheEnginesOfOneJob)
         bool forms, tax, chained;
     };
     const Case cases[] = {
-        // The pre-printed INK1 is not part of "Alla": the three FR of three pages.
+        // The pre-printed INK1 is not part of "Alla": the three 2300 of three pages.
         {"forms alone", 166, 195, 9, true, false, false},
         {"the report alone", 178, 181, 2, false, true, false},
         {"both in one job, the forms first", 166, 181, 11, true, true, true},
@@ -162,7 +164,7 @@ TEST_F(PrintCommandTest, AMissingFormIsReportedAndTheRestStillPrints)
 {
     menu([](kit::DialogProbe& p) {
         p.focus(106);
-        p.type("Nr5-FR-1");
+        p.type("Nr5-2300-1");
         p.check(181, true);
     });
     answerer.answer(kit::mb::IdOk, "Den valda blanketten finns inte med i deklarationen");

@@ -396,22 +396,22 @@ TEST_F(ReturnCommandsTest, AFormWithoutPagesOfItsOwnSaysSoAndLeavesTheReturnAsIt
     const int lastAttachment = list().lastAttachmentNumber(1);
     *w->getModifiedFlag() = 0;
 
-    // FR from the menu, by a field of INK1 and as a page of its own: each says it is not there yet.
+    // N1 from the menu, by a field of INK1 and as a page of its own: each says it is not there yet.
     answerer.clearRecords();
-    command(744);
-    w->openForm(265, 0, 0, 0);
-    kit::Message goTo(mainmsg::GotoField, 1, 265000005);
+    command(773);
+    w->openForm(150, 0, 0, 0);
+    kit::Message goTo(mainmsg::GotoField, 1, 150000931);
     w->handleMessage(goTo);
     settle();
     int boxes = 0;
     for (const auto& q : answerer.questions()) {
-        EXPECT_EQ(q.text, "Blanketten FR är inte tillgänglig ännu i den här versionen av programmet.");
+        EXPECT_EQ(q.text, "Blanketten N1 är inte tillgänglig ännu i den här versionen av programmet.");
         EXPECT_EQ(q.style & kit::mb::IconMask, kit::mb::IconInformation);
         ++boxes;
     }
     EXPECT_EQ(boxes, 3);
     EXPECT_EQ(list().getCount(), count);
-    EXPECT_EQ(list().findForm(265, 1), nullptr);
+    EXPECT_EQ(list().findForm(150, 1), nullptr);
     EXPECT_EQ(list().lastAttachmentNumber(1), lastAttachment);
     EXPECT_EQ(*w->getModifiedFlag(), 0);
     EXPECT_FALSE(w->statusLine()->text().contains("Skapar sida"));
@@ -420,8 +420,8 @@ TEST_F(ReturnCommandsTest, AFormWithoutPagesOfItsOwnSaysSoAndLeavesTheReturnAsIt
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(win->getPageId() / 1000, 102);
 
-    // A return that holds an empty FR (saved by an earlier version): INK1 reads it without a word.
-    list().addForm(265, 1, list().lastAttachmentNumber(1) + 1, list().findForm(102, 1)->attachmentNo, 1, 0);
+    // A return that holds an empty N1 (saved by an earlier version): INK1 reads it without a word.
+    list().addForm(150, 1, list().lastAttachmentNumber(1) + 1, list().findForm(102, 1)->attachmentNo, 1, 0);
     answerer.clearRecords();
     w->recalculateForm(102);
     const int field = typeInto<CDoubleField>("1000");
