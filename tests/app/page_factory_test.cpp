@@ -39,7 +39,6 @@ const std::set<std::string> kBuiltClasses = {
     "CKOMPLETT_3", "CKOMPLETTNY_1", "CKOMPLETTNY_2", "CKOMPLETTNY_3", "CK4_1",       "CK4_2",    "CK4_3",
     "CK4_4",       "CK4A_1",      "CK4A_2",      "CSB1_1",        "CSB2_1",        "CT1_1",    "CT2_1",
     "CKL_1",
-<<<<<<< HEAD
     "C1910_1",     "C1911_1",     "C1970_1",     "C1980_1",       "C1980_2",       "C1981_1",  "C1981_2",
     "C1800_1",     "C1830_1",     "CBESK_1",     "CSBE_1",        "CSKATTEANALYS_1",
     "CBOKALK_1",   "CBOKALK_2",   "CBOKALK_3",   "CBOKALK_4",   "CBOKALK_5",   "CBOKALK_6",   "CBOKALK_7",
@@ -132,7 +131,6 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     EXPECT_EQ(classes.size(), 295u);
     EXPECT_EQ(forms.size(), 172u);
     // The person's result pages serve four page ids each; the return check has two pages and the
-<<<<<<< HEAD
     // reports ten; the depreciation statements have nine pages, the tax statement pages three, the
     // housing-cost calculation and its loans eleven, FR four and BFU one.
     EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 9u - 3u - 11u - 5u);
