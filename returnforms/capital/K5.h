@@ -58,7 +58,7 @@ constexpr int Page1 = 195000;
 constexpr int Page2 = 195005;
 constexpr int p1(int no) { return Page1 * 1000 + no; }
 constexpr int p2(int no) { return Page2 * 1000 + no; }
-// Page 2: two columns of seven amounts, 004 ... 028 and 044 ... 068 (step 4).
+// Page 2: two columns of seven amounts, every fourth field: 004 ... 028 and 044 ... 068.
 constexpr int Total1 = p2(65);
 constexpr int Total2 = p2(86);
 constexpr int Total2Copy = p2(113);
