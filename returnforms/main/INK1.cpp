@@ -296,7 +296,7 @@ int C1::fieldPopupMenu(int fieldId, kit::Point point)
     case p2(900):
     case p2(918):
     case p2(925):
-        showPopupMenu(linkMenuItems(fieldId), point);
+        showLinkMenu(fieldId, point, linkMenuItems(fieldId));
         return 1;
     default:
         return CVtForm::fieldPopupMenu(fieldId, point);
@@ -324,7 +324,7 @@ int C1::fieldAction(int fieldId, kit::Point point)
     case p2(900):
     case p2(918):
     case p2(925):
-        showPopupMenu(linkMenuItems(fieldId), point);
+        showLinkMenu(fieldId, point, linkMenuItems(fieldId));
         return 1;
     default:
         return CVtForm::fieldAction(fieldId, point);
@@ -343,8 +343,7 @@ int C1::hasFieldAction(int fieldId)
 
 int C1::goToLinkedForm(int index, int fieldId)
 {
-    if (fieldId == 0)
-        fieldId = commandTarget().fieldId;
+    fieldId = linkCommandField(fieldId);
     auto goNew = [&](int formNo, int goTo) { gotoField(goTo, lastInstance(formNo) + 1); };
     // The first instance when one has this page's instance number, else a new one.
     auto goFirstOrNew = [&](int formNo, int goTo, bool firstIsOne) {

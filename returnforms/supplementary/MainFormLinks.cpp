@@ -23,9 +23,7 @@ int CMainFormLinkForm::fieldPopupMenu(int fieldId, kit::Point point)
     const MainFormLink* l = findLink(fieldId);
     if (!l || !l->menu)
         return 0;
-    const std::vector<kit::MenuItem> items = mainFormLinkMenuItems(fieldId);
-    if (!items.empty())
-        showPopupMenu(items, point);
+    showLinkMenu(fieldId, point, mainFormLinkMenuItems(fieldId));
     return 1;
 }
 
@@ -44,8 +42,7 @@ int CMainFormLinkForm::hasFieldAction(int fieldId)
 
 int CMainFormLinkForm::goToLinkedForm(int, int fieldId)
 {
-    if (fieldId == 0)
-        fieldId = commandTarget().fieldId;
+    fieldId = linkCommandField(fieldId);
     if (const MainFormLink* l = findLink(fieldId); l && getMainFormNo() == form::INK1)
         gotoField(l->targetFieldId, 1);
     return fieldId;

@@ -43,7 +43,8 @@ const std::set<std::string> kBuiltClasses = {
     "C1800_1",     "C1830_1",     "CBESK_1",     "CSBE_1",        "CSKATTEANALYS_1",
     "CBOKALK_1",   "CBOKALK_2",   "CBOKALK_3",   "CBOKALK_4",   "CBOKALK_5",   "CBOKALK_6",   "CBOKALK_7",
     "CBOKALK_8",   "CRAL_1",      "CSL_1",       "CANL_1",      "CFR_1",       "CFR_2",       "CFR_3",
-    "CFR_4",       "CBFU_1"};
+    "CFR_4",       "CBFU_1",      "CK1_1",       "CK2_1",       "CK2_2",       "CK5_1",       "CK5_2",
+    "CK6_1",       "CK6_2",       "CK7_1",       "CK7_2"};
 
 // The page ids of the catalogue: per form, its number of pages (ids 0, 5, 10 ... after form x 1000),
 // and the dialog-data pages 931011 and 933011.
@@ -132,8 +133,8 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     EXPECT_EQ(forms.size(), 172u);
     // The person's result pages serve four page ids each; the return check has two pages and the
     // reports ten; the depreciation statements have nine pages, the tax statement pages three, the
-    // housing-cost calculation and its loans eleven, FR four and BFU one.
-    EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 9u - 3u - 11u - 5u);
+    // housing-cost calculation and its loans eleven, FR four and BFU one, K1, K2, K5, K6 and K7 nine.
+    EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 9u - 3u - 11u - 5u - 9u);
     EXPECT_TRUE(formPagesBuilt(102));
     EXPECT_TRUE(formPagesBuilt(294));
     EXPECT_FALSE(formPagesBuilt(150));
@@ -142,6 +143,8 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     for (int formNo : {220, 235, 535, 540, 542})
         EXPECT_TRUE(formPagesBuilt(formNo)) << formNo;
     EXPECT_TRUE(formPagesBuilt(930));
+    for (int formNo : {160, 240, 180, 195, 115})
+        EXPECT_TRUE(formPagesBuilt(formNo)) << formNo;
     EXPECT_TRUE(formPagesBuilt(981));
     EXPECT_TRUE(formPagesBuilt(933));
     EXPECT_FALSE(formPagesBuilt(934));

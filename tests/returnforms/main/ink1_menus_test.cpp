@@ -84,6 +84,12 @@ TEST_F(Ink1MenusTest, LinkMenusAndTheirCommands)
     r.mainWindow.popupAnswers = {14197};
     page.fieldAction(p1(927), {1, 1});
     EXPECT_EQ(lastGoto(), std::make_pair(3, 205000021)); // a new K10
+    // The link never becomes the current field: the entry acts on it whatever field is current.
+    at(p1(10));
+    r.mainWindow.popupAnswers = {14102};
+    page.fieldAction(p1(927), {1, 1});
+    EXPECT_EQ(lastGoto(), std::make_pair(k4c, 227000010));
+    at(p1(927));
 
     // KL: the menu lists only KL attached to this INK1; a click goes to the first KL of the return.
     const int loose = r.attach(535, 0);
