@@ -38,7 +38,9 @@ const std::set<std::string> kBuiltClasses = {
     "CACK_1",      "CACKNY_1",    "CKUND_1",       "CKUNDNY_1",     "CKOMPLETT_1",   "CKOMPLETT_2",
     "CKOMPLETT_3", "CKOMPLETTNY_1", "CKOMPLETTNY_2", "CKOMPLETTNY_3", "CK4_1",       "CK4_2",    "CK4_3",
     "CK4_4",       "CK4A_1",      "CK4A_2",      "CSB1_1",        "CSB2_1",        "CT1_1",    "CT2_1",
-    "CKL_1"};
+    "CKL_1",
+    "CK3_1",       "CK8_1",       "CK8_2",       "CK8_3",         "CK9_1",         "CK9_2",    "CK9_3",
+    "CK4C_1",      "CK4C_2",      "CK11_1",      "CK11_2",        "CK11_3",        "CBAR_1"};
 
 // The page ids of the catalogue: per form, its number of pages (ids 0, 5, 10 ... after form x 1000),
 // and the dialog-data pages 931011 and 933011.
@@ -127,13 +129,15 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     EXPECT_EQ(forms.size(), 172u);
     // The person's result pages serve four page ids each; the return check has two pages and the
     // reports ten.
-    EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u);
+    EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 13u);
     EXPECT_TRUE(formPagesBuilt(102));
     EXPECT_TRUE(formPagesBuilt(294));
     EXPECT_FALSE(formPagesBuilt(150));
     EXPECT_TRUE(formPagesBuilt(225));
     EXPECT_TRUE(formPagesBuilt(215));
     for (int formNo : {220, 235, 535, 540, 542})
+        EXPECT_TRUE(formPagesBuilt(formNo)) << formNo;
+    for (int formNo : {110, 198, 199, 227, 230, 546})
         EXPECT_TRUE(formPagesBuilt(formNo)) << formNo;
     EXPECT_TRUE(formPagesBuilt(930));
     EXPECT_TRUE(formPagesBuilt(981));
