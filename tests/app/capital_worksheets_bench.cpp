@@ -13,6 +13,7 @@
 #include "kit/gui/Resources.h"
 #include "kit/gui/testing/GuiTest.h"
 #include "kit/ui/testing/ScriptedAnswerer.h"
+#include "kit/win/Folders.h"
 #include "returnforms/capital/K11.h"
 #include "returnforms/capital/K8K9.h"
 
@@ -138,7 +139,8 @@ void report(benchmark::State& state, std::vector<double>& ms)
 }
 
 // Insertion at row 1: the popup command on row 1's end field moves the 24 rows down and walks the
-// run once; the repaint follows. Deleting the empty row between the measurements is not timed.
+// run once; the repaint follows. Deleting the empty row between the measurements, and its repaint,
+// are not timed.
 void BM_K8WorksheetInsertAtRowOne(benchmark::State& state)
 {
     Session& s = session();
@@ -158,6 +160,8 @@ void BM_K8WorksheetInsertAtRowOne(benchmark::State& state)
         state.PauseTiming();
         kit::CommandEvent remove(13997);
         form.onCommand(remove);
+        s.window()->update();
+        kit::gui::processPendingEvents();
         state.ResumeTiming();
     }
     CUxForm v(&s.w->getFormList(), 0, 0);
