@@ -1,10 +1,14 @@
 #include "returnforms/capital/Pages.h"
 
 #include "returnforms/capital/BAR.h"
+#include "returnforms/capital/K1.h"
 #include "returnforms/capital/K11.h"
+#include "returnforms/capital/K2.h"
 #include "returnforms/capital/K3.h"
 #include "returnforms/capital/K4.h"
 #include "returnforms/capital/K4C.h"
+#include "returnforms/capital/K5.h"
+#include "returnforms/capital/K7.h"
 #include "returnforms/capital/K8K9.h"
 
 namespace {
@@ -12,14 +16,14 @@ namespace {
 // Ascending page ids. A form's class lands by naming its builder in the form's rows.
 constexpr PageRow kPages[] = {
     {110000, "CK3_1", makePage<CK3_1>},
-    {115000, "CK7_1"},
-    {115005, "CK7_2"},
+    {115000, "CK7_1", makePage<CK7_1>},
+    {115005, "CK7_2", makePage<CK7_2>},
     {120000, "CK15A_1"},
-    {160000, "CK1_1"},
-    {180000, "CK5_1"},
-    {180005, "CK5_2"},
-    {195000, "CK6_1"},
-    {195005, "CK6_2"},
+    {160000, "CK1_1", makePage<CK1_1>},
+    {180000, "CK5_1", makePage<CK5_1>},
+    {180005, "CK5_2", makePage<CK5_2>},
+    {195000, "CK6_1", makePage<CK6_1>},
+    {195005, "CK6_2", makePage<CK6_2>},
     {198000, "CK8_1", makePage<CK8_1>},
     {198005, "CK8_2", makePage<CK8_2>},
     {198010, "CK8_3", makePage<CK8_3>},
@@ -47,8 +51,8 @@ constexpr PageRow kPages[] = {
     {230000, "CK11_1", makePage<CK11_1>},
     {230005, "CK11_2", makePage<CK11_2>},
     {230010, "CK11_3", makePage<CK11_3>},
-    {240000, "CK2_1"},
-    {240005, "CK2_2"},
+    {240000, "CK2_1", makePage<CK2_1>},
+    {240005, "CK2_2", makePage<CK2_2>},
     {272000, "CBAT_1"},
     {545000, "CBAA_1"},
     {545005, "CBAA_2"},

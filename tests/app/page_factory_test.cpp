@@ -39,6 +39,7 @@ const std::set<std::string> kBuiltClasses = {
     "CKOMPLETT_3", "CKOMPLETTNY_1", "CKOMPLETTNY_2", "CKOMPLETTNY_3", "CK4_1",       "CK4_2",    "CK4_3",
     "CK4_4",       "CK4A_1",      "CK4A_2",      "CSB1_1",        "CSB2_1",        "CT1_1",    "CT2_1",
     "CKL_1",
+    "CK1_1", "CK2_1", "CK2_2", "CK5_1", "CK5_2", "CK6_1", "CK6_2", "CK7_1", "CK7_2",
     "CK3_1",       "CK8_1",       "CK8_2",       "CK8_3",         "CK9_1",         "CK9_2",    "CK9_3",
     "CK4C_1",      "CK4C_2",      "CK11_1",      "CK11_2",        "CK11_3",        "CBAR_1"};
 
@@ -129,7 +130,7 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     EXPECT_EQ(forms.size(), 172u);
     // The person's result pages serve four page ids each; the return check has two pages and the
     // reports ten.
-    EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 13u);
+    EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 9u - 13u);
     EXPECT_TRUE(formPagesBuilt(102));
     EXPECT_TRUE(formPagesBuilt(294));
     EXPECT_FALSE(formPagesBuilt(150));
@@ -140,6 +141,8 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     for (int formNo : {110, 198, 199, 227, 230, 546})
         EXPECT_TRUE(formPagesBuilt(formNo)) << formNo;
     EXPECT_TRUE(formPagesBuilt(930));
+    for (int formNo : {160, 240, 180, 195, 115})
+        EXPECT_TRUE(formPagesBuilt(formNo)) << formNo;
     EXPECT_TRUE(formPagesBuilt(981));
     EXPECT_TRUE(formPagesBuilt(933));
     EXPECT_FALSE(formPagesBuilt(934));
