@@ -207,15 +207,16 @@ TEST_F(K8K9Test, LinksGoToK1)
 
 } // namespace
 
-#include "returnforms/capital/CapitalCollections.h"
+#include "returnforms/main/SecuritiesTakes.h"
 
 namespace {
 
-// The foundation return's take of K9 and BAR, over a return whose INK3 holds them (the collectors
-// the company and foundation returns call).
-TEST(CapitalCollections, K9AndTickedBarsOfTheParent)
+// The foundation return's take of K9 and of the ticked BARs attached to it, written into its
+// capital totals.
+TEST(SecuritiesTakes, K9AndTickedBarsOfTheMainForm)
 {
     captest::ShippedPagesReturn r;
+    r.returntest::ReturnData::writePage(190005, {{18, returntest::Num}, {22, returntest::Num}, {24, returntest::Num}});
     r.list().addForm(form::INK3, 1, 99, 0, 1, 0);
     const int k9 = r.attach(form::K9, 99);
     const int other = r.attach(form::K9, 0);
@@ -224,7 +225,9 @@ TEST(CapitalCollections, K9AndTickedBarsOfTheParent)
     r.set(199000254, 3, k9);
     r.set(199005184, 4, k9);
     r.set(199000252, 1000, other);
-    const GainLoss k = k9Totals(r.form(), form::INK3, 1);
+    CVtForm ink3(&r.list(), 190005, 1);
+    const CapitalTake k = takeK9(ink3, form::INK3);
+    EXPECT_TRUE(k.found);
     EXPECT_DOUBLE_EQ(k.gain, 120);
     EXPECT_DOUBLE_EQ(k.loss, 7);
 
@@ -234,9 +237,17 @@ TEST(CapitalCollections, K9AndTickedBarsOfTheParent)
         r.set(546000266, 5, n);
     }
     r.text(546000005, "X", ticked);
-    const GainLoss b = barTotals(r.form(), form::INK3, 1, 546000005);
+    CapitalTake b = takeBar(ink3, form::INK3, 546000005);
     EXPECT_DOUBLE_EQ(b.gain, 50);
     EXPECT_DOUBLE_EQ(b.loss, 5);
+    EXPECT_FALSE(takeBar(ink3, form::INK2, 546000005).found);
+
+    b.gain += k.gain;
+    b.loss += k.loss;
+    ink3.setFieldValue(190005022, 1);
+    writeINK3CapitalTotals(ink3, b);
+    EXPECT_DOUBLE_EQ(r.get(190005018), 170);
+    EXPECT_DOUBLE_EQ(r.get(190005024), 13);
 }
 
 } // namespace
