@@ -143,7 +143,7 @@ TEST_F(SmallFormsTest, BarRowsTruncatedTotalsAndTheK4Refresh)
     typeText(page, f(12), "2006");
     EXPECT_EQ(r.s(f(12), n), "");
     page.recalculate();
-    EXPECT_DOUBLE_EQ(r.get(f(3), n), 2006);
+    EXPECT_EQ(r.s(f(3), n), "2006");
 }
 
 TEST_F(SmallFormsTest, BarMenuAndLink)
