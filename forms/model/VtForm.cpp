@@ -84,8 +84,7 @@ int CVtForm::onCommand(kit::Event& event)
 
 int CVtForm::goToLinkedForm(int index, int fieldId)
 {
-    if (fieldId == 0)
-        fieldId = commandTarget().fieldId;
+    fieldId = linkCommandField(fieldId);
     followLink(index, fieldId);
     return fieldId;
 }

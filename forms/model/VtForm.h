@@ -102,9 +102,15 @@ public:
     std::vector<kit::MenuItem> linkMenuItems(int fieldId) const;
     // Shows the link menu at the point; a menu without entries is not shown.
     void showLinkMenu(int fieldId, kit::Point point);
-    // Follows the link of the field (0: the current field) for a menu index or DirectClick; 1 when
-    // a go-to was asked for.
+    // The same with the entries a form chose (a form whose menus leave out entries by the state of
+    // the return); the chosen command acts on this field.
+    void showLinkMenu(int fieldId, kit::Point point, const std::vector<kit::MenuItem>& items);
+    // Follows the link of the field (0: the field whose link menu is showing, else the current
+    // field) for a menu index or DirectClick; 1 when a go-to was asked for.
     int followLink(int index, int fieldId);
+    // The field a link command acts on: the field given, else the field whose link menu is showing
+    // (a link field never becomes the window's current field), else the current field.
+    int linkCommandField(int fieldId) const;
     // Link fields answer from the table (a Go link goes, a Menu link shows its menu); other fields
     // get the base result.
     int fieldAction(int fieldId, kit::Point point) override;
@@ -249,6 +255,9 @@ protected:
     void releaseCollected(int fieldId, int instance = 0, bool clearExplicitZero = false);
 
 private:
+    // The link field whose menu is showing; 0 otherwise.
+    int linkMenuField_ = 0;
+
     void transferPersonAmounts(int pageId);
     void transferCompanyAmounts(int pageId);
     void transferFoundationAmounts(int pageId);

@@ -90,15 +90,30 @@ std::vector<kit::MenuItem> CVtForm::linkMenuItems(int fieldId) const
 
 void CVtForm::showLinkMenu(int fieldId, kit::Point point)
 {
-    const std::vector<kit::MenuItem> items = linkMenuItems(fieldId);
-    if (!items.empty())
-        showPopupMenu(items, point);
+    showLinkMenu(fieldId, point, linkMenuItems(fieldId));
+}
+
+void CVtForm::showLinkMenu(int fieldId, kit::Point point, const std::vector<kit::MenuItem>& items)
+{
+    if (items.empty())
+        return;
+    // The chosen command comes back while the menu shows; it acts on this field.
+    const int outer = linkMenuField_;
+    linkMenuField_ = fieldId;
+    showPopupMenu(items, point);
+    linkMenuField_ = outer;
+}
+
+int CVtForm::linkCommandField(int fieldId) const
+{
+    if (fieldId != 0)
+        return fieldId;
+    return linkMenuField_ != 0 ? linkMenuField_ : commandTarget().fieldId;
 }
 
 int CVtForm::followLink(int index, int fieldId)
 {
-    if (fieldId == 0)
-        fieldId = commandTarget().fieldId;
+    fieldId = linkCommandField(fieldId);
     const LinkEntry* link = findLink(fieldId);
     if (!link)
         return 0;

@@ -168,7 +168,7 @@ int CFormExterior::getTreeWidth() const { return tree_ ? tree_->geometry().width
 
 int CFormExterior::getCurrentFieldId() const
 {
-    return page_ && !closing_ ? pageId_ * 1000 + page_->commandFieldNo() : 0;
+    return page_ && !closing_ ? pageId_ * 1000 + page_->currentFieldNo() : 0;
 }
 
 kit::WindowId CFormExterior::pageWindow() const { return page_ ? page_->handle() : handle(); }

@@ -122,9 +122,6 @@ public:
     int getPageId() const { return pageId_; }
     int getInstance() const { return instance_; }
     int currentFieldNo() const { return currentField_; }
-    // The field a popup command acts on: a field that takes no input (a link) when its popup was
-    // opened last, else the current field.
-    int commandFieldNo() const { return commandField_ ? commandField_ : currentField_; }
     bool hasBackground() const { return hasBackground_ != 0; }
     bool hasGraphics() const { return hasGraphics_ != 0; }
     float fitZoomX() const { return fitZoomX_; }
@@ -297,7 +294,6 @@ private:
     int currentField_ = 0;
     int cursorMode_ = 0;
     int lastClicked_ = 0;
-    int commandField_ = 0;
     // metrics
     double fieldHeight_ = 0, fieldWidth_ = 0, baseHeight_ = 0, baseWidth_ = 0, buttonHeight_ = 0, buttonWidth_ = 0;
     int boxHeight_ = 0;

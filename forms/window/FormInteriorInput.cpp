@@ -306,7 +306,6 @@ void CFormInterior::retarget(CControlData& p)
     liveField_ = id;
     // Shows the new field's value (the number field formats it for its new field).
     currentField_ = id;
-    commandField_ = 0;
     c->showValue();
     c->setGeometry(controlRect(p));
 }
@@ -600,7 +599,6 @@ int CFormInterior::onRightClick(Point p)
     // The popup's commands act on the current field: the right-clicked field becomes it.
     if (takesInput(*rec) && rec->controlNo != currentField_)
         activateField(rec, 0, 0);
-    commandField_ = takesInput(*rec) ? 0 : rec->controlNo;
     const Point screen = mapToScreen(p);
     if (sendFormEvent(formevent::FieldPopupMenu, rec->controlNo, FormEvent::packWords(screen.x, screen.y))) {
         sendFormEvent(formevent::FieldChanged, rec->controlNo);

@@ -40,7 +40,7 @@ formlink::LinkTable CBAR_1::formLinks() const
 
 int CBAR_1::goToLinkedForm(int, int fieldId)
 {
-    const int at = fieldId != 0 ? fieldId : commandTarget().fieldId;
+    const int at = linkCommandField(fieldId);
     if (at != f(910))
         return 0;
     return gotoField(225015169, formExists(form::K4, instance_) ? 1 : lastInstance(form::K4) + 1) != 0 ? 1 : 0;
@@ -59,7 +59,7 @@ int CBAR_1::fieldPopupMenu(int fieldId, kit::Point point)
 {
     if (fieldId != f(910))
         return CVtForm::fieldPopupMenu(fieldId, point);
-    showPopupMenu(k4MenuItems(), point);
+    showLinkMenu(fieldId, point, k4MenuItems());
     return 1;
 }
 

@@ -105,7 +105,9 @@ std::vector<kit::MenuItem> CK1::k1LinkMenuItems(int fieldId) const
 {
     std::vector<kit::MenuItem> items = linkMenuItems(fieldId);
     if (isK4Link(fieldId) && formExists(form::K4, 1))
-        std::erase_if(items, [](const kit::MenuItem& m) { return m.id >= formcmd::LinkFirst + 96; });
+        std::erase_if(items, [](const kit::MenuItem& m) {
+            return m.id >= formcmd::LinkFirst + formlink::MaxInstanceEntries;
+        });
     return items;
 }
 
@@ -120,15 +122,13 @@ int CK1::fieldPopupMenu(int fieldId, kit::Point point)
 {
     if (!isK4Link(fieldId))
         return CVtForm::fieldPopupMenu(fieldId, point);
-    const std::vector<kit::MenuItem> items = k1LinkMenuItems(fieldId);
-    if (!items.empty())
-        showPopupMenu(items, point);
+    showLinkMenu(fieldId, point, k1LinkMenuItems(fieldId));
     return 1;
 }
 
 int CK1::goToLinkedForm(int index, int fieldId)
 {
-    const int field = fieldId != 0 ? fieldId : commandTarget().fieldId;
+    const int field = linkCommandField(fieldId);
     // The return holds its one K4 already: no second one is created.
     if (isK4Link(field) && index >= formlink::MaxInstanceEntries && formExists(form::K4, 1))
         return field;

@@ -65,7 +65,8 @@ public:
     using CVtForm::CVtForm;
 
     formlink::LinkTable formLinks() const override;
-    // The K4 links offer to create a K4 only while the return has none.
+    // The K4 links show their menu on a left click too, and offer to create a K4 only while the
+    // return has none.
     int fieldAction(int fieldId, kit::Point point) override;
     int fieldPopupMenu(int fieldId, kit::Point point) override;
     int goToLinkedForm(int index, int fieldId) override;

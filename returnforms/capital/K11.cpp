@@ -128,7 +128,7 @@ int CK11::fieldPopupMenu(int fieldId, kit::Point point)
         return 1;
     }
     if (fieldId == p1(900) || fieldId == p2(900)) {
-        showPopupMenu(parentMenuItems(fieldId), point);
+        showLinkMenu(fieldId, point, parentMenuItems(fieldId));
         return 1;
     }
     return CVtForm::fieldPopupMenu(fieldId, point);
@@ -137,7 +137,7 @@ int CK11::fieldPopupMenu(int fieldId, kit::Point point)
 int CK11::fieldAction(int fieldId, kit::Point point)
 {
     if (fieldId == p1(900) || fieldId == p2(900)) {
-        showPopupMenu(parentMenuItems(fieldId), point);
+        showLinkMenu(fieldId, point, parentMenuItems(fieldId));
         return 1;
     }
     return CVtForm::fieldAction(fieldId, point);
@@ -152,7 +152,7 @@ int CK11::hasFieldAction(int fieldId)
 
 int CK11::goToLinkedForm(int index, int fieldId)
 {
-    const int at = fieldId != 0 ? fieldId : commandTarget().fieldId;
+    const int at = linkCommandField(fieldId);
     if (at != p1(900) && at != p2(900))
         return 0;
     return followLink(index, at);

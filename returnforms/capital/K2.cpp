@@ -61,9 +61,7 @@ int CK2::fieldPopupMenu(int fieldId, kit::Point point)
 {
     if (fieldId != p1(910))
         return CVtForm::fieldPopupMenu(fieldId, point);
-    const std::vector<kit::MenuItem> items = k2LinkMenuItems(fieldId);
-    if (!items.empty())
-        showPopupMenu(items, point);
+    showLinkMenu(fieldId, point, k2LinkMenuItems(fieldId));
     return 1;
 }
 

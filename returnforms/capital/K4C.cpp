@@ -51,7 +51,7 @@ std::vector<kit::MenuItem> CK4C::mainMenuItems() const
 int CK4C::fieldPopupMenu(int fieldId, kit::Point point)
 {
     if (fieldId == p1(901)) {
-        showPopupMenu(mainMenuItems(), point);
+        showLinkMenu(fieldId, point, mainMenuItems());
         return 1;
     }
     if (isQuietField(fieldId))
@@ -62,7 +62,7 @@ int CK4C::fieldPopupMenu(int fieldId, kit::Point point)
 int CK4C::fieldAction(int fieldId, kit::Point point)
 {
     if (fieldId == p1(901)) {
-        showPopupMenu(mainMenuItems(), point);
+        showLinkMenu(fieldId, point, mainMenuItems());
         return 1;
     }
     return CVtForm::fieldAction(fieldId, point);
@@ -77,7 +77,7 @@ int CK4C::hasFieldAction(int fieldId)
 
 int CK4C::goToLinkedForm(int index, int fieldId)
 {
-    const int at = fieldId != 0 ? fieldId : commandTarget().fieldId;
+    const int at = linkCommandField(fieldId);
     if (at != p1(901))
         return followLink(index, at);
     if (index == 99)

@@ -665,11 +665,6 @@ TEST_F(FormPageTest, ClicksOnEnabledAndDisabledFieldsAndRightClicks)
     EXPECT_EQ(currentAtPopup, 1);
     page_->onRightClick(Point{disabled->x1 + 2, disabled->y1 + 2});
     EXPECT_EQ(currentAtPopup, 1);
-    // The disabled field (a link) is the one its menu's commands act on, until another field is
-    // made current.
-    EXPECT_EQ(page_->commandFieldNo(), 2);
-    page_->onLeftClick(Point{third->x1 + 2, third->y1 + 2});
-    EXPECT_EQ(page_->commandFieldNo(), 3);
 }
 
 TEST_F(FormPageTest, PasteTrimsForTheFieldOnlyAndWheelZooms)

@@ -343,6 +343,13 @@ TEST_F(HomeFormsTest, K2ParentAndLinks)
         items += intToString(i.id) + ":" + i.text + "|";
     EXPECT_EQ(items, "14100:Gå till blankett K2 bilaga (" + intToString(attachmentOf(form::K2, k2)) +
                          ")|14199:Skapa ny blankett K2|");
+    // A link field never becomes the window's current field: the entry chosen acts on the link
+    // whatever field is current.
+    r.at(k5::p1(50), k5);
+    r.mainWindow.popupAnswers = {14199};
+    EXPECT_EQ(k5Page.fieldPopupMenu(k5::p1(920), {1, 1}), 1);
+    EXPECT_EQ(r.lastGoto(), std::make_pair(2, k2::OpenField));
+    r.mainWindow.posted.clear();
     r.at(k5::p1(920), k5);
     k5Page.goToLinkedForm(99, 0);
     EXPECT_EQ(r.lastGoto(), std::make_pair(2, k2::OpenField));
