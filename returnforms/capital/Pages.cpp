@@ -1,16 +1,21 @@
 #include "returnforms/capital/Pages.h"
 
+#include "returnforms/capital/BAR.h"
 #include "returnforms/capital/K1.h"
+#include "returnforms/capital/K11.h"
 #include "returnforms/capital/K2.h"
+#include "returnforms/capital/K3.h"
 #include "returnforms/capital/K4.h"
+#include "returnforms/capital/K4C.h"
 #include "returnforms/capital/K5.h"
 #include "returnforms/capital/K7.h"
+#include "returnforms/capital/K8K9.h"
 
 namespace {
 
 // Ascending page ids. A form's class lands by naming its builder in the form's rows.
 constexpr PageRow kPages[] = {
-    {110000, "CK3_1"},
+    {110000, "CK3_1", makePage<CK3_1>},
     {115000, "CK7_1", makePage<CK7_1>},
     {115005, "CK7_2", makePage<CK7_2>},
     {120000, "CK15A_1"},
@@ -19,12 +24,12 @@ constexpr PageRow kPages[] = {
     {180005, "CK5_2", makePage<CK5_2>},
     {195000, "CK6_1", makePage<CK6_1>},
     {195005, "CK6_2", makePage<CK6_2>},
-    {198000, "CK8_1"},
-    {198005, "CK8_2"},
-    {198010, "CK8_3"},
-    {199000, "CK9_1"},
-    {199005, "CK9_2"},
-    {199010, "CK9_3"},
+    {198000, "CK8_1", makePage<CK8_1>},
+    {198005, "CK8_2", makePage<CK8_2>},
+    {198010, "CK8_3", makePage<CK8_3>},
+    {199000, "CK9_1", makePage<CK9_1>},
+    {199005, "CK9_2", makePage<CK9_2>},
+    {199010, "CK9_3", makePage<CK9_3>},
     {205000, "CK10_1"},
     {205005, "CK10_2"},
     {205010, "CK10_3"},
@@ -41,17 +46,17 @@ constexpr PageRow kPages[] = {
     {225010, "CK4_3", makePage<CK4_3>},
     {225015, "CK4_4", makePage<CK4_4>},
     {226000, "CK4G_1"},
-    {227000, "CK4C_1"},
-    {227005, "CK4C_2"},
-    {230000, "CK11_1"},
-    {230005, "CK11_2"},
-    {230010, "CK11_3"},
+    {227000, "CK4C_1", makePage<CK4C_1>},
+    {227005, "CK4C_2", makePage<CK4C_2>},
+    {230000, "CK11_1", makePage<CK11_1>},
+    {230005, "CK11_2", makePage<CK11_2>},
+    {230010, "CK11_3", makePage<CK11_3>},
     {240000, "CK2_1", makePage<CK2_1>},
     {240005, "CK2_2", makePage<CK2_2>},
     {272000, "CBAT_1"},
     {545000, "CBAA_1"},
     {545005, "CBAA_2"},
-    {546000, "CBAR_1"},
+    {546000, "CBAR_1", makePage<CBAR_1>},
     {547000, "CBAAB_1"},
     {547005, "CBAAB_2"},
     {548000, "CBAAHB_1"},
