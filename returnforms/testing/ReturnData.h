@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -81,10 +82,12 @@ public:
         RWCString t;
         return form().getFieldText(t, fieldId, instance);
     }
+    // A fresh accessor per call; the last few stay alive, so one expression may use several.
     CVtForm& form()
     {
-        accessor_ = std::make_unique<CVtForm>(&list(), 102000, 1);
-        return *accessor_;
+        std::unique_ptr<CVtForm>& slot = accessors_[nextAccessor_++ % accessors_.size()];
+        slot = std::make_unique<CVtForm>(&list(), 102000, 1);
+        return *slot;
     }
 
     // The last enabled state a page asked for, -1 when none.
@@ -167,7 +170,8 @@ private:
 
     std::filesystem::path program_;
     std::unique_ptr<kit::testing::TempEnvironment> env_;
-    std::unique_ptr<CVtForm> accessor_;
+    std::array<std::unique_ptr<CVtForm>, 4> accessors_;
+    std::size_t nextAccessor_ = 0;
     int lastAttachment_ = 1;
 };
 
