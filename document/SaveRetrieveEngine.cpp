@@ -154,10 +154,6 @@ void CSaveRetrieveEngine::nameDocument(const RWCString& fileName)
 
 // ---- virtual operations without work in the base ----
 
-int CSaveRetrieveEngine::convertFromVersion(int, CPrivatePart*, CForm2Dlist*, int, CPrivatePart*, CForm2Dlist*, int)
-{
-    return 0;
-}
 
 int CSaveRetrieveEngine::importSieTo(const RWCString&, int, int, int)
 {

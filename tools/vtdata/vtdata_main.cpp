@@ -4,7 +4,9 @@
 //   vtdata maps <maps folder> <program folder>
 //   vtdata tables <tables folder> <program folder>
 //   vtdata sounds <sounds folder> <program folder>
+//   vtdata cnv <conversion folder> <program folder>
 
+#include "tools/vtdata/ConversionCompiler.h"
 #include "tools/vtdata/MapCompiler.h"
 #include "tools/vtdata/PageCompiler.h"
 #include "tools/vtdata/SoundWriter.h"
@@ -22,7 +24,8 @@ int usage()
                  "       vtdata trees <navigation folder> <program folder>\n"
                  "       vtdata maps <maps folder> <program folder>\n"
                  "       vtdata tables <tables folder> <program folder>\n"
-                 "       vtdata sounds <sounds folder> <program folder>\n";
+                 "       vtdata sounds <sounds folder> <program folder>\n"
+                 "       vtdata cnv <conversion folder> <program folder>\n";
     return 2;
 }
 
@@ -56,6 +59,11 @@ int main(int argc, char** argv)
         if (argc != 4)
             return usage();
         return vtdata::runSounds(argv[2], argv[3], std::cerr);
+    }
+    if (std::strcmp(argv[1], "cnv") == 0) {
+        if (argc != 4)
+            return usage();
+        return vtdata::runConversions(argv[2], argv[3], std::cerr);
     }
     std::cerr << "vtdata: unknown subcommand \"" << argv[1] << "\"\n";
     return usage();
