@@ -31,6 +31,7 @@
 #include <vector>
 
 class CConversion;
+class ConversionForms;
 class CForm2Dlist;
 class CFormInstance;
 class CPrivatePart;
@@ -194,7 +195,7 @@ protected:
     // Carries every value of one old instance into the new list by the table; the values that
     // changed are added to `changes`. Always 1.
     int applyConversionTable(CFormInstance& oldInstance, CForm2Dlist& oldList, CForm2Dlist& newList,
-                             CConversion& table, std::vector<ConversionChange>& changes);
+                             CConversion& table, ConversionForms& forms, std::vector<ConversionChange>& changes);
     // Stores each change again through its page's own field logic (the owner's page provider).
     void replayChanges(const std::vector<ConversionChange>& changes, CForm2Dlist& newList);
     // Writes the three parts; a seam for the save's own checks.

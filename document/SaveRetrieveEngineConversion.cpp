@@ -14,6 +14,8 @@
 #include "forms/model/UxForm.h"
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -46,6 +48,43 @@ void repairSeriesOne(CForm2Dlist& list)
 }
 
 } // namespace
+
+// New instances of the forms a conversion creates, each a copy of one instance per form loaded from
+// the form's definition files: a return holds many instances of few forms, and every load reads the
+// definitions again. A copy holds the same values as a fresh load.
+class ConversionForms {
+public:
+    // The list's instance (form, instance) as CForm2Dlist::addForm gives it.
+    CFormInstance* add(CForm2Dlist& list, int formNo, int instance, int attachmentNo, int parentAttachmentNo,
+                       int series, std::uint32_t flags)
+    {
+        if (CFormInstance* existing = list.findForm(formNo, instance))
+            return existing;
+        std::unique_ptr<CFormInstance>& loaded = loaded_[formNo];
+        if (!loaded)
+            loaded = std::make_unique<CFormInstance>(formNo, 0, 0, 0, 1, 0);
+        auto* created = new CFormInstance();
+        created->formNo = formNo;
+        created->instance = instance;
+        created->attachmentNo = attachmentNo;
+        created->parentAttachmentNo = parentAttachmentNo;
+        created->series = series;
+        created->flags = flags;
+        for (const CPageValues* from : loaded->pages) {
+            auto* page = new CPageValues();
+            page->pageId = from->pageId;
+            page->reserved = from->reserved;
+            for (const CFieldValue* v : from->fields)
+                page->appendField(new CFieldValue(v->fieldNo, v->number, v->text, v->flags));
+            created->appendPage(page);
+        }
+        list.appendInstance(created);
+        return created;
+    }
+
+private:
+    std::unordered_map<int, std::unique_ptr<CFormInstance>> loaded_;
+};
 
 int CSaveRetrieveEngine::convertFromVersion(int oldVersion, CPrivatePart* oldPart, CForm2Dlist* oldList,
                                             int currentVersion, CPrivatePart* newPart, CForm2Dlist* newList,
@@ -90,17 +129,18 @@ int CSaveRetrieveEngine::convertFromVersion(int oldVersion, CPrivatePart* oldPar
     // Every old instance once: the series walk first, then in list order whatever it did not reach
     // (duplicate numbers, numbers 0 outside series 1).
     std::vector<ConversionChange> changes;
+    ConversionForms forms;
     std::unordered_set<const CFormInstance*> done;
     for (int s = oldList->firstSeries(); s > 0; s = oldList->nextSeries(s)) {
         for (int a = oldList->firstAttachmentNumber(s); a; a = oldList->nextAttachmentNumber(a, s)) {
             CFormInstance* f = oldList->findInSeries(a, s);
             if (f && done.insert(f).second)
-                applyConversionTable(*f, *oldList, *newList, table, changes);
+                applyConversionTable(*f, *oldList, *newList, table, forms, changes);
         }
     }
     for (CFormInstance* f : oldList->instances)
         if (done.insert(f).second)
-            applyConversionTable(*f, *oldList, *newList, table, changes);
+            applyConversionTable(*f, *oldList, *newList, table, forms, changes);
 
     replayChanges(changes, *newList);
 
@@ -138,7 +178,8 @@ void CSaveRetrieveEngine::replayChanges(const std::vector<ConversionChange>& cha
 }
 
 int CSaveRetrieveEngine::applyConversionTable(CFormInstance& oldInstance, CForm2Dlist& oldList, CForm2Dlist& newList,
-                                              CConversion& table, std::vector<ConversionChange>& changes)
+                                              CConversion& table, ConversionForms& forms,
+                                              std::vector<ConversionChange>& changes)
 {
     const int f0 = oldInstance.formNo;
     const int instance = oldInstance.instance;
@@ -177,7 +218,7 @@ int CSaveRetrieveEngine::applyConversionTable(CFormInstance& oldInstance, CForm2
                         p = 0;
                     }
                 }
-                CFormInstance* target0 = newList.addForm(formNo, instance, a, p, series, flags);
+                CFormInstance* target0 = forms.add(newList, formNo, instance, a, p, series, flags);
                 CPageValues* newPage = target0 ? target0->findPage(pageId) : nullptr;
                 if (!newPage)
                     continue;
