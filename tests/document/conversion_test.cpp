@@ -675,4 +675,27 @@ TEST_F(TaxProgramSteps, LastYearsReturnOpensConvertedAndUnnamed)
     EXPECT_EQ(boxes(), "");
 }
 
+TEST_F(TaxProgramSteps, AFailedConversionChangesNothing)
+{
+    // K4G would be added before the table is read; the table is cut short.
+    const RWCString file = returntest::returnsFolder(env(), "gammal") + "\\k4.dk7";
+    oldForm(225, 1, 1, 1, {{1, 100, "", DOUBLE_FIELD}}, 225010);
+    {
+        CPublicPart header("veltoran", 20021, 18);
+        kit::Archive archive(file, "wb");
+        ASSERT_EQ(writeDocumentParts(archive, &header, &oldPart, &oldList), 1);
+        ASSERT_TRUE(archive.close());
+    }
+    const std::string bytes = table("yearchange 0\n225010001 226000001 copy\n");
+    writeTable(20021, bytes.substr(0, bytes.size() - 3));
+    CForm2Dlist list;
+    EXPECT_EQ(d.engine->readProjectFromFile(file, list), 0);
+    EXPECT_EQ(list.getCount(), 0);
+    EXPECT_NE(boxes().find("Något har gått fel vid konvertering från "), std::string::npos);
+
+    writeTable(20021, bytes);
+    ASSERT_EQ(d.engine->readProjectFromFile(file, list), 1);
+    EXPECT_NE(list.findForm(226, 1), nullptr);
+}
+
 } // namespace
