@@ -127,6 +127,8 @@ public:
     {
         frame_.notifyFieldQuietly(page, handler, fieldNo);
     }
+    void showProgress(float percent) override { frame_.setProgress(percent); }
+    void renumberSeries(CForm2Dlist* list, int series) override { frame_.renumberSeries(list, series); }
     void createFormInstance(int formNo, int instance) override { frame_.createFormInstance(formNo, instance); }
     void showProjectDisplay() override { frame_.showProjectManager(); }
     void recalculateReturn() override { frame_.recalculateReturnForms(); }

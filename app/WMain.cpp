@@ -174,7 +174,10 @@ bool WMain::handleCommandLineOption(const RWCString& option, const RWCString& ar
 
 CSaveRetrieveEngine* WMain::createSaveRetrieveEngine()
 {
-    return new CVTSaveRetrieveEngine(handle(), document_, programName_, year_, extension_, settings_.get());
+    auto* engine = new CVTSaveRetrieveEngine(handle(), document_, programName_, year_, extension_, settings_.get());
+    // Every older version is offered to the conversion, which decides what it converts.
+    engine->setConvertibleRange(20001, CVTSaveRetrieveEngine::documentVersion);
+    return engine;
 }
 
 RWCString WMain::getApplicationText(int index)

@@ -1,5 +1,10 @@
 #include "document/DocumentFrame.h"
 
+#include "forms/model/FormLists.h"
+
+#include <utility>
+#include <vector>
+
 RWCString DocumentFrame::messageText(int)
 {
     return {};
@@ -22,6 +27,32 @@ void DocumentFrame::providePage(int, int, CUxForm*& page, zEvH*& handler, CForm2
 }
 
 void DocumentFrame::notifyFieldQuietly(CUxForm*, zEvH*, int) {}
+void DocumentFrame::showProgress(float) {}
+
+void DocumentFrame::renumberSeries(CForm2Dlist* list, int series)
+{
+    if (!list)
+        return;
+    // Old number -> new number for the series, then parents follow their attachments.
+    std::vector<std::pair<int, int>> moves;
+    int counter = 0;
+    for (int a = list->firstAttachmentNumber(series); a; a = list->nextAttachmentNumber(a, series))
+        moves.emplace_back(a, ++counter);
+    const auto renumbered = [&](int old) {
+        for (const auto& [from, to] : moves)
+            if (from == old)
+                return to;
+        return old;
+    };
+    for (CFormInstance* f : list->instances) {
+        if (f->series != series)
+            continue;
+        f->attachmentNo = renumbered(f->attachmentNo);
+        if (f->parentAttachmentNo)
+            f->parentAttachmentNo = renumbered(f->parentAttachmentNo);
+    }
+    list->invalidateIndex();
+}
 void DocumentFrame::createFormInstance(int, int) {}
 void DocumentFrame::showProjectTree(int) {}
 void DocumentFrame::refreshProjectManager() {}

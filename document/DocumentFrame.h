@@ -42,6 +42,11 @@ public:
     virtual void providePage(int pageId, int instance, CUxForm*& page, zEvH*& handler, CForm2Dlist* list);
     // The quiet change of the page's field after a value was put in.
     virtual void notifyFieldQuietly(CUxForm* page, zEvH* handler, int fieldNo);
+    // The conversion's progress in per cent; 0 clears the display.
+    virtual void showProgress(float percent);
+    // Series `series` of the list numbered 1, 2, 3 ... in attachment order, attachments following
+    // their parents. The default renumbers the list alone; the main window also marks its return changed.
+    virtual void renumberSeries(CForm2Dlist* list, int series);
     // The owner creates that instance in the open return.
     virtual void createFormInstance(int formNo, int instance);
     // The trees and the form manager after the open return's forms changed.

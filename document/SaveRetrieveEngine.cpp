@@ -154,10 +154,6 @@ void CSaveRetrieveEngine::nameDocument(const RWCString& fileName)
 
 // ---- virtual operations without work in the base ----
 
-int CSaveRetrieveEngine::convertFromVersion(int, CPrivatePart*, CForm2Dlist*, int, CPrivatePart*, CForm2Dlist*, int)
-{
-    return 0;
-}
 
 int CSaveRetrieveEngine::importSieTo(const RWCString&, int, int, int)
 {
@@ -360,7 +356,22 @@ int CSaveRetrieveEngine::readWithConversion(kit::Archive& archive, CPublicPart* 
             return 0;
         const int v = header->getVersion();
         if (v >= lowestConvertible_ && v < versionLimit_) {
-            result = convertFromVersion(v, &oldPart, &oldList, document_.header.getVersion(), part, list, makeCurrent);
+            // Converted aside: a conversion that is refused or fails half-way leaves the caller's parts as
+            // they were.
+            CPrivatePart newPart;
+            CForm2Dlist newList;
+            result = convertFromVersion(v, &oldPart, &oldList, document_.header.getVersion(), &newPart, &newList,
+                                        makeCurrent);
+            if (result == 1) {
+                *part = newPart;
+                list->reservedA = newList.reservedA;
+                list->reservedB = newList.reservedB;
+                for (CFormInstance* f : newList.instances)
+                    list->appendInstance(f);
+                newList.instances.clear();
+                newList.count = 0;
+                list->invalidateIndex();
+            }
         } else {
             const bool newer = v > document_.header.getVersion() ||
                                (v == document_.header.getVersion() && header->getVersion2() > document_.header.getVersion2());

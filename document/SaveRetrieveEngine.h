@@ -28,8 +28,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
+class CConversion;
+class ConversionForms;
 class CForm2Dlist;
+class CFormInstance;
 class CPrivatePart;
 class CPublicPart;
 class CSettings;
@@ -53,6 +57,14 @@ inline constexpr int WriteFailed = 3;
 inline constexpr int SaveChanges = 5;
 inline constexpr int AlreadyOpen = 6;
 } // namespace enginetext
+
+// A value the conversion put into the new return, replayed through its page afterwards.
+struct ConversionChange {
+    int fieldId;
+    int instance;
+    double number;
+    RWCString text;
+};
 
 // The command the owner window gets before a save (note windows save their notes).
 inline constexpr int commandSaveNotes = 10054;
@@ -86,7 +98,9 @@ public:
     void setBackupFileName(const RWCString& name) { backupFileName_ = name; }
 
     // ---- Virtual operations ----
-    // Builds the new parts from parts of an older file; 1 when it did. The base converts nothing.
+    // Builds the new parts from the parts of an older file through the version's conversion table
+    // (Conversion.h); 1 when it did, 0 (nothing changed) when no usable table exists. makeCurrent 1:
+    // the return is being opened as the current document.
     virtual int convertFromVersion(int oldVersion, CPrivatePart* oldPart, CForm2Dlist* oldList, int currentVersion,
                                    CPrivatePart* newPart, CForm2Dlist* newList, int makeCurrent);
     virtual int saveDocument(const RWCString& fileName, CPublicPart* header, CPrivatePart* part, CForm2Dlist* list,
@@ -178,6 +192,12 @@ public:
     static RWCString previousBackupFile(CSettings& settings);
 
 protected:
+    // Carries every value of one old instance into the new list by the table; the values that
+    // changed are added to `changes`. Always 1.
+    int applyConversionTable(CFormInstance& oldInstance, CForm2Dlist& oldList, CForm2Dlist& newList,
+                             CConversion& table, ConversionForms& forms, std::vector<ConversionChange>& changes);
+    // Stores each change again through its page's own field logic (the owner's page provider).
+    void replayChanges(const std::vector<ConversionChange>& changes, CForm2Dlist& newList);
     // Writes the three parts; a seam for the save's own checks.
     virtual int writeParts(kit::Archive& archive, CPublicPart* header, CPrivatePart* part, CForm2Dlist* list);
     void showBox(const RWCString& text, unsigned style);

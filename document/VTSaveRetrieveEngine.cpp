@@ -32,14 +32,6 @@ CVTSaveRetrieveEngine::CVTSaveRetrieveEngine(kit::WindowId owner, ReturnDocument
 
 CVTSaveRetrieveEngine::~CVTSaveRetrieveEngine() = default;
 
-int CVTSaveRetrieveEngine::convertFromVersion(int oldVersion, CPrivatePart* oldPart, CForm2Dlist* oldList,
-                                              int currentVersion, CPrivatePart* newPart, CForm2Dlist* newList,
-                                              int makeCurrent)
-{
-    return CSaveRetrieveEngine::convertFromVersion(oldVersion, oldPart, oldList, currentVersion, newPart, newList,
-                                                   makeCurrent);
-}
-
 // ---- Import state and the logs ----
 
 void CVTSaveRetrieveEngine::resetImportState()

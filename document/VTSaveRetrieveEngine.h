@@ -30,6 +30,10 @@ public:
                           const RWCString& year, const RWCString& extension, CSettings* settings);
     ~CVTSaveRetrieveEngine() override;
 
+    // Returns of 20001-20005, 20011-20016, 20021-20025, 20031-20036, 20041-20046, 20051-20054,
+    // 20061-20064 and 20071-20073 are converted (VTSaveRetrieveEngineConversion.cpp); the framework
+    // conversion runs between the repairs of the old return and the corrections of the new one.
+    static bool isConvertibleVersion(int version);
     int convertFromVersion(int oldVersion, CPrivatePart* oldPart, CForm2Dlist* oldList, int currentVersion,
                            CPrivatePart* newPart, CForm2Dlist* newList, int makeCurrent) override;
 

@@ -24,6 +24,7 @@ public:
     std::vector<RWCString> statuses;
     std::vector<std::pair<int, int>> createdForms;
     std::vector<int> notifiedFields;
+    std::vector<float> progress;
     std::vector<int> commands;
     std::vector<RecentFileMenu> menus;
     int captions = 0, trees = 0, managers = 0, closes = 0, taxpayers = 0, mainFormRefreshes = 0;
@@ -58,6 +59,7 @@ public:
             pages(pageId, instance, page, handler, list);
     }
     void notifyFieldQuietly(CUxForm*, zEvH*, int fieldNo) override { notifiedFields.push_back(fieldNo); }
+    void showProgress(float percent) override { progress.push_back(percent); }
     void createFormInstance(int formNo, int instance) override
     {
         createdForms.emplace_back(formNo, instance);

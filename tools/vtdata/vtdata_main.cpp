@@ -6,7 +6,9 @@
 //   vtdata sounds <sounds folder> <program folder>
 //   vtdata help <help folder> <forms folder> <program folder>
 //   vtdata docs <documents folder> <program folder>
+//   vtdata cnv <conversion folder> <program folder>
 
+#include "tools/vtdata/ConversionCompiler.h"
 #include "tools/vtdata/HelpWriter.h"
 #include "tools/vtdata/MapCompiler.h"
 #include "tools/vtdata/PageCompiler.h"
@@ -28,7 +30,8 @@ int usage()
                  "       vtdata tables <tables folder> <program folder>\n"
                  "       vtdata sounds <sounds folder> <program folder>\n"
                  "       vtdata help <help folder> <forms folder> <program folder>\n"
-                 "       vtdata docs <documents folder> <program folder>\n";
+                 "       vtdata docs <documents folder> <program folder>\n"
+                 "       vtdata cnv <conversion folder> <program folder>\n";
     return 2;
 }
 
@@ -72,6 +75,11 @@ int main(int argc, char** argv)
         if (argc != 4)
             return usage();
         return vtdata::runDocs(argv[2], argv[3], std::cerr);
+    }
+    if (std::strcmp(argv[1], "cnv") == 0) {
+        if (argc != 4)
+            return usage();
+        return vtdata::runConversions(argv[2], argv[3], std::cerr);
     }
     std::cerr << "vtdata: unknown subcommand \"" << argv[1] << "\"\n";
     return usage();
