@@ -7,6 +7,8 @@
 #include "kit/win/Registry.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -111,7 +113,19 @@ struct Mapping {
     fs::path folder;
 };
 
-std::vector<Mapping> driveMappings()
+// The folder a drive letter stands for, as the registry and the folders name it now.
+fs::path readDriveFolder(char l)
+{
+    if (auto v = Registry::getValue(RegRoot::currentUser, RWCString("kit\\drives\\") + l); v && !v->isNull())
+        return fs::path(toUtf8(*v)).lexically_normal();
+    if (l == 'a')
+        return folders().dataFolder() / "diskett";
+    if (l == 'c')
+        return folders().homeFolder();
+    return {};
+}
+
+std::vector<Mapping> readDriveMappings()
 {
     std::vector<Mapping> maps;
     bool haveA = false, haveC = false;
@@ -121,16 +135,38 @@ std::vector<Mapping> driveMappings()
         const char l = foldChar(name[0]);
         if (l < 'a' || l > 'z')
             continue;
-        const fs::path f = driveFolder(l);
+        const fs::path f = readDriveFolder(l);
         if (!f.empty())
             maps.push_back({l, f});
         haveA = haveA || l == 'a';
         haveC = haveC || l == 'c';
     }
     if (!haveA)
-        maps.push_back({'a', driveFolder('a')});
+        maps.push_back({'a', readDriveFolder('a')});
     if (!haveC)
-        maps.push_back({'c', driveFolder('c')});
+        maps.push_back({'c', readDriveFolder('c')});
+    return maps;
+}
+
+// Every path a page, table or setting names goes through the mappings, so they are read again only
+// when the registry may have changed (the folders change only with it: resetCaches closes it).
+std::vector<Mapping> driveMappings()
+{
+    static std::mutex mutex;
+    static std::vector<Mapping> cached;
+    static std::uint64_t cachedStamp = 0;
+    static bool valid = false;
+    const std::uint64_t stamp = Registry::changeStamp();
+    {
+        std::lock_guard lock(mutex);
+        if (valid && stamp == cachedStamp)
+            return cached;
+    }
+    std::vector<Mapping> maps = readDriveMappings();
+    std::lock_guard lock(mutex);
+    cached = maps;
+    cachedStamp = stamp;
+    valid = true;
     return maps;
 }
 
@@ -162,12 +198,9 @@ fs::path driveFolder(char letter)
     const char l = foldChar(letter);
     if (l < 'a' || l > 'z')
         return {};
-    if (auto v = Registry::getValue(RegRoot::currentUser, RWCString("kit\\drives\\") + l); v && !v->isNull())
-        return fs::path(toUtf8(*v)).lexically_normal();
-    if (l == 'a')
-        return folders().dataFolder() / "diskett";
-    if (l == 'c')
-        return folders().homeFolder();
+    for (const Mapping& m : driveMappings())
+        if (m.letter == l)
+            return m.folder;
     return {};
 }
 

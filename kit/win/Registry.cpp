@@ -36,6 +36,8 @@ const char* const schema =
 std::recursive_mutex dbMutex;
 sqlite3* db = nullptr;
 std::string dbPath;
+// Counts this process's writes and reopened connections, for Registry::changeStamp.
+std::uint64_t localChanges = 0;
 
 std::string storePath()
 {
@@ -46,6 +48,7 @@ std::string storePath()
 
 void closeDb()
 {
+    ++localChanges;
     if (db) {
         sqlite3_close_v2(db);
         db = nullptr;
@@ -119,6 +122,7 @@ public:
     Stmt& bindNull() { if (s_) sqlite3_bind_null(s_, ++n_); return *this; }
     // SQLITE_ROW, SQLITE_DONE or an error.
     int step() { return s_ ? sqlite3_step(s_) : SQLITE_ERROR; }
+    long long integer(int col) const { return sqlite3_column_int64(s_, col); }
     bool isNull(int col) const { return sqlite3_column_type(s_, col) == SQLITE_NULL; }
     RWCString text(int col) const
     {
@@ -306,6 +310,7 @@ bool Registry::setValue(RegRoot root, const RWCString& keyPath, const RWCString&
     if (isSecretKey(keyPath))
         return SecretStore::set(secretName(k), value);
     std::lock_guard lock(dbMutex);
+    ++localChanges;
     sqlite3* d = connection();
     if (!d)
         return false;
@@ -325,6 +330,7 @@ bool Registry::createKey(RegRoot root, const RWCString& keyPath)
     if (k.names.empty())
         return true;
     std::lock_guard lock(dbMutex);
+    ++localChanges;
     sqlite3* d = connection();
     if (!d)
         return false;
@@ -338,6 +344,7 @@ bool Registry::keyExists(RegRoot root, const RWCString& keyPath)
     if (k.names.empty())
         return true;
     std::lock_guard lock(dbMutex);
+    ++localChanges;
     sqlite3* d = connection();
     return d && keyRow(d, static_cast<int>(root), k.path());
 }
@@ -374,6 +381,7 @@ bool Registry::deleteKey(RegRoot root, const RWCString& keyPath)
     if (k.names.empty())
         return false;
     std::lock_guard lock(dbMutex);
+    ++localChanges;
     sqlite3* d = connection();
     if (!d)
         return false;
@@ -395,6 +403,20 @@ void Registry::close()
 {
     std::lock_guard lock(dbMutex);
     closeDb();
+}
+
+std::uint64_t Registry::changeStamp()
+{
+    std::lock_guard lock(dbMutex);
+    sqlite3* d = connection();
+    std::uint64_t others = 0;
+    if (d) {
+        // data_version moves when another connection commits.
+        Stmt q(d, "PRAGMA data_version");
+        if (q.step() == SQLITE_ROW)
+            others = static_cast<std::uint64_t>(q.integer(0));
+    }
+    return (localChanges << 32) ^ others;
 }
 
 RegistryBatch::RegistryBatch()

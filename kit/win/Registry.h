@@ -12,6 +12,7 @@
 #include "kit/tools/RWCString.h"
 
 #include <optional>
+#include <cstdint>
 #include <vector>
 
 namespace kit {
@@ -38,6 +39,11 @@ public:
 
     // Closes the connection (it reopens on the next call); tests and resetCaches() use it.
     static void close();
+
+    // Differs from an earlier answer whenever the store may have changed since: a write of this
+    // process, a connection opened anew, or a commit by another program. Readers that keep what they
+    // read compare it.
+    static std::uint64_t changeStamp();
 };
 
 // While one lives, every write of the process to the registry joins one transaction, committed

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 class Paths : public kit::testing::KitTest {};
@@ -54,6 +57,31 @@ TEST_F(Paths, PathTextsGoBack)
     kit::pathText(env.root() / "\xE4\xB8\xAD", &usable); // a name outside Windows-1252
     EXPECT_FALSE(usable);
     EXPECT_EQ(kit::pathText(env.root() / "\xC3\xA5r"), kit::pathText(env.root()) + "\\år");
+}
+
+// The drive mappings are kept between calls, yet follow every change of the registry: this
+// program's own writes and another program's.
+TEST_F(Paths, DriveMappingsFollowTheRegistry)
+{
+    EXPECT_EQ(kit::resolve("t:\\x"), fs::path());
+    ASSERT_TRUE(kit::Registry::setValue(kit::RegRoot::currentUser, "kit\\drives\\t", (env.root() / "t1").string().c_str()));
+    EXPECT_EQ(kit::resolve("t:\\x"), env.root() / "t1" / "x");
+
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        kit::Registry::close(); // the child's own connection
+        const bool ok = kit::Registry::setValue(kit::RegRoot::currentUser, "kit\\drives\\t", (env.root() / "t2").string().c_str());
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(kit::resolve("t:\\x"), env.root() / "t2" / "x");
+    EXPECT_EQ(kit::pathText(env.root() / "t2" / "y"), RWCString("t:\\y"));
+
+    ASSERT_TRUE(kit::Registry::deleteKey(kit::RegRoot::currentUser, "kit\\drives\\t"));
+    EXPECT_EQ(kit::resolve("t:\\x"), fs::path());
 }
 
 // A person reads system paths with the names' case on disk; what a person or a chooser gives becomes
