@@ -8,6 +8,7 @@
 #include "document/SaveRetrieveEngine.h"
 #include "forms/model/MainWindowIface.h"
 #include "kit/ui/Gateway.h"
+#include "returnforms/main/RimforsenImport.h"
 
 #include <optional>
 
@@ -87,20 +88,7 @@ int CBFU_1::fieldChangedQuiet(int fieldId)
 
 void CBFU_1::importRimforsen()
 {
-    kit::FileRequest request;
-    if (MainWindowIface* w = getMainWindow())
-        request.owner = w->windowId();
-    request.title = "Hämta Rimforsen filer";
-    request.filters = {{"Alla filer (*.*)", "*.*"}};
-    if (CSettings* s = getSettings())
-        request.folder = s->getProgramDataFolder("rimfors");
-    const std::optional<RWCString> chosen = kit::gateway().chooseFile(request);
-    if (chosen && fileExists(*chosen)) {
-        MainWindowIface* w = getMainWindow();
-        auto* engine = w ? dynamic_cast<CSaveRetrieveEngine*>(w->getReturnFileEngine()) : nullptr;
-        if (engine)
-            engine->importSiblingFile("rimfors", *chosen, 1, false, ImportButton);
-    }
+    importRimforsenFile(1, ImportButton);
     setFieldText(ImportButton, "Import från Rimforsen");
     computeTotals();
     for (int a = FirstRow; a <= LastRow; a += RowStep)

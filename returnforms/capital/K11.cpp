@@ -6,6 +6,7 @@
 #include "document/SaveRetrieveEngine.h"
 #include "kit/ui/Gateway.h"
 #include "returnforms/capital/K4.h"
+#include "returnforms/main/RimforsenImport.h"
 
 #include <algorithm>
 
@@ -293,20 +294,7 @@ void CK11::deleteRow(int pageId, int row)
 
 void CK11::importRimforsenFile()
 {
-    kit::FileRequest request;
-    if (MainWindowIface* w = getMainWindow())
-        request.owner = w->windowId();
-    request.title = "Hämta Rimforsen filer";
-    request.filters = {{"Alla filer (*.*)", "*.*"}};
-    if (CSettings* s = getSettings())
-        request.folder = s->getProgramDataFolder("rimfors");
-    const std::optional<RWCString> chosen = kit::gateway().chooseFile(request);
-    if (chosen && fileExists(*chosen)) {
-        MainWindowIface* w = getMainWindow();
-        auto* engine = w ? dynamic_cast<CSaveRetrieveEngine*>(w->getReturnFileEngine()) : nullptr;
-        if (engine)
-            engine->importSiblingFile("rimfors", *chosen, instance_, false, ImportButton);
-    }
+    ::importRimforsenFile(instance_, ImportButton);
     computeResult(Page1);
     computeResult(Page2);
 }

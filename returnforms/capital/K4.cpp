@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "document/SaveRetrieveEngine.h"
 #include "kit/ui/Gateway.h"
+#include "returnforms/main/RimforsenImport.h"
 
 #include <cmath>
 
@@ -424,20 +425,7 @@ void CK4::updatePage1Totals()
 
 void CK4::importRimforsenFile()
 {
-    kit::FileRequest request;
-    if (MainWindowIface* w = getMainWindow())
-        request.owner = w->windowId();
-    request.title = "Hämta Rimforsen filer";
-    request.filters = {{"Alla filer (*.*)", "*.*"}};
-    if (CSettings* s = getSettings())
-        request.folder = s->getProgramDataFolder("rimfors");
-    const std::optional<RWCString> chosen = kit::gateway().chooseFile(request);
-    if (!chosen || !fileExists(*chosen))
-        return;
-    MainWindowIface* w = getMainWindow();
-    auto* engine = w ? dynamic_cast<CSaveRetrieveEngine*>(w->getReturnFileEngine()) : nullptr;
-    if (engine)
-        engine->importSiblingFile("rimfors", *chosen, 1, false, ImportButton);
+    ::importRimforsenFile(1, ImportButton);
 }
 
 // ---- pages ----
