@@ -298,20 +298,30 @@ void CFR::takeBfuTotals()
 
 // ---- page 1 ----
 
-int CFR_1::fieldPopupMenu(int fieldId, kit::Point point)
+int CFR::rowOrLinkPopupMenu(int fieldId, kit::Point point)
 {
     if (rowTableOf(fieldId)) {
         showRowMenu(fieldId, point);
         return 1;
     }
     if (findLink(fieldId))
-        return CFR::fieldPopupMenu(fieldId, point);
+        return CVtForm::fieldPopupMenu(fieldId, point);
     return 0;
+}
+
+int CFR::rowOrLinkAction(int fieldId)
+{
+    return rowTableOf(fieldId) ? 1 : CVtForm::hasFieldAction(fieldId);
+}
+
+int CFR_1::fieldPopupMenu(int fieldId, kit::Point point)
+{
+    return rowOrLinkPopupMenu(fieldId, point);
 }
 
 int CFR_1::hasFieldAction(int fieldId)
 {
-    return rowTableOf(fieldId) ? 1 : CFR::hasFieldAction(fieldId);
+    return rowOrLinkAction(fieldId);
 }
 
 // ---- page 2 ----
@@ -423,21 +433,15 @@ int CFR_2::fieldPopupMenu(int fieldId, kit::Point point)
         showFieldCommandMenu(fieldId, point);
         return 1;
     }
-    if (rowTableOf(fieldId)) {
-        showRowMenu(fieldId, point);
-        return 1;
-    }
-    if (findLink(fieldId))
-        return CFR::fieldPopupMenu(fieldId, point);
-    return 0;
+    return rowOrLinkPopupMenu(fieldId, point);
 }
 
 int CFR_2::hasFieldAction(int fieldId)
 {
     const int no = fieldId - Page2 * 1000;
-    if ((no > 0 && no < 197 && no % 10 == 2) || rowTableOf(fieldId))
+    if (no > 0 && no < 197 && no % 10 == 2)
         return 1;
-    return CFR::hasFieldAction(fieldId);
+    return rowOrLinkAction(fieldId);
 }
 
 // ---- page 3 ----
@@ -462,16 +466,10 @@ int CFR_3::fieldChanged(int fieldId)
 
 int CFR_3::fieldPopupMenu(int fieldId, kit::Point point)
 {
-    if (rowTableOf(fieldId)) {
-        showRowMenu(fieldId, point);
-        return 1;
-    }
-    if (findLink(fieldId))
-        return CFR::fieldPopupMenu(fieldId, point);
-    return 0;
+    return rowOrLinkPopupMenu(fieldId, point);
 }
 
 int CFR_3::hasFieldAction(int fieldId)
 {
-    return rowTableOf(fieldId) ? 1 : CFR::hasFieldAction(fieldId);
+    return rowOrLinkAction(fieldId);
 }

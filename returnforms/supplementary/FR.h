@@ -94,6 +94,11 @@ public:
     void readChildrenColumn();
 
 protected:
+    // The popup and action of the pages with row tables: the row menu on a row key, the link menu on
+    // a link field, nothing elsewhere.
+    int rowOrLinkPopupMenu(int fieldId, kit::Point point);
+    int rowOrLinkAction(int fieldId);
+
     // Row moves.
     void copyRow(int fromKey, int toKey, const RowTable& t);
     void clearRow(int key, const RowTable& t);
