@@ -1,7 +1,9 @@
 #include "returnforms/appendices/Pages.h"
 
+#include "returnforms/appendices/BBF.h"
 #include "returnforms/appendices/BFU.h"
 #include "returnforms/appendices/BOKALK.h"
+#include "returnforms/appendices/BUF.h"
 #include "returnforms/appendices/Loans.h"
 #include "returnforms/appendices/SB1.h"
 #include "returnforms/appendices/SB2.h"
@@ -16,11 +18,11 @@ constexpr PageRow kPages[] = {
     {540000, "CSB1_1", makePage<CSB1_1>},
     {542000, "CSB2_1", makePage<CSB2_1>},
     {555000, "CBSK_1"},
-    {560000, "CBUFS_1"},
-    {565000, "CBUFH_1"},
-    {570000, "CBUFL_1"},
-    {575000, "CBUFI_1"},
-    {580000, "CBUFP_1"},
+    {560000, "CBUFS_1", makePage<CBUFS_1>},
+    {565000, "CBUFH_1", makePage<CBUFH_1>},
+    {570000, "CBUFL_1", makePage<CBUFL_1>},
+    {575000, "CBUFI_1", makePage<CBUFI_1>},
+    {580000, "CBUFP_1", makePage<CBUFP_1>},
     {585000, "CBN6_1"},
     {585005, "CBN6_2"},
     {586000, "CBR_1"},
@@ -77,7 +79,7 @@ constexpr PageRow kPages[] = {
     {670000, "CANL_1", makePage<CANL_1>},
     {680000, "CSL_1", makePage<CSL_1>},
     {690000, "CRAL_1", makePage<CRAL_1>},
-    {700000, "CBBF_1"},
+    {700000, "CBBF_1", makePage<CBBF_1>},
     {710000, "CBDF_1"},
     {730000, "CBPF_1"},
     {810000, "CBOKALK_1", makePage<CBOKALK_1>},
