@@ -3,6 +3,7 @@
 #include "returnforms/appendices/BBF.h"
 #include "returnforms/appendices/BFU.h"
 #include "returnforms/appendices/BOKALK.h"
+#include "returnforms/appendices/BSK.h"
 #include "returnforms/appendices/BUF.h"
 #include "returnforms/appendices/Loans.h"
 #include "returnforms/appendices/SB1.h"
@@ -17,7 +18,7 @@ constexpr PageRow kPages[] = {
     {530005, "CBJB_2"},
     {540000, "CSB1_1", makePage<CSB1_1>},
     {542000, "CSB2_1", makePage<CSB2_1>},
-    {555000, "CBSK_1"},
+    {555000, "CBSK_1", makePage<CBSK_1>},
     {560000, "CBUFS_1", makePage<CBUFS_1>},
     {565000, "CBUFH_1", makePage<CBUFH_1>},
     {570000, "CBUFL_1", makePage<CBUFL_1>},
