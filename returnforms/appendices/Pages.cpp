@@ -2,6 +2,7 @@
 
 #include "returnforms/appendices/BBF.h"
 #include "returnforms/appendices/BFU.h"
+#include "returnforms/appendices/BJB.h"
 #include "returnforms/appendices/BOKALK.h"
 #include "returnforms/appendices/BSK.h"
 #include "returnforms/appendices/BUF.h"
@@ -14,8 +15,8 @@ namespace {
 // Ascending page ids. A form's class lands by naming its builder in the form's rows.
 constexpr PageRow kPages[] = {
     {270000, "CBSA_1"},
-    {530000, "CBJB_1"},
-    {530005, "CBJB_2"},
+    {530000, "CBJB_1", makePage<CBJB_1>},
+    {530005, "CBJB_2", makePage<CBJB_2>},
     {540000, "CSB1_1", makePage<CSB1_1>},
     {542000, "CSB2_1", makePage<CSB2_1>},
     {555000, "CBSK_1", makePage<CBSK_1>},
