@@ -5,6 +5,7 @@
 #include "returnforms/appendices/BJB.h"
 #include "returnforms/appendices/BOKALK.h"
 #include "returnforms/appendices/BSK.h"
+#include "returnforms/appendices/BSKA.h"
 #include "returnforms/appendices/BUF.h"
 #include "returnforms/appendices/Loans.h"
 #include "returnforms/appendices/SB1.h"
@@ -94,8 +95,8 @@ constexpr PageRow kPages[] = {
     {810035, "CBOKALK_8", makePage<CBOKALK_8>},
     {820000, "CBSU_1"},
     {830000, "CBPFAB_1"},
-    {970000, "CBSKA_1"},
-    {970005, "CBSKA_2"},
+    {970000, "CBSKA_1", makePage<CBSKA_1>},
+    {970005, "CBSKA_2", makePage<CBSKA_2>},
 };
 
 } // namespace
