@@ -8,6 +8,7 @@
 #include "returnforms/appendices/BSKA.h"
 #include "returnforms/appendices/BUF.h"
 #include "returnforms/appendices/Loans.h"
+#include "returnforms/appendices/PrivateCosts.h"
 #include "returnforms/appendices/SB1.h"
 #include "returnforms/appendices/SB2.h"
 
@@ -54,9 +55,9 @@ constexpr PageRow kPages[] = {
     {602000, "CBAAH_1"},
     {603000, "CBBS_1"},
     {613000, "CBFU_1", makePage<CBFU_1>},
-    {616000, "CBPJ_1"},
-    {616005, "CBPJ_2"},
-    {618000, "CBPR_1"},
+    {616000, "CBPJ_1", makePage<CBPJ_1>},
+    {616005, "CBPJ_2", makePage<CBPJ_2>},
+    {618000, "CBPR_1", makePage<CBPR_1>},
     {620000, "CBK10_1"},
     {620005, "CBK10_2"},
     {630000, "CBJA_1"},
