@@ -326,4 +326,26 @@ TEST_F(PropertyUnitTest, Ink1TakesTheUnitTotals)
     EXPECT_DOUBLE_EQ(r.get(102000081), 5000);
 }
 
+TEST_F(PropertyUnitTest, BufiOnACompanyReturnEmptiesTheOtherFieldOfItsPair)
+{
+    using returntest::Num;
+    r.writePage(135000, {{37, Num}, {38, Num}, {42, Num}, {43, Num}, {52, Num}, {53, Num}, {62, Num}, {63, Num},
+                         {77, Num}, {78, Num}, {82, Num}, {83, Num}});
+    r.list().addForm(135, 1, 50, 0, 1, 0);
+    const int i = r.attach(575, 50);
+    CBUFI_1 bufi(&r.list(), 575000, i);
+    type(bufi, I + 7, 1);
+    type(bufi, I + 6, 50000);
+    type(bufi, I + 81, 2);
+    type(bufi, I + 80, 10000);
+    CVtForm ink2(&r.list(), 135000, 1);
+    EXPECT_TRUE(ink2.collectPropertyUnits(135));
+    EXPECT_DOUBLE_EQ(ink2.getFieldValue(135000082), 700);
+    // The alternative box moves the amount and empties the first field.
+    typeText(bufi, I + 910, "X");
+    EXPECT_TRUE(ink2.collectPropertyUnits(135));
+    EXPECT_DOUBLE_EQ(ink2.getFieldValue(135000083), 700);
+    EXPECT_DOUBLE_EQ(ink2.getFieldValue(135000082), 0);
+}
+
 } // namespace
