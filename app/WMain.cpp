@@ -5,6 +5,7 @@
 #include "app/CommandTables.h"
 
 #include "returnforms/appendices/AppendixFieldRules.h"
+#include "returnforms/appendices/BBF.h"
 #include "returnforms/business/BusinessFieldRules.h"
 #include "returnforms/capital/CapitalFieldRules.h"
 #include "returnforms/main/ReturnFormServices.h"
@@ -261,6 +262,10 @@ int applicationMain(const RWCString& commandLine, std::unique_ptr<WMain>& window
     // The wealth list's shares not found in the share table.
     vtFormServices().chooseFromShareTable = [w = window.get()](ShareRecord& row, int firstRow) {
         return chooseFromShareTable(w, 1070, row, firstRow, 1, w->printerDisplay());
+    };
+    // The car-benefit form's cars.
+    bbf::carTableChooser() = [w = window.get()](CarRecord& row, int yearSelector) {
+        return chooseFromCarTable(w, 1071, row, yearSelector, w->printerDisplay());
     };
     // The tax office of a return's first page: its name and address lines.
     vtFormServices().chooseTaxOfficeAddress = [w = window.get()](std::array<RWCString, 3>& lines) {

@@ -1,8 +1,14 @@
 #include "returnforms/appendices/Pages.h"
 
+#include "returnforms/appendices/BBF.h"
 #include "returnforms/appendices/BFU.h"
+#include "returnforms/appendices/BJB.h"
 #include "returnforms/appendices/BOKALK.h"
+#include "returnforms/appendices/BSK.h"
+#include "returnforms/appendices/BSKA.h"
+#include "returnforms/appendices/BUF.h"
 #include "returnforms/appendices/Loans.h"
+#include "returnforms/appendices/PrivateCosts.h"
 #include "returnforms/appendices/SB1.h"
 #include "returnforms/appendices/SB2.h"
 
@@ -11,16 +17,16 @@ namespace {
 // Ascending page ids. A form's class lands by naming its builder in the form's rows.
 constexpr PageRow kPages[] = {
     {270000, "CBSA_1"},
-    {530000, "CBJB_1"},
-    {530005, "CBJB_2"},
+    {530000, "CBJB_1", makePage<CBJB_1>},
+    {530005, "CBJB_2", makePage<CBJB_2>},
     {540000, "CSB1_1", makePage<CSB1_1>},
     {542000, "CSB2_1", makePage<CSB2_1>},
-    {555000, "CBSK_1"},
-    {560000, "CBUFS_1"},
-    {565000, "CBUFH_1"},
-    {570000, "CBUFL_1"},
-    {575000, "CBUFI_1"},
-    {580000, "CBUFP_1"},
+    {555000, "CBSK_1", makePage<CBSK_1>},
+    {560000, "CBUFS_1", makePage<CBUFS_1>},
+    {565000, "CBUFH_1", makePage<CBUFH_1>},
+    {570000, "CBUFL_1", makePage<CBUFL_1>},
+    {575000, "CBUFI_1", makePage<CBUFI_1>},
+    {580000, "CBUFP_1", makePage<CBUFP_1>},
     {585000, "CBN6_1"},
     {585005, "CBN6_2"},
     {586000, "CBR_1"},
@@ -49,9 +55,9 @@ constexpr PageRow kPages[] = {
     {602000, "CBAAH_1"},
     {603000, "CBBS_1"},
     {613000, "CBFU_1", makePage<CBFU_1>},
-    {616000, "CBPJ_1"},
-    {616005, "CBPJ_2"},
-    {618000, "CBPR_1"},
+    {616000, "CBPJ_1", makePage<CBPJ_1>},
+    {616005, "CBPJ_2", makePage<CBPJ_2>},
+    {618000, "CBPR_1", makePage<CBPR_1>},
     {620000, "CBK10_1"},
     {620005, "CBK10_2"},
     {630000, "CBJA_1"},
@@ -77,7 +83,7 @@ constexpr PageRow kPages[] = {
     {670000, "CANL_1", makePage<CANL_1>},
     {680000, "CSL_1", makePage<CSL_1>},
     {690000, "CRAL_1", makePage<CRAL_1>},
-    {700000, "CBBF_1"},
+    {700000, "CBBF_1", makePage<CBBF_1>},
     {710000, "CBDF_1"},
     {730000, "CBPF_1"},
     {810000, "CBOKALK_1", makePage<CBOKALK_1>},
@@ -90,8 +96,8 @@ constexpr PageRow kPages[] = {
     {810035, "CBOKALK_8", makePage<CBOKALK_8>},
     {820000, "CBSU_1"},
     {830000, "CBPFAB_1"},
-    {970000, "CBSKA_1"},
-    {970005, "CBSKA_2"},
+    {970000, "CBSKA_1", makePage<CBSKA_1>},
+    {970005, "CBSKA_2", makePage<CBSKA_2>},
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // A fixture return for the wings' tests: the program's own page definitions of BAS, INK1, K4, K4A,
-// KL, T1, T2, SB1, SB2, FR and BFU (from the build's program folder), small pages of the other attachments
+// KL, T1, T2, SB1, SB2, FR, BFU and the property-tax unit forms (from the build's program folder), small pages of the other attachments
 // with the fields INK1, K4 and K4A read or link to, the sample
 // municipal-tax table, a fake main window with a settings object, and helpers to attach forms.
 // A test target that uses it depends on vt_pages and vt_tables, which fill the program folder.
@@ -39,7 +39,8 @@ public:
         for (const char* f : {"102000.ctl", "102005.ctl", "294000.ctl", "225000.ctl", "225005.ctl", "225010.ctl",
                               "225015.ctl", "215000.ctl", "215005.ctl", "535000.ctl", "540000.ctl", "542000.ctl",
                               "235000.ctl", "220000.ctl", "265000.ctl", "265005.ctl", "265010.ctl",
-                              "265015.ctl", "613000.ctl", "KOMM0801.ARR", "KOMM0802.ARR"}) {
+                              "265015.ctl", "613000.ctl", "560000.ctl", "565000.ctl", "570000.ctl",
+                              "575000.ctl", "580000.ctl", "KOMM0801.ARR", "KOMM0802.ARR"}) {
             std::error_code ec;
             fs::copy_file(fs::path(VT_BIN_DIR) / f, program_ / f, fs::copy_options::overwrite_existing, ec);
             EXPECT_FALSE(ec) << f << ": " << ec.message();
@@ -156,7 +157,6 @@ private:
                       {51, Num}, {54, Num}, {931, Num}, {933, Num}, {970, Chk}});
         page(196010, {{49, Num}, {50, Num}, {73, Num}});
         page(589000, {{52, Num}, {151, Num}, {152, Num}, {201, Num}});
-        page(560000, {{146, Num}, {147, Num}, {911, Chk}, {913, Chk}});
         page(595000, {{47, Num}, {55, Num}});
         page(150000, {{1, Txt}, {10, Chk}, {11, Chk}, {61, Num}, {63, Num}, {65, Num}, {69, Num}, {70, Num},
                       {75, Num}, {77, Num}, {78, Num}, {931, Num}, {933, Num}, {970, Chk}});
