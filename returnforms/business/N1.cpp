@@ -254,7 +254,7 @@ int CN1::hasFieldAction(int fieldId)
 {
     switch (fieldId) {
     case p1(43): case p1(61): case p1(62): case p1(63): case p1(68): case p1(69): case p1(73):
-    case p2(79): case p2(95): case p2(918):
+    case p2(79): case p2(95): case p2(918): case p1(973):
         return 1;
     default: return CVtForm::hasFieldAction(fieldId);
     }
