@@ -227,3 +227,37 @@ TEST_F(N1Test, LinkMenusListAttachedInstancesAndCreateAttachedStatements)
 }
 
 } // namespace
+
+namespace {
+
+// The program's own N1 pages hold every field N1's code reaches: a field missing or of another kind
+// would show the field API's error box.
+TEST(N1ShippedPages, EveryFieldTheCodeReachesIsOnThePages)
+{
+    biztest::BusinessReturn r;
+    for (const char* f : {"150000.ctl", "150005.ctl"}) {
+        std::error_code ec;
+        std::filesystem::copy_file(std::filesystem::path(VT_BIN_DIR) / f, r.programFolder() / f,
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        ASSERT_FALSE(ec) << f;
+    }
+    const int n = r.attach(form::N1, 1);
+    const int own = r.form().getAttachmentNumber(form::N1, n);
+    r.attach(form::N6, own);
+    r.attach(form::BN1, own);
+    r.attach(form::N1A, own);
+    r.attach(form::F1911, own);
+    CN1_1 page1(&r.list(), n1::Page1, n);
+    CN1_2 page2(&r.list(), n1::Page2, n);
+    page1.setFieldText(p1(10), "X");
+    page1.recalculate();
+    page2.recalculate();
+    for (int no : {4, 5, 10, 22, 26, 30, 46, 61, 63, 67, 68, 69, 70, 71, 73, 922, 931})
+        page1.fieldChanged(p1(no));
+    for (int no : {15, 27, 43, 46, 45, 63, 75, 79, 80, 51, 905, 90, 918})
+        page2.fieldChanged(p2(no));
+    for (const auto& b : r.mainWindow.boxes)
+        EXPECT_EQ(std::string(b.text.data()).find("anropas"), std::string::npos) << b.text.data();
+}
+
+} // namespace
