@@ -1,11 +1,13 @@
 #include "returnforms/business/Pages.h"
 
+#include "returnforms/business/N1.h"
+
 namespace {
 
 // Ascending page ids. A form's class lands by naming its builder in the form's rows.
 constexpr PageRow kPages[] = {
-    {150000, "CN1_1"},
-    {150005, "CN1_2"},
+    {150000, "CN1_1", makePage<CN1_1>},
+    {150005, "CN1_2", makePage<CN1_2>},
     {155000, "CN2_1"},
     {155005, "CN2_2"},
     {155010, "CN2_3"},
