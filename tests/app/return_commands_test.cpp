@@ -128,6 +128,8 @@ TEST_F(ReturnCommandsTest, ValuesTypedIntoFormWindowsComeBackAfterSaveCloseAndOp
 
     answerer.pickFile(file);
     command(692);
+    // The opened return shows its form manager.
+    EXPECT_NE(w->activeProjectManager(), nullptr);
     EXPECT_EQ(text(list(), basText), "Kalle Anka");
     EXPECT_EQ(CUxForm(&list(), 0, 0).getFieldValue(inkNumber, 1), 123456);
     EXPECT_EQ(text(list(), inkText), "Paris");
