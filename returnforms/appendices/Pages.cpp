@@ -2,6 +2,8 @@
 
 #include "returnforms/appendices/BFU.h"
 #include "returnforms/appendices/BOKALK.h"
+#include "returnforms/appendices/BSA.h"
+#include "returnforms/appendices/BSU.h"
 #include "returnforms/appendices/Loans.h"
 #include "returnforms/appendices/SB1.h"
 #include "returnforms/appendices/SB2.h"
@@ -10,7 +12,7 @@ namespace {
 
 // Ascending page ids. A form's class lands by naming its builder in the form's rows.
 constexpr PageRow kPages[] = {
-    {270000, "CBSA_1"},
+    {270000, "CBSA_1", makePage<CBSA_1>},
     {530000, "CBJB_1"},
     {530005, "CBJB_2"},
     {540000, "CSB1_1", makePage<CSB1_1>},
@@ -88,7 +90,7 @@ constexpr PageRow kPages[] = {
     {810025, "CBOKALK_6", makePage<CBOKALK_6>},
     {810030, "CBOKALK_7", makePage<CBOKALK_7>},
     {810035, "CBOKALK_8", makePage<CBOKALK_8>},
-    {820000, "CBSU_1"},
+    {820000, "CBSU_1", makePage<CBSU_1>},
     {830000, "CBPFAB_1"},
     {970000, "CBSKA_1"},
     {970005, "CBSKA_2"},
