@@ -9,6 +9,8 @@
 #include "kit/ui/Gateway.h"
 
 #include <memory>
+#include <set>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -421,6 +423,7 @@ void ShareTransactionImport::startShare(const RWCString& name)
     if (form_->formExists(form::BAT, batNumber) && form_->formExists(form::BSA, attachment))
         form_->setParentAttachmentNumber(form::BAT, batNumber, form_->getAttachmentNumber(form::BSA, attachment));
     put(BatName, batNumber, name);
+    batNames_.insert(std::string(name.data()));
 }
 
 void ShareTransactionImport::batStep(bool firstOfShare, const RWCString& year, const RWCString& name,
@@ -430,9 +433,12 @@ void ShareTransactionImport::batStep(bool firstOfShare, const RWCString& year, c
     if (firstOfShare && incomeYear) {
         startShare(name);
     } else if (!firstOfShare && incomeYear) {
-        bool known = false;
-        for (int n = form_->firstInstance(form::BAT); n != 0 && !known; n = form_->nextInstance(form::BAT, n))
-            known = text(BatName, n) == name;
+        if (!batNamesRead_) {
+            for (int n = form_->firstInstance(form::BAT); n != 0; n = form_->nextInstance(form::BAT, n))
+                batNames_.insert(std::string(text(BatName, n).data()));
+            batNamesRead_ = true;
+        }
+        const bool known = batNames_.count(std::string(name.data())) != 0;
         // A share whose BAT stands from before this import still gets a BAT of this import to write to.
         if (!known || batNumber == 0)
             startShare(name);

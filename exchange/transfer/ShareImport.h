@@ -7,6 +7,8 @@
 #include "kit/tools/RWCString.h"
 
 #include <functional>
+#include <set>
+#include <string>
 
 class CForm2Dlist;
 class CUxForm;
@@ -100,4 +102,7 @@ private:
     ShareImportHost host_;
     CUxForm* form_;
     ShareEventNotes notes_;
+    // The share names in the BATs' field 004, read once and kept as the import writes them.
+    std::set<std::string> batNames_;
+    bool batNamesRead_ = false;
 };
