@@ -24,6 +24,8 @@ enum : int {
     ImportFromAccounting = 701,
     ImportYearEndFile = 702,
     ImportSruFiles = 704,
+    ImportShareFile = 706,
+    ImportBrokerFile = 707,
     ExportSru = 708,
     PrintReturn = 712,
     Exit = 714,

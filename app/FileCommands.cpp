@@ -48,6 +48,8 @@ CommandTable fileCommands()
         {cmd::ImportFromAccounting, &WMain::importFromAccounting},
         {cmd::ImportYearEndFile, &WMain::importYearEndFile},
         {cmd::ImportSruFiles, &WMain::importSruFiles},
+        {cmd::ImportShareFile, &WMain::onImportShareFile},
+        {cmd::ImportBrokerFile, &WMain::onImportBrokerFile},
         {cmd::ExportSru, &WMain::exportSru},
     };
     return rows;

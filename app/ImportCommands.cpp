@@ -1,5 +1,6 @@
 // The import commands of the "Import / Export" submenu that read files into the open return: the
-// year-end program's file of the client (702) and last year's SRU files (704).
+// year-end program's file of the client (702), last year's SRU files (704) and the share-depot and
+// broker files (706, 707).
 
 #include "app/WMain.h"
 
@@ -7,6 +8,10 @@
 #include "core/Registry.h"
 #include "core/Settings.h"
 #include "document/VTSaveRetrieveEngine.h"
+#include "exchange/transfer/ShareImport.h"
+#include "forms/model/ReferenceTable.h"
+#include "forms/model/VtForm.h"
+#include "app/PageFactory.h"
 #include "kit/ui/Gateway.h"
 #include "kit/win/Paths.h"
 
@@ -70,10 +75,97 @@ int WMain::onFilesDropped(const std::vector<RWCString>& files)
         engine_->importSie(file);
         document_.modified = 1;
     } else if (extension == ".akt") {
-        notAvailable("Import av aktiedepåfiler");
+        importShareFile(file);
     } else {
         CPublicPart header;
         engine_->openDocument(file, &header, &document_.privatePart, &document_.formList, false);
     }
     return 1;
+}
+
+namespace {
+
+// Builds the page class of the page over the return's list, for the import's recomputations.
+std::unique_ptr<CUxForm> pageObject(int pageId, int instance, CForm2Dlist* list, ReturnFileEngine* engine)
+{
+    CUxForm* page = nullptr;
+    PageEventRoutine routine = nullptr;
+    createPageObject(pageId, instance, page, routine, list, engine);
+    return std::unique_ptr<CUxForm>(page);
+}
+
+} // namespace
+
+int WMain::onImportShareFile(kit::CommandEvent&)
+{
+    kit::FileRequest request;
+    request.owner = handle();
+    request.title = "Hämta aktiefiler";
+    request.filters = {{"Aktie Filer (*.akt)", "*.akt"}};
+    request.folder = settings_ ? settings_->getSieFolder() : RWCString();
+    if (const std::optional<RWCString> file = kit::gateway().chooseFile(request))
+        importShareFile(*file);
+    return 1;
+}
+
+int WMain::onImportBrokerFile(kit::CommandEvent&)
+{
+    kit::FileRequest request;
+    request.owner = handle();
+    request.title = "Hämta aktiefiler";
+    request.filters = {{"Aktie Filer (*.dat)", "*.dat"}};
+    request.folder = settings_ ? settings_->getSieFolder() : RWCString();
+    if (const std::optional<RWCString> file = kit::gateway().chooseFile(request))
+        importBrokerFile(*file);
+    return 1;
+}
+
+bool WMain::isKnownIsin(const RWCString& code)
+{
+    ISINListVRowModel table(1, 550, "ISINKOD.ARR");
+    int row = 0;
+    return table.findByName(row, code);
+}
+
+namespace {
+
+void runShareImport(WMain& window, CForm2Dlist& list, ReturnFileEngine* engine, CSettings* settings,
+                    const RWCString& path, ShareTransactionImport::FileKind kind,
+                    std::function<bool(const RWCString&)> isin)
+{
+    ShareImportHost host;
+    host.setWaitCursor = [&window](bool wait) { window.setWaitCursor(wait); };
+    host.setStatusText = [&window](const RWCString& text) { window.setStatusText(text); };
+    host.recalculatePage = [&list, engine](int pageId, int instance) {
+        if (auto page = pageObject(pageId, instance, &list, engine)) {
+            page->recalculateQuiet();
+            page->leavingPage();
+        }
+    };
+    host.fieldChanged = [&list, engine](int fieldId, int instance) {
+        if (auto page = pageObject(fieldId / 1000, instance, &list, engine))
+            page->fieldChangedQuiet(fieldId);
+    };
+    const bool strict = settings && settings->getInt("alternativ\\felkontrollAktieImport") != 0;
+    ShareTransactionImport run(list, host);
+    run.importFile(path, kind, strict, std::move(isin));
+}
+
+} // namespace
+
+void WMain::importShareFile(const RWCString& path)
+{
+    runShareImport(*this, document_.formList, engine_.get(), settings_.get(), path,
+                   ShareTransactionImport::FileKind::Conversion, {});
+    document_.modified = 1;
+    showProjectManager();
+}
+
+void WMain::importBrokerFile(const RWCString& path)
+{
+    runShareImport(*this, document_.formList, engine_.get(), settings_.get(), path,
+                   ShareTransactionImport::FileKind::Broker,
+                   [this](const RWCString& code) { return isKnownIsin(code); });
+    document_.modified = 1;
+    showProjectManager();
 }

@@ -168,8 +168,9 @@ int WMain::onCommand(kit::CommandEvent& e)
 
 bool WMain::handleCommandLineOption(const RWCString& option, const RWCString& argument)
 {
-    if (kit::foldCase(option) == "/a" && !argument.isNull() && fileExists(argument))
-        notAvailable("Import av aktiedepåfiler");
+    if (option != "/a" || argument.isNull() || !fileExists(argument))
+        return false;
+    importShareFile(argument);
     return true;
 }
 

@@ -93,8 +93,18 @@ public:
     // into the new return.
     int importSruFiles(kit::CommandEvent& e);
     // The first file dropped on the window: an SIE file (".se") is imported into the return, a
-    // share-depot file (".akt") is refused as not there yet, any other file is opened as a return.
+    // share-depot file (".akt") is imported into K4A or BSA and BAT, any other file is opened as a
+    // return.
     int onFilesDropped(const std::vector<RWCString>& files) override;
+    // "Import från aktiedepå" (706, ".akt" files) and the broker's transaction files (707, ".dat"):
+    // a file chosen in "Hämta aktiefiler", then its import.
+    int onImportShareFile(kit::CommandEvent& e);
+    int onImportBrokerFile(kit::CommandEvent& e);
+    // The import of one share-depot file or broker file into the open return.
+    void importShareFile(const RWCString& path);
+    void importBrokerFile(const RWCString& path);
+    // True when the code is in the ISIN table (the table is read for every call).
+    bool isKnownIsin(const RWCString& code);
 
     // ---- Printing the return ----
     // The print menu, the lists of its choice, the output (printer or PDF file), the engines of the

@@ -4,8 +4,10 @@
 #include "returnforms/appendices/BFU.h"
 #include "returnforms/appendices/BJB.h"
 #include "returnforms/appendices/BOKALK.h"
+#include "returnforms/appendices/BSA.h"
 #include "returnforms/appendices/BSK.h"
 #include "returnforms/appendices/BSKA.h"
+#include "returnforms/appendices/BSU.h"
 #include "returnforms/appendices/BUF.h"
 #include "returnforms/appendices/Loans.h"
 #include "returnforms/appendices/PrivateCosts.h"
@@ -16,7 +18,7 @@ namespace {
 
 // Ascending page ids. A form's class lands by naming its builder in the form's rows.
 constexpr PageRow kPages[] = {
-    {270000, "CBSA_1"},
+    {270000, "CBSA_1", makePage<CBSA_1>},
     {530000, "CBJB_1", makePage<CBJB_1>},
     {530005, "CBJB_2", makePage<CBJB_2>},
     {540000, "CSB1_1", makePage<CSB1_1>},
@@ -94,7 +96,7 @@ constexpr PageRow kPages[] = {
     {810025, "CBOKALK_6", makePage<CBOKALK_6>},
     {810030, "CBOKALK_7", makePage<CBOKALK_7>},
     {810035, "CBOKALK_8", makePage<CBOKALK_8>},
-    {820000, "CBSU_1"},
+    {820000, "CBSU_1", makePage<CBSU_1>},
     {830000, "CBPFAB_1"},
     {970000, "CBSKA_1", makePage<CBSKA_1>},
     {970005, "CBSKA_2", makePage<CBSKA_2>},

@@ -1,6 +1,7 @@
 #include "returnforms/capital/Pages.h"
 
 #include "returnforms/capital/BAR.h"
+#include "returnforms/capital/BAT.h"
 #include "returnforms/capital/K1.h"
 #include "returnforms/capital/K11.h"
 #include "returnforms/capital/K2.h"
@@ -53,7 +54,7 @@ constexpr PageRow kPages[] = {
     {230010, "CK11_3", makePage<CK11_3>},
     {240000, "CK2_1", makePage<CK2_1>},
     {240005, "CK2_2", makePage<CK2_2>},
-    {272000, "CBAT_1"},
+    {272000, "CBAT_1", makePage<CBAT_1>},
     {545000, "CBAA_1"},
     {545005, "CBAA_2"},
     {546000, "CBAR_1", makePage<CBAR_1>},

@@ -50,6 +50,8 @@ bool ShareTable::isValidTransactionKind(const RWCString& kind) const
     if (d_.shortSaleKind && (kind == "Fö" || kind == "fö"))
         return true;
     const RWCString up = asciiUpper(kind);
+    if (d_.reverseSplitKind && up == "OS")
+        return true;
     return up == "IB" || up == "SPLIT" || up == "S" || up == "N" || up == "F" || up.isNull();
 }
 

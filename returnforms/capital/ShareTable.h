@@ -41,6 +41,8 @@ struct ShareTableDescriptor {
     bool transferComparesDate;
     // The form's sums after the sales results changed.
     void (*salesTotals)(CVtForm& form);
+    // "OS" (a reverse split) accepted as a kind in any letter case.
+    bool reverseSplitKind = false;
 };
 
 class ShareTable {

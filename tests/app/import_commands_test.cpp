@@ -1,4 +1,5 @@
-// The main window's file imports: the year-end program's file (702), last year's SRU files (704) and
+// The main window's file imports: the year-end program's file (702), last year's SRU files (704), the
+// share-depot files (706, "/a") and
 // files dropped on the window.
 
 #include "app/WMain.h"
@@ -144,4 +145,37 @@ TEST_F(ImportCommandsTest, TheCheckLogsOpenWithoutAPageClass)
     EXPECT_FALSE(w.isFormAvailable(805));
     if (!shipped)
         std::filesystem::remove(page);
+}
+
+TEST_F(ImportCommandsTest, ShareDepotFilesFromTheMenuTheSwitchAndADrop)
+{
+    ImportWindow w(kit::gui::Resources::string(612));
+    settle();
+    const RWCString depot =
+        file("depa.akt", "START\nAktiebeteckning = \"Volvo B\";\nDatum = \"20060110\";\nTransaktion = \"K\";\n"
+                         "Antal = 100;\nPris = 10000;\nSTOP\n");
+    const auto questions = [this] {
+        int n = 0;
+        for (const auto& r : answerer.requests())
+            n += r.text.index("Vill ni importera aktiefil till K4A?") != RW_NPOS;
+        return n;
+    };
+    // "/a" with a missing file does nothing; the menu's file dialog cancelled does nothing.
+    EXPECT_FALSE(w.handleCommandLineOption("/a", depot + "x"));
+    answerer.pickFile(std::nullopt);
+    kit::CommandEvent e(706);
+    w.dispatchCommand(e);
+    EXPECT_TRUE(answerer.fileRequests().back().title == "Hämta aktiefiler");
+    EXPECT_EQ(questions(), 0);
+    // A file chosen, the switch with a file and a dropped ".akt" file each run the import, which
+    // first asks where the transactions go.
+    answerer.pickFile(depot).answer(kit::mb::IdNo, "K4A");
+    w.dispatchCommand(e);
+    EXPECT_EQ(questions(), 1);
+    answerer.answer(kit::mb::IdNo, "K4A");
+    EXPECT_TRUE(w.handleCommandLineOption("/a", depot));
+    EXPECT_EQ(questions(), 2);
+    answerer.answer(kit::mb::IdNo, "K4A");
+    EXPECT_EQ(w.onFilesDropped({depot}), 1);
+    EXPECT_EQ(questions(), 3);
 }

@@ -146,6 +146,8 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     answerer.completeDialog(false).pickFile(std::nullopt);
     answerer.completeDialog(false).pickFile(std::nullopt);
     answerer.completeDialog(false).completeDialog(false).pickFile(std::nullopt);
+    // The share-depot and broker files (706, 707): cancelled.
+    answerer.pickFile(std::nullopt).pickFile(std::nullopt);
     for (int k = 0; k < 9; ++k)
         answerer.completeDialog(false);
     for (const auto* it : items) {
