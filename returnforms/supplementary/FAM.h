@@ -8,6 +8,7 @@
 #include "forms/model/FormNumbers.h"
 #include "forms/model/VtForm.h"
 
+#include <memory>
 #include <vector>
 
 namespace fam {
@@ -49,4 +50,45 @@ private:
 class CFAMD_1 : public CVtForm {
 public:
     using CVtForm::CVtForm;
+};
+
+namespace fam {
+// A member's saved person tax data form (form 900 instance 1), read as it was saved.
+struct MemberTax {
+    CForm2Dlist list;
+    double value(int fieldId) const;
+};
+} // namespace fam
+
+// The household's figures of pages 2 to 4: the open return's own tax calculation (recomputed) and
+// the saved ones of the members listed on page 1.
+class CFAMHousehold : public CVtForm {
+public:
+    using CVtForm::CVtForm;
+    int leavingPage() override { return 0; }
+    int fieldPopupMenu(int, kit::Point) override { return 0; }
+    int hasFieldAction(int) override { return 0; }
+
+protected:
+    bool ownTaxExists() const;
+    // Runs the open return's person tax calculation when it has one.
+    void recomputeOwn();
+    // The member of page 1's row (2..8), when its file reads as this year's return of this version
+    // with a tax calculation; null otherwise.
+    std::unique_ptr<fam::MemberTax> readMember(int row) const;
+};
+
+// Page 2: 60 per cent of the household's income against its taxes, the excess spread over the
+// declarant's tax columns.
+class CFAM_2 : public CFAMHousehold {
+public:
+    using CFAMHousehold::CFAMHousehold;
+    int recalculate() override;
+    void recalcLimit();
+
+private:
+    void calcIncomeRows();
+    void calcTaxRows();
+    void distributeExcess();
+    void applyReductions();
 };

@@ -28,7 +28,7 @@ constexpr PageRow kPages[] = {
     {295000, "CFAX_1"},
     {300000, "C2695_1"},
     {310000, "CFAM_1", makePage<CFAM_1>},
-    {310005, "CFAM_2"},
+    {310005, "CFAM_2", makePage<CFAM_2>},
     {310010, "CFAM_3"},
     {310015, "CFAM_4"},
     {312000, "CFAMNY_1"},

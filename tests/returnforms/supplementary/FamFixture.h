@@ -23,7 +23,7 @@ public:
     FamData()
     {
         namespace fs = std::filesystem;
-        for (const char* f : {"310000.ctl", "315000.ctl", "900000.ctl", "900010.ctl"}) {
+        for (const char* f : {"310000.ctl", "310005.ctl", "315000.ctl", "900000.ctl", "900005.ctl", "900010.ctl"}) {
             std::error_code ec;
             fs::copy_file(fs::path(VT_BIN_DIR) / f, programFolder() / f, fs::copy_options::overwrite_existing, ec);
             EXPECT_FALSE(ec) << f << ": " << ec.message();
@@ -47,15 +47,20 @@ public:
     // A return of the household saved in the data folder: INK1, and FAM and the tax calculation's
     // data form when asked for; its path.
     RWCString saveReturn(const char* name, const char* number, bool withFam = true, bool withTax = true,
-                         std::int32_t version = fam::ReturnVersion)
+                         std::int32_t version = fam::ReturnVersion,
+                         std::initializer_list<std::pair<int, double>> taxValues = {})
     {
         ReturnDocument doc;
         doc.privatePart.setPersonalNo(number);
         doc.formList.addForm(form::INK1, 1, 1, 0, 1, 0);
         if (withFam)
             doc.formList.addForm(form::FAM, 1, 2, 0, 1, 0);
-        if (withTax)
+        if (withTax) {
             doc.formList.addForm(form::SBCU, 1, 3, 0, 1, 0);
+            CVtForm tax(&doc.formList, 900000, 1);
+            for (const auto& [field, value] : taxValues)
+                tax.setFieldValue(field, value, 1);
+        }
         CPublicPart header("veltoran", version, 18);
         const RWCString path = folder + "\\" + name + ".dk7";
         EXPECT_EQ(engine.engine->saveDocument(path, &header, &doc.privatePart, &doc.formList, 0), 1) << name;
