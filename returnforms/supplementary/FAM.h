@@ -92,3 +92,14 @@ private:
     void distributeExcess();
     void applyReductions();
 };
+
+// Page 3: the ceiling of the property tax from 4 per cent of the household's income and a part of
+// its wealth, and the reduction of the tax under that ceiling.
+class CFAM_3 : public CFAMHousehold {
+public:
+    using CFAMHousehold::CFAMHousehold;
+    int recalculate() override;
+    int fieldChanged(int fieldId) override;
+    void calcPropertyTaxCap();
+    double calcWealthPart();
+};

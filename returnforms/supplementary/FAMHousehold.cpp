@@ -6,6 +6,7 @@
 #include "kit/win/Paths.h"
 
 #include <array>
+#include <cmath>
 
 using namespace fam;
 
@@ -169,4 +170,124 @@ void CFAM_2::applyReductions()
     setFieldValue(p2(110), minValue(v(42), v(102)));
     setFieldValue(p2(111), v(42) - v(110));
     setFieldValue(p2(112), v(102) - v(110));
+}
+
+namespace {
+
+constexpr int p3(int no) { return Page3 * 1000 + no; }
+const char* const kNoTaxCalculation =
+    "Ingen skatteberäkning är skapad, skapa en skatteberäkning för att få över värden korrekt";
+const char* const kShareSumText = "Summan av procentsatserna får inte överstiga 100";
+
+} // namespace
+
+int CFAM_3::recalculate()
+{
+    const int result = CVtForm::recalculate();
+    setFieldText(p3(1), getNamn());
+    setFieldText(p3(2), getPersonOrgNummer());
+    calcPropertyTaxCap();
+    return result;
+}
+
+double CFAM_3::calcWealthPart()
+{
+    if (!ownTaxExists())
+        return 0;
+    recomputeOwn();
+    auto own = [&](int id) { return getFieldValue(id, 1); };
+    const double wealth = own(900000049) + own(900000050) + own(900000051);
+    const double allowance = own(900010011);
+    const double property = minValue(3000000, getFieldValue(p3(40)) * getFieldValue(p3(43)) / 100);
+    return 0.04 * 0.15 * positivePart(wealth - allowance - property);
+}
+
+void CFAM_3::calcPropertyTaxCap()
+{
+    auto v = [&](int no) { return getFieldValue(p3(no)); };
+    auto fullRate = [&](bool full) {
+        setFieldText(p3(41), full ? "X" : "");
+        setFieldText(p3(42), full ? "" : "X");
+    };
+    fullRate(true);
+    if (getMainFormNo() == form::INK1) {
+        setFieldValue(p3(140), getFieldValue(102000130, 1));
+        if (isXSet(102000930, 1))
+            fullRate(true);
+        else if (isXSet(102000931, 1))
+            fullRate(false);
+    }
+    if (!ownTaxExists()) {
+        warningMessage(kNoTaxCalculation, kit::mb::Ok, kit::mb::IconExclamation);
+        return;
+    }
+    recomputeOwn();
+    auto own = [&](int id) { return getFieldValue(id, 1); };
+    setFieldValue(p3(10), 0.04 * own(900005002));
+    setFieldValue(p3(11), positivePart(0.04 * own(900005001)));
+    setFieldValue(p3(12), v(10) + v(11));
+    if (auto spouse = readMember(2)) {
+        setFieldValue(p3(20), 0.04 * spouse->value(900005002));
+        setFieldValue(p3(21), positivePart(0.04 * spouse->value(900005001)));
+        setFieldValue(p3(22), v(20) + v(21));
+    } else {
+        for (int no : {20, 21, 22})
+            setFieldValue(p3(no), 0);
+    }
+    double income = 0, capital = 0;
+    for (int row = 3; row <= 8; ++row)
+        if (auto m = readMember(row)) {
+            income += 0.04 * m->value(900005002);
+            capital += positivePart(0.04 * m->value(900005001));
+        }
+    setFieldValue(p3(30), income);
+    setFieldValue(p3(31), capital);
+    setFieldValue(p3(32), income + capital);
+    setFieldValue(p3(40), own(900005121));
+    setFieldValue(p3(43), own(900000134));
+    setFieldValue(p3(34), calcWealthPart());
+    setFieldValue(p3(35), maxValue(2800, v(12) + v(22) + v(32) + v(34)));
+    setFieldValue(p3(60), own(900000133));
+    fullRate(own(900000107) == 1);
+    setFieldValue(p3(144), 0);
+    const bool full = isXSet(p3(41));
+    const double cap = full ? 30000 : 15000;
+    setFieldValue(p3(45), full ? 1.0 : 0.5);
+    setFieldValue(p3(44), minValue(cap, v(45) * v(40) * v(43) / 10000));
+    const double onReturn = std::trunc(minValue(cap, v(45) * v(140) * v(43) / 10000));
+    setFieldValue(p3(144), onReturn > v(44) ? onReturn : 0);
+    setFieldValue(p3(50), v(44));
+    setFieldValue(p3(51), v(35));
+    setFieldValue(p3(52), positivePart(v(50) - v(51)));
+    if (v(144) != 0) {
+        setFieldText(p3(139), "Din fastighetsskatt har reducerats med nya \"takregeln\". Före begränsningen skulle din "
+                              "fastighetsskatt varit: ");
+        setFieldValue(p3(152), v(144) - v(51));
+    } else {
+        setFieldText(p3(139), "");
+        setFieldValue(p3(152), 0);
+    }
+    for (int no : {61, 71, 81})
+        setFieldValue(p3(no), v(52));
+    setFieldValue(p3(62), v(60) / 100 * v(61));
+    setFieldValue(p3(72), v(70) / 100 * v(71));
+    setFieldValue(p3(82), v(80) / 100 * v(81));
+}
+
+int CFAM_3::fieldChanged(int fieldId)
+{
+    const int result = CVtForm::fieldChanged(fieldId);
+    auto v = [&](int no) { return getFieldValue(p3(no)); };
+    if (fieldId == p3(70) || fieldId == p3(80)) {
+        if (v(60) + v(70) + v(80) > 100) {
+            warningMessage(kShareSumText, kit::mb::Ok, kit::mb::IconExclamation);
+            for (int no : {60, 70, 80})
+                setFieldValue(p3(no), 0);
+        }
+        setFieldValue(p3(72), v(70) / 100 * v(71));
+        setFieldValue(p3(82), v(80) / 100 * v(81));
+    } else if (fieldId == p3(90)) {
+        gotoField(930000001, 1);
+    }
+    return result;
 }

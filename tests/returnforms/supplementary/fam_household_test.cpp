@@ -83,3 +83,81 @@ TEST(FamLimit, ExcessTakesAtMostHalfOfTheFirstColumn)
         expectAll(r, {{90, c.r1}, {91, c.c1 - c.r1}, {92, c.left2}, {100, c.r2}, {110, c.r3}, {112, c.rest}});
     }
 }
+
+namespace {
+
+constexpr int p3(int no) { return Page3 * 1000 + no; }
+
+void setOwnTax(FamData& r, std::initializer_list<std::pair<int, double>> values)
+{
+    if (!r.list().findForm(form::SBCU, 1))
+        r.list().addForm(form::SBCU, 1, 60, 0, 1, 0);
+    for (const auto& [field, value] : values)
+        r.set(field, value);
+}
+
+} // namespace
+
+TEST(FamPropertyTax, CeilingAndReductionUnderTheCeilingRule)
+{
+    FamData r;
+    setOwnTax(r, {{900005002, 300000}, {900005001, -1000}, {900000049, 2000000}, {900000050, 1000000},
+                  {900010011, 1500000}, {900005121, 1000000}, {900000134, 100}, {900000107, 1}, {900000133, 50}});
+    r.set(102000130, 2500000);
+    const RWCString spouse =
+        r.saveReturn("make", Spouse, true, true, ReturnVersion, {{900005002, 100000}, {900005001, 50000}});
+    r.text(SpousePath, spouse.data());
+    CFAM_3 page(&r.list(), Page3, 1);
+    page.recalculate();
+    const std::pair<int, double> full[] = {{12, 12000}, {20, 4000}, {21, 2000}, {22, 6000}, {32, 0},
+                                           {34, 3000},  {35, 21000}, {45, 1.0},  {44, 10000}, {144, 25000},
+                                           {52, 0},     {152, 4000}};
+    for (const auto& [no, value] : full)
+        EXPECT_DOUBLE_EQ(r.get(p3(no)), value) << no;
+    EXPECT_EQ(r.str(p3(41)), "X");
+    EXPECT_NE(r.str(p3(139)).index("takregeln"), RW_NPOS);
+
+    // Half rate, no spouse, a ceiling at its floor and the reduction split by owner share.
+    setOwnTax(r, {{900005002, 50000}, {900005001, 0}, {900000049, 0}, {900000050, 0}, {900005121, 2000000},
+                  {900000107, 0}, {900000133, 100}});
+    r.set(102000130, 0);
+    r.text(SpousePath, "");
+    page.recalculate();
+    const std::pair<int, double> half[] = {{22, 0},    {34, 0},     {35, 2800}, {45, 0.5}, {44, 10000},
+                                           {144, 0},   {52, 7200},  {152, 0},   {61, 7200}, {62, 7200}};
+    for (const auto& [no, value] : half)
+        EXPECT_DOUBLE_EQ(r.get(p3(no)), value) << no;
+    EXPECT_EQ(r.str(p3(42)), "X");
+    EXPECT_EQ(r.str(p3(139)), "");
+}
+
+TEST(FamPropertyTax, WithoutTaxCalculationOnlyTheRateFollowsTheReturn)
+{
+    FamData r;
+    r.text(102000931, "X");
+    r.set(102000130, 900000);
+    CFAM_3 page(&r.list(), Page3, 1);
+    page.calcPropertyTaxCap();
+    EXPECT_EQ(r.str(p3(41)), "");
+    EXPECT_EQ(r.str(p3(42)), "X");
+    EXPECT_DOUBLE_EQ(r.get(p3(140)), 900000);
+    ASSERT_EQ(r.mainWindow.boxes.size(), 1u);
+    EXPECT_NE(r.mainWindow.boxes[0].text.index("Ingen skatteberäkning"), RW_NPOS);
+}
+
+TEST(FamPropertyTax, OwnerSharesAboveHundredAreRefused)
+{
+    FamData r;
+    r.set(p3(71), 1000);
+    r.set(p3(81), 1000);
+    CFAM_3 page(&r.list(), Page3, 1);
+    r.set(p3(70), 40);
+    page.fieldChanged(p3(70));
+    EXPECT_DOUBLE_EQ(r.get(p3(72)), 400);
+    r.set(p3(80), 70);
+    page.fieldChanged(p3(80));
+    for (int no : {60, 70, 80, 72, 82})
+        EXPECT_DOUBLE_EQ(r.get(p3(no)), 0) << no;
+    ASSERT_EQ(r.mainWindow.boxes.size(), 1u);
+    EXPECT_EQ(r.mainWindow.boxes[0].text, "Summan av procentsatserna får inte överstiga 100");
+}
