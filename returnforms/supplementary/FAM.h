@@ -57,6 +57,9 @@ namespace fam {
 struct MemberTax {
     CForm2Dlist list;
     double value(int fieldId) const;
+    double corrected(int baseFieldId, int correctionFieldId) const;
+    bool empty(int fieldId) const;
+    bool has(int formNo) const { return list.findForm(formNo, 1) != nullptr; }
 };
 } // namespace fam
 
@@ -102,4 +105,14 @@ public:
     int fieldChanged(int fieldId) override;
     void calcPropertyTaxCap();
     double calcWealthPart();
+};
+
+// Page 4: the household's wealth and the charge on its net assets above the threshold, and the
+// property-tax reduction split by owner shares.
+class CFAM_4 : public CFAMHousehold {
+public:
+    using CFAMHousehold::CFAMHousehold;
+    int recalculate() override;
+    int fieldChanged(int fieldId) override;
+    void calcFamilyWealthTax();
 };

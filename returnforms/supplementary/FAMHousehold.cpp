@@ -35,6 +35,18 @@ double MemberTax::value(int fieldId) const
     return f.getFieldValue(fieldId, 1);
 }
 
+double MemberTax::corrected(int baseFieldId, int correctionFieldId) const
+{
+    CVtForm f(const_cast<CForm2Dlist*>(&list), 0, 0);
+    return f.getCorrectedValue(baseFieldId, correctionFieldId, 1);
+}
+
+bool MemberTax::empty(int fieldId) const
+{
+    CVtForm f(const_cast<CForm2Dlist*>(&list), 0, 0);
+    return f.isFieldEmpty(fieldId, 1) != 0;
+}
+
 bool CFAMHousehold::ownTaxExists() const
 {
     return formExists(form::SBCU, 1);
@@ -288,6 +300,110 @@ int CFAM_3::fieldChanged(int fieldId)
         setFieldValue(p3(82), v(80) / 100 * v(81));
     } else if (fieldId == p3(90)) {
         gotoField(930000001, 1);
+    }
+    return result;
+}
+
+namespace {
+
+constexpr int p4(int no) { return Page4 * 1000 + no; }
+
+} // namespace
+
+int CFAM_4::recalculate()
+{
+    const int result = CVtForm::recalculate();
+    setFieldText(p4(1), getNamn());
+    setFieldText(p4(2), getPersonOrgNummer());
+    // Pages 2 and 3 first, so that their figures are current here.
+    CFAM_2(getFormList(), Page2, 1).recalculate();
+    CFAM_3(getFormList(), Page3, 1).recalculate();
+    calcFamilyWealthTax();
+    return result;
+}
+
+void CFAM_4::calcFamilyWealthTax()
+{
+    auto v = [&](int id) { return getFieldValue(id, 1); };
+    auto own = [&](int no) { return getFieldValue(p4(no)); };
+    double assets = 0, debts = 0, property = 0, charge = 0;
+    if (getMainFormNo() == form::INK1) {
+        assets = std::trunc(getCorrectedValue(102000070, 102000071, 1));
+        debts = std::trunc(getCorrectedValue(102000074, 102000075, 1));
+        setFieldValue(p4(100), v(102000130));
+    }
+    bool propertyFound = false;
+    for (int row = 2; row <= 8; ++row) {
+        auto m = readMember(row);
+        if (!m)
+            continue;
+        if (m->has(form::INK1)) {
+            assets += std::trunc(m->corrected(102000070, 102000071));
+            debts += std::trunc(m->corrected(102000074, 102000075));
+        }
+        if (!m->has(FormNo))
+            continue;
+        // The spouse's property always counts; of the further members only the first one found.
+        if (!m->empty(310010052) && !m->empty(310010044) && (row == 2 || !propertyFound)) {
+            property += std::trunc(m->value(310010045) / 100 * m->value(310010040));
+            propertyFound = true;
+        }
+        if (!m->empty(310005090) && !m->empty(310005091))
+            charge += std::trunc(m->value(310005091));
+    }
+    setFieldValue(p4(12), assets);
+    setFieldValue(p4(22), v(310010060) == 0 ? 0 : own(100));
+    const double columns = std::trunc(v(310005040) + v(310005050) + v(310005060));
+    if (columns > 0) {
+        setFieldValue(p4(60), v(310005040) / columns * 100);
+        setFieldValue(p4(70), v(310005050) / columns * 100);
+        setFieldValue(p4(80), v(310005060) / columns * 100);
+    }
+    const double threshold = isEnsamstaende() || isDodsbo() || isDodsboTidigare() ? 1500000 : 3000000;
+    if (!isFieldEmpty(310005090, 1) && !isFieldEmpty(310005091, 1))
+        setFieldValue(p4(32), v(310005091) + charge);
+    else
+        setFieldValue(p4(32), floorToMultiple(1000, positivePart(own(12) - debts - threshold)) * 0.015);
+    setFieldValue(p4(34), own(12) == 0 ? 0 : own(32) * own(22) / own(12));
+    setFieldValue(p4(40), isFieldEmpty(310010052, 1) && isFieldEmpty(310010152, 1)
+                              ? 0
+                              : maxValue(v(310010052), v(310010152)));
+    const double share = !isFieldEmpty(310010040, 1) && !isFieldEmpty(310010045, 1)
+                             ? v(310010045) / 100 * v(310010040)
+                             : property;
+    setFieldValue(p4(44), share);
+    setFieldValue(p4(51), share);
+    setFieldValue(p4(50), own(40));
+    if (v(310010144) != 0)
+        setFieldValue(p4(51), v(310010045) * own(100) / 100);
+    setFieldValue(p4(52), own(34));
+    // A zero divisor gives 0, never a figure left from an earlier run.
+    setFieldValue(p4(35), own(51) != 0 ? own(50) / own(51) * own(52) : 0);
+    for (int no : {61, 71, 81})
+        setFieldValue(p4(no), own(35));
+    setFieldValue(p4(62), own(60) / 100 * own(61));
+    if (own(70) != 0)
+        setFieldValue(p4(72), own(70) / 100 * own(71));
+    if (own(80) != 0)
+        setFieldValue(p4(82), own(80) / 100 * own(81));
+}
+
+int CFAM_4::fieldChanged(int fieldId)
+{
+    const int result = CVtForm::fieldChanged(fieldId);
+    auto v = [&](int no) { return getFieldValue(p4(no)); };
+    if (fieldId == p4(70) || fieldId == p4(80)) {
+        if (v(60) + v(70) + v(80) > 100) {
+            warningMessage(kShareSumText, kit::mb::Ok, kit::mb::IconExclamation);
+            for (int no : {60, 70, 80})
+                setFieldValue(p4(no), 0);
+        }
+        setFieldValue(p4(72), v(70) / 100 * v(35));
+        setFieldValue(p4(82), v(80) / 100 * v(35));
+    } else if (fieldId == p4(90)) {
+        gotoField(930000001, 1);
+    } else if (fieldId == p4(100)) {
+        calcFamilyWealthTax();
     }
     return result;
 }

@@ -30,7 +30,7 @@ constexpr PageRow kPages[] = {
     {310000, "CFAM_1", makePage<CFAM_1>},
     {310005, "CFAM_2", makePage<CFAM_2>},
     {310010, "CFAM_3", makePage<CFAM_3>},
-    {310015, "CFAM_4"},
+    {310015, "CFAM_4", makePage<CFAM_4>},
     {312000, "CFAMNY_1"},
     {312005, "CFAMNY_2"},
     {312010, "CFAMNY_3"},

@@ -47,7 +47,7 @@ const std::set<std::string> kBuiltClasses = {
     "CK6_1",       "CK6_2",       "CK7_1",       "CK7_2",
     "CK3_1",       "CK8_1",       "CK8_2",       "CK8_3",         "CK9_1",         "CK9_2",    "CK9_3",
     "CK4C_1",      "CK4C_2",      "CK11_1",      "CK11_2",        "CK11_3",        "CBAR_1",
-    "CFAM_1",      "CFAM_2",      "CFAM_3",      "CFAMD_1"};
+    "CFAM_1",      "CFAM_2",      "CFAM_3",      "CFAM_4",      "CFAMD_1"};
 
 // The page ids of the catalogue: per form, its number of pages (ids 0, 5, 10 ... after form x 1000),
 // and the dialog-data pages 931011 and 933011.
@@ -137,8 +137,8 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     // The person's result pages serve four page ids each; the return check has two pages and the
     // reports ten; the depreciation statements have nine pages, the tax statement pages three, the
     // housing-cost calculation and its loans eleven, FR four and BFU one, K1, K2, K5, K6 and K7 nine.
-    // K3, K8, K9, K4C, K11 and BAR thirteen. FAM and FAMD so far four.
-    EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 9u - 3u - 11u - 5u - 9u - 13u - 4u);
+    // K3, K8, K9, K4C, K11 and BAR thirteen. FAM and FAMD five.
+    EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 9u - 3u - 11u - 5u - 9u - 13u - 5u);
     EXPECT_TRUE(formPagesBuilt(102));
     EXPECT_TRUE(formPagesBuilt(294));
     EXPECT_FALSE(formPagesBuilt(150));

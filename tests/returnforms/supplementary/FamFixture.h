@@ -23,7 +23,7 @@ public:
     FamData()
     {
         namespace fs = std::filesystem;
-        for (const char* f : {"310000.ctl", "310005.ctl", "310010.ctl", "315000.ctl", "900000.ctl", "900005.ctl", "900010.ctl"}) {
+        for (const char* f : {"310000.ctl", "310005.ctl", "310010.ctl", "310015.ctl", "315000.ctl", "900000.ctl", "900005.ctl", "900010.ctl"}) {
             std::error_code ec;
             fs::copy_file(fs::path(VT_BIN_DIR) / f, programFolder() / f, fs::copy_options::overwrite_existing, ec);
             EXPECT_FALSE(ec) << f << ": " << ec.message();

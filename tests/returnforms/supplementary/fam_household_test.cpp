@@ -161,3 +161,79 @@ TEST(FamPropertyTax, OwnerSharesAboveHundredAreRefused)
     ASSERT_EQ(r.mainWindow.boxes.size(), 1u);
     EXPECT_EQ(r.mainWindow.boxes[0].text, "Summan av procentsatserna får inte överstiga 100");
 }
+
+namespace {
+
+constexpr int p4(int no) { return Page4 * 1000 + no; }
+
+} // namespace
+
+TEST(FamWealthTax, ChargeAboveTheThresholdInWholeThousands)
+{
+    struct Case {
+        const char* name;
+        double civilStatus;
+        double charge;
+    };
+    const Case cases[] = {{"jointly taxed", 1, 22680}, {"single", 0, 45180}, {"estate", 2, 45180}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FamData r;
+        r.mainWindow.taxpayer.civilstand = c.civilStatus;
+        r.set(102000070, 4512345);
+        r.set(102000130, 500000);
+        r.set(310010060, 50);
+        CFAM_4 page(&r.list(), Page4, 1);
+        page.calcFamilyWealthTax();
+        EXPECT_DOUBLE_EQ(r.get(p4(12)), 4512345);
+        EXPECT_DOUBLE_EQ(r.get(p4(100)), 500000);
+        EXPECT_DOUBLE_EQ(r.get(p4(22)), 500000);
+        EXPECT_DOUBLE_EQ(r.get(p4(32)), c.charge);
+        EXPECT_NEAR(r.get(p4(34)), c.charge * 500000 / 4512345, 0.5);
+    }
+}
+
+TEST(FamWealthTax, ReductionSplitAndItsZeroDivisor)
+{
+    FamData r;
+    r.mainWindow.taxpayer.civilstand = 1;
+    // The spouse's saved FAM holds a property on page 3 and the family's charge on page 2.
+    const RWCString spouse = r.saveReturn("make", Spouse);
+    r.engine.engine->rewriteLinkedReturn(spouse, [](CForm2Dlist& l, std::int32_t) {
+        CVtForm f(&l, 0, 0);
+        f.setFieldValue(310010052, 100, 1);
+        f.setFieldValue(310010044, 3000, 1);
+        f.setFieldValue(310010045, 50, 1);
+        f.setFieldValue(310010040, 800000, 1);
+        f.setFieldValue(102000070, 1000000, 1);
+        return true;
+    });
+    r.text(SpousePath, spouse.data());
+    r.set(102000070, 3000000);
+    r.set(310010052, 2000);
+    r.set(310005040, 30000);
+    r.set(310005050, 10000);
+    CFAM_4 page(&r.list(), Page4, 1);
+    r.set(p4(35), 99);
+    page.calcFamilyWealthTax();
+    EXPECT_DOUBLE_EQ(r.get(p4(12)), 4000000) << "the spouse's assets count";
+    EXPECT_DOUBLE_EQ(r.get(p4(32)), 15000);
+    EXPECT_DOUBLE_EQ(r.get(p4(44)), 400000) << "the spouse's property: 50 % of 800 000";
+    EXPECT_DOUBLE_EQ(r.get(p4(40)), 2000);
+    EXPECT_DOUBLE_EQ(r.get(p4(60)), 75);
+    EXPECT_DOUBLE_EQ(r.get(p4(70)), 25);
+    EXPECT_DOUBLE_EQ(r.get(p4(22)), 0) << "no owned share";
+    EXPECT_DOUBLE_EQ(r.get(p4(35)), 0) << "2000 / 400000 x 0";
+    r.set(310010060, 100);
+    r.set(102000130, 1000000);
+    page.fieldChanged(p4(100));
+    EXPECT_DOUBLE_EQ(r.get(p4(52)), 3750);
+    EXPECT_NEAR(r.get(p4(35)), 2000 / 400000.0 * 3750, 0.5);
+    EXPECT_NEAR(r.get(p4(62)), 0.75 * r.get(p4(35)), 0.5);
+
+    // Without a divisor the result is 0, not the figure of the last run.
+    r.text(SpousePath, "");
+    page.calcFamilyWealthTax();
+    EXPECT_DOUBLE_EQ(r.get(p4(51)), 0);
+    EXPECT_DOUBLE_EQ(r.get(p4(35)), 0);
+}
