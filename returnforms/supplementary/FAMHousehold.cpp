@@ -1,8 +1,10 @@
 // FAM pages 2 to 4: the household's limits from the open return and the members' saved returns.
 #include "returnforms/supplementary/FAM.h"
+#include "returnforms/supplementary/FamilyDialogs.h"
 
 #include "core/AmountMath.h"
 #include "core/Files.h"
+#include "kit/ui/Gateway.h"
 #include "kit/win/Paths.h"
 
 #include <array>
@@ -298,6 +300,9 @@ int CFAM_3::fieldChanged(int fieldId)
         }
         setFieldValue(p3(72), v(70) / 100 * v(71));
         setFieldValue(p3(82), v(80) / 100 * v(81));
+    } else if (fieldId == p3(33)) {
+        DreduktionFastighet dialog(nullptr, *getFormList(), Page3);
+        kit::gateway().runModal(dialog);
     } else if (fieldId == p3(90)) {
         gotoField(930000001, 1);
     }
