@@ -2,6 +2,7 @@
 // None of these readers touches a file's read-only mark: another run may hold the file.
 
 #include "core/Files.h"
+#include "document/DocumentLock.h"
 #include "document/PrivatePart.h"
 #include "document/PublicPart.h"
 #include "document/ReturnDocument.h"
@@ -165,13 +166,23 @@ int CSaveRetrieveEngine::readProjectFromFile(const RWCString& fileName, CForm2Dl
     return loadFile(fileName, &header, &part, &list, 0);
 }
 
+namespace {
+
+// The path of a linked return comes from a return's field, so it may name anything: only a plain
+// file no larger than any return is read.
+bool isLinkableFile(const RWCString& fileName)
+{
+    constexpr std::int64_t kMaxReturnBytes = 64 * 1024 * 1024;
+    return !fileName.isNull() && kit::isRegularFile(fileName) && kit::fileSize(fileName) <= kMaxReturnBytes;
+}
+
+} // namespace
+
 int CSaveRetrieveEngine::readLinkedReturn(const RWCString& fileName, CForm2Dlist& list, std::int32_t& version)
 {
-    // The path comes from a return's field, so it may name anything: only a plain file no larger
-    // than any return, read through the checked archive reader, with no box and no lock.
-    constexpr std::int64_t kMaxReturnBytes = 64 * 1024 * 1024;
+    // Read through the checked archive reader, with no box and no lock.
     version = 0;
-    if (fileName.isNull() || !kit::isRegularFile(fileName) || kit::fileSize(fileName) > kMaxReturnBytes)
+    if (!isLinkableFile(fileName))
         return 0;
     if (!document_.fileName.isNull() && fileName == document_.fileName)
         return 0;
@@ -181,6 +192,28 @@ int CSaveRetrieveEngine::readLinkedReturn(const RWCString& fileName, CForm2Dlist
         return 0;
     version = header.getVersion();
     return 1;
+}
+
+ReturnFileEngine::Rewrite
+CSaveRetrieveEngine::rewriteLinkedReturn(const RWCString& fileName,
+                                         const std::function<bool(CForm2Dlist& list, std::int32_t version)>& change)
+{
+    if (!isLinkableFile(fileName))
+        return Rewrite::NotRead;
+    if ((!document_.fileName.isNull() && fileName == document_.fileName) || isCurrentFile(kit::resolve(fileName)))
+        return Rewrite::Refused;
+    ReturnDocument read;
+    if (!readDocumentFile(fileName, &read.header, &read.privatePart, &read.formList))
+        return Rewrite::NotRead;
+    if (!change(read.formList, read.header.getVersion()))
+        return Rewrite::Declined;
+    DocumentLock lock(fileName);
+    const RWCString refusal = writeRefusal(fileName, lock);
+    lock.release();
+    if (!refusal.isNull())
+        return Rewrite::Refused;
+    return saveDocument(fileName, &read.header, &read.privatePart, &read.formList, 0) ? Rewrite::Written
+                                                                                     : Rewrite::Refused;
 }
 
 int CSaveRetrieveEngine::importFormFromFile(const RWCString& fileName, int formNo, int instance, CForm2Dlist* list)

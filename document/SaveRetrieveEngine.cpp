@@ -500,6 +500,19 @@ int CSaveRetrieveEngine::writeParts(kit::Archive& archive, CPublicPart* header, 
     return writeDocumentParts(archive, header, part, list);
 }
 
+RWCString CSaveRetrieveEngine::writeRefusal(const RWCString& fileName, DocumentLock& lock)
+{
+    const DocumentLock::State state = lock.probe();
+    if (state == DocumentLock::State::held || state == DocumentLock::State::otherHost ||
+        state == DocumentLock::State::unknown)
+        return "Filen " + kit::displayPath(fileName) + " används av " + lock.holderText() + " och kan inte skrivas över.";
+    if (state == DocumentLock::State::unwritable)
+        return "Filen " + kit::displayPath(fileName) + " kan inte låsas: " + lock.failureText();
+    if (fileExists(fileName) && isWriteProtected(fileName))
+        return "Filen " + kit::displayPath(fileName) + " är skrivskyddad och kan inte skrivas över.";
+    return RWCString();
+}
+
 int CSaveRetrieveEngine::saveDocument(const RWCString& fileName, CPublicPart* header, CPrivatePart* part,
                                       CForm2Dlist* list, int makeCurrentFlag)
 {
@@ -519,14 +532,7 @@ int CSaveRetrieveEngine::saveDocument(const RWCString& fileName, CPublicPart* he
     RWCString refusal;
     if (!ownFile) {
         targetLock = std::make_unique<DocumentLock>(fileName);
-        const DocumentLock::State state = targetLock->probe();
-        if (state == DocumentLock::State::held || state == DocumentLock::State::otherHost ||
-            state == DocumentLock::State::unknown)
-            refusal = "Filen " + kit::displayPath(fileName) + " används av " + targetLock->holderText() + " och kan inte skrivas över.";
-        else if (state == DocumentLock::State::unwritable)
-            refusal = "Filen " + kit::displayPath(fileName) + " kan inte låsas: " + targetLock->failureText();
-        else if (fileExists(fileName) && isWriteProtected(fileName))
-            refusal = "Filen " + kit::displayPath(fileName) + " är skrivskyddad och kan inte skrivas över.";
+        refusal = writeRefusal(fileName, *targetLock);
         if (!refusal.isNull())
             targetLock->release();
     }

@@ -165,6 +165,8 @@ public:
     // ---- Other return files ----
     int readProjectFromFile(const RWCString& fileName, CForm2Dlist& list) override;
     int readLinkedReturn(const RWCString& fileName, CForm2Dlist& list, std::int32_t& version) override;
+    Rewrite rewriteLinkedReturn(const RWCString& fileName,
+                                const std::function<bool(CForm2Dlist& list, std::int32_t version)>& change) override;
     // Copies instance (form, instance) of the file into a new instance of the open return; 1 when
     // values were taken over, 0 when nothing was done (the return is then unchanged).
     int importFormFromFile(const RWCString& fileName, int formNo, int instance, CForm2Dlist* list);
@@ -216,6 +218,10 @@ protected:
 
 private:
     enum class Access { refused, writable, readOnly };
+
+    // Why the file may not be written over (held by another run, not lockable, carrying a
+    // read-only mark); empty when it may. The lock is probed, not taken over.
+    static RWCString writeRefusal(const RWCString& fileName, DocumentLock& lock);
 
     int readWithConversion(kit::Archive& archive, CPublicPart* header, CPrivatePart* part, CForm2Dlist* list,
                            int makeCurrent, bool notifyClientRegister);

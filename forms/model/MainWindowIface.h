@@ -9,6 +9,7 @@
 #include "kit/ui/Gateway.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CForm2Dlist;
@@ -68,6 +69,19 @@ public:
         (void)list;
         version = 0;
         return 0;
+    }
+    // What became of a linked return that was to be changed and written back.
+    enum class Rewrite { NotRead, Declined, Refused, Written };
+    // Reads a linked return as readLinkedReturn does, hands its form list and document version to
+    // `change` and, when that answers true, writes the return back with the rules of a save (a new
+    // file put in place of the old one). A file another run holds, one carrying a read-only mark or
+    // the open return's own file is Refused and left as it was. Asks and shows nothing.
+    virtual Rewrite rewriteLinkedReturn(const RWCString& fileName,
+                                        const std::function<bool(CForm2Dlist& list, std::int32_t version)>& change)
+    {
+        (void)fileName;
+        (void)change;
+        return Rewrite::NotRead;
     }
 };
 

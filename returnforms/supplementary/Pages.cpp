@@ -1,6 +1,7 @@
 #include "returnforms/supplementary/Pages.h"
 
 #include "returnforms/supplementary/BuildingDepreciation.h"
+#include "returnforms/supplementary/FAM.h"
 #include "returnforms/supplementary/FR.h"
 #include "returnforms/supplementary/KL.h"
 #include "returnforms/supplementary/LandDepreciation.h"
@@ -26,15 +27,15 @@ constexpr PageRow kPages[] = {
     {292000, "CKOMP_1"},
     {295000, "CFAX_1"},
     {300000, "C2695_1"},
-    {310000, "CFAM_1"},
-    {310005, "CFAM_2"},
-    {310010, "CFAM_3"},
-    {310015, "CFAM_4"},
+    {310000, "CFAM_1", makePage<CFAM_1>},
+    {310005, "CFAM_2", makePage<CFAM_2>},
+    {310010, "CFAM_3", makePage<CFAM_3>},
+    {310015, "CFAM_4", makePage<CFAM_4>},
     {312000, "CFAMNY_1"},
     {312005, "CFAMNY_2"},
     {312010, "CFAMNY_3"},
     {312015, "CFAMNY_4"},
-    {315000, "CFAMD_1"},
+    {315000, "CFAMD_1", makePage<CFAMD_1>},
     {330000, "C1970_1", makePage<C1970_1>},
     {335000, "C4318_1"},
     {337000, "C4350_1"},

@@ -1,0 +1,34 @@
+#include "returnforms/supplementary/FamilyDialogs.h"
+
+#include "core/AmountMath.h"
+#include "forms/model/FormNumbers.h"
+#include "forms/model/VtForm.h"
+
+DreduktionFastighet::DreduktionFastighet(kit::gui::Window* owner, CForm2Dlist& list, int pageThree)
+    : CDialog(owner, ResourceId)
+{
+    for (int id : {103, 104, 106, 107, 108, 110, 112, 140})
+        amounts_[id] = 0;
+    CVtForm probe(&list, 900000, 1);
+    if (!probe.formExists(form::SBCU, 1))
+        return;
+    if (const auto& calculate = vtFormServices().recalculatePersonTax)
+        calculate(list);
+    auto v = [&](int id) { return probe.getFieldValue(id, 1); };
+    amounts_[103] = v(900000049);
+    amounts_[104] = v(900000050);
+    amounts_[106] = v(900000051);
+    amounts_[107] = positivePart(amounts_[103] + amounts_[104] + amounts_[106]);
+    amounts_[108] = v(900010011);
+    const int page = pageThree * 1000;
+    amounts_[110] = minValue(3000000, v(page + 43) * v(page + 40) / 100);
+    amounts_[112] = positivePart(amounts_[107] - amounts_[108] - amounts_[110]);
+    amounts_[140] = amounts_[112] * 0.15;
+}
+
+int DreduktionFastighet::loadFields()
+{
+    for (const auto& [id, value] : amounts_)
+        setField(id, value);
+    return CDialog::loadFields();
+}
