@@ -49,6 +49,8 @@ CommandTable fileCommands()
         {cmd::ImportYearEndFile, &WMain::importYearEndFile},
         {cmd::ImportSruFiles, &WMain::importSruFiles},
         {cmd::ExportSru, &WMain::exportSru},
+        {cmd::SendToDiskette, &WMain::sendReturn, &WMain::returnOpen},
+        {cmd::SendToMail, &WMain::sendReturn, &WMain::returnOpen},
     };
     return rows;
 }
@@ -66,6 +68,11 @@ int WMain::importFromAccounting(kit::CommandEvent&)
     if (auto* engine = dynamic_cast<CVTSaveRetrieveEngine*>(engine_.get()))
         return engine->importFromAccounting();
     return 0;
+}
+
+int WMain::sendReturn(kit::CommandEvent& e)
+{
+    return e.id == cmd::SendToMail ? mailDocument() : copyDocumentToDiskette();
 }
 
 int WMain::printReturn(kit::CommandEvent&)

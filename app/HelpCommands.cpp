@@ -20,6 +20,7 @@ constexpr CommandRow kCommands[] = {
     {cmd::Manual, &WMain::openProgramDocument},
     {cmd::ReturnTechnique, &WMain::openProgramDocument},
     {cmd::DeductionBook, &WMain::openProgramDocument},
+    {cmd::SupportQuestion, &WMain::sendSupportQuestionCommand},
     {cmd::SupportWeb, &WMain::openAddress},
     {cmd::HomePage, &WMain::openAddress},
     {cmd::WhatsNew, &WMain::openProgramDocument},
@@ -79,6 +80,11 @@ int WMain::showInformationBank(kit::CommandEvent&)
     if (helpFiles())
         helpFiles()->showWinHelp(0);
     return 0;
+}
+
+int WMain::sendSupportQuestionCommand(kit::CommandEvent&)
+{
+    return sendSupportQuestion();
 }
 
 int WMain::ignoreCommand(kit::CommandEvent&)
