@@ -3,6 +3,7 @@
 #include "app/HelpFiles.h"
 #include "app/WMain.h"
 
+#include "dialogs/AboutDialog.h"
 #include "forms/window/FormExterior.h"
 
 namespace {
@@ -25,6 +26,7 @@ constexpr CommandRow kCommands[] = {
     {cmd::HomePage, &WMain::openAddress},
     {cmd::WhatsNew, &WMain::openProgramDocument},
     {cmd::Terms, &WMain::openProgramDocument},
+    {cmd::About, &WMain::showAbout},
 };
 
 } // namespace
@@ -85,6 +87,12 @@ int WMain::showInformationBank(kit::CommandEvent&)
 int WMain::sendSupportQuestionCommand(kit::CommandEvent&)
 {
     return sendSupportQuestion();
+}
+
+int WMain::showAbout(kit::CommandEvent&)
+{
+    runAboutDialog(this, programName_, versionText_, revision_, settings_.get(), 0);
+    return 0;
 }
 
 int WMain::ignoreCommand(kit::CommandEvent&)

@@ -136,6 +136,8 @@ public:
     int showInformationBank(kit::CommandEvent& e);
     // 917: a question to the support by mail.
     int sendSupportQuestionCommand(kit::CommandEvent& e);
+    // 922: the about box.
+    int showAbout(kit::CommandEvent& e);
     // A command that does nothing (answers 0).
     int ignoreCommand(kit::CommandEvent& e);
 

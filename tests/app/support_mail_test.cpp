@@ -125,8 +125,9 @@ TEST_F(SupportMailTest, HomePageOpensOnlyAWebAddress)
         answerer.clearRecords();
         EXPECT_EQ(frameCommand(cmd::FrameHomePage), 1);
         ASSERT_EQ(answerer.desktopRequests().size(), c.opened ? 1u : 0u) << c.setting;
-        if (c.opened)
+        if (c.opened) {
             EXPECT_EQ(answerer.desktopRequests()[0].target, c.setting);
+        }
     }
 }
 
@@ -211,4 +212,16 @@ TEST_F(SupportMailTest, NoMailProgramStopsTheReturnMailBeforeAnyCopy)
     EXPECT_EQ(boxes(), std::vector<RWCString>{"Kan inte skicka epost."});
     EXPECT_EQ(tempEntries(), tempBefore);
     EXPECT_FALSE(fs::exists(kit::folders().dataFolder() / "mail-out"));
+}
+
+TEST_F(SupportMailTest, AboutOpensTheAboutBoxWithItsSound)
+{
+    RWCString line;
+    answerer.onDialog([&](kit::DialogProbe& p) { line = p.text(2001); });
+    command(cmd::About);
+    ASSERT_EQ(answerer.requests().size(), 1u);
+    EXPECT_EQ(answerer.requests()[0].caption, "Om");
+    EXPECT_TRUE(line.str().starts_with("Veltoran 2007.4d, ")) << line.data();
+    ASSERT_EQ(answerer.sounds().size(), 1u);
+    EXPECT_TRUE(answerer.sounds()[0].str().ends_with("\\about.wav"));
 }
