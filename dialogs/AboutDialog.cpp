@@ -154,6 +154,7 @@ void DAbout::createLinks()
         const kit::gui::Rect r = host->geometry();
         linkPane->setGeometry({0, 0, r.width(), r.height()});
         linkPane->setCaption(programName_);
+        linkPane->setBackgroundColor(backgroundColor());
         tips.add(id, aboutLinkTooltip(id));
         links_.push_back(std::move(linkPane));
     }
