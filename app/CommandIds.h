@@ -27,6 +27,8 @@ enum : int {
     ImportShareFile = 706,
     ImportBrokerFile = 707,
     ExportSru = 708,
+    SendToDiskette = 710,
+    SendToMail = 711,
     PrintReturn = 712,
     Exit = 714,
     // Redigera
@@ -83,6 +85,7 @@ enum : int {
     Manual = 913,
     ReturnTechnique = 914,
     DeductionBook = 915,
+    SupportQuestion = 917,
     SupportWeb = 918,
     HomePage = 919,
     WhatsNew = 920,
@@ -99,6 +102,10 @@ enum : int {
     // The frame's help: at the active form page (else the contents), and the word search.
     FrameHelp = 10042,
     FrameHelpSearch = 10043,
+    // The frame's support question, home page and test-version notice.
+    FrameSupportQuestion = 10044,
+    FrameHomePage = 10045,
+    FrameTestVersionNotice = 10051,
     // Queries to a child window: the form manager answers 12011; a window with a help topic of its
     // own answers 11002 with 1 and the topic in the event's second value.
     QueryFormManager = 12011,

@@ -51,6 +51,8 @@ CommandTable fileCommands()
         {cmd::ImportShareFile, &WMain::onImportShareFile},
         {cmd::ImportBrokerFile, &WMain::onImportBrokerFile},
         {cmd::ExportSru, &WMain::exportSru},
+        {cmd::SendToDiskette, &WMain::sendReturn, &WMain::returnOpen},
+        {cmd::SendToMail, &WMain::sendReturn, &WMain::returnOpen},
     };
     return rows;
 }
@@ -68,6 +70,11 @@ int WMain::importFromAccounting(kit::CommandEvent&)
     if (auto* engine = dynamic_cast<CVTSaveRetrieveEngine*>(engine_.get()))
         return engine->importFromAccounting();
     return 0;
+}
+
+int WMain::sendReturn(kit::CommandEvent& e)
+{
+    return e.id == cmd::SendToMail ? mailDocument() : copyDocumentToDiskette();
 }
 
 int WMain::printReturn(kit::CommandEvent&)

@@ -28,17 +28,11 @@ public:
     void setInstallationAdressTV(RWCString v) { setSharedString("internet\\installationAdressTV", v); }
     RWCString getKvistbergAdress() { return getSharedString("internet\\kvistbergAdress"); }
     void setKvistbergAdress(RWCString v) { setSharedString("internet\\kvistbergAdress", v); }
-    RWCString getKvistbergEmail() { return getSharedString("internet\\kvistbergEmail"); }
     void setKvistbergEmail(RWCString v) { setSharedString("internet\\kvistbergEmail", v); }
-    RWCString getSupportEmail() { return getSharedString("internet\\supportEmail"); }
     void setSupportEmail(RWCString v) { setSharedString("internet\\supportEmail", v); }
-    RWCString getTekniskSupportEmail() { return getSharedString("internet\\tekniskSupportEmail"); }
     void setTekniskSupportEmail(RWCString v) { setSharedString("internet\\tekniskSupportEmail", v); }
-    RWCString getSupportAdress() { return getSharedString("internet\\supportAdress"); }
     void setSupportAdress(RWCString v) { setSharedString("internet\\supportAdress", v); }
-    RWCString getInfoEmail() { return getSharedString("internet\\infoEmail"); }
     void setInfoEmail(RWCString v) { setSharedString("internet\\infoEmail", v); }
-    RWCString getHemsidaAdress() { return getSharedString("internet\\hemsidaAdress"); }
     void setHemsidaAdress(RWCString v) { setSharedString("internet\\hemsidaAdress", v); }
     RWCString getKonferensAdress() { return getSharedString("internet\\konferensAdress"); }
     void setKonferensAdress(RWCString v) { setSharedString("internet\\konferensAdress", v); }
@@ -58,7 +52,6 @@ public:
     void setKontrollInfomation(int v) { setInt("sakerhetsSystem\\kontrollInfomation", v); }
     RWCString getSkrivare() { return getString("utskrift\\skrivare"); }
     void setSkrivare(RWCString v) { setString("utskrift\\skrivare", v); }
-    RWCString getVersionsId() { return getString("programInformation\\versionsId"); }
     void setVersionsId(RWCString v) { setString("programInformation\\versionsId", v); }
     RWCString getProgramNamn() { return getString("programInformation\\programNamn"); }
     void setProgramNamn(RWCString v) { setString("programInformation\\programNamn", v); }

@@ -3,6 +3,7 @@
 #include "app/HelpFiles.h"
 #include "app/WMain.h"
 
+#include "dialogs/AboutDialog.h"
 #include "forms/window/FormExterior.h"
 
 namespace {
@@ -20,10 +21,12 @@ constexpr CommandRow kCommands[] = {
     {cmd::Manual, &WMain::openProgramDocument},
     {cmd::ReturnTechnique, &WMain::openProgramDocument},
     {cmd::DeductionBook, &WMain::openProgramDocument},
+    {cmd::SupportQuestion, &WMain::sendSupportQuestionCommand},
     {cmd::SupportWeb, &WMain::openAddress},
     {cmd::HomePage, &WMain::openAddress},
     {cmd::WhatsNew, &WMain::openProgramDocument},
     {cmd::Terms, &WMain::openProgramDocument},
+    {cmd::About, &WMain::showAbout},
 };
 
 } // namespace
@@ -78,6 +81,17 @@ int WMain::showInformationBank(kit::CommandEvent&)
 {
     if (helpFiles())
         helpFiles()->showWinHelp(0);
+    return 0;
+}
+
+int WMain::sendSupportQuestionCommand(kit::CommandEvent&)
+{
+    return sendSupportQuestion();
+}
+
+int WMain::showAbout(kit::CommandEvent&)
+{
+    runAboutDialog(this, programName_, versionText_, revision_, settings_.get(), 0);
     return 0;
 }
 

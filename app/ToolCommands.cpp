@@ -40,7 +40,7 @@ int WMain::openAddress(kit::CommandEvent& e)
             address = settings_->getHemsidaAdress();
     }
     // The addresses belong to the installation; without one there is nothing to open.
-    if (address.isNull() || !kit::desktop::openUrl(address))
+    if (address.isNull() || !kit::desktop::openWebPage(address))
         setStatusText("Ingen webbadress är angiven för " + plainMenuText(menu()->text(e.id)) + ".");
     return 1;
 }

@@ -423,6 +423,12 @@ int UXMain::onCommand(kit::CommandEvent& e)
         return showHelpContents();
     case cmd::FrameHelpSearch:
         return showSupportHelp();
+    case cmd::FrameSupportQuestion:
+        return sendSupportQuestion();
+    case cmd::FrameHomePage:
+        return openHomePage();
+    case cmd::FrameTestVersionNotice:
+        return sendTestVersionNotice();
     case framecmd::ToggleToolPalette:
         // The stored value is 1 while the palette is hidden: showing it is the toggle.
         return showToolPalette(settings_ ? static_cast<int>(settings_->getInt("huvudFonster\\verktygslada")) : 1);

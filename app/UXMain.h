@@ -235,6 +235,22 @@ public:
     // registered install folder; otherwise nothing; 1.
     int startEldaProgram(const RWCString& folder);
 
+    // ---- Support mail, support pages and sending the return ----
+    // Each hands its message or address to the desktop and answers 1. Without a mail program, or when
+    // the hand-off fails, the mails show "Kan inte skicka epost.".
+    // A question to the support address ("internet\supportEmail").
+    int sendSupportQuestion();
+    // The support page and the home page of the shared settings (web addresses only).
+    int openSupportPage();
+    int openHomePage();
+    // A copy of the open return attached to a new mail, or copied to drive "a:" (the kit's diskette
+    // folder). The copy is written into a private temporary folder without touching the open return
+    // (name, changes flag, lock, recorded file, register) and removed afterwards.
+    int mailDocument();
+    int copyDocumentToDiskette();
+    // A mail to the test address ("internet\testEmail") telling where a new test version is fetched.
+    int sendTestVersionNotice();
+
     // An information box: the named function is not built yet.
     int notAvailable(const RWCString& what);
 
@@ -291,6 +307,14 @@ protected:
     // Shows page p of the instance at the field in a form window; 0 when nothing was shown.
     virtual int showFormPage(int pageId, int instance, int fieldNo);
     int box(const RWCString& text, unsigned style);
+    // The file name a copy of the open return goes out under: the return's own name, or the program
+    // name + " dokument" + the extension for a return never saved (lower case).
+    RWCString outgoingFileName() const;
+    // Writes the copy into a fresh private folder and runs `use` with its path; the copy and folder
+    // are removed on every path. False when the copy could not be written.
+    bool withTemporaryCopy(const std::function<void(const RWCString&)>& use);
+    // "Programnamn 2007.4" of the settings (the program's own name when the store has none).
+    RWCString programAndVersion() const;
     // Fills the form window's tab rows and navigation tree for the page of the instance.
     void fillFormWindowLists(CFormExterior* w, int pageId, int instance);
     int splashGone(kit::CommandEvent&);

@@ -81,6 +81,8 @@ public:
     int printShownFormInstance(kit::CommandEvent& e);
     // "Skriv ut..." (menu, Ctrl+P, the toolbar's printer): printProject.
     int printReturn(kit::CommandEvent& e);
+    // 710 the open return copied to the diskette, 711 attached to a new mail.
+    int sendReturn(kit::CommandEvent& e);
 
     // ---- Import commands ----
     // The client's file of the family's year-end program: "<SIE folder>\<personal number> <last day
@@ -142,6 +144,10 @@ public:
     int showHelpContentsCommand(kit::CommandEvent& e);
     int showHelpSearchCommand(kit::CommandEvent& e);
     int showInformationBank(kit::CommandEvent& e);
+    // 917: a question to the support by mail.
+    int sendSupportQuestionCommand(kit::CommandEvent& e);
+    // 922: the about box.
+    int showAbout(kit::CommandEvent& e);
     // A command that does nothing (answers 0).
     int ignoreCommand(kit::CommandEvent& e);
 

@@ -67,6 +67,12 @@ RWCString CSettings::getSharedStringOrDefault(RWCString key)
 RWCString CSettings::getFtpAdress() { return getSharedStringOrDefault("internet\\ftpAdress"); }
 RWCString CSettings::getFtpUsername() { return getSharedStringOrDefault("internet\\ftpUsername"); }
 RWCString CSettings::getFtpPassword() { return getSharedStringOrDefault("internet\\ftpPassword"); }
+SHARED_TEXT_GET(KvistbergEmail, "internet\\kvistbergEmail")
+SHARED_TEXT_GET(SupportEmail, "internet\\supportEmail")
+SHARED_TEXT_GET(TekniskSupportEmail, "internet\\tekniskSupportEmail")
+SHARED_TEXT_GET(SupportAdress, "internet\\supportAdress")
+SHARED_TEXT_GET(InfoEmail, "internet\\infoEmail")
+SHARED_TEXT_GET(HemsidaAdress, "internet\\hemsidaAdress")
 SHARED_TEXT_GET(ProxyAdress, "internet\\proxyAdress")
 SHARED_TEXT_GET(ProxyUsername, "internet\\proxyUsername")
 SHARED_TEXT_GET(ProxyPassword, "internet\\proxyPassword")
@@ -76,6 +82,15 @@ RWCString CSettings::getFtpKlientLosenord() { return getSharedStringOrDefault("i
 
 // ---- program store ----
 
+PROGRAM_TEXT_GET(VersionsId, "programInformation\\versionsId")
+void CSettings::setFontGrundfontBlanketter(RWCString face) { setString("typsnitt\\font\\grundfontBlanketter", face); }
+void CSettings::setFontGrundfontBlanketterBildskarm(RWCString face)
+{
+    setString("typsnitt\\font\\grundfontBlanketterBildskarm", face);
+}
+PROGRAM_INT_GET(StrikeoutGrundfontBlanketter, "typsnitt\\strikeout\\grundfontBlanketter")
+PROGRAM_INT_GET(UnderlineGrundfontBlanketter, "typsnitt\\underline\\grundfontBlanketter")
+PROGRAM_INT_GET(ScriptGrundfontBlanketter, "typsnitt\\script\\grundfontBlanketter")
 PROGRAM_TEXT_GET(ExeFilensNamn, "programInformation\\exeFilensNamn")
 PROGRAM_TEXT_GET(RevisionsId, "programInformation\\revisionsId")
 PROGRAM_INT_GET(VersionsTyp, "programInformation\\versionsTyp")

@@ -103,6 +103,13 @@ public:
     RWCString getFtpAdress();
     RWCString getFtpUsername();
     RWCString getFtpPassword();
+    // The maker's addresses (empty until the installation gives them).
+    RWCString getKvistbergEmail();
+    RWCString getSupportEmail();
+    RWCString getTekniskSupportEmail();
+    RWCString getSupportAdress();
+    RWCString getInfoEmail();
+    RWCString getHemsidaAdress();
     RWCString getProxyAdress();
     RWCString getProxyUsername();
     RWCString getProxyPassword();
@@ -114,6 +121,14 @@ public:
     RWCString getSharedStringOrDefault(RWCString key);
 
     // ---- Named settings: program store ----
+    RWCString getVersionsId();
+    // The base fonts of the forms (printed and on screen): face names, and the style values of the
+    // printed group.
+    void setFontGrundfontBlanketter(RWCString face);
+    void setFontGrundfontBlanketterBildskarm(RWCString face);
+    long getStrikeoutGrundfontBlanketter();
+    long getUnderlineGrundfontBlanketter();
+    long getScriptGrundfontBlanketter();
     RWCString getExeFilensNamn();
     RWCString getRevisionsId();
     long getVersionsTyp();

@@ -583,6 +583,17 @@ int CSaveRetrieveEngine::saveDocument(const RWCString& fileName, CPublicPart* he
     return 1;
 }
 
+int CSaveRetrieveEngine::writePlainCopy(const RWCString& fileName)
+{
+    kit::Archive archive(fileName, "wb");
+    int result = writeDocumentParts(archive, &document_.header, &document_.privatePart, &document_.formList);
+    if (!archive.close())
+        result = 0;
+    if (!result)
+        kit::removeFile(fileName);
+    return result;
+}
+
 void CSaveRetrieveEngine::writeBackupCopy()
 {
     if (document_.modified == 0 || !isInBackupFolder(backupFileName_))

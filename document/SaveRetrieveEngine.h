@@ -161,6 +161,10 @@ public:
     // emptied only for the time of the write). Another document than the open return is never
     // written over the open return's file. 1 when written.
     int writeReturnFile(ReturnDocument& document, const RWCString& fileName);
+    // Writes the open return's three parts to a new file (a copy to hand on, e.g. by mail) and nothing
+    // else: the return keeps its name, lock, changes flag, read-only mark and register entry, and the
+    // copy gets no read-only mark. 1 when written; a failed write leaves no file.
+    int writePlainCopy(const RWCString& fileName);
 
     // ---- Other return files ----
     int readProjectFromFile(const RWCString& fileName, CForm2Dlist& list) override;

@@ -194,6 +194,12 @@ bool openUrl(const RWCString& url)
     return kit::gateway().desktop(r);
 }
 
+bool openWebPage(const RWCString& url)
+{
+    const std::string l = lower(std::string(url.view()));
+    return (l.starts_with("http://") || l.starts_with("https://")) && openUrl(url);
+}
+
 bool openDocument(const RWCString& path)
 {
     if (!documentPath(path))

@@ -15,6 +15,9 @@ bool isAllowedUrl(const RWCString& url);
 
 // False for an address of another scheme or when the desktop could not open it.
 bool openUrl(const RWCString& url);
+// A web page only: an http or https address as isAllowedUrl takes it (an address of the shared
+// settings is never used as a mail or other address here).
+bool openWebPage(const RWCString& url);
 // A regular file that is not a program (no execute bit, no program or launcher type, no ELF or "#!"
 // start); false otherwise or when the desktop could not open it.
 bool openDocument(const RWCString& path);

@@ -1,6 +1,7 @@
 #include "core/Files.h"
 #include "core/Settings.h"
 #include "kit/win/Folders.h"
+#include "kit/win/Registry.h"
 #include "kit/win/testing/TempEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -119,4 +120,77 @@ TEST_F(Settings, NamedSettingsDefaults)
     CSettings fresh("2008");
     EXPECT_EQ(fresh.getDataFolder(), getFullPath(""));
     EXPECT_EQ(fresh.getSruBibliotekEtjanst(), getFullPath("") + "\\etjänst");
+}
+
+TEST_F(Settings, NamedAccessorsOfTheAddressesVersionAndBaseFonts)
+{
+    CSettings s("2007");
+    // Text getters: the store and key each reads; nothing stored reads empty.
+    const struct {
+        RWCString (CSettings::*get)();
+        const char* key;
+        bool shared;
+    } texts[] = {
+        {&CSettings::getKvistbergEmail, "internet\\kvistbergEmail", true},
+        {&CSettings::getSupportEmail, "internet\\supportEmail", true},
+        {&CSettings::getTekniskSupportEmail, "internet\\tekniskSupportEmail", true},
+        {&CSettings::getSupportAdress, "internet\\supportAdress", true},
+        {&CSettings::getInfoEmail, "internet\\infoEmail", true},
+        {&CSettings::getHemsidaAdress, "internet\\hemsidaAdress", true},
+        {&CSettings::getProxyAdress, "internet\\proxyAdress", true},
+        {&CSettings::getProxyUsername, "internet\\proxyUsername", true},
+        {&CSettings::getProxyPassword, "internet\\proxyPassword", true},
+        {&CSettings::getVersionsId, "programInformation\\versionsId", false},
+    };
+    for (const auto& t : texts) {
+        EXPECT_TRUE((s.*t.get)().isNull()) << t.key;
+        const RWCString value = RWCString("v-") + t.key;
+        if (t.shared)
+            s.setSharedString(t.key, value);
+        else
+            s.setString(t.key, value);
+        EXPECT_EQ((s.*t.get)(), value) << t.key;
+        // The other store's key of the same name is not read.
+        EXPECT_TRUE((t.shared ? s.getString(t.key) : s.getSharedString(t.key)).isNull()) << t.key;
+    }
+
+    const struct {
+        long (CSettings::*get)();
+        const char* key;
+    } numbers[] = {
+        {&CSettings::getStrikeoutGrundfontBlanketter, "typsnitt\\strikeout\\grundfontBlanketter"},
+        {&CSettings::getUnderlineGrundfontBlanketter, "typsnitt\\underline\\grundfontBlanketter"},
+        {&CSettings::getScriptGrundfontBlanketter, "typsnitt\\script\\grundfontBlanketter"},
+    };
+    for (const auto& n : numbers) {
+        EXPECT_EQ((s.*n.get)(), 0) << n.key;
+        s.setString(n.key, "ingen siffra");
+        EXPECT_EQ((s.*n.get)(), 0) << n.key;
+        s.setInt(n.key, 186);
+        EXPECT_EQ((s.*n.get)(), 186) << n.key;
+    }
+
+    // Setters create their key; an empty face name is stored, not deleted.
+    s.setFontGrundfontBlanketter("Arial");
+    EXPECT_EQ(s.getString("typsnitt\\font\\grundfontBlanketter"), RWCString("Arial"));
+    s.setFontGrundfontBlanketterBildskarm("Helv");
+    EXPECT_EQ(s.getString("typsnitt\\font\\grundfontBlanketterBildskarm"), RWCString("Helv"));
+    s.setFontGrundfontBlanketter("");
+    EXPECT_TRUE(kit::Registry::keyExists(kit::RegRoot::currentUser,
+                                         "software\\malmqvistdata\\test_core2007\\typsnitt\\font\\grundfontBlanketter"));
+    s.setFilNamnFormat("%N %P");
+    EXPECT_EQ(s.getString("filNamn\\filNamnFormat"), RWCString("%N %P"));
+}
+
+TEST_F(Settings, TheProxyPasswordLivesOnlyInTheSecretStore)
+{
+    CSettings s("2007");
+    s.setSharedString("internet\\proxyPassword", "proxy-hemlis-93");
+    EXPECT_EQ(s.getProxyPassword(), RWCString("proxy-hemlis-93"));
+    kit::Registry::close();
+    std::string bytes = kit::testing::TempEnvironment::readFile(env.registryFile());
+    bytes += kit::testing::TempEnvironment::readFile(env.registryFile().string() + "-wal");
+    EXPECT_EQ(bytes.find("proxy-hemlis-93"), std::string::npos);
+    EXPECT_FALSE(kit::testing::TempEnvironment::readFile(env.dataFolder() / "secrets").empty());
+    EXPECT_EQ(CSettings("2007").getProxyPassword(), RWCString("proxy-hemlis-93"));
 }

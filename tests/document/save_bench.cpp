@@ -5,6 +5,7 @@
 //   bench_document --benchmark_filter=OpenAndSaveAs --benchmark_repetitions=5
 
 #include "returnforms/testing/DocumentFixture.h"
+#include "kit/win/Files.h"
 
 #include <benchmark/benchmark.h>
 
@@ -133,6 +134,45 @@ void OpenAndSaveAs(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(kit::fileSize(source));
 }
 BENCHMARK(OpenAndSaveAs)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The private copy a mail or the diskette gets (the open return written as it stands into a fresh temp
+// folder, then removed) beside a plain save of the same open return. "ratio_to_save" is copy over save.
+//
+//   bench_document --benchmark_filter=TemporaryCopy --benchmark_repetitions=5
+void TemporaryCopyBesideSave(benchmark::State& state)
+{
+    Setup& s = setup();
+    const int instances = static_cast<int>(state.range(0));
+    const RWCString source = s.file(instances);
+    Document d;
+    if (source.isNull() || d.open(source) != 1) {
+        state.SkipWithError("no return to open");
+        return;
+    }
+    std::chrono::duration<double> copy{0}, save{0};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const RWCString folder = kit::createTempFolder("xx");
+        const RWCString path = folder + "\\stor.dk7";
+        if (d.engine->writePlainCopy(path) != 1)
+            state.SkipWithError("copy failed");
+        kit::removeFile(path);
+        kit::removeFolder(folder);
+        const auto t1 = Clock::now();
+        d.modified = 1;
+        if (d.engine->save() != 1)
+            state.SkipWithError("save failed");
+        const auto t2 = Clock::now();
+        copy += t1 - t0;
+        save += t2 - t1;
+    }
+    d.engine->closeCurrentFile();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["copy_ms"] = 1000.0 * copy.count() / n;
+    state.counters["save_ms"] = 1000.0 * save.count() / n;
+    state.counters["ratio_to_save"] = save.count() > 0 ? copy.count() / save.count() : 0.0;
+}
+BENCHMARK(TemporaryCopyBesideSave)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

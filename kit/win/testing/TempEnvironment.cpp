@@ -125,4 +125,20 @@ FileSizeLimit::~FileSizeLimit()
     std::signal(SIGXFSZ, oldHandler_);
 }
 
+ScopedVariable::ScopedVariable(const std::string& name, const std::string& value) : name_(name)
+{
+    const char* old = std::getenv(name.c_str());
+    had_ = old != nullptr;
+    old_ = old ? old : "";
+    ::setenv(name.c_str(), value.c_str(), 1);
+}
+
+ScopedVariable::~ScopedVariable()
+{
+    if (had_)
+        ::setenv(name_.c_str(), old_.c_str(), 1);
+    else
+        ::unsetenv(name_.c_str());
+}
+
 } // namespace kit::testing

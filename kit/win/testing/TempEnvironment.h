@@ -71,4 +71,18 @@ private:
     void (*oldHandler_)(int) = nullptr;
 };
 
+// While it lives, one environment variable holds the value given (the old value comes back after).
+// With PATH pointed at an empty folder, the desktop's tools (a mail program's hand-off) are missing.
+class ScopedVariable {
+public:
+    ScopedVariable(const std::string& name, const std::string& value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::string name_, old_;
+    bool had_ = false;
+};
+
 } // namespace kit::testing
