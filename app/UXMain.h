@@ -38,6 +38,7 @@ class CHelpFiles;
 class CFormExterior;
 class CTreeCtrl;
 class CUxProjectManager;
+class CNavigationTree;
 namespace kit::gui {
 class zTreeItem;
 }
@@ -85,7 +86,10 @@ public:
     virtual RWCString getApplicationText(int index);
     virtual int getApplicationFlag(int index);
     virtual int printProject() { return 0; }
+    // The menu's form commands after a new instance or a closed return; the frame's own does nothing.
     virtual void rebuildProjectPane(int) {}
+    // The command enabled when the tree holds its form's code, else disabled.
+    void refreshProjectPaneItem(int command, const CNavigationTree& tree);
     // The page factory; the frame's own version makes no pages (both outputs null).
     virtual void createPage(int pageId, int instance, CUxForm*& page, PageEventRoutine& routine, CForm2Dlist* list);
     // The form a new instance of the form is attached to, by the return's main form; 0: free-standing.

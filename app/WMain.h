@@ -37,6 +37,9 @@ public:
     // Recalculates each tax calculation of the return whose data form exists (this year's, then
     // next year's person calculation), so that what depends on the main form is current.
     void onMainFormChanged() override;
+    // The form commands enabled by the return's allowed-forms tree and corrected by its kind; 702
+    // when the client's year-end file exists.
+    void rebuildProjectPane(int) override;
     // The pages and forms that depend on a page just created are recalculated quietly.
     void onPageChanged(int pageId) override;
     // The frame's caption with the name the instance holds (": <name>") for forms with a name field.

@@ -8,8 +8,10 @@
 #include "forms/model/UxForm.h"
 #include "forms/window/FormExterior.h"
 #include "forms/window/ToolPalette.h"
+#include "core/Registry.h"
 #include "kit/gui/PopupMenu.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -259,6 +261,81 @@ TEST_F(FrameElementsTest, CaptionsCarryTheInstancesName)
     w->getFormCaption(main, 102, 1);
     w->UXMain::getFormCaption(plain, 102, 1);
     EXPECT_EQ(main, plain);
+}
+
+} // namespace
+
+namespace {
+
+class PaneMain : public EveryFormBuilt {
+public:
+    using EveryFormBuilt::EveryFormBuilt;
+    ReturnDocument& doc() { return document_; }
+};
+
+TEST_F(FrameElementsTest, FormCommandsFollowTheKindOfTheReturn)
+{
+    w.reset();
+    auto owned = std::make_unique<PaneMain>(kit::gui::Resources::string(612));
+    PaneMain& m = *owned;
+    w = std::move(owned);
+    settle();
+    const auto enabled = [&](int id) { return m.menu()->isEnabled(id); };
+    const struct {
+        int mainForm;
+        std::vector<int> on, off;
+    } cases[] = {
+        {102, {801, 811, 868}, {748, 780, 789}},
+        {135, {791, 811, 868}, {801, 776, 808}},
+        {140, {791, 811, 869}, {748, 789, 808}},
+        {190, {780, 808, 791}, {811, 795, 748}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mainForm);
+        m.doc().formList.deleteAll();
+        m.doc().formList.addForm(c.mainForm, 1, 1, 0, 1, 0);
+        // The opposite state first: the corrections win whatever the tree says.
+        for (const int id : c.on)
+            m.enableCommand(id, false);
+        for (const int id : c.off)
+            m.enableCommand(id, true);
+        m.rebuildProjectPane(0);
+        for (const int id : c.on)
+            EXPECT_TRUE(enabled(id)) << id;
+        for (const int id : c.off)
+            EXPECT_FALSE(enabled(id)) << id;
+    }
+    // Without a main form nothing changes.
+    m.doc().formList.deleteAll();
+    m.enableCommand(801, false);
+    m.enableCommand(748, true);
+    m.rebuildProjectPane(0);
+    EXPECT_FALSE(enabled(801));
+    EXPECT_TRUE(enabled(748));
+}
+
+TEST_F(FrameElementsTest, YearEndImportIsEnabledByAnExistingFile)
+{
+    w.reset();
+    auto owned = std::make_unique<PaneMain>(kit::gui::Resources::string(612));
+    PaneMain& m = *owned;
+    w = std::move(owned);
+    settle();
+    m.doc().privatePart.setPersonalNo("191212-1212");
+    m.doc().privatePart.setRakenskapsar("20070101-20071231");
+    m.enableCommand(702, false);
+    m.rebuildProjectPane(0);
+    EXPECT_FALSE(m.menu()->isEnabled(702));   // the year-end program is not installed
+
+    CRegistry().setValue(m.settings()->getMakerKey() + "\\pelarn2007\\mappar\\program", "/opt/pelarn");
+    const std::filesystem::path sie = kit::folders().dataFolder() / "sie";
+    std::filesystem::create_directories(sie);
+    m.settings()->setString("mappar\\sie", kit::pathText(sie));
+    m.rebuildProjectPane(0);
+    EXPECT_FALSE(m.menu()->isEnabled(702));   // no file yet
+    std::ofstream(kit::displayPath(m.getYearEndFileName()).data()) << "#FLAGGA 0\n";
+    m.rebuildProjectPane(0);
+    EXPECT_TRUE(m.menu()->isEnabled(702));
 }
 
 } // namespace

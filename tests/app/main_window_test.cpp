@@ -161,13 +161,15 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     settle();
     EXPECT_FALSE(w.quitPosted());
 
-    // The menu bar's items and the toolbar's buttons reach the same handlers.
+    // The menu bar's items and the toolbar's buttons reach the same handlers (the form items are
+    // disabled here: this program folder has no allowed-forms trees).
     reached.clear();
-    ASSERT_TRUE(triggerMenuItem(w, 758));
+    answerer.completeDialog(false);
+    ASSERT_TRUE(triggerMenuItem(w, 698));
     answerer.completeDialog(false);
     w.toolbar()->button(723)->click();
     settle();
-    EXPECT_EQ(reached, (std::vector<int>{758, 723}));
+    EXPECT_EQ(reached, (std::vector<int>{698, 723}));
 
     // The form items open their forms through the main window's rules: INK1 came first and made the
     // return a person's return.
