@@ -121,6 +121,9 @@ public:
 
     RWCString messageText(int number) override { return frame_.getApplicationText(number); }
     void showStatus(const RWCString& text) override { frame_.setStatusText(text); }
+    void showCursor(int kind) override { frame_.setWaitCursor(kind == enginecursor::Busy); }
+    // An opened or changed return: the form commands follow its kind.
+    void showProjectTree(int mainFormNo) override { frame_.rebuildProjectPane(mainFormNo); }
     void updateCaption() override { frame_.updateFrameCaption(); }
     int ownerCommand(kit::CommandEvent& event) override { return frame_.onCommand(event); }
     void providePage(int pageId, int instance, CUxForm*& page, zEvH*& handler, CForm2Dlist* list) override

@@ -5,6 +5,8 @@
 
 #include "app/FrameSettings.h"
 #include "app/ProjectManager.h"
+#include "document/SaveRetrieveEngine.h"
+#include "forms/model/FormSupport.h"
 #include "forms/model/UxForm.h"
 #include "forms/window/FormExterior.h"
 #include "forms/window/ToolPalette.h"
@@ -312,6 +314,29 @@ TEST_F(FrameElementsTest, FormCommandsFollowTheKindOfTheReturn)
     m.rebuildProjectPane(0);
     EXPECT_FALSE(enabled(801));
     EXPECT_TRUE(enabled(748));
+}
+
+TEST_F(FrameElementsTest, OpeningAReturnSetsTheFormCommandsByItsKind)
+{
+    w.reset();
+    auto owned = std::make_unique<PaneMain>(kit::gui::Resources::string(612));
+    PaneMain& m = *owned;
+    w = std::move(owned);
+    settle();
+    // A company return saved, then a person return in the window.
+    m.doc().formList.deleteAll();
+    m.doc().formList.addForm(135, 1, 1, 0, 1, 0);
+    const RWCString file = folder + "\\bolag.dk7";
+    ASSERT_EQ(m.engine()->saveDocument(file, &m.doc().header, &m.doc().privatePart, &m.doc().formList, 0), 1);
+    m.doc().formList.deleteAll();
+    m.doc().formList.addForm(102, 1, 1, 0, 1, 0);
+    m.rebuildProjectPane(0);
+    ASSERT_TRUE(m.menu()->isEnabled(801));
+
+    ASSERT_EQ(m.engine()->openDocument(file, &m.doc().header, &m.doc().privatePart, &m.doc().formList, false), 1);
+    EXPECT_EQ(findMainForm(m.doc().formList, 1), 135);
+    EXPECT_FALSE(m.menu()->isEnabled(801));
+    EXPECT_TRUE(m.menu()->isEnabled(791));
 }
 
 TEST_F(FrameElementsTest, YearEndImportIsEnabledByAnExistingFile)
