@@ -81,3 +81,80 @@ void WMain::onMainFormChanged()
         page.recalculate();
     }
 }
+
+void WMain::onPageChanged(int pageId)
+{
+    switch (pageId) {
+    case 102000:
+        recalculateCapitalPages();
+        recalculatePersonReturn(0);
+        return;
+    case 135000: recalculatePageInstances(135005); return;
+    case 150000:
+        for (const int p : {585000, 185000, 150005, 275005, 280015})
+            recalculatePageInstances(p);
+        return;
+    case 155000:
+        for (const int p : {585000, 185000})
+            recalculatePageInstances(p);
+        return;
+    case 155005:
+        // BN6 once before and once after the N1A and N2A pages it sums.
+        for (const int p : {585000, 185000, 155015, 275005, 280015, 585000})
+            recalculatePageInstances(p);
+        return;
+    case 160000: recalculateCapitalPages(); return;
+    case 185000:
+    case 185005: recalculatePageInstances(585000); return;
+    case 190000: recalculateFoundationReturn(0); return;
+    case 930000: case 932000: case 934000: case 936000: case 938000: case 940000: case 955000: case 980000:
+    case 981000: case 983000: case 984000: case 985000: case 986000: case 990000: case 991000:
+        onMainFormChanged();
+        return;
+    default: return;
+    }
+}
+
+void WMain::recalculateCapitalPages()
+{
+    for (const int p : {225005, 225000, 198005, 199000, 240000})
+        recalculatePageInstances(p);
+}
+
+void WMain::recalculatePersonReturn(int mainPage)
+{
+    if (isFormFlag20000Set(102, 1))
+        return;
+    recalculatePageInstances(585000);
+    recalculatePageInstances(185000);
+    for (const int f : {275, 280, 150, 155})
+        recalculateForm(f);
+    recalculatePageInstances(160000);
+    recalculatePageInstances(310015);
+    if (mainPage == 1)
+        recalculatePageInstances(102000);
+    setFormFlag20000(102, 1, 1);
+}
+
+void WMain::recalculateFoundationReturn(int mainPage)
+{
+    if (isFormFlag20000Set(190, 1))
+        return;
+    recalculatePageInstances(585000);
+    recalculatePageInstances(185000);
+    for (const int f : {275, 280, 150, 155})
+        recalculateForm(f);
+    if (mainPage == 1)
+        recalculateForm(190);
+    setFormFlag20000(190, 1, 1);
+}
+
+void WMain::recalculateCompanyReturn(int)
+{
+    recalculateForm(135);
+}
+
+void WMain::recalculatePartnershipReturn(int)
+{
+    recalculateForm(140);
+}

@@ -180,6 +180,19 @@ int treeNameField(int formNo)
 
 } // namespace
 
+void WMain::getFormCaption(RWCString& out, int formNo, int instance)
+{
+    UXMain::getFormCaption(out, formNo, instance);
+    // The tree's table of name fields, without K10A: its caption stays plain.
+    const int field = formNo == 207 ? 0 : treeNameField(formNo);
+    if (!field)
+        return;
+    RWCString name;
+    CUxForm(&document_.formList, 0, 0).getFieldText(name, field, instance);
+    if (!name.isNull())
+        out = out + ": " + name;
+}
+
 void WMain::getFormInstanceTreeInfo(int formNo, int instance, int& kind, kit::gui::Color& colour, RWCString& text,
                                     int& markedForPrint, int& markedFinished)
 {

@@ -13,6 +13,7 @@
 #include "forms/model/Catalogue.h"
 #include "forms/window/FormExterior.h"
 #include "kit/gui/Display.h"
+#include "kit/gui/PopupMenu.h"
 #include "kit/gui/Resources.h"
 #include "kit/tools/CodePage.h"
 #include "kit/win/Files.h"
@@ -23,7 +24,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <iostream>
+#include <utility>
 
 namespace {
 
@@ -90,6 +93,7 @@ UXMain::~UXMain()
     }
     closeDocument();
     backupTimer_.reset();
+    welcomeTicker_.reset();
     // A clean end leaves nothing to recover: this run's copy and record go, other runs' stay.
     if (settings_ && !printRun_) {
         endRecovery(*settings_, backupFileName_);
@@ -117,6 +121,9 @@ public:
 
     RWCString messageText(int number) override { return frame_.getApplicationText(number); }
     void showStatus(const RWCString& text) override { frame_.setStatusText(text); }
+    void showCursor(int kind) override { frame_.setWaitCursor(kind == enginecursor::Busy); }
+    // An opened or changed return: the form commands follow its kind.
+    void showProjectTree(int mainFormNo) override { frame_.rebuildProjectPane(mainFormNo); }
     void updateCaption() override { frame_.updateFrameCaption(); }
     int ownerCommand(kit::CommandEvent& event) override { return frame_.onCommand(event); }
     void providePage(int pageId, int instance, CUxForm*& page, zEvH*& handler, CForm2Dlist* list) override
@@ -323,6 +330,7 @@ void UXMain::initialize()
             }
         }
         backupTimer_ = std::make_unique<kit::gui::Timer>(this, &UXMain::backupTimer, 300000);
+        welcomeTicker_ = std::make_unique<kit::gui::Timer>(this, &UXMain::welcomeTick, 100);
     }
 
     if (splash_)
@@ -432,6 +440,8 @@ int UXMain::onCommand(kit::CommandEvent& e)
     case framecmd::ToggleToolPalette:
         // The stored value is 1 while the palette is hidden: showing it is the toggle.
         return showToolPalette(settings_ ? static_cast<int>(settings_->getInt("huvudFonster\\verktygslada")) : 1);
+    case 10056:
+        return setFullScreen(settings_ && settings_->getInt("huvudFonster\\fullSkarmslage") != 0);
     case 13002:
         splash_ = nullptr;
         return 1;
@@ -748,6 +758,7 @@ void UXMain::showToolbar(int p)
         else
             topBand_->hide();
     }
+    refitActiveChild();
     if (const int c = getApplicationFlag(6); c && menu())
         menu()->check(c, p != 0);
     if (settings_)
@@ -763,10 +774,24 @@ void UXMain::showStatusLine(int p)
         else
             bottomBand_->hide();
     }
+    refitActiveChild();
     if (const int c = getApplicationFlag(7); c && menu())
         menu()->check(c, p != 0);
     if (settings_)
         settings_->setInt("huvudFonster\\statusRad", p ? 0 : 1);
+}
+
+void UXMain::refitActiveChild()
+{
+    if (elementBatch_) {
+        pendingRefit_ = true;
+        return;
+    }
+    // The form manager lays its lists out for the client area it was built in: it is built anew.
+    if (activeProjectManager())
+        showProjectManager();
+    if (kit::gui::zMDIChildFrame* child = activeChild())
+        child->maximize();
 }
 
 int UXMain::showWindowElement(int flagIndex, const char* settingKey, int p)
@@ -778,6 +803,141 @@ int UXMain::showWindowElement(int flagIndex, const char* settingKey, int p)
         if (RWCString(settingKey) == "huvudFonster\\blanketthanterare")
             settings_->setInt("projektHanteraren\\infoTyp", p ? 605 : 606);
     }
+    switch (flagIndex) {
+    case 8: case 9: case 27: case 28: case 30:
+        // The form window reads its rows and tree when it is built.
+        rebuildActiveFormWindow();
+        break;
+    case 23:
+        if (activeProjectManager())
+            showProjectManager();
+        break;
+    default: break;
+    }
+    return 1;
+}
+
+int UXMain::setFullScreen(bool on)
+{
+    static const char* const keys[8] = {"huvudFonster\\verktygslada",   "huvudFonster\\verktygsRad",
+                                        "huvudFonster\\statusRad",      "huvudFonster\\sidflikRad",
+                                        "huvudFonster\\serieflikRad",   "huvudFonster\\blankettflikRad",
+                                        "huvudFonster\\nummerflikRad",  "huvudFonster\\navigeringsTrad"};
+    suspendRedraw(true);
+    zMDIAppFrame::setFullScreen(on);
+    int shown[8] = {};
+    if (on) {
+        for (int i = 0; i < 8; ++i)
+            fullScreenShown_[i] = settings_ && settings_->getInt(keys[i]) != 0 ? 0 : 1;
+        if (settings_)
+            settings_->setInt("huvudFonster\\verktygsladaFlik", 3);
+        shown[0] = 1;
+        for (int i = 1; i < 8; ++i)
+            shown[i] = 0;
+    } else {
+        std::copy(std::begin(fullScreenShown_), std::end(fullScreenShown_), shown);
+    }
+    ++elementBatch_;
+    showToolPalette(shown[0]);
+    showToolbar(shown[1]);
+    showStatusLine(shown[2]);
+    showWindowElement(8, keys[3], shown[3]);
+    showWindowElement(30, keys[4], shown[4]);
+    showWindowElement(9, keys[5], shown[5]);
+    showWindowElement(27, keys[6], shown[6]);
+    showWindowElement(28, keys[7], shown[7]);
+    --elementBatch_;
+    const bool rebuild = std::exchange(pendingFormRebuild_, false);
+    pendingRefit_ = false;
+    if (rebuild)
+        rebuildActiveFormWindow();
+    refitActiveChild();
+    if (const int c = getApplicationFlag(29); c && menu())
+        menu()->check(c, on);
+    if (settings_)
+        settings_->setInt("huvudFonster\\fullSkarmslage", on ? 0 : 1);
+    suspendRedraw(false);
+    return 1;
+}
+
+int UXMain::onMenuInit()
+{
+    if (auto* w = dynamic_cast<CFormExterior*>(activeChild()))
+        w->onFocus(true);
+    const bool child = activeChild() != nullptr;
+    const auto ask = [this](int query) {
+        kit::CommandEvent q(static_cast<std::uint16_t>(query));
+        q.valueA = 0;
+        onCommand(q);
+        return q.valueA;
+    };
+    const auto enable = [this](int flag, bool on) {
+        if (const int c = getApplicationFlag(flag))
+            enableCommand(c, on);
+    };
+    const bool editable = child && ask(176) == 0;
+    enable(2, editable);
+    enable(1, editable);
+    enable(4, editable);
+    enable(3, child && kit::gui::clipboard::canPaste());
+    enable(15, child && ask(198) != 0);
+    enable(26, child && ask(10047) != 0);
+    return 1;
+}
+
+void UXMain::onWelcomeTick()
+{
+    if (!statusLine())
+        return;
+    if (welcomePosition_ > 0) {
+        const RWCString h = getApplicationText(4);
+        RWCString t = statusLine()->text();
+        if (t.length() == static_cast<std::size_t>(welcomePosition_) + h.length()) {
+            welcomeDirection_ = 0;
+        } else if (t.length() == h.length()) {
+            welcomePosition_ -= 10;
+            welcomeDirection_ = 1;
+        }
+        if (welcomePosition_ > 0) {
+            if (welcomeDirection_ == 1)
+                t = " " + t;
+            else if (t.length() > 0)
+                t = t(1, t.length() - 1);
+            setStatusText(t);
+        }
+    } else if (welcomePosition_ == -1) {
+        setStatusText(RWCString());
+    } else {
+        setStatusText("Välkommen till " + getProgramName() + "!");
+    }
+}
+
+int UXMain::stopWelcomeText()
+{
+    if (welcomePosition_ != -1 && statusLine())
+        setStatusText(RWCString());
+    welcomePosition_ = -1;
+    welcomeTicker_.reset();
+    return 0;
+}
+
+int UXMain::rebuildActiveFormWindow()
+{
+    if (elementBatch_) {
+        pendingFormRebuild_ = true;
+        return 1;
+    }
+    auto* w = dynamic_cast<CFormExterior*>(activeChild());
+    if (!w)
+        return 0;
+    const int pageId = w->getPageId(), instance = w->getInstance();
+    const int fieldId = w->getCurrentFieldId();
+    const int fieldNo = fieldId / 1000 == pageId ? fieldId % 1000 : 0;
+    // What was typed into the field goes to the return first: the page is not asked to leave, and
+    // the window's deletion would drop the text.
+    w->commitLiveField();
+    delete w;
+    openForm(pageId / 1000, instance, pageId, fieldNo);
     return 1;
 }
 

@@ -38,6 +38,7 @@ class CHelpFiles;
 class CFormExterior;
 class CTreeCtrl;
 class CUxProjectManager;
+class CNavigationTree;
 namespace kit::gui {
 class zTreeItem;
 }
@@ -85,7 +86,10 @@ public:
     virtual RWCString getApplicationText(int index);
     virtual int getApplicationFlag(int index);
     virtual int printProject() { return 0; }
+    // The menu's form commands after a new instance or a closed return; the frame's own does nothing.
     virtual void rebuildProjectPane(int) {}
+    // The command enabled when the tree holds its form's code, else disabled.
+    void refreshProjectPaneItem(int command, const CNavigationTree& tree);
     // The page factory; the frame's own version makes no pages (both outputs null).
     virtual void createPage(int pageId, int instance, CUxForm*& page, PageEventRoutine& routine, CForm2Dlist* list);
     // The form a new instance of the form is attached to, by the return's main form; 0: free-standing.
@@ -105,8 +109,8 @@ public:
     // Quiet recalculation (event 512) of one page instance, of every instance of the page's form, of
     // every page of every instance of a form, and of the first page of each form of series 1.
     void recalculatePageInstance(int pageId, int instance);
-    void recalculatePageInstances(int pageId);
-    void recalculateForm(int formNo);
+    virtual void recalculatePageInstances(int pageId);
+    virtual void recalculateForm(int formNo);
     void recalculateReturnForms();
     // The existing instance, or a new one linked into its series; null when the form is not allowed.
     CFormInstance* ensureFormInstance(int formNo, int instance, int series) override;
@@ -179,9 +183,34 @@ public:
     std::vector<CFormExterior*> formWindows() const;
     void showToolbar(int p);
     void showStatusLine(int p);
-    // Tab rows, navigation tree, background, tool palette, remarks: check mark and setting (the form
-    // windows that read them are not built yet).
+    // Tab rows, navigation tree, background, tool palette, remarks: check mark and setting; a tab-row
+    // or tree change rebuilds the active form window, a remarks change the active form manager.
     int showWindowElement(int flagIndex, const char* settingKey, int p);
+    // The active form window deleted at once (its live field's text kept in the return) and opened
+    // again on the same page, instance and field, so that it reads the window settings anew; 0
+    // without a form window.
+    int rebuildActiveFormWindow();
+    // After a bar was shown or hidden: the active form manager is built anew, the active child
+    // maximized again.
+    void refitActiveChild();
+    // Full screen on: the caption goes, the bars, tab rows and tree are hidden and the tool palette
+    // shown, their states remembered; off: the caption and the remembered states come back. The
+    // check mark of application flag 29 and "huvudFonster\fullSkarmslage" (0 on, 1 off) follow; 1.
+    int setFullScreen(bool on);
+    // A drop-down of the menu opens: the active form window gets the focus event, cut, copy and
+    // delete follow the active child's answer to query 176, paste the clipboard (all four disabled
+    // without a child), the commands of flags 15 and 26 the answers to 198 and 10047; 1.
+    int onMenuInit();
+    void onMenuOpening() override { onMenuInit(); }
+    void onMenuItemSelected(int) override { stopWelcomeText(); }
+    // One step of the welcome text (the ticker's step, ten a second): the start text swings right
+    // by 25 spaces and back, then 15 and 5, then "Välkommen till <program name>!" stays.
+    void onWelcomeTick();
+    // The welcome text ends for this run: the status line is emptied (once) and the ticker goes; 0.
+    int stopWelcomeText();
+    // The ticker (null once stopped, and in a print run).
+    kit::gui::Timer* welcomeTicker() const { return welcomeTicker_.get(); }
+    bool isFullScreenOn() const { return zMDIAppFrame::isFullScreen(); }
     // The tool palette: check mark and setting, then the active form window shows or hides it (after
     // the current event: the palette's own close box calls in here).
     int showToolPalette(int p);
@@ -335,6 +364,21 @@ protected:
     kit::gui::zMDIMarginFrame* bottomBand_ = nullptr;
     tbMainMainTools* toolbar_ = nullptr;
     bool toolbarShown_ = true, statusLineShown_ = true;
+    // While full screen is on: which elements were shown before (1), in the order tool palette,
+    // toolbar, status line, page, series, form and number tab rows, navigation tree.
+    int fullScreenShown_[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    // While several elements change at once, the active form window and form manager are rebuilt
+    // once at the end.
+    int elementBatch_ = 0;
+    // The welcome text's position (-1: stopped) and direction (1 right, 0 left), and its ticker.
+    int welcomePosition_ = 35, welcomeDirection_ = 1;
+    std::unique_ptr<kit::gui::Timer> welcomeTicker_;
+    int welcomeTick(kit::gui::Timer*)
+    {
+        onWelcomeTick();
+        return 1;
+    }
+    bool pendingFormRebuild_ = false, pendingRefit_ = false;
 
     std::unique_ptr<CFrameSettings> settings_;
     // The engine's view of the frame; made before the engine, so it outlives it.

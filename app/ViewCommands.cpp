@@ -1,5 +1,5 @@
 // The view menu: the bars, tab rows, tree, background, tool palette and form manager shown or hidden;
-// the window menu's arrangement of the form windows.
+// full screen; the window menu's arrangement of the form windows.
 #include "app/CommandTables.h"
 #include "app/WMain.h"
 
@@ -19,6 +19,7 @@ constexpr CommandRow kCommands[] = {
     {cmd::ViewBackground, &WMain::viewToggle},
     {cmd::ViewToolPalette, &WMain::viewToggle},
     {cmd::ViewReturnCheck, &WMain::viewToggle},
+    {cmd::FullScreen, &WMain::viewToggle},
 };
 
 } // namespace
@@ -54,6 +55,7 @@ int WMain::viewToggle(kit::CommandEvent& e)
     case cmd::ViewToolPalette: return showToolPalette(stored("huvudFonster\\verktygslada"));
     case cmd::ViewReturnCheck:
         return showWindowElement(23, "huvudFonster\\blanketthanterare", stored("huvudFonster\\blanketthanterare"));
+    case cmd::FullScreen: return setFullScreen(stored("huvudFonster\\fullSkarmslage") != 0);
     default: return 0;
     }
 }

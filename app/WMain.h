@@ -37,6 +37,21 @@ public:
     // Recalculates each tax calculation of the return whose data form exists (this year's, then
     // next year's person calculation), so that what depends on the main form is current.
     void onMainFormChanged() override;
+    // The form commands enabled by the return's allowed-forms tree and corrected by its kind; 702
+    // when the client's year-end file exists.
+    void rebuildProjectPane(int) override;
+    // The pages and forms that depend on a page just created are recalculated quietly.
+    void onPageChanged(int pageId) override;
+    // The frame's caption with the name the instance holds (": <name>") for forms with a name field.
+    void getFormCaption(RWCString& out, int formNo, int instance) override;
+    // Recalculation helpers of the page links and the main-form change (with mainPage 1 the main
+    // page too). The person and foundation helpers run once until a field changes (flag 0x20000 on
+    // instance 1 of the main form).
+    void recalculateCapitalPages();
+    void recalculatePersonReturn(int mainPage);
+    void recalculateCompanyReturn(int mainPage);
+    void recalculateFoundationReturn(int mainPage);
+    void recalculatePartnershipReturn(int mainPage);
     // The tree text of an instance: its caption and the name it holds (remarks: their message, kind
     // and colour); the return's own node is marked when the basic data carry a comment.
     void getFormInstanceTreeInfo(int formNo, int instance, int& kind, kit::gui::Color& colour, RWCString& text,

@@ -724,6 +724,12 @@ void CFormExterior::refreshValues()
         page_->refreshChangedFields();
 }
 
+void CFormExterior::commitLiveField()
+{
+    if (page_)
+        page_->commitLiveField();
+}
+
 void CFormExterior::showToolPalette(bool show)
 {
     if (show) {

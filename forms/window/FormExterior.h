@@ -111,6 +111,8 @@ public:
     void toggleGraphicsSize();
     void refreshValues();
     void showToolPalette(bool show);
+    // The text typed into the page's live field goes to the return now.
+    void commitLiveField();
     int getTabRowsHeight() const;
     int getTreeWidth() const;
     RWCString getFontName() const { return faceName_; }

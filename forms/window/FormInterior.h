@@ -187,6 +187,8 @@ public:
     int sendFormEvent(int code, int field, std::uint32_t data = 0, void* object = nullptr);
 
     kit::gui::zControl* currentControl() const;
+    // The live field's text committed to its value (nothing without a live field).
+    void commitLiveField() { commitLive(); }
     // The record of the live control, or null.
     CControlData* liveRecord() const;
     int activateField(CControlData* record, int noPrevious, int recreate);

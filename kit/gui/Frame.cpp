@@ -523,6 +523,7 @@ void zMDIAppFrame::rebuildMenuBar()
                 frame_->hinting = false;
             });
             QObject::connect(m, &QMenu::aboutToShow, m, [this] {
+                onMenuOpening();
                 if (statusLine_ && !frame_->hinting) {
                     frame_->savedStatus = toQString(statusLine_->text());
                     frame_->hinting = true;
@@ -542,6 +543,15 @@ void zMDIAppFrame::rebuildMenuBar()
                 dispatchCommand(e);
         });
         QObject::connect(a, &QAction::hovered, bar, [this, a] {
+            if (statusLine_ && frame_->hinting) {
+                // What the frame shows on a selection is what the status line returns to.
+                const RWCString before = statusLine_->text();
+                onMenuItemSelected(a->data().toInt());
+                if (statusLine_->text() != before)
+                    frame_->savedStatus = toQString(statusLine_->text());
+            } else {
+                onMenuItemSelected(a->data().toInt());
+            }
             if (!statusLine_ || !menu_)
                 return;
             // The hint of the highlighted item (at most 200 characters).

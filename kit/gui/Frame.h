@@ -149,6 +149,11 @@ public:
         return 0;
     }
 
+    // A drop-down of the menu bar is about to open (its items' states may still change).
+    virtual void onMenuOpening() {}
+    // An item of an open drop-down is highlighted (its command id; 0 for a popup).
+    virtual void onMenuItemSelected(int id) { (void)id; }
+
     struct FrameImpl;
     FrameImpl* frameImpl() const { return frame_.get(); }
 

@@ -452,3 +452,114 @@ TEST_F(FormWindowsTest, TreeWidthMessageRebuildsTheWindowOnTheSamePageAndField)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormWindowsTest, ViewItemsToggleTheElementTheirCheckMarkAndTheirSetting)
+{
+    start();
+    command(691);
+    command(746);
+    command(744);
+    ASSERT_NE(window(), nullptr);
+    CFrameSettings s("2007");
+    struct Row {
+        int command;
+        const char* key;
+    };
+    const Row rows[] = {{730, "huvudFonster\\verktygsRad"},     {731, "huvudFonster\\statusRad"},
+                        {732, "huvudFonster\\serieflikRad"},    {733, "huvudFonster\\sidflikRad"},
+                        {734, "huvudFonster\\nummerflikRad"},   {735, "huvudFonster\\blankettflikRad"},
+                        {736, "huvudFonster\\navigeringsTrad"}, {738, "huvudFonster\\verktygslada"},
+                        {739, "huvudFonster\\blanketthanterare"}};
+    // The stored value is what the menu item passes: 0 hides, any other value (7 too) shows.
+    for (const bool withWindow : {true, false}) {
+        if (!withWindow) {
+            answerer.answer(kit::mb::IdNo, "Påbörjad").answer(kit::mb::IdNo, "spara");
+            command(695);
+            ASSERT_TRUE(w->formWindows().empty());
+        }
+        for (const Row& r : rows)
+            for (const int stored : {0, 1, 7}) {
+                SCOPED_TRACE(std::to_string(r.command) + " stored " + std::to_string(stored) +
+                             (withWindow ? " with a window" : " without"));
+                s.setInt(r.key, stored);
+                command(r.command);
+                settle();
+                const bool shown = stored != 0;
+                EXPECT_EQ(s.getInt(r.key), shown ? 0 : 1);
+                EXPECT_EQ(w->menu()->isChecked(r.command), shown);
+                if (r.command == 730) {
+                    EXPECT_EQ(w->isToolbarShown(), shown);
+                }
+                if (r.command == 731) {
+                    EXPECT_EQ(w->isStatusLineShown(), shown);
+                }
+                if (r.command == 739) {
+                    EXPECT_EQ(s.getInt("projektHanteraren\\infoTyp"), shown ? 605 : 606);
+                }
+                if (!withWindow) {
+                    EXPECT_TRUE(w->formWindows().empty());
+                    continue;
+                }
+                CFormExterior* win = window();
+                ASSERT_NE(win, nullptr);
+                EXPECT_EQ(w->formWindows().size(), 1u);
+                if (r.command == 733) {
+                    EXPECT_EQ(win->tabRow(CFormExterior::PageRow) != nullptr, shown);
+                }
+                if (r.command == 736) {
+                    EXPECT_EQ(win->tree() != nullptr, shown);
+                }
+                if (r.command == 738) {
+                    EXPECT_EQ(win->toolPalette() != nullptr, shown);
+                }
+            }
+    }
+}
+
+TEST_F(FormWindowsTest, TabRowToggleReopensTheSamePlaceKeepingTypedText)
+{
+    writeNumberPage(FR * 1000 + 5, {1, 2, 12});
+    kit::resetCaches();
+    start();
+    command(691);
+    command(746);
+    ASSERT_NE(w->ensureForm(FR, 1), nullptr);
+    ASSERT_NE(w->ensureForm(FR, 2), nullptr);
+    ASSERT_NE(w->ensureForm(FR, 3), nullptr);
+    const int pageId = FR * 1000 + 5;
+    w->openForm(FR, 3, pageId, 0);
+    settle();
+    CFormExterior* before = window();
+    ASSERT_NE(before, nullptr);
+    ASSERT_EQ(before->getPageId(), pageId);
+    ASSERT_EQ(before->getInstance(), 3);
+    CFormInterior* page = before->page();
+    CControlData* field = nullptr;
+    for (const auto& c : page->controls())
+        if (c->controlNo == 12)
+            field = c.get();
+    ASSERT_NE(field, nullptr);
+    page->activateField(field, 0, 0);
+    auto* edit = dynamic_cast<CDoubleField*>(page->currentControl());
+    ASSERT_NE(edit, nullptr);
+    edit->setText("812");   // typed, not yet committed
+
+    for (const int item : {733, 732, 735, 734, 736}) {
+        SCOPED_TRACE(item);
+        command(item);
+        settle();
+        CFormExterior* after = window();
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(w->formWindows().size(), 1u);
+        EXPECT_EQ(after->getPageId(), pageId);
+        EXPECT_EQ(after->getInstance(), 3);
+        EXPECT_EQ(after->getCurrentFieldId(), pageId * 1000 + 12);
+        EXPECT_EQ(CUxForm(&list(), 0, 0).getFieldValue(pageId * 1000 + 12, 3), 812);
+    }
+    EXPECT_EQ(window()->tabRow(CFormExterior::PageRow), nullptr);
+    EXPECT_EQ(CFrameSettings("2007").getInt("huvudFonster\\sidflikRad"), 1);
+}
+
+} // namespace

@@ -87,7 +87,8 @@ TEST_F(MainWindowTest, FirstStartShowsTheFrameWithItsBarsAndWritesItsSettingsOnC
 
     ASSERT_NE(w->statusLine(), nullptr);
     EXPECT_TRUE(w->statusLine()->isVisible());
-    EXPECT_EQ(w->statusLine()->text(), "Starta genom att välja ny på arkivmenyn...");
+    // The welcome text may have moved it a step to the right.
+    EXPECT_NE(w->statusLine()->text().index("Starta genom att välja ny på arkivmenyn..."), RW_NPOS);
 
     // Zoom command 420 (110 %) selects its entry; the window keeps 1.0 for 100 %.
     kit::CommandEvent zoom(420);
@@ -162,13 +163,15 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     settle();
     EXPECT_FALSE(w.quitPosted());
 
-    // The menu bar's items and the toolbar's buttons reach the same handlers.
+    // The menu bar's items and the toolbar's buttons reach the same handlers (the form items are
+    // disabled here: this program folder has no allowed-forms trees).
     reached.clear();
-    ASSERT_TRUE(triggerMenuItem(w, 758));
+    answerer.completeDialog(false);
+    ASSERT_TRUE(triggerMenuItem(w, 698));
     answerer.completeDialog(false);
     w.toolbar()->button(723)->click();
     settle();
-    EXPECT_EQ(reached, (std::vector<int>{758, 723}));
+    EXPECT_EQ(reached, (std::vector<int>{698, 723}));
 
     // The form items open their forms through the main window's rules: INK1 came first and made the
     // return a person's return.

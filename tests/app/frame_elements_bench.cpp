@@ -1,0 +1,84 @@
+// Over a personal return of 200 form instances (INK1 with K1, K10, FR and N1A below it and K5 beside
+// them): the menu's form commands set from the allowed-forms tree, run after every new instance
+// (aim 2 ms), and page 102000 opened with the recalculation of its linked pages (aim 16 ms).
+
+#include "app/WMain.h"
+#include "forms/model/FormLists.h"
+#include "forms/model/FormNumbers.h"
+#include "kit/gui/Resources.h"
+#include "kit/gui/testing/GuiTest.h"
+#include "kit/ui/testing/ScriptedAnswerer.h"
+#include "kit/win/Folders.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+class Host : public kit::gui::testing::GuiTest {
+public:
+    void TestBody() override {}
+    using GuiTest::settle;
+    kit::testing::ScriptedAnswerer& answers() { return answerer; }
+};
+
+struct Fixture {
+    std::unique_ptr<Host> host = std::make_unique<Host>();
+    std::unique_ptr<WMain> w;
+    Fixture()
+    {
+        ::setenv("VELTORAN_PROGRAM_DIR", VT_BIN_DIR, 1);
+        kit::resetCaches();
+        host->answers().answerUnscriptedBoxes(kit::mb::IdOk);
+        w = std::make_unique<WMain>(kit::gui::Resources::string(612));
+        w->resize(1280, 1024);
+        w->show();
+        host->settle();
+        CForm2Dlist& list = w->getFormList();
+        list.deleteAll();
+        int n = 1;
+        auto add = [&](int formNo, int instance, int parent) { list.addForm(formNo, instance, n++, parent, 1, 0); };
+        for (int i = 1; i <= 40; ++i)
+            add(form::K10, i, 200);
+        for (int i = 1; i <= 60; ++i)
+            add(form::FR, i, 200);
+        for (int i = 1; i <= 40; ++i)
+            add(form::N1A, i, i % 2 ? 0 : 200);
+        add(form::K1, 1, 200);
+        for (int i = 1; i <= 58; ++i)
+            add(form::K5, i, i % 3 ? 141 : 0);
+        list.addForm(form::INK1, 1, 200, 0, 1, 0);
+        list.invalidateIndex();
+    }
+    ~Fixture()
+    {
+        w.reset();
+        ::unsetenv("VELTORAN_PROGRAM_DIR");
+        host.reset();
+    }
+};
+
+void BM_FormMenuStatesOf200Instances(benchmark::State& state)
+{
+    Fixture f;
+    for (auto _ : state)
+        f.w->rebuildProjectPane(0);
+}
+BENCHMARK(BM_FormMenuStatesOf200Instances)->Unit(benchmark::kMillisecond);
+
+void BM_MainPageWithItsLinksOf200Instances(benchmark::State& state)
+{
+    Fixture f;
+    f.w->openForm(form::INK1, 1, 102000, 0);
+    f.host->settle();
+    for (auto _ : state) {
+        // As after a changed field: the linked pages are due again.
+        f.w->setFormFlag20000(form::INK1, 1, 0);
+        f.w->openForm(form::INK1, 1, 102000, 0);
+    }
+}
+BENCHMARK(BM_MainPageWithItsLinksOf200Instances)->Unit(benchmark::kMillisecond);
+
+} // namespace
