@@ -137,8 +137,7 @@ public:
     void showProgress(float percent) override { frame_.setProgress(percent); }
     void renumberSeries(CForm2Dlist* list, int series) override { frame_.renumberSeries(list, series); }
     void createFormInstance(int formNo, int instance) override { frame_.createFormInstance(formNo, instance); }
-    // After an open: the trees of the return's main form, then the form manager.
-    void showProjectTree(int mainFormNo) override { frame_.rebuildProjectPane(mainFormNo); }
+    // After an open: the form manager.
     void refreshProjectManager() override { frame_.showProjectManager(); }
     void showProjectDisplay() override { frame_.showProjectManager(); }
     void recalculateReturn() override { frame_.recalculateReturnForms(); }
