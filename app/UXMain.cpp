@@ -137,6 +137,8 @@ public:
     void showProgress(float percent) override { frame_.setProgress(percent); }
     void renumberSeries(CForm2Dlist* list, int series) override { frame_.renumberSeries(list, series); }
     void createFormInstance(int formNo, int instance) override { frame_.createFormInstance(formNo, instance); }
+    // Before a save: what depends on the main form is brought up to date.
+    void refreshMainForm() override { frame_.onMainFormChanged(); }
     // After an open: the form manager.
     void refreshProjectManager() override { frame_.showProjectManager(); }
     void showProjectDisplay() override { frame_.showProjectManager(); }
