@@ -191,22 +191,14 @@ int CBUF::goToLinkedForm(int index, int fieldId)
     return fieldId;
 }
 
-// ---- BUFS ----
+// ---- BUFS and BUFH ----
 
-int CBUFS_1::recalculate()
-{
-    const int result = CBUF::recalculate();
-    for (int a : ClassRows)
-        fieldChanged(id(a));
-    return result;
-}
-
-void CBUFS_1::classifyValueYear(const RWCString& valueYear, bool& old, bool& intermediate, bool& recent) const
+void CBUFClassRows::classifyValueYear(const RWCString& valueYear, bool& old, bool& intermediate, bool& recent) const
 {
     classifyValueYearText(valueYear, old, intermediate, recent);
 }
 
-void CBUFS_1::updateTotals()
+void CBUFClassRows::updateTotals()
 {
     auto total = [&](int target, int offset) {
         double sum = 0;
@@ -219,6 +211,16 @@ void CBUFS_1::updateTotals()
     total(CurrentOld, 3);
     total(CurrentMid, 203);
     total(Recent, 204);
+}
+
+// ---- BUFS ----
+
+int CBUFS_1::recalculate()
+{
+    const int result = CBUF::recalculate();
+    for (int a : ClassRows)
+        fieldChanged(id(a));
+    return result;
 }
 
 int CBUFS_1::linkTarget(int mainFormNo, int fieldNo) const
@@ -350,25 +352,6 @@ int CBUFH_1::recalculate()
     return result;
 }
 
-void CBUFH_1::classifyValueYear(const RWCString& valueYear, bool& old, bool& intermediate, bool& recent) const
-{
-    classifyValueYearText(valueYear, old, intermediate, recent);
-}
-
-void CBUFH_1::updateTotals()
-{
-    auto total = [&](int target, int offset) {
-        double sum = 0;
-        for (int a : ClassRows)
-            sum += getFieldValue(id(a + offset));
-        setFieldValue(id(target), sum);
-    };
-    total(EarlierOld, 201);
-    total(EarlierMid, 202);
-    total(CurrentOld, 3);
-    total(CurrentMid, 203);
-    total(Recent, 204);
-}
 
 int CBUFH_1::fieldChanged(int fieldId)
 {

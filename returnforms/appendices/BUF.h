@@ -73,13 +73,19 @@ protected:
     bool isLinkField(int fieldNo) const;
 };
 
-class CBUFS_1 : public CBUF {
+// BUFS and BUFH: rows classified by value year, with the class totals.
+class CBUFClassRows : public CBUF {
 public:
     using CBUF::CBUF;
-    int recalculate() override;
-    int fieldChanged(int fieldId) override;
     void updateTotals() override;
     void classifyValueYear(const RWCString& valueYear, bool& old, bool& intermediate, bool& recent) const override;
+};
+
+class CBUFS_1 : public CBUFClassRows {
+public:
+    using CBUFClassRows::CBUFClassRows;
+    int recalculate() override;
+    int fieldChanged(int fieldId) override;
     // The small-house damping dialog of the row of button k (0 .. 21).
     void runDamping(int k);
 
@@ -88,13 +94,11 @@ protected:
     bool hasLinkMenu() const override { return false; }
 };
 
-class CBUFH_1 : public CBUF {
+class CBUFH_1 : public CBUFClassRows {
 public:
-    using CBUF::CBUF;
+    using CBUFClassRows::CBUFClassRows;
     int recalculate() override;
     int fieldChanged(int fieldId) override;
-    void updateTotals() override;
-    void classifyValueYear(const RWCString& valueYear, bool& old, bool& intermediate, bool& recent) const override;
     // The general damping dialog of the row of button k (0 .. 21).
     void runDamping(int k);
 };
