@@ -28,7 +28,7 @@ WINGS = [
     ("returnforms/supplementary/Pages.cpp", "ovriga"),
     ("tax/pages/Pages.cpp", "skatt"),
     ("check/Pages.cpp", "kontroll"),
-    ("app/PendingWingPages.cpp", "import"),
+    ("exchange/transfer/Pages.cpp", "import"),
 ]
 
 SUBJECTS = {
