@@ -87,6 +87,8 @@ struct VtFormServices {
     // recalculated): true when the results in the data form SBCU are current, false when the
     // calculation is not available.
     std::function<bool(CForm2Dlist& list)> recalculatePersonTax;
+    // The same for next year's calculation (the result page over SBNE instance 1).
+    std::function<bool(CForm2Dlist& list)> recalculateNextYearPersonTax;
     // The chart dialog "Grafisk analys" over the chart, with the settings that keep its choices.
     std::function<void(const TaxChart& chart, CSettings* settings)> showTaxChart;
     // Runs the current year's person engine once on the inputs (its records made and freed in the

@@ -293,3 +293,20 @@ void CFAM_1::updateLinkedPaths()
             kit::mb::Ok, kit::mb::IconInformation);
     }
 }
+
+int CFAMNY_1::recalculate()
+{
+    const int result = CVtForm::recalculate();
+    MainWindowIface* w = getMainWindow();
+    setFieldText(famny::OwnPath, w ? w->getFileName() : RWCString());
+    for (int row = 3; row <= kLastRow; ++row)
+        setFieldText(famny::rowPath(row) + LabelOffset, intToString(row) + ".");
+    return result;
+}
+
+int CFAMNY_1::hasFieldAction(int fieldId)
+{
+    if (fieldId >= famny::rowPath(2) && fieldId <= famny::rowPath(kLastRow))
+        return 1;
+    return CVtForm::hasFieldAction(fieldId);
+}

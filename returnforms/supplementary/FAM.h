@@ -65,9 +65,14 @@ struct MemberTax {
 
 // The household's figures of pages 2 to 4: the open return's own tax calculation (recomputed) and
 // the saved ones of the members listed on page 1.
+// The next-year family form FAMNY (312) computes the same from next year's tax calculation (910)
+// with a few rules of its own; its page ids tell which year a page serves.
 class CFAMHousehold : public CVtForm {
 public:
-    using CVtForm::CVtForm;
+    CFAMHousehold(CForm2Dlist* formList, int pageId, int instance)
+        : CVtForm(formList, pageId, instance), next_(pageId / 1000 == form::FAMNY)
+    {
+    }
     int leavingPage() override { return 0; }
     int fieldPopupMenu(int, kit::Point) override { return 0; }
     int hasFieldAction(int) override { return 0; }
@@ -79,6 +84,17 @@ protected:
     // The member of page 1's row (2..8), when its file reads as this year's return of this version
     // with a tax calculation; null otherwise.
     std::unique_ptr<fam::MemberTax> readMember(int row) const;
+
+    // This year's field id in the year of this page: tax-calculation ids 900... become 910..., family
+    // form ids 310... become 312....
+    int ny(int id) const;
+    int p2(int no) const { return ny(Page2Id * 1000 + no); }
+    int p3(int no) const { return ny(Page3Id * 1000 + no); }
+    int p4(int no) const { return ny(Page4Id * 1000 + no); }
+    int taxFormNo() const { return next_ ? form::SBNE : form::SBCU; }
+    int gotoTarget() const { return next_ ? 932000001 : 930000001; }
+    const bool next_;
+    static constexpr int Page2Id = fam::Page2, Page3Id = fam::Page3, Page4Id = fam::Page4;
 };
 
 // Page 2: 60 per cent of the household's income against its taxes, the excess spread over the
@@ -115,4 +131,36 @@ public:
     int recalculate() override;
     int fieldChanged(int fieldId) override;
     void calcFamilyWealthTax();
+};
+
+// FAMNY: page 1 lists the member files, filled in by hand (no linking); pages 2 to 4 are FAM's
+// calculations for next year.
+namespace famny {
+constexpr int FormNo = form::FAMNY;
+constexpr int Page1 = 312000, Page2 = 312005, Page3 = 312010, Page4 = 312015;
+constexpr int OwnPath = Page1 * 1000 + 3;
+constexpr int rowPath(int row) { return OwnPath + 3 * (row - 1); }
+} // namespace famny
+
+class CFAMNY_1 : public CVtForm {
+public:
+    using CVtForm::CVtForm;
+    int recalculate() override;
+    int leavingPage() override { return 0; }
+    int hasFieldAction(int fieldId) override;
+};
+
+class CFAMNY_2 : public CFAM_2 {
+public:
+    using CFAM_2::CFAM_2;
+};
+
+class CFAMNY_3 : public CFAM_3 {
+public:
+    using CFAM_3::CFAM_3;
+};
+
+class CFAMNY_4 : public CFAM_4 {
+public:
+    using CFAM_4::CFAM_4;
 };

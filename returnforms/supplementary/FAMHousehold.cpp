@@ -14,12 +14,13 @@ using namespace fam;
 
 namespace {
 
-constexpr int p2(int no) { return Page2 * 1000 + no; }
-
 // The four tax columns of one return: with 900005106 set to 1 the reduced figures, otherwise the
 // ordinary ones; clamped as the declarant's and the spouse's rows show them, or as they are.
-std::array<double, 4> taxColumns(const std::function<double(int)>& v, bool clamp)
+// Next year's columns are always the reduced ones, never clamped.
+std::array<double, 4> taxColumns(const std::function<double(int)>& v, bool clamp, bool nextYear)
 {
+    if (nextYear)
+        return {v(910005089), v(910005091), v(910005090), v(910000101)};
     const bool reduced = v(900005106) == 1;
     const double c1 = reduced ? v(900005089) : v(900005033);
     const double c2 = reduced ? v(900005091) : v(900005007);
@@ -51,12 +52,24 @@ bool MemberTax::empty(int fieldId) const
 
 bool CFAMHousehold::ownTaxExists() const
 {
-    return formExists(form::SBCU, 1);
+    return formExists(taxFormNo(), 1);
+}
+
+int CFAMHousehold::ny(int id) const
+{
+    if (!next_)
+        return id;
+    if (id / 1000000 == form::SBCU)
+        return id + (form::SBNE - form::SBCU) * 1000000;
+    if (id / 1000000 == form::FAM)
+        return id + (form::FAMNY - form::FAM) * 1000000;
+    return id;
 }
 
 void CFAMHousehold::recomputeOwn()
 {
-    const auto& calculate = vtFormServices().recalculatePersonTax;
+    const auto& calculate =
+        next_ ? vtFormServices().recalculateNextYearPersonTax : vtFormServices().recalculatePersonTax;
     if (ownTaxExists() && calculate && getFormList())
         calculate(*getFormList());
 }
@@ -64,13 +77,13 @@ void CFAMHousehold::recomputeOwn()
 std::unique_ptr<MemberTax> CFAMHousehold::readMember(int row) const
 {
     RWCString path;
-    getFieldText(path, rowPath(row), 1);
+    getFieldText(path, ny(rowPath(row)), 1);
     if (path.isNull())
         return nullptr;
     auto member = std::make_unique<MemberTax>();
     std::int32_t version = 0;
     if (!fileExists(path) || !readReturnFile(path, member->list, version, 1) || version != ReturnVersion ||
-        !member->list.findForm(form::SBCU, 1)) {
+        !member->list.findForm(taxFormNo(), 1)) {
         showStatusText("Räknas inte med: " + kit::displayPath(path));
         return nullptr;
     }
@@ -100,38 +113,40 @@ void CFAM_2::recalcLimit()
 void CFAM_2::calcIncomeRows()
 {
     auto own = [&](int id) { return getFieldValue(id, 1); };
-    setFieldValue(p2(1), own(900005002));
-    setFieldValue(p2(2), positivePart(own(900000022)));
+    // Next year's other income counts as it is, a loss lowering the sum.
+    auto other = [&](double value) { return next_ ? value : positivePart(value); };
+    setFieldValue(p2(1), own(ny(900005002)));
+    setFieldValue(p2(2), other(own(ny(900000022))));
     setFieldValue(p2(3), (getFieldValue(p2(1)) + getFieldValue(p2(2))) * 0.6);
     if (auto spouse = readMember(2)) {
-        setFieldValue(p2(11), spouse->value(900005002));
-        setFieldValue(p2(12), positivePart(spouse->value(900000022)));
+        setFieldValue(p2(11), spouse->value(ny(900005002)));
+        setFieldValue(p2(12), other(spouse->value(ny(900000022))));
         setFieldValue(p2(13), (getFieldValue(p2(11)) + getFieldValue(p2(12))) * 0.6);
     } else {
         // A spouse who no longer counts leaves no figures behind.
         for (int no : {11, 12, 13})
             setFieldValue(p2(no), 0);
     }
-    double income = 0, other = 0;
+    double income = 0, otherIncome = 0;
     for (int row = 3; row <= 8; ++row)
         if (auto m = readMember(row)) {
-            income += m->value(900005002);
-            other += positivePart(m->value(900000022));
+            income += m->value(ny(900005002));
+            otherIncome += other(m->value(ny(900000022)));
         }
     setFieldValue(p2(21), income);
-    setFieldValue(p2(22), other);
-    setFieldValue(p2(23), (income + other) * 0.6);
+    setFieldValue(p2(22), otherIncome);
+    setFieldValue(p2(23), (income + otherIncome) * 0.6);
     setFieldValue(p2(30), getFieldValue(p2(3)) + getFieldValue(p2(13)) + getFieldValue(p2(23)));
 }
 
 void CFAM_2::calcTaxRows()
 {
-    const auto own = taxColumns([&](int id) { return getFieldValue(id, 1); }, true);
+    const auto own = taxColumns([&](int id) { return getFieldValue(id, 1); }, true, next_);
     for (int c = 0; c < 4; ++c)
         setFieldValue(p2(40 + c), own[c]);
     setFieldValue(p2(44), own[0] + own[1] + own[2] + own[3]);
     if (auto spouse = readMember(2)) {
-        const auto s = taxColumns([&](int id) { return spouse->value(id); }, true);
+        const auto s = taxColumns([&](int id) { return spouse->value(id); }, true, next_);
         for (int c = 0; c < 4; ++c)
             setFieldValue(p2(50 + c), s[c]);
         setFieldValue(p2(54), s[0] + s[1] + s[2] + s[3]);
@@ -142,15 +157,17 @@ void CFAM_2::calcTaxRows()
     std::array<double, 4> sums{};
     for (int row = 3; row <= 8; ++row)
         if (auto m = readMember(row)) {
-            const auto t = taxColumns([&](int id) { return m->value(id); }, false);
+            const auto t = taxColumns([&](int id) { return m->value(id); }, false, next_);
             for (int c = 0; c < 4; ++c)
                 sums[c] += t[c];
         }
-    setFieldValue(p2(60), positivePart(sums[0]));
-    setFieldValue(p2(61), positivePart(sums[1]));
-    setFieldValue(p2(62), sums[2]);
-    setFieldValue(p2(63), sums[3]);
-    setFieldValue(p2(64), positivePart(sums[0]) + positivePart(sums[1]) + sums[2] + sums[3]);
+    if (!next_) {
+        sums[0] = positivePart(sums[0]);
+        sums[1] = positivePart(sums[1]);
+    }
+    for (int c = 0; c < 4; ++c)
+        setFieldValue(p2(60 + c), sums[c]);
+    setFieldValue(p2(64), sums[0] + sums[1] + sums[2] + sums[3]);
     setFieldValue(p2(70), getFieldValue(p2(44)) + getFieldValue(p2(54)) + getFieldValue(p2(64)));
 }
 
@@ -160,7 +177,7 @@ void CFAM_2::distributeExcess()
     setFieldValue(p2(81), getFieldValue(p2(30)));
     const double excess = positivePart(getFieldValue(p2(80)) - getFieldValue(p2(81)));
     setFieldValue(p2(82), excess);
-    const double a = getFieldValue(900005030, 1), b = getFieldValue(900005031, 1), c = getFieldValue(900005032, 1);
+    const double a = getFieldValue(ny(900005030), 1), b = getFieldValue(ny(900005031), 1), c = getFieldValue(ny(900005032), 1);
     setFieldValue(p2(84), a);
     setFieldValue(p2(86), b);
     setFieldValue(p2(88), c);
@@ -188,7 +205,6 @@ void CFAM_2::applyReductions()
 
 namespace {
 
-constexpr int p3(int no) { return Page3 * 1000 + no; }
 const char* const kNoTaxCalculation =
     "Ingen skatteberäkning är skapad, skapa en skatteberäkning för att få över värden korrekt";
 const char* const kShareSumText = "Summan av procentsatserna får inte överstiga 100";
@@ -210,8 +226,17 @@ double CFAM_3::calcWealthPart()
         return 0;
     recomputeOwn();
     auto own = [&](int id) { return getFieldValue(id, 1); };
-    const double wealth = own(900000049) + own(900000050) + own(900000051);
-    const double allowance = own(900010011);
+    double wealth = 0;
+    if (next_) {
+        // Next year: the wealth of every member whose file counts.
+        wealth = own(910005030);
+        for (int row = 2; row <= 8; ++row)
+            if (auto m = readMember(row))
+                wealth += m->value(910005030);
+    } else {
+        wealth = own(900000049) + own(900000050) + own(900000051);
+    }
+    const double allowance = own(ny(900010011));
     const double property = minValue(3000000, getFieldValue(p3(40)) * getFieldValue(p3(43)) / 100);
     return 0.04 * 0.15 * positivePart(wealth - allowance - property);
 }
@@ -224,7 +249,15 @@ void CFAM_3::calcPropertyTaxCap()
         setFieldText(p3(42), full ? "" : "X");
     };
     fullRate(true);
-    if (getMainFormNo() == form::INK1) {
+    if (next_) {
+        // Next year's rate before a tax calculation: the boxes of the preliminary return.
+        if (formExists(form::F4314, 1)) {
+            if (isXSet(410005025, 1))
+                fullRate(true);
+            else if (isXSet(410005026, 1))
+                fullRate(false);
+        }
+    } else if (getMainFormNo() == form::INK1) {
         setFieldValue(p3(140), getFieldValue(102000130, 1));
         if (isXSet(102000930, 1))
             fullRate(true);
@@ -237,12 +270,12 @@ void CFAM_3::calcPropertyTaxCap()
     }
     recomputeOwn();
     auto own = [&](int id) { return getFieldValue(id, 1); };
-    setFieldValue(p3(10), 0.04 * own(900005002));
-    setFieldValue(p3(11), positivePart(0.04 * own(900005001)));
+    setFieldValue(p3(10), 0.04 * own(ny(900005002)));
+    setFieldValue(p3(11), positivePart(0.04 * own(ny(900005001))));
     setFieldValue(p3(12), v(10) + v(11));
     if (auto spouse = readMember(2)) {
-        setFieldValue(p3(20), 0.04 * spouse->value(900005002));
-        setFieldValue(p3(21), positivePart(0.04 * spouse->value(900005001)));
+        setFieldValue(p3(20), 0.04 * spouse->value(ny(900005002)));
+        setFieldValue(p3(21), positivePart(0.04 * spouse->value(ny(900005001))));
         setFieldValue(p3(22), v(20) + v(21));
     } else {
         for (int no : {20, 21, 22})
@@ -251,29 +284,35 @@ void CFAM_3::calcPropertyTaxCap()
     double income = 0, capital = 0;
     for (int row = 3; row <= 8; ++row)
         if (auto m = readMember(row)) {
-            income += 0.04 * m->value(900005002);
-            capital += positivePart(0.04 * m->value(900005001));
+            income += 0.04 * m->value(ny(900005002));
+            const double part = 0.04 * m->value(ny(900005001));
+            capital += next_ ? part : positivePart(part);
         }
     setFieldValue(p3(30), income);
     setFieldValue(p3(31), capital);
     setFieldValue(p3(32), income + capital);
-    setFieldValue(p3(40), own(900005121));
-    setFieldValue(p3(43), own(900000134));
+    setFieldValue(p3(40), own(ny(900005121)));
+    setFieldValue(p3(43), own(ny(900000134)));
     setFieldValue(p3(34), calcWealthPart());
     setFieldValue(p3(35), maxValue(2800, v(12) + v(22) + v(32) + v(34)));
-    setFieldValue(p3(60), own(900000133));
-    fullRate(own(900000107) == 1);
-    setFieldValue(p3(144), 0);
+    setFieldValue(p3(60), own(ny(900000133)));
+    fullRate(own(ny(900000107)) == 1);
+    if (!next_)
+        setFieldValue(p3(144), 0);
     const bool full = isXSet(p3(41));
     const double cap = full ? 30000 : 15000;
     setFieldValue(p3(45), full ? 1.0 : 0.5);
     setFieldValue(p3(44), minValue(cap, v(45) * v(40) * v(43) / 10000));
-    const double onReturn = std::trunc(minValue(cap, v(45) * v(140) * v(43) / 10000));
-    setFieldValue(p3(144), onReturn > v(44) ? onReturn : 0);
+    if (!next_) {
+        const double onReturn = std::trunc(minValue(cap, v(45) * v(140) * v(43) / 10000));
+        setFieldValue(p3(144), onReturn > v(44) ? onReturn : 0);
+    }
     setFieldValue(p3(50), v(44));
     setFieldValue(p3(51), v(35));
     setFieldValue(p3(52), positivePart(v(50) - v(51)));
-    if (v(144) != 0) {
+    // Next year has no comparison with the return's own property tax.
+    if (next_) {
+    } else if (v(144) != 0) {
         setFieldText(p3(139), "Din fastighetsskatt har reducerats med nya \"takregeln\". Före begränsningen skulle din "
                               "fastighetsskatt varit: ");
         setFieldValue(p3(152), v(144) - v(51));
@@ -301,19 +340,13 @@ int CFAM_3::fieldChanged(int fieldId)
         setFieldValue(p3(72), v(70) / 100 * v(71));
         setFieldValue(p3(82), v(80) / 100 * v(81));
     } else if (fieldId == p3(33)) {
-        DreduktionFastighet dialog(nullptr, *getFormList(), Page3);
+        DreduktionFastighet dialog(nullptr, *getFormList(), ny(Page3Id * 1000) / 1000);
         kit::gateway().runModal(dialog);
     } else if (fieldId == p3(90)) {
-        gotoField(930000001, 1);
+        gotoField(gotoTarget(), 1);
     }
     return result;
 }
-
-namespace {
-
-constexpr int p4(int no) { return Page4 * 1000 + no; }
-
-} // namespace
 
 int CFAM_4::recalculate()
 {
@@ -321,8 +354,8 @@ int CFAM_4::recalculate()
     setFieldText(p4(1), getNamn());
     setFieldText(p4(2), getPersonOrgNummer());
     // Pages 2 and 3 first, so that their figures are current here.
-    CFAM_2(getFormList(), Page2, 1).recalculate();
-    CFAM_3(getFormList(), Page3, 1).recalculate();
+    CFAM_2(getFormList(), ny(Page2Id * 1000) / 1000, 1).recalculate();
+    CFAM_3(getFormList(), ny(Page3Id * 1000) / 1000, 1).recalculate();
     calcFamilyWealthTax();
     return result;
 }
@@ -331,7 +364,7 @@ void CFAM_4::calcFamilyWealthTax()
 {
     auto v = [&](int id) { return getFieldValue(id, 1); };
     auto own = [&](int no) { return getFieldValue(p4(no)); };
-    double assets = 0, debts = 0, property = 0, charge = 0;
+    double assets = 0, debts = 0, property = 0, charge = 0, propertyTax = 0;
     if (getMainFormNo() == form::INK1) {
         assets = std::trunc(getCorrectedValue(102000070, 102000071, 1));
         debts = std::trunc(getCorrectedValue(102000074, 102000075, 1));
@@ -346,40 +379,46 @@ void CFAM_4::calcFamilyWealthTax()
             assets += std::trunc(m->corrected(102000070, 102000071));
             debts += std::trunc(m->corrected(102000074, 102000075));
         }
-        if (!m->has(FormNo))
+        if (!m->has(next_ ? form::FAMNY : form::FAM))
             continue;
         // The spouse's property always counts; of the further members only the first one found.
-        if (!m->empty(310010052) && !m->empty(310010044) && (row == 2 || !propertyFound)) {
-            property += std::trunc(m->value(310010045) / 100 * m->value(310010040));
+        if (!m->empty(ny(310010052)) && !m->empty(ny(310010044)) && (row == 2 || !propertyFound)) {
+            property += std::trunc(m->value(ny(310010045)) / 100 * m->value(ny(310010040)));
+            propertyTax += std::trunc(m->value(ny(310010052)));
             propertyFound = true;
         }
-        if (!m->empty(310005090) && !m->empty(310005091))
-            charge += std::trunc(m->value(310005091));
+        if (!m->empty(ny(310005090)) && !m->empty(ny(310005091)))
+            charge += std::trunc(m->value(ny(310005091)));
     }
     setFieldValue(p4(12), assets);
-    setFieldValue(p4(22), v(310010060) == 0 ? 0 : own(100));
-    const double columns = std::trunc(v(310005040) + v(310005050) + v(310005060));
+    // No share gives 0 rather than a division by zero.
+    const double shareOfTax = v(ny(310010060));
+    setFieldValue(p4(22), shareOfTax == 0 ? 0 : next_ ? own(100) * 100 / shareOfTax : own(100));
+    const double columns = std::trunc(v(ny(310005040)) + v(ny(310005050)) + v(ny(310005060)));
     if (columns > 0) {
-        setFieldValue(p4(60), v(310005040) / columns * 100);
-        setFieldValue(p4(70), v(310005050) / columns * 100);
-        setFieldValue(p4(80), v(310005060) / columns * 100);
+        setFieldValue(p4(60), v(ny(310005040)) / columns * 100);
+        setFieldValue(p4(70), v(ny(310005050)) / columns * 100);
+        setFieldValue(p4(80), v(ny(310005060)) / columns * 100);
     }
     const double threshold = isEnsamstaende() || isDodsbo() || isDodsboTidigare() ? 1500000 : 3000000;
-    if (!isFieldEmpty(310005090, 1) && !isFieldEmpty(310005091, 1))
-        setFieldValue(p4(32), v(310005091) + charge);
+    if (!isFieldEmpty(ny(310005090), 1) && !isFieldEmpty(ny(310005091), 1))
+        setFieldValue(p4(32), v(ny(310005091)) + charge);
     else
         setFieldValue(p4(32), floorToMultiple(1000, positivePart(own(12) - debts - threshold)) * 0.015);
     setFieldValue(p4(34), own(12) == 0 ? 0 : own(32) * own(22) / own(12));
-    setFieldValue(p4(40), isFieldEmpty(310010052, 1) && isFieldEmpty(310010152, 1)
-                              ? 0
-                              : maxValue(v(310010052), v(310010152)));
-    const double share = !isFieldEmpty(310010040, 1) && !isFieldEmpty(310010045, 1)
-                             ? v(310010045) / 100 * v(310010040)
+    if (next_)
+        setFieldValue(p4(40), isFieldEmpty(312010052, 1) ? propertyTax : v(312010052));
+    else
+        setFieldValue(p4(40), isFieldEmpty(310010052, 1) && isFieldEmpty(310010152, 1)
+                                  ? 0
+                                  : maxValue(v(310010052), v(310010152)));
+    const double share = !isFieldEmpty(ny(310010040), 1) && !isFieldEmpty(ny(310010045), 1)
+                             ? v(ny(310010045)) / 100 * v(ny(310010040))
                              : property;
     setFieldValue(p4(44), share);
     setFieldValue(p4(51), share);
     setFieldValue(p4(50), own(40));
-    if (v(310010144) != 0)
+    if (!next_ && v(310010144) != 0)
         setFieldValue(p4(51), v(310010045) * own(100) / 100);
     setFieldValue(p4(52), own(34));
     // A zero divisor gives 0, never a figure left from an earlier run.
@@ -406,7 +445,7 @@ int CFAM_4::fieldChanged(int fieldId)
         setFieldValue(p4(72), v(70) / 100 * v(35));
         setFieldValue(p4(82), v(80) / 100 * v(35));
     } else if (fieldId == p4(90)) {
-        gotoField(930000001, 1);
+        gotoField(gotoTarget(), 1);
     } else if (fieldId == p4(100)) {
         calcFamilyWealthTax();
     }

@@ -9,12 +9,17 @@ DreduktionFastighet::DreduktionFastighet(kit::gui::Window* owner, CForm2Dlist& l
 {
     for (int id : {103, 104, 106, 107, 108, 110, 112, 140})
         amounts_[id] = 0;
+    // The next-year family form reads next year's tax calculation.
+    const bool nextYear = pageThree / 1000 == form::FAMNY;
+    const int shift = nextYear ? 10000000 : 0;
     CVtForm probe(&list, 900000, 1);
-    if (!probe.formExists(form::SBCU, 1))
+    if (!probe.formExists(nextYear ? form::SBNE : form::SBCU, 1))
         return;
-    if (const auto& calculate = vtFormServices().recalculatePersonTax)
+    const auto& calculate =
+        nextYear ? vtFormServices().recalculateNextYearPersonTax : vtFormServices().recalculatePersonTax;
+    if (calculate)
         calculate(list);
-    auto v = [&](int id) { return probe.getFieldValue(id, 1); };
+    auto v = [&](int id) { return probe.getFieldValue(id < 1000000000 && id / 1000000 == 900 ? id + shift : id, 1); };
     amounts_[103] = v(900000049);
     amounts_[104] = v(900000050);
     amounts_[106] = v(900000051);

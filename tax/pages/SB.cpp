@@ -371,5 +371,12 @@ void installPersonTaxServices()
         page.recalculate();
         return true;
     };
+    vtFormServices().recalculateNextYearPersonTax = [](CForm2Dlist& list) {
+        if (!list.findForm(910, kInstance))
+            return false;
+        CSBNY_1 page(&list, 910, kInstance);
+        page.recalculate();
+        return true;
+    };
     vtFormServices().runPersonEngine = runPersonEngineOnInputs;
 }

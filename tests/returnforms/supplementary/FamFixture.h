@@ -23,7 +23,8 @@ public:
     FamData()
     {
         namespace fs = std::filesystem;
-        for (const char* f : {"310000.ctl", "310005.ctl", "310010.ctl", "310015.ctl", "315000.ctl", "900000.ctl", "900005.ctl", "900010.ctl"}) {
+        for (const char* f : {"310000.ctl", "310005.ctl", "310010.ctl", "310015.ctl", "315000.ctl", "900000.ctl", "900005.ctl", "900010.ctl",
+                              "312000.ctl", "312005.ctl", "312010.ctl", "312015.ctl", "910000.ctl", "910005.ctl", "910010.ctl"}) {
             std::error_code ec;
             fs::copy_file(fs::path(VT_BIN_DIR) / f, programFolder() / f, fs::copy_options::overwrite_existing, ec);
             EXPECT_FALSE(ec) << f << ": " << ec.message();
@@ -48,15 +49,16 @@ public:
     // data form when asked for; its path.
     RWCString saveReturn(const char* name, const char* number, bool withFam = true, bool withTax = true,
                          std::int32_t version = fam::ReturnVersion,
-                         std::initializer_list<std::pair<int, double>> taxValues = {})
+                         std::initializer_list<std::pair<int, double>> taxValues = {}, int taxForm = form::SBCU,
+                         int famForm = form::FAM)
     {
         ReturnDocument doc;
         doc.privatePart.setPersonalNo(number);
         doc.formList.addForm(form::INK1, 1, 1, 0, 1, 0);
         if (withFam)
-            doc.formList.addForm(form::FAM, 1, 2, 0, 1, 0);
+            doc.formList.addForm(famForm, 1, 2, 0, 1, 0);
         if (withTax) {
-            doc.formList.addForm(form::SBCU, 1, 3, 0, 1, 0);
+            doc.formList.addForm(taxForm, 1, 3, 0, 1, 0);
             CVtForm tax(&doc.formList, 900000, 1);
             for (const auto& [field, value] : taxValues)
                 tax.setFieldValue(field, value, 1);
