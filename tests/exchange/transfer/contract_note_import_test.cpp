@@ -5,6 +5,7 @@
 #include "exchange/transfer/ContractNoteImport.h"
 
 #include "kit/ui/Gateway.h"
+#include "kit/win/Files.h"
 #include "returnforms/testing/ReturnData.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
 
 namespace {
 
@@ -195,7 +195,7 @@ TEST_F(ContractNoteTest, ExportWritesEveryColumnAndAnEmptyLineAfterEachRow)
     page.setTableCell(RawTable, 1, 1, "a", 1);
     page.setTableCell(RawTable, columns, 1, "z", 1);
     // The program folder is not writable; the export goes to a folder of its own.
-    const auto out = std::filesystem::temp_directory_path() / ("vt_export_" + std::to_string(::getpid()) + ".txt");
+    const auto out = std::filesystem::temp_directory_path() / ("vt_export_" + std::to_string(kit::processId()) + ".txt");
     ASSERT_TRUE(page.exportRawTable(RWCString(out.string().c_str())));
     std::ifstream in(out, std::ios::binary);
     std::stringstream text;

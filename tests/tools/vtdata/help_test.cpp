@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -22,7 +22,7 @@ class HelpRun : public ::testing::Test {
 protected:
     HelpRun()
     {
-        root = fs::temp_directory_path() / ("vtdata_help_" + std::to_string(::getpid()));
+        root = fs::temp_directory_path() / ("vtdata_help_" + std::to_string(std::random_device{}()));
         fs::remove_all(root);
         write(root / "forms" / "102-1" / "102000.page", "page 102000 \"1\"\n");
         std::string topics = "0 index.html\n102000 blankett.html\n";
