@@ -71,6 +71,11 @@ struct LinkEntry {
     // Whether the field is reported as active (clickable); a link that works only through its
     // change event is not.
     bool active = true;
+    // The create entries only when the menu lists no instance (a form that belongs under one of
+    // them offers to make its parent only while it has none).
+    bool createOnlyWhenNoneListed = false;
+    // The create entries read "Skapa blankett <code>" in place of "Skapa ny blankett <code>".
+    bool createWithoutNy = false;
 };
 
 using LinkTable = std::span<const LinkEntry>;

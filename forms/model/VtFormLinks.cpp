@@ -82,9 +82,12 @@ std::vector<kit::MenuItem> CVtForm::linkMenuItems(int fieldId) const
         items.emplace_back(command++, "Gå till blankett " + formNoToCode(l.formNo) + " bilaga (" +
                                           intToString(getAttachmentNumber(l.formNo, l.instance)) + ")");
     }
+    if (link->createOnlyWhenNoneListed && !items.empty())
+        return items;
+    const char* verb = link->createWithoutNy ? "Skapa blankett " : "Skapa ny blankett ";
     for (const CreateEntry& c : link->create)
         if (c.command != 0)
-            items.emplace_back(c.command, "Skapa ny blankett " + formNoToCode(fieldIdToFormNo(c.fieldId)));
+            items.emplace_back(c.command, verb + formNoToCode(fieldIdToFormNo(c.fieldId)));
     return items;
 }
 

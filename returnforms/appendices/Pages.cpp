@@ -3,6 +3,7 @@
 #include "returnforms/appendices/BBF.h"
 #include "returnforms/appendices/BFU.h"
 #include "returnforms/appendices/BJB.h"
+#include "returnforms/appendices/BN1.h"
 #include "returnforms/appendices/BOKALK.h"
 #include "returnforms/appendices/BSA.h"
 #include "returnforms/appendices/BSK.h"
@@ -74,10 +75,10 @@ constexpr PageRow kPages[] = {
     {630045, "CBJA_10"},
     {630050, "CBJA_11"},
     {630055, "CBJA_12"},
-    {640000, "CBN1J_1"},
-    {640005, "CBN1J_2"},
-    {645000, "CBN1_1"},
-    {645005, "CBN1_2"},
+    {640000, "CBN1J_1", makePage<CBN1J_1>},
+    {640005, "CBN1J_2", makePage<CBN1J_2>},
+    {645000, "CBN1_1", makePage<CBN1_1>},
+    {645005, "CBN1_2", makePage<CBN1_2>},
     {650000, "CBPN_1"},
     {650005, "CBPN_2"},
     {660000, "CBBLS_1"},

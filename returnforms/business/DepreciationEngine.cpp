@@ -1,6 +1,7 @@
 #include "returnforms/business/DepreciationEngine.h"
 
 #include "forms/model/FormNumbers.h"
+#include "forms/model/MainWindowIface.h"
 #include "returnforms/business/ResultChain.h"
 
 namespace depreciation {
@@ -303,6 +304,27 @@ bool collectLand(CVtForm& form, int pageId, int mainFormNo)
     collect(form, id(31), a.total1 + over(form::F1980, 520005231) + b.total1 + over(form::F1981, 525005222) +
                               over(form::F1830, 505000144));
     return true;
+}
+
+bool createStatementFromLink(CVtForm& form, int mainFormNo, int linkField, int index)
+{
+    const formlink::LinkEntry* link = form.findLink(linkField);
+    if (!link)
+        return false;
+    const int command = formcmd::LinkFirst + index;
+    for (const formlink::CreateEntry& c : link->create) {
+        if (c.command == 0 || c.command != command)
+            continue;
+        const int formNo = c.fieldId / 1000000;
+        const int n = form.lastInstance(formNo) + 1;
+        MainWindowIface* window = CUxForm::getMainWindow();
+        if (window && window->ensureFormInstance(formNo, n, form.getSeries(mainFormNo))) {
+            form.setParentAttachmentNumber(formNo, n, form.getAttachmentNumber(mainFormNo));
+            form.gotoField(c.fieldId, n);
+        }
+        return true;
+    }
+    return false;
 }
 
 } // namespace depreciation

@@ -82,6 +82,11 @@ inline constexpr const char* CeilingWarning = "Avskrivningen överstiger högsta
 bool collectBuildings(CVtForm& form, int pageId, int mainFormNo);
 bool collectLand(CVtForm& form, int pageId, int mainFormNo);
 
+// A create entry of the statement links (the menus of 1910 and 1911, of 1830, 1980 and 1981): the
+// new statement belongs to the form's instance and opens at the entry's field. False when the
+// command of the menu index is no create entry of the field's link.
+bool createStatementFromLink(CVtForm& form, int mainFormNo, int linkField, int index);
+
 class DepreciationPage {
 public:
     DepreciationPage(CVtForm& form, const Layout& layout, std::function<void()> resultStep)

@@ -1,7 +1,8 @@
 #include "returnforms/business/N1.h"
 
 #include "core/AmountMath.h"
-#include "forms/model/MainWindowIface.h"
+#include "returnforms/business/CalculationAppendices.h"
+#include "returnforms/business/VariantForms.h"
 
 #include <array>
 
@@ -9,6 +10,7 @@ using namespace n1;
 using formlink::Click;
 using formlink::Rule;
 using formlink::Scope;
+using appendixsums::bn1Link;
 
 namespace {
 
@@ -16,12 +18,6 @@ constexpr double pos(double x) { return x > 0 ? x : 0; }
 constexpr double neg(double x) { return x < 0 ? -x : 0; }
 
 constexpr int N6Target = 185000032;
-
-constexpr formlink::LinkEntry bn1Link(int fieldId, int target)
-{
-    return {.fieldId = fieldId, .click = Click::Go, .clickTarget = target, .clickRule = Rule::FirstOrNew,
-            .list = {{form::BN1, target, Scope::Attached}}, .create = {{14199, target}}};
-}
 
 constexpr formlink::LinkEntry n6Link(int fieldId)
 {
@@ -55,39 +51,6 @@ constexpr formlink::LinkEntry kLinks[] = {
               {form::F1981, 525005008, Scope::Attached}},
      .create = {{14197, 505000008}, {14198, 520005008}, {14199, 525005008}}},
 };
-
-// The calculation appendices' sources and N1's targets, in the order they are written. A mark
-// names the two page-1 fields of BN1/BN1J that set it.
-struct Bn1Row {
-    int source; // field number; page 2 of BN1 when page2
-    bool page2;
-    int target;
-    int markA = 0, markB = 0;
-    int CN1::*mark = nullptr;
-};
-
-const Bn1Row kBn1Rows[] = {
-    {29, false, p2(71)},
-    {53, false, p1(47)},
-    {58, false, p1(45)},
-    {64, false, p1(49)},
-    {71, false, p1(48)},
-    {55, true, p1(30), 15, 16, &CN1::bn1Mark030},
-    {73, true, p1(31), 18, 19, &CN1::bn1Mark031},
-    {106, true, p1(32)},
-    {115, true, p1(34)},
-    {113, true, p1(37)},
-    {114, true, p1(38)},
-    {116, true, p1(39)},
-    {19, true, p1(40), 24, 25, &CN1::bn1Mark040},
-    {31, true, p1(36)},
-    {42, true, p1(35), 21, 22, &CN1::bn1Mark035},
-};
-
-int bn1Field(int formNo, bool page2, int no)
-{
-    return formNo * 1000000 + (page2 ? 5000 : 0) + no;
-}
 
 } // namespace
 
@@ -136,35 +99,7 @@ void CN1::collectAttachedForms()
     }
     setFieldValue(p2(96), other);
 
-    if (!hasAttachment(FormNo, form::BN1) && !hasAttachment(FormNo, form::BN1J))
-        return;
-    // The marks go with the appendices' values as they stand now.
-    bn1Mark030 = bn1Mark031 = bn1Mark040 = bn1Mark035 = 0;
-    for (const Bn1Row& row : kBn1Rows) {
-        double total = 0;
-        bool marked = false;
-        for (int formNo : {form::BN1, form::BN1J}) {
-            const int own = getAttachmentNumber(FormNo);
-            for (int n = firstInstance(formNo); n != 0; n = nextInstance(formNo, n)) {
-                if (own == 0 || getParentAttachmentNumber(formNo, n) != own)
-                    continue;
-                total += getFieldValue(bn1Field(formNo, row.page2, row.source), n);
-                if (row.mark && (getFieldValue(bn1Field(formNo, false, row.markA), n) != 0 ||
-                                 getFieldValue(bn1Field(formNo, false, row.markB), n) != 0))
-                    marked = true;
-            }
-        }
-        if (row.mark)
-            this->*row.mark = marked ? 1 : 0;
-        if (total != 0) {
-            writeCollected(row.target, total);
-            setFieldEnabled(row.target, 0);
-        } else if (row.mark && this->*row.mark == 1) {
-            writeCollected(row.target, 0);
-            setExplicitZero(row.target, 1);
-            setFieldEnabled(row.target, 0);
-        }
-    }
+    appendixsums::collect(*this, FormNo, Page1, p2(71), {bn1Mark030, bn1Mark031, bn1Mark040, bn1Mark035});
 }
 
 // ---- the chain ----
@@ -206,9 +141,7 @@ std::vector<kit::MenuItem> CN1::popupItems(int fieldId) const
 {
     using kit::MenuItem;
     switch (fieldId) {
-    case p1(43):
-        return {MenuItem(13991, "ingen gemensam verksamhet"), MenuItem(13993, "avgår 50 %"),
-                MenuItem(13994, "avgår 33 %"), MenuItem(13995, "avgår 25 %")};
+    case p1(43): return variants::shareChoiceItems();
     case p1(61):
         return {MenuItem(13991, "Överför hela beloppet från BPN"), MenuItem(13992, "Överför halva beloppet från BPN"),
                 MenuItem(13993, "Överför en tredjedel av beloppet från BPN"),
@@ -260,29 +193,12 @@ int CN1::hasFieldAction(int fieldId)
     }
 }
 
-int CN1::createAttachedStatement(int formNo, int fieldId)
-{
-    const int n = instanceCount(formNo) + 1;
-    MainWindowIface* window = getMainWindow();
-    if (!window || !window->ensureFormInstance(formNo, n, getSeries(FormNo)))
-        return 0;
-    setParentAttachmentNumber(formNo, n, getAttachmentNumber(FormNo));
-    return gotoField(fieldId, n);
-}
-
 int CN1::goToLinkedForm(int index, int fieldId)
 {
     const int field = linkCommandField(fieldId);
     // The depreciation statements made here belong to this N1.
-    if (field == p2(946) || field == p2(948)) {
-        const int command = formcmd::LinkFirst + index;
-        if (const formlink::LinkEntry* link = findLink(field))
-            for (const formlink::CreateEntry& c : link->create)
-                if (c.command != 0 && c.command == command) {
-                    createAttachedStatement(c.fieldId / 1000000, c.fieldId);
-                    return field;
-                }
-    }
+    if ((field == p2(946) || field == p2(948)) && depreciation::createStatementFromLink(*this, FormNo, field, index))
+        return field;
     followLink(index, field);
     return field;
 }

@@ -60,8 +60,6 @@ protected:
     }
     // The chosen command on a field of the own instance (the popups' target).
     void applyFractionTo(int fieldId, int choice);
-    // Creates a depreciation statement attached to this N1 and opens it at the field.
-    int createAttachedStatement(int formNo, int fieldId);
 };
 
 class CN1_1 : public CN1 {

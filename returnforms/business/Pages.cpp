@@ -1,6 +1,9 @@
 #include "returnforms/business/Pages.h"
 
 #include "returnforms/business/N1.h"
+#include "returnforms/business/N1A.h"
+#include "returnforms/business/N4.h"
+#include "returnforms/business/N7.h"
 
 namespace {
 
@@ -16,16 +19,16 @@ constexpr PageRow kPages[] = {
     {156005, "CRN2_2"},
     {185000, "CN6_1"},
     {185005, "CN6_2"},
-    {186000, "CN7_1"},
+    {186000, "CN7_1", makePage<CN7_1>},
     {196000, "CN3A_1"},
     {196005, "CN3A_2"},
     {196010, "CN3A_3"},
     {196015, "CN3A_4"},
     {197000, "CN3B_1"},
-    {250000, "CN4_1"},
-    {250005, "CN4_2"},
-    {275000, "CN1A_1"},
-    {275005, "CN1A_2"},
+    {250000, "CN4_1", makePage<CN4_1>},
+    {250005, "CN4_2", makePage<CN4_2>},
+    {275000, "CN1A_1", makePage<CN1A_1>},
+    {275005, "CN1A_2", makePage<CN1A_2>},
     {280000, "CN2A_1"},
     {280005, "CN2A_2"},
     {280010, "CN2A_3"},

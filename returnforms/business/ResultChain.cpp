@@ -175,6 +175,31 @@ const FieldMap kN2{
     .reversalWarning = "Återföringen av periodiseringfonden (sidan 2) överstiger summan av ingångsvärden på sidan 1.",
 };
 
+// ---- N1A: the result alone, page 1 (275000) with the depreciation lines of page 2 (275005) ----
+constexpr int n1a(int no) { return 275000000 + no; }
+constexpr int n1a2(int no) { return 275005000 + no; }
+
+constexpr int kN1AIncome[] = {n1a(30), n1a(31), n1a(32), n1a(45), n1a(49), n1a(60)};
+constexpr int kN1ACosts[] = {n1a(35), n1a(36), n1a(37), n1a(38), n1a(34), n1a(39), n1a(40), n1a(41), n1a(47), n1a(48)};
+constexpr int kN1ADepreciation[] = {n1a2(18), n1a2(30), n1a2(43), n1a2(53), n1a2(64)};
+
+const FieldMap kN1A{
+    .formNo = form::N1A,
+    .pageId = 275000,
+    .income = kN1AIncome,
+    .costs = kN1ACosts,
+    .depreciationLines = kN1ADepreciation,
+    .depreciationTotal = n1a(41),
+    .result = n1a(50),
+    .sharePercent = n1a(57),
+    .shareAmount = n1a(61),
+    .resultAfterShare = n1a(51),
+    .addedAdjustments = {},
+    .subtractedAdjustments = {},
+    .deductions = {},
+    .vatLines = {},
+};
+
 } // namespace
 
 const FieldMap& n1Map()
@@ -185,6 +210,11 @@ const FieldMap& n1Map()
 const FieldMap& n2Map()
 {
     return kN2;
+}
+
+const FieldMap& n1aMap()
+{
+    return kN1A;
 }
 
 double halfUp(double x)
@@ -521,6 +551,12 @@ void ResultChain::showHintInfo()
 {
     if (deficitHintApplies())
         f_.informationMessage(HintInfo, kit::mb::Ok, kit::mb::IconInformation);
+}
+
+void ResultChain::runResultOnly()
+{
+    depreciationStep();
+    resultSteps(false);
 }
 
 void ResultChain::run(bool marksSet, bool noQuestion)

@@ -96,6 +96,8 @@ struct FieldMap {
 
 const FieldMap& n1Map();
 const FieldMap& n2Map();
+// N1A's map names only what its result reaches: depreciation total, result and the share.
+const FieldMap& n1aMap();
 
 // The values the page object keeps for its lifetime (all 0 at first).
 struct ChainState {
@@ -134,6 +136,9 @@ public:
     // The whole chain. marksSet: a source of the form counts as filled for the result after share
     // (N1's BN1 marks); noQuestion: the question on a typed deduction is not asked.
     void run(bool marksSet = false, bool noQuestion = false);
+    // The opening of the chain alone, as the variant forms of further businesses run it: the depreciation
+    // total, the result, the share and the result after share.
+    void runResultOnly();
 
     // Single steps, for the field checks.
     void foundationRule();
