@@ -5,6 +5,7 @@
 // residual-value depreciation with the ceiling V × 0.25 × Y. The page's form supplies the result
 // step it runs after a change (the chain or the variant form's result step).
 
+#include "forms/model/FormNumbers.h"
 #include "forms/model/VtForm.h"
 
 #include <functional>
@@ -81,6 +82,24 @@ inline constexpr const char* CeilingWarning = "Avskrivningen överstiger högsta
 // True when a statement was attached.
 bool collectBuildings(CVtForm& form, int pageId, int mainFormNo);
 bool collectLand(CVtForm& form, int pageId, int mainFormNo);
+
+// The page-2 links of the N1 layout to the statements attached to the form: buildings (1910, 1911)
+// and land improvements (1830, 1980, 1981); each menu lists them and offers to create each kind.
+constexpr formlink::LinkEntry buildingStatementLink(int fieldId)
+{
+    using formlink::Scope;
+    return {.fieldId = fieldId, .click = formlink::Click::Menu,
+            .list = {{form::F1910, 510000002, Scope::Attached}, {form::F1911, 515000002, Scope::Attached}},
+            .create = {{14198, 510000002}, {14199, 515000002}}};
+}
+constexpr formlink::LinkEntry landStatementLink(int fieldId)
+{
+    using formlink::Scope;
+    return {.fieldId = fieldId, .click = formlink::Click::Menu,
+            .list = {{form::F1830, 505000008, Scope::Attached}, {form::F1980, 520005008, Scope::Attached},
+                     {form::F1981, 525005008, Scope::Attached}},
+            .create = {{14197, 505000008}, {14198, 520005008}, {14199, 525005008}}};
+}
 
 // A create entry of the statement links (the menus of 1910 and 1911, of 1830, 1980 and 1981): the
 // new statement belongs to the form's instance and opens at the entry's field. False when the

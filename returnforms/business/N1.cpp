@@ -43,13 +43,8 @@ constexpr formlink::LinkEntry kLinks[] = {
     bn1Link(p1(944), 645005006),
     bn1Link(p1(945), 645000015),
     bn1Link(p2(922), 645000029),
-    {.fieldId = p2(946), .click = Click::Menu,
-     .list = {{form::F1910, 510000002, Scope::Attached}, {form::F1911, 515000002, Scope::Attached}},
-     .create = {{14198, 510000002}, {14199, 515000002}}},
-    {.fieldId = p2(948), .click = Click::Menu,
-     .list = {{form::F1830, 505000008, Scope::Attached}, {form::F1980, 520005008, Scope::Attached},
-              {form::F1981, 525005008, Scope::Attached}},
-     .create = {{14197, 505000008}, {14198, 520005008}, {14199, 525005008}}},
+    depreciation::buildingStatementLink(p2(946)),
+    depreciation::landStatementLink(p2(948)),
 };
 
 } // namespace
