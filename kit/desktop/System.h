@@ -2,6 +2,8 @@
 // What kit/desktop needs of the system: the user's freedesktop folders, files written only when their
 // content changes, and programs run from an argument vector (never through a shell).
 
+#include "kit/tools/RWCString.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +22,10 @@ struct WriteResult {
 // Replaces the file atomically (mode 0644, folders made as needed) unless it already holds exactly
 // this content.
 WriteResult writeIfChanged(const std::filesystem::path& file, const std::string& content);
+
+// The program's full path when it is a regular executable of the program folder or of a family
+// program's registered install folder (Desktop.h's startProgram rule); none otherwise.
+std::optional<std::filesystem::path> startablePath(const RWCString& program);
 
 // A program of that name in PATH (an executable regular file).
 std::optional<std::filesystem::path> findTool(const std::string& name);
