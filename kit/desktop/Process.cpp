@@ -8,10 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -45,17 +42,12 @@ std::optional<Process> Process::start(const RWCString& program, const std::vecto
     const auto path = kit::desktop::startablePath(program);
     if (!path)
         return std::nullopt;
-    std::vector<std::string> owned{path->string()};
+    std::vector<std::string> arguments;
     for (const RWCString& a : args) {
         if (hasControl(a.view()))
             return std::nullopt;
-        owned.push_back(kit::toUtf8(a));
+        arguments.push_back(kit::toUtf8(a));
     }
-    std::vector<char*> argv;
-    for (auto& a : owned)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
     // This process's environment with the given entries replaced or added.
     std::vector<std::string> entries;
     for (char** e = environ; e && *e; ++e) {
@@ -72,30 +64,9 @@ std::optional<Process> Process::start(const RWCString& program, const std::vecto
             return std::nullopt;
         entries.push_back(name + "=" + value);
     }
-    std::vector<char*> envp;
-    for (auto& e : entries)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGCHLD);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, owned.front().c_str(), &actions, &attr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
-    if (rc != 0) {
-        kit::log(RWCString("process: the start failed: ") + std::strerror(rc));
+    const int pid = kit::desktop::spawn(*path, arguments, &entries);
+    if (pid <= 0) {
+        kit::log("process: " + kit::fromUtf8(path->string()) + " could not be started");
         return std::nullopt;
     }
     auto state = std::make_shared<State>();

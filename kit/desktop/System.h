@@ -30,6 +30,12 @@ std::optional<std::filesystem::path> startablePath(const RWCString& program);
 // A program of that name in PATH (an executable regular file).
 std::optional<std::filesystem::path> findTool(const std::string& name);
 
+// Starts argv[0] (a full path) with the arguments, standard input from /dev/null and signals at
+// their defaults, in this process's environment or the one given ("NAME=value" entries); the
+// child's process id, 0 when it could not start. The caller reaps it.
+int spawn(const std::filesystem::path& program, const std::vector<std::string>& args,
+          const std::vector<std::string>* environment);
+
 struct RunResult {
     bool started = false;
     bool finished = false; // within the wait; else it goes on and is reaped in the background
