@@ -1,6 +1,6 @@
-// The tools menu: the update addresses of the installation (the help menu's web addresses share
-// the handler); the info menu's reference tables: shares, car benefits and municipal tax of this and
-// next year.
+// The tools menu: the calculator, the update addresses of the installation (the help menu's web
+// addresses share the handler); the info menu's reference tables: shares, car benefits and municipal
+// tax of this and next year.
 #include "app/CommandTables.h"
 #include "app/WMain.h"
 
@@ -10,6 +10,7 @@
 namespace {
 
 constexpr CommandRow kCommands[] = {
+    {cmd::Calculator, &WMain::startCalculatorCommand},
     {cmd::UpdatesCustomer, &WMain::openAddress},
     {cmd::UpdatesPartnerCustomer, &WMain::openAddress},
     {cmd::ShareTable, &WMain::showReferenceTableCommand},

@@ -12,6 +12,7 @@
 #include "document/SaveRetrieveEngine.h"
 #include "forms/model/Catalogue.h"
 #include "forms/window/FormExterior.h"
+#include "forms/window/FormInterior.h"
 #include "kit/gui/Display.h"
 #include "kit/gui/PopupMenu.h"
 #include "kit/gui/Resources.h"
@@ -80,6 +81,7 @@ UXMain::~UXMain()
     // A print still running ends while the frame is whole.
     printWork_.reset();
     finishingWork_.clear();
+    closeStartedCalculator();
     if (settings_) {
         // Placement of the main window.
         const kit::gui::Rect g = geometry();
@@ -285,7 +287,7 @@ void UXMain::initialize()
         hello.title = caption();
         hello.pid = static_cast<std::uint32_t>(kit::processId());
         hello.mainWindow = handle();
-        endpoint_.open(hello);
+        endpoint_.open(hello, endpointRequests());
         otherRuns = kit::ipc::runningInstances(hello.className);
         anotherInstance_ = !otherRuns.empty();
         if (singleInstanceCheck_ && anotherInstance_)
@@ -590,8 +592,12 @@ int UXMain::splashGone(kit::CommandEvent&)
 
 int UXMain::handleMessage(kit::Message& m)
 {
-    if (m.msg == calculatorMessage_ && calculatorMessage_ != 0)
-        return 0;   // pasted into the active form window; there is none
+    // The calculator's result, already on the clipboard: pasted into the active form window's field.
+    if (m.msg == calculatorMessage_ && calculatorMessage_ != 0 && getActiveFormWindow()) {
+        kit::CommandEvent paste(pagecmd::Paste);
+        resendCommand(paste);
+        return 1;
+    }
     if (m.msg == kit::msg::SysCommand && m.wParam == kit::msg::ScClose)
         return exitApplication();
     if (m.msg == mainmsg::GotoField) {

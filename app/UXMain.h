@@ -22,10 +22,12 @@
 #include "forms/model/MainWindowIface.h"
 #include "kit/gui/Application.h"
 #include "kit/gui/Frame.h"
+#include "kit/desktop/Process.h"
 #include "kit/ipc/Ipc.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CSaveRetrieveEngine;
@@ -264,6 +266,22 @@ public:
     // registered install folder; otherwise nothing; 1.
     int startEldaProgram(const RWCString& folder);
 
+    // ---- The calculator ----
+    // Ctrl+K (892): a running calculator (class "TTheCalculator", title "Kulrix") is brought to the
+    // front; otherwise Kulrix of the program folder is started for this window with a fresh session
+    // token and awaited (at most 5000 ms); a calculator that does not come leaves none; 1.
+    int startCalculator();
+    // At exit: the calculator this frame started, while it still runs, is asked to close. One the
+    // frame only found is left alone.
+    void closeStartedCalculator();
+    // A result from a calculator (KULRIX_RESULT): taken from the calculator this frame started (its
+    // token) or found (its process); a number goes to the clipboard and is pasted into the focused
+    // field of the active form window through the calculator message. True when it was pasted.
+    bool receiveCalculatorResult(const kit::ipc::Hello& from, const RWCString& token, const RWCString& text);
+    kit::WindowId calculatorWindow() const { return calculatorWindow_; }
+    // The process id of the calculator this frame started (0: none).
+    int startedCalculatorPid() const { return calculatorProcess_ ? calculatorProcess_->pid() : 0; }
+
     // ---- Support mail, support pages and sending the return ----
     // Each hands its message or address to the desktop and answers 1. Without a mail program, or when
     // the hand-off fails, the mails show "Kan inte skicka epost.".
@@ -393,6 +411,16 @@ protected:
     int startShowCommand_ = 0;
     bool handleCommandLine_ = true;
     unsigned calculatorMessage_ = 0;
+    // The calculator: the process this frame started with its token, the process of one it found,
+    // and its window.
+    std::optional<kit::Process> calculatorProcess_;
+    RWCString calculatorToken_;
+    std::uint32_t foundCalculatorPid_ = 0;
+    kit::WindowId calculatorWindow_ = 0;
+    // What the frame's endpoint answers to other programs.
+    class EndpointRequests;
+    std::shared_ptr<EndpointRequests> endpointRequests_;
+    kit::ipc::EndpointHandler* endpointRequests();
     std::unique_ptr<kit::gui::Timer> backupTimer_;
     CSplashWindow* splash_ = nullptr;
     kit::ipc::Endpoint endpoint_;

@@ -145,6 +145,7 @@ public:
     int notYet(kit::CommandEvent& e);
     int exitCommand(kit::CommandEvent& e);
     int openAddress(kit::CommandEvent& e);
+    int startCalculatorCommand(kit::CommandEvent&) { return startCalculator(); }
     // The municipal tax table of this year (906) or next year (907), for browsing.
     int showTaxTableCommand(kit::CommandEvent& e);
     // The share table (903) and the car-benefit table of this year (904) or next year (905).

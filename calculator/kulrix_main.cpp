@@ -1,30 +1,23 @@
-// Kulrix: the calculator. For now its window opens and closes; the calculator comes later.
+// Kulrix: the calculator, on its own or started by the return program ("/W <window>").
+
+#include "calculator/CalculatorWindow.h"
+#include "calculator/CommandLine.h"
 
 #include "kit/gui/Application.h"
 #include "kit/gui/QtGateway.h"
-#include "kit/gui/Window.h"
+#include "kit/ipc/Ipc.h"
+#include "kit/tools/CodePage.h"
+#include "kit/win/RegionalSettings.h"
 
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
-namespace {
-
-class CalculatorWindow : public kit::gui::Window {
-public:
-    CalculatorWindow()
-    {
-        setCaption("Kulrix");
-        resize(260, 320);
-    }
-    int onClose() override
-    {
-        kit::gui::quit(0);
-        return 0;
-    }
-};
-
-} // namespace
+#ifdef VT_QUIT_AT_FIRST_IDLE
+// The start benchmark's build: leaves at the first idle moment.
+void prepareFirstIdleRun();
+#endif
 
 int main(int argc, char** argv)
 {
@@ -33,11 +26,24 @@ int main(int argc, char** argv)
         std::cerr << "kulrix: " << missing << "\n";
         return 1;
     }
-    std::unique_ptr<CalculatorWindow> window;
-    return kit::gui::run(argc, argv, [&](const RWCString&) {
+    std::vector<RWCString> args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(kit::fromUtf8(argv[i]));
+    std::unique_ptr<kulrix::TTheCalculator> window;
+    const int code = kit::gui::run(argc, argv, [&](const RWCString&) {
         kit::gui::installQtGateway();
-        window = std::make_unique<CalculatorWindow>();
+        kit::installRegistryRegionalSource();
+#ifdef VT_QUIT_AT_FIRST_IDLE
+        prepareFirstIdleRun();
+#endif
+        kit::ipc::startService([](std::function<void()> job) { kit::gui::postToGui(std::move(job)); });
+        window = std::make_unique<kulrix::TTheCalculator>(kulrix::parseCommandLine(args));
+        window->setQuitOnClose(true);
         window->show();
+        window->setFocus();
         return 0;
     });
+    window.reset();
+    kit::ipc::stopService();
+    return code;
 }

@@ -253,6 +253,11 @@ MailResult composeMail(const std::vector<RWCString>& to, const RWCString& subjec
     return mailAvailable() ? MailResult::failed : MailResult::unavailable;
 }
 
+std::optional<fs::path> startablePath(const RWCString& program)
+{
+    return programPath(program);
+}
+
 bool startProgram(const RWCString& program, const std::vector<RWCString>& args)
 {
     if (!programPath(program) || std::any_of(args.begin(), args.end(), [](const RWCString& a) { return hasControl(a.view()); }))

@@ -108,9 +108,8 @@ std::optional<fs::path> findTool(const std::string& name)
     return std::nullopt;
 }
 
-RunResult run(const fs::path& program, const std::vector<std::string>& args, int waitMs)
+int spawn(const fs::path& program, const std::vector<std::string>& args, const std::vector<std::string>* environment)
 {
-    RunResult r;
     std::vector<std::string> owned;
     owned.push_back(program.string());
     owned.insert(owned.end(), args.begin(), args.end());
@@ -118,6 +117,14 @@ RunResult run(const fs::path& program, const std::vector<std::string>& args, int
     for (auto& a : owned)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> envOwned;
+    std::vector<char*> envp;
+    if (environment) {
+        envOwned = *environment;
+        for (auto& e : envOwned)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+    }
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -133,10 +140,18 @@ RunResult run(const fs::path& program, const std::vector<std::string>& args, int
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(),
+                                 environment ? envp.data() : environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
-    if (rc != 0)
+    return rc == 0 ? static_cast<int>(pid) : 0;
+}
+
+RunResult run(const fs::path& program, const std::vector<std::string>& args, int waitMs)
+{
+    RunResult r;
+    const pid_t pid = spawn(program, args, nullptr);
+    if (pid <= 0)
         return r;
     r.started = true;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);

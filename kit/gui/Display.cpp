@@ -357,6 +357,9 @@ struct Display::Impl {
             painter->setPen(qcolor(st.text));
             painter->setBrush(Qt::NoBrush);
             painter->setFont(qfont());
+            // The text operations fill an opaque background themselves; Qt's own would outlast a
+            // shape drawn opaque before and paint over a transparent text's surroundings.
+            painter->setBackgroundMode(Qt::TransparentMode);
             return true;
         }
         QPen p(qcolor(st.pen.color));

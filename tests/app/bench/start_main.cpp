@@ -1,6 +1,7 @@
-// Start-up time of the program as a whole process, side by side with a bare Qt window: each is
+// Start-up time of a program as a whole process, side by side with a bare Qt window: each is
 // started directly (no shell) and timed until it leaves at its first idle moment, the program in a
-// build that quits there (bench/support/veltoran_first_idle), in a private home, without a display.
+// build that quits there (bench/support/veltoran_first_idle, or the one VT_START_PROGRAM names, as
+// the calculator's bench_kulrix_start does), in a private home, without a display.
 // One untimed start of each comes first (the program's first start greets the user and writes its
 // settings; its boxes are answered there), then the runs alternate so that a load peak hits both
 // alike. A box in a timed start would hang it: it is killed after two minutes and counts as failed.
@@ -19,6 +20,11 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+
+#ifndef VT_START_PROGRAM
+#define VT_START_PROGRAM "veltoran_first_idle"
+#define VT_START_NAME "Veltoran start"
+#endif
 
 namespace {
 
@@ -55,7 +61,7 @@ int main(int argc, char** argv)
 
     std::vector<Row> rows;
     rows.emplace_back("bare Qt window", (support / "bare_window").string());
-    rows.emplace_back("Veltoran start", (support / "veltoran_first_idle").string());
+    rows.emplace_back(VT_START_NAME, (support / VT_START_PROGRAM).string());
     ::setenv("VT_FIRST_IDLE_ANSWER_BOXES", "1", 1);
     for (Row& row : rows)
         row.failed |= kit::testing::runMeasured(row.argv, 120).exitCode != 0;

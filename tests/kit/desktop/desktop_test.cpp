@@ -1,4 +1,5 @@
 #include "kit/desktop/Desktop.h"
+#include "kit/desktop/Process.h"
 #include "kit/ui/testing/ScriptedAnswerer.h"
 #include "kit/win/Paths.h"
 #include "kit/win/Registry.h"
@@ -262,4 +263,36 @@ TEST_F(Desktop, ExecuteStartsAProgramOfTheProgramFolder)
 
     start.target = TempEnvironment::text(other);
     EXPECT_FALSE(execute(start));
+}
+
+TEST_F(Desktop, ProcessesStartFromProgramFoldersWithTheirEnvironmentAndAreSeenToEnd)
+{
+    const fs::path programs = env.root() / "prog";
+    const fs::path out = env.root() / "process.out";
+    const fs::path prog = writeProgram(programs / "kulrix",
+        "#!/bin/sh\nprintf '%s|%s|%s\\n' \"$VELTORAN_IPC_TOKEN\" \"$1\" \"$2\" > '" + out.string() + "'\nsleep 0.2\n");
+    const fs::path elsewhere = writeProgram(env.root() / "home" / "evil", "#!/bin/sh\n");
+    TempEnvironment scoped(programs);
+
+    EXPECT_FALSE(kit::Process::start(TempEnvironment::text(elsewhere), {}));
+    EXPECT_FALSE(kit::Process::start(TempEnvironment::text(prog), {"rad\nbrytning"}));
+    EXPECT_FALSE(kit::Process::start(TempEnvironment::text(prog), {}, {{"A=B", "c"}}));
+    const auto p = kit::Process::start(TempEnvironment::text(prog), {"/W", "a b"}, {{"VELTORAN_IPC_TOKEN", "t0k"}});
+    ASSERT_TRUE(p);
+    EXPECT_GT(p->pid(), 0);
+    EXPECT_TRUE(p->isRunning());
+    for (int i = 0; i < 500 && p->isRunning(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(p->isRunning());
+    EXPECT_EQ(TempEnvironment::readFile(out), "t0k|/W|a b\n");
+    // A program that ended needs no closing; one without an endpoint is signalled.
+    EXPECT_TRUE(p->requestClose("TTheCalculator", 100));
+    const fs::path sleeper = writeProgram(programs / "sleeper", "#!/bin/sh\nexec sleep 30\n");
+    const auto s = kit::Process::start(TempEnvironment::text(sleeper), {});
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->waitReady("TTheCalculator", 100));
+    EXPECT_TRUE(s->requestClose("TTheCalculator", 100));
+    for (int i = 0; i < 500 && s->isRunning(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(s->isRunning());
 }

@@ -152,6 +152,25 @@ TEST_F(DisplayTest, BitmapDisplayDrawsShapesHatchesAndBlits)
 
 // Pictures named the way settings keep them (a logo chosen for the reports) load like system paths;
 // a file that is no picture, or none at all, loads nothing.
+TEST_F(DisplayTest, TransparentTextLeavesWhatIsBehindIt)
+{
+    // An opaque shape first: its background mode must not reach the text drawn after it.
+    for (bool transparent : {true, false}) {
+        zBitmapDisplay d(100, 40);
+        d.fillRect(Rect{0, 0, 100, 40}, Brush::solid(Color::rgb(0, 0, 200)));
+        d.setFont(zFont("Times New Roman", 158, 700));
+        d.setTextColor(Color::rgb(255, 255, 0));
+        d.setTransparent(transparent);
+        d.text(2, 2, "Kulrix 1.0");
+        const zBitmap b = d.bitmap();
+        int white = 0;
+        for (int x = 0; x < 100; ++x)
+            for (int y = 0; y < 40; ++y)
+                white += b.pixel(x, y) == colors::White;
+        EXPECT_EQ(white > 0, !transparent);
+    }
+}
+
 TEST_F(DisplayTest, PicturesLoadFromThePathTextsTheProgramKeeps)
 {
     kit::testing::TempEnvironment env;

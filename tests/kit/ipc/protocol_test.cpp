@@ -1,3 +1,4 @@
+#include "kit/ipc/KulrixResult.h"
 #include "kit/ipc/Protocol.h"
 
 #include <gtest/gtest.h>
@@ -113,4 +114,17 @@ TEST(IpcFrames, CopyDataChecks)
             EXPECT_EQ(r->str(), c.bytes);
         }
     }
+}
+
+TEST(IpcFrames, CalculatorResultCarriesTokenAndText)
+{
+    using kit::ipc::decodeKulrixResult;
+    const auto r = decodeKulrixResult(kit::ipc::encodeKulrixResult({"abc123", "-1234,50"}));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->token, "abc123");
+    EXPECT_EQ(r->text, "-1234,50");
+    EXPECT_TRUE(decodeKulrixResult(std::string("\0" "5", 2)));
+    EXPECT_FALSE(decodeKulrixResult("abc"));
+    EXPECT_FALSE(decodeKulrixResult(std::string("t\0" "5\0" "6", 5)));
+    EXPECT_FALSE(decodeKulrixResult("t" + std::string(1, '\0') + std::string(65, '9')));
 }
