@@ -128,6 +128,10 @@ TEST_F(ImportCommandsTest, DroppedSieFilesAreImported)
     EXPECT_EQ(w.onFilesDropped({sie}), 1);
     ASSERT_EQ(dialogs(), 1);
     EXPECT_TRUE(lastDialog() == "Importera till");
+    // The extension in any letter case.
+    answerer.completeDialog(false);
+    EXPECT_EQ(w.onFilesDropped({file("BOKSLUT.SE", "#FNAMN \"Firma\"\n#ORGNR 191212-1212\n")}), 1);
+    EXPECT_EQ(dialogs(), 2);
     EXPECT_EQ(w.onFilesDropped({file("saknas.se", "") + "x"}), 0);
 }
 
