@@ -237,7 +237,8 @@ TEST_F(BrokerImportTest, OnlySecuritiesOfTheIsinTableReachK4a)
     EXPECT_EQ(s(215000009), "Ericsson B");
     EXPECT_DOUBLE_EQ(get(215000010), 4040);
     EXPECT_EQ(s(215000160), "20060502");
-    // The code is a bonus issue's: noted on CHKAKTIE, which opens, and the import says so.
+    // The code has an event of the table (FONDEMISSION): noted on CHKAKTIE, which opens, and the
+    // import says so.
     EXPECT_EQ(s(805000001), "ERICSSON B");
     EXPECT_EQ(s(805000002), "FONDEMISSION");
     EXPECT_TRUE(w->isFormAvailable(form::CHKAKTIE));
