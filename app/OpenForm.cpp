@@ -3,6 +3,7 @@
 #include "app/WMain.h"
 
 #include "forms/model/FormLists.h"
+#include "forms/model/FormNumbers.h"
 
 #include "returnforms/appendices/ParentRules.h"
 #include "returnforms/business/ParentRules.h"
@@ -35,8 +36,9 @@ void WMain::createPage(int pageId, int instance, CUxForm*& page, PageEventRoutin
 
 bool WMain::isFormAvailable(int formNo)
 {
-    // The SIE import's check logs have no page class: their drawn page is shown as it is.
-    if (formNo == 790 || formNo == 800)
+    // The check logs of the SIE import and of the share import have no page class: their drawn
+    // page is shown as it is.
+    if (formNo == form::CHKSIE || formNo == form::CHKSRU || formNo == form::CHKAKTIE)
         return !findDefinitionPageIds(formNo).empty();
     return formPagesBuilt(formNo);
 }

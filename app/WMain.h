@@ -121,7 +121,7 @@ public:
     void importShareFile(const RWCString& path);
     void importBrokerFile(const RWCString& path);
     // True when the code is in the ISIN table (the table is read for every call).
-    bool isKnownIsin(const RWCString& code);
+    static bool isKnownIsin(const RWCString& code);
 
     // ---- Printing the return ----
     // The print menu, the lists of its choice, the output (printer or PDF file), the engines of the

@@ -1,12 +1,14 @@
 // The main window's file imports: the year-end program's file (702), last year's SRU files (704), the
-// share-depot files (706, "/a") and
-// files dropped on the window.
+// share-depot files (706, "/a"), the broker files (707) and files dropped on the window.
 
 #include "app/WMain.h"
+#include "tests/app/MainWindowFixture.h"
 
 #include "core/Registry.h"
 #include "core/Files.h"
 #include "core/Settings.h"
+#include "forms/model/FormNumbers.h"
+#include "forms/model/UxForm.h"
 #include "forms/definitions/DefinitionFiles.h"
 #include "kit/gui/Resources.h"
 #include "kit/gui/testing/GuiTest.h"
@@ -126,6 +128,10 @@ TEST_F(ImportCommandsTest, DroppedSieFilesAreImported)
     EXPECT_EQ(w.onFilesDropped({sie}), 1);
     ASSERT_EQ(dialogs(), 1);
     EXPECT_TRUE(lastDialog() == "Importera till");
+    // The extension in any letter case.
+    answerer.completeDialog(false);
+    EXPECT_EQ(w.onFilesDropped({file("BOKSLUT.SE", "#FNAMN \"Firma\"\n#ORGNR 191212-1212\n")}), 1);
+    EXPECT_EQ(dialogs(), 2);
     EXPECT_EQ(w.onFilesDropped({file("saknas.se", "") + "x"}), 0);
 }
 
@@ -134,17 +140,21 @@ TEST_F(ImportCommandsTest, TheCheckLogsOpenWithoutAPageClass)
     ImportWindow w(kit::gui::Resources::string(612));
     settle();
     // A log opens when its page is drawn (its definition file is in the program folder).
-    const std::filesystem::path page = std::filesystem::path(kit::displayPath(getProgramFolder()).data()) / "790000.ctl";
-    const bool shipped = std::filesystem::exists(page);
-    if (!shipped) {
+    for (int log : {790, 800, 805}) {
+        const std::filesystem::path page =
+            std::filesystem::path(kit::displayPath(getProgramFolder()).data()) / (std::to_string(log * 1000) + ".ctl");
+        if (std::filesystem::exists(page)) {
+            EXPECT_TRUE(w.isFormAvailable(log)) << log;
+            continue;
+        }
+        EXPECT_FALSE(w.isFormAvailable(log)) << log;
         CControlData c;
         c.assign(10, 10, 100, 40, TEXT_FIELD, "", 1, 12, 12, 4);
         ASSERT_TRUE(writeControlFile(kit::pathText(page), {c}));
-    }
-    EXPECT_TRUE(w.isFormAvailable(790));
-    EXPECT_FALSE(w.isFormAvailable(805));
-    if (!shipped)
+        kit::resetCaches();
+        EXPECT_TRUE(w.isFormAvailable(log)) << log;
         std::filesystem::remove(page);
+    }
 }
 
 TEST_F(ImportCommandsTest, ShareDepotFilesFromTheMenuTheSwitchAndADrop)
@@ -179,3 +189,63 @@ TEST_F(ImportCommandsTest, ShareDepotFilesFromTheMenuTheSwitchAndADrop)
     EXPECT_EQ(w.onFilesDropped({depot}), 1);
     EXPECT_EQ(questions(), 3);
 }
+
+namespace {
+
+// A broker file through the menu, over the built program folder: its ISIN table decides which
+// securities are read, and K4A computes what the import wrote.
+class BrokerImportTest : public MainWindowTest {
+protected:
+    std::string s(int fieldId, int n = 1)
+    {
+        RWCString t;
+        CUxForm(&list(), 0, 0).getFieldText(t, fieldId, n);
+        return std::string(t.data(), t.length());
+    }
+    double get(int fieldId, int n = 1) { return CUxForm(&list(), 0, 0).getFieldValue(fieldId, n); }
+};
+
+TEST_F(BrokerImportTest, OnlySecuritiesOfTheIsinTableReachK4a)
+{
+    command(691);
+    const std::filesystem::path dat = kit::folders().homeFolder() / "depa.dat";
+    std::filesystem::copy_file(std::filesystem::path(VT_SOURCE_DIR) / "tests/fixtures/exchange/nordnet.dat", dat);
+    answerer.pickFile(kit::pathText(dat)).answer(kit::mb::IdYes, "K4A");
+    command(707);
+    ASSERT_FALSE(answerer.fileRequests().empty());
+    const kit::FileRequest& request = answerer.fileRequests().back();
+    EXPECT_TRUE(request.title == "Hämta aktiefiler");
+    ASSERT_EQ(request.filters.size(), 1u);
+    EXPECT_TRUE(request.filters[0].patterns == "*.dat");
+
+    // Ericsson B's code is in the table; Hennes & Mauritz B's is not, and its purchase is left out.
+    ASSERT_TRUE(CUxForm(&list(), 0, 0).formExists(form::K4A, 1));
+    const auto row = [](int r, int offset) { return 215005001 + 8 * r + offset; };
+    EXPECT_EQ(s(row(0, 0)), "Ericsson B");
+    EXPECT_EQ(s(row(0, 2)), "IB");
+    EXPECT_EQ(s(row(1, 1)), "20060315");
+    EXPECT_EQ(s(row(1, 2)), "Köp");
+    EXPECT_DOUBLE_EQ(get(row(1, 3)), 100);
+    EXPECT_DOUBLE_EQ(get(row(1, 5)), 9550);
+    EXPECT_EQ(s(row(2, 2)), "Förs");
+    EXPECT_DOUBLE_EQ(get(row(2, 3)), -40);
+    EXPECT_DOUBLE_EQ(get(row(2, 4)), 60);
+    EXPECT_DOUBLE_EQ(get(row(2, 5)), -3820) << "the sale's cost by the average of the purchase";
+    EXPECT_EQ(s(row(3, 0)), "");
+    // The sale on page 1: its count, the count times the unit price and its date.
+    EXPECT_DOUBLE_EQ(get(215000008), 40);
+    EXPECT_EQ(s(215000009), "Ericsson B");
+    EXPECT_DOUBLE_EQ(get(215000010), 4040);
+    EXPECT_EQ(s(215000160), "20060502");
+    // The code has an event of the table (FONDEMISSION): noted on CHKAKTIE, which opens, and the
+    // import says so.
+    EXPECT_EQ(s(805000001), "ERICSSON B");
+    EXPECT_EQ(s(805000002), "FONDEMISSION");
+    EXPECT_TRUE(w->isFormAvailable(form::CHKAKTIE));
+    bool told = false;
+    for (const auto& r : answerer.requests())
+        told = told || r.text.index("Öppna blanketten CHKAKTIE") != RW_NPOS;
+    EXPECT_TRUE(told);
+}
+
+} // namespace

@@ -124,6 +124,30 @@ TEST_F(ShareImportTest, TwoSharesIntoK4aInNameAndDateOrder)
     EXPECT_EQ(s(805000004), "");
 }
 
+TEST_F(ShareImportTest, ATypedK4aIsWrittenOverFromItsFirstRow)
+{
+    r.attach(form::K4, 0);
+    r.attach(form::K4A, r.form().getAttachmentNumber(form::K4, 1));
+    r.text(k4aRow(0, 0), "Egen aktie");
+    r.text(k4aRow(0, 2), "Köp");
+    r.set(k4aRow(0, 3), 5);
+    r.text(k4aRow(9, 0), "Egen aktie");
+    r.text(k4aRow(9, 2), "Förs");
+    ASSERT_TRUE(import("depot.akt", true));
+    // Row 0 holds a name, so no opening row is written there: the first transaction takes it.
+    EXPECT_EQ(s(k4aRow(0, 0)), "Hemköp");
+    EXPECT_EQ(s(k4aRow(0, 2)), "Köp");
+    EXPECT_DOUBLE_EQ(r.get(k4aRow(0, 3)), 10);
+    EXPECT_EQ(s(k4aRow(1, 2)), "Split");
+    EXPECT_EQ(s(k4aRow(2, 0)), "Volvo B");
+    EXPECT_EQ(s(k4aRow(2, 2)), "IB");
+    EXPECT_EQ(s(k4aRow(5, 2)), "Förs");
+    // Rows beyond the import's stay as typed, and no second K4A is made.
+    EXPECT_EQ(s(k4aRow(9, 0)), "Egen aktie");
+    EXPECT_EQ(s(k4aRow(9, 2)), "Förs");
+    EXPECT_FALSE(r.form().formExists(form::K4A, 2));
+}
+
 TEST_F(ShareImportTest, TwoSharesIntoBsaAndBat)
 {
     ASSERT_TRUE(import("depot.akt", false));
