@@ -322,6 +322,48 @@ TEST_F(ReserveTest, BpfabReversalWarnsOnlyForTheChangedRow)
     EXPECT_DOUBLE_EQ(v(52), 5000);
 }
 
+// Each row of both forms warns with its own texts about its own fields.
+TEST_F(ReserveTest, EveryRowWarnsWithItsOwnTexts)
+{
+    auto text = [](const char* t) { return std::string(t) + "|"; };
+    for (std::size_t i = 0; i < std::size(reserves::BpfRows); ++i) {
+        SCOPED_TRACE(i);
+        const int n = r.attach(form::BPF, 0);
+        CBPF_1 page(&r.list(), bpf::Page, n);
+        const reserves::Row& row = reserves::BpfRows[i];
+        type(page, row.opening, 1000);
+        type(page, bpf::Reversal, 1000);
+        EXPECT_DOUBLE_EQ(r.get(row.reversed, n), 1000);
+        EXPECT_DOUBLE_EQ(r.get(row.remaining, n), 0);
+        // Above the total: this row and every later one say so.
+        r.mainWindow.boxes.clear();
+        type(page, row.reversed, 1200);
+        std::string expected;
+        for (std::size_t k = i; k < std::size(reserves::BpfRows); ++k)
+            expected += text(reserves::BpfRows[k].aboveComputation);
+        EXPECT_EQ(boxTexts(), expected);
+        EXPECT_DOUBLE_EQ(r.get(row.reversed, n), 1000);
+    }
+    for (const reserves::Row& row : reserves::BpfabRows) {
+        SCOPED_TRACE(row.reversed);
+        const int n = r.attach(form::BPFAB, 0);
+        CBPFAB_1 page(&r.list(), bpfab::Page, n);
+        page.setFieldValue(row.opening, 1000);
+        page.setFieldValue(bpfab::Reversal, 5000);
+        r.mainWindow.boxes.clear();
+        type(page, row.reversed, 1500);
+        EXPECT_EQ(boxTexts(), text(row.aboveOpening));
+        EXPECT_DOUBLE_EQ(r.get(row.reversed, n), 1000);
+        EXPECT_DOUBLE_EQ(r.get(row.remaining, n), 0);
+        page.setFieldValue(bpfab::Reversal, 800);
+        r.mainWindow.boxes.clear();
+        type(page, row.reversed, 900);
+        EXPECT_EQ(boxTexts(), text(row.aboveComputation));
+        EXPECT_DOUBLE_EQ(r.get(row.reversed, n), 800);
+        EXPECT_DOUBLE_EQ(r.get(row.remaining, n), 200);
+    }
+}
+
 TEST_F(ReserveTest, BpfabHeadAndLinkToR2)
 {
     r.mainWindow.taxpayer.namn = "Holm Bygg AB";
