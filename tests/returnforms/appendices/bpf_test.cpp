@@ -32,13 +32,8 @@ protected:
         r.writePage(196000, {{36, Num}, {38, Num}, {41, Num}});
         r.writePage(196010, {{960, Num}, {961, Num}, {962, Num}, {963, Num}, {964, Num}, {965, Num}});
     }
-    // Every field the forms reach is on their shipped pages: no field API error was raised.
-    void TearDown() override
-    {
-        for (const auto& b : r.mainWindow.boxes)
-            EXPECT_EQ(std::string(b.text.data(), b.text.length()).find("anropas"), std::string::npos)
-                << b.text.data();
-    }
+    // Every field the forms reach is on their shipped pages.
+    void TearDown() override { r.expectNoFieldApiErrors(); }
     static void type(CVtForm& page, int fieldId, double value)
     {
         page.setFieldValue(fieldId, value);

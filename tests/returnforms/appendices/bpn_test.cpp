@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <string>
 
 using namespace bpn;
 using returntest::Num;
@@ -29,13 +28,8 @@ protected:
         r.writePage(196000, {{26, Num}, {27, Num}, {47, Num}, {49, Num}});
         r.attach(form::BPN, 0, 1);
     }
-    // Every field the forms reach is on their shipped pages: no field API error was raised.
-    void TearDown() override
-    {
-        for (const auto& b : r.mainWindow.boxes)
-            EXPECT_EQ(std::string(b.text.data(), b.text.length()).find("anropas"), std::string::npos)
-                << b.text.data();
-    }
+    // Every field the forms reach is on their shipped pages.
+    void TearDown() override { r.expectNoFieldApiErrors(); }
     static void type(CVtForm& page, int fieldId, double value)
     {
         page.setFieldValue(fieldId, value);
