@@ -5,6 +5,8 @@
 #include "returnforms/appendices/BJB.h"
 #include "returnforms/appendices/BN1.h"
 #include "returnforms/appendices/BOKALK.h"
+#include "returnforms/appendices/BPF.h"
+#include "returnforms/appendices/BPN.h"
 #include "returnforms/appendices/BSA.h"
 #include "returnforms/appendices/BSK.h"
 #include "returnforms/appendices/BSKA.h"
@@ -79,8 +81,8 @@ constexpr PageRow kPages[] = {
     {640005, "CBN1J_2", makePage<CBN1J_2>},
     {645000, "CBN1_1", makePage<CBN1_1>},
     {645005, "CBN1_2", makePage<CBN1_2>},
-    {650000, "CBPN_1"},
-    {650005, "CBPN_2"},
+    {650000, "CBPN_1", makePage<CBPN_1>},
+    {650005, "CBPN_2", makePage<CBPN_2>},
     {660000, "CBBLS_1"},
     {660005, "CBBLS_2"},
     {670000, "CANL_1", makePage<CANL_1>},
@@ -88,7 +90,7 @@ constexpr PageRow kPages[] = {
     {690000, "CRAL_1", makePage<CRAL_1>},
     {700000, "CBBF_1", makePage<CBBF_1>},
     {710000, "CBDF_1"},
-    {730000, "CBPF_1"},
+    {730000, "CBPF_1", makePage<CBPF_1>},
     {810000, "CBOKALK_1", makePage<CBOKALK_1>},
     {810005, "CBOKALK_2", makePage<CBOKALK_2>},
     {810010, "CBOKALK_3", makePage<CBOKALK_3>},
@@ -98,7 +100,7 @@ constexpr PageRow kPages[] = {
     {810030, "CBOKALK_7", makePage<CBOKALK_7>},
     {810035, "CBOKALK_8", makePage<CBOKALK_8>},
     {820000, "CBSU_1", makePage<CBSU_1>},
-    {830000, "CBPFAB_1"},
+    {830000, "CBPFAB_1", makePage<CBPFAB_1>},
     {970000, "CBSKA_1", makePage<CBSKA_1>},
     {970005, "CBSKA_2", makePage<CBSKA_2>},
 };

@@ -101,6 +101,15 @@ public:
         return state;
     }
 
+    // Fails the test for each error box of the field API ("... anropas ..."): a field the code
+    // reaches that the pages do not hold.
+    void expectNoFieldApiErrors() const
+    {
+        for (const auto& b : mainWindow.boxes)
+            EXPECT_EQ(std::string(b.text.data(), b.text.length()).find("anropas"), std::string::npos)
+                << b.text.data();
+    }
+
     const std::filesystem::path& programFolder() const { return program_; }
     kit::testing::TempEnvironment& env() { return *env_; }
 

@@ -5,10 +5,13 @@
 #include "BusinessFixture.h"
 
 #include "core/NumberUtil.h"
+#include "returnforms/appendices/BPN.h"
 #include "returnforms/business/N1.h"
 #include "returnforms/main/INK1.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using n1::p1;
 using n1::p2;
@@ -261,3 +264,39 @@ TEST(N1ShippedPages, EveryFieldTheCodeReachesIsOnThePages)
 }
 
 } // namespace
+
+// N1's pension-premium choices on a BPN that computes its own deduction from N1's figures.
+TEST(N1WithBpn, TakesItsShareOfTheComputedDeduction)
+{
+    biztest::BusinessReturn r;
+    for (const char* page : {"650000.ctl", "650005.ctl"})
+        std::filesystem::copy_file(std::filesystem::path(VT_BIN_DIR) / page, r.programFolder() / page,
+                                   std::filesystem::copy_options::overwrite_existing);
+    forms::testing::FakeFormWindow window;
+    r.mainWindow.activeFormWindow = &window;
+    const int inst = r.attach(form::N1, 1);
+    r.set(p1(75), 200000, inst);
+    const int bpnInst = r.attach(form::BPN, 0);
+    ASSERT_EQ(bpnInst, 1);
+    CBPN_1 bpnPage(&r.list(), bpn::Page1, 1);
+    CBPN_2 bpnPage2(&r.list(), bpn::Page2, 1);
+    for (int box : {bpn::FetchN, bpn::Block1}) {
+        bpnPage.setFieldText(box, "X");
+        bpnPage.fieldChanged(box);
+    }
+    EXPECT_DOUBLE_EQ(r.get(bpn::Basis), 200000);
+    biztest::BusinessReturn::type(bpnPage2, bpn::Paid1, 30000);
+    EXPECT_DOUBLE_EQ(r.get(bpn::Deductible), 30000);
+
+    CN1_1 n1Page(&r.list(), n1::Page1, inst);
+    window.pageId = n1::Page1;
+    window.instance = inst;
+    window.currentFieldId = p1(61);
+    n1Page.applyFraction(2);
+    EXPECT_DOUBLE_EQ(r.get(p1(61), inst), 30000 * 0.3333);
+    n1Page.applyFraction(0);
+    EXPECT_DOUBLE_EQ(r.get(p1(61), inst), 30000);
+    // The deduction taken on N1 counts back into BPN's basis at its next recalculation.
+    bpnPage.recalculate();
+    EXPECT_DOUBLE_EQ(r.get(bpn::p1(5)), 30000);
+}
