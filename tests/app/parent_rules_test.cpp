@@ -131,6 +131,9 @@ TEST_F(ParentLinksTest, NewInstancesAreLinkedToTheParentTheRulesChoose)
         {102, {270}, 272, nullptr, 0, {}},   // BAT stays free-standing beside an existing BSA
         {102, {}, 613, nullptr, 0, {265, 102}},
         {102, {}, 601, nullptr, 0, {600}},
+        // The BN1J question names BN1 in its second sentence, as it always has.
+        {102, {150, 275}, 640, "Du har skapat både N1 och N1A. BN1J kan kopplas till båda. Vill du koppla BN1 till N1 ?",
+         no, {275, 150, 102}},
         {0, {}, 225, nullptr, 0, {160, 102}},   // no main form: INK1 comes as K1's parent
         {135, {197}, 250, "Vill du koppla N4 till SD2? I annat fall kopplas den till N3B.", no, {197, 135}},
         {135, {}, 547, nullptr, 0, {545, 135}},
