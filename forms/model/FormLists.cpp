@@ -6,6 +6,7 @@
 #include "forms/definitions/DefinitionFiles.h"
 #include "forms/model/Identifiers.h"
 #include "forms/model/MainWindowIface.h"
+#include "kit/win/Folders.h"
 #include "kit/win/Paths.h"
 
 #include <algorithm>
@@ -75,27 +76,17 @@ int highest(const Items& items, Key key, Pred pred)
     return found ? best : 0;
 }
 
+// The nearest number below or above n, one pass over the items; 0 when there is none. The walks
+// call these once a step, so a pass saved counts over a long list.
 template <class Items, class Key, class Pred>
 int below(const Items& items, Key key, Pred pred, int n)
 {
-    const int low = lowest(items, key, pred);
-    bool any = false;
-    for (auto* item : items)
-        any = any || pred(item);
-    if (!any || low >= n)
-        return 0;
     return highest(items, key, [&](auto* item) { return pred(item) && key(item) < n; });
 }
 
 template <class Items, class Key, class Pred>
 int above(const Items& items, Key key, Pred pred, int n)
 {
-    const int high = highest(items, key, pred);
-    bool any = false;
-    for (auto* item : items)
-        any = any || pred(item);
-    if (!any || high <= n)
-        return 0;
     return lowest(items, key, [&](auto* item) { return pred(item) && key(item) > n; });
 }
 
@@ -104,19 +95,21 @@ int above(const Items& items, Key key, Pred pred, int n)
 std::vector<int> findDefinitionPageIds(int formNo)
 {
     // Listing the program folder is the costly part of parsing a form label, which the form manager
-    // does for every node; the answer is kept until the folder changes (a page added or removed). A
-    // folder changed in the last second is listed again: its time stamp may not yet tell a second
-    // change from the first.
+    // does for every node and a calculation's reference text for every field it cannot read; the
+    // answer is kept until the folder changes (a page added or removed). A folder changed in the last
+    // second is listed again: its time stamp may not yet tell a second change from the first. The
+    // folder is looked at by its own path: its text goes through the drive mappings, a cost paid
+    // only when it is listed.
     struct Listed {
         std::filesystem::file_time_type stamp;
         std::vector<int> ids;
     };
     static std::mutex guard;
     static std::map<std::pair<std::string, int>, Listed> listed;
-    const RWCString folder = getProgramFolder();
+    const std::filesystem::path& dir = kit::folders().programFolder();
     std::error_code ec;
-    const auto stamp = std::filesystem::last_write_time(kit::resolve(folder), ec);
-    const auto key = std::make_pair(std::string(folder.data()), formNo);
+    const auto stamp = std::filesystem::last_write_time(dir, ec);
+    const auto key = std::make_pair(dir.string(), formNo);
     const bool settled = !ec && std::filesystem::file_time_type::clock::now() - stamp > std::chrono::seconds(1);
     if (settled) {
         std::lock_guard<std::mutex> lock(guard);
@@ -124,7 +117,7 @@ std::vector<int> findDefinitionPageIds(int formNo)
         if (it != listed.end() && it->second.stamp == stamp)
             return it->second.ids;
     }
-    const RWCString pattern = folder + "\\" + intToString(formNo) + "???.ctl";
+    const RWCString pattern = getProgramFolder() + "\\" + intToString(formNo) + "???.ctl";
     std::vector<int> ids;
     kit::FindFile search;
     kit::FindData found;

@@ -664,7 +664,18 @@ void zMDIAppFrame::setFullScreen(bool on)
         frame_->main->showNormal();
 }
 bool zMDIAppFrame::isFullScreen() const { return frame_->main->isFullScreen(); }
-void zMDIAppFrame::suspendRedraw(bool on) { frame_->main->setUpdatesEnabled(!on); }
+void zMDIAppFrame::suspendRedraw(bool on)
+{
+    frame_->main->setUpdatesEnabled(!on);
+    if (on)
+        return;
+    // A window of the frame made while drawing was held (a tool palette shown in the middle of a
+    // change) takes the held state from its parent, and Qt gives drawing back to child widgets only,
+    // not to windows: without this it would never paint.
+    for (QWidget* w : frame_->main->findChildren<QWidget*>())
+        if (w->isWindow() && !w->updatesEnabled() && !w->testAttribute(Qt::WA_ForceUpdatesDisabled))
+            w->setUpdatesEnabled(true);
+}
 
 bool zMDIAppFrame::suppressMdiKeysOn() const { return suppressMdiKeys_; }
 
@@ -938,7 +949,11 @@ zStatusLineEZ::~zStatusLineEZ()
 
 void zStatusLineEZ::setText(const RWCString& text)
 {
-    status_->first->setText(toQString(text));
+    // Painted at once, as the work that set it runs on; the same text again shows nothing new.
+    const QString shown = toQString(text);
+    if (shown == status_->first->text())
+        return;
+    status_->first->setText(shown);
     status_->first->repaint();
 }
 
@@ -985,7 +1000,10 @@ zStatusLineEZ::Progress* zStatusLineEZ::addProgressItem(int widthPixels)
 
 void zStatusLineEZ::Progress::setPercent(int percent)
 {
-    percent_ = std::clamp(percent, 0, 100);
+    percent = std::clamp(percent, 0, 100);
+    if (percent == percent_)
+        return;
+    percent_ = percent;
     auto* w = static_cast<ProgressWidget*>(widget_);
     w->percent = percent_;
     w->repaint();

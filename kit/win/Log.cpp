@@ -87,9 +87,14 @@ bool keyOf(const RWCString& line, RWCString& key, RWCString& value)
 void logAppend(const RWCString& text)
 {
     const fs::path p = logPath();
-    std::error_code ec;
-    fs::create_directories(p.parent_path(), ec);
+    // The folder is made only when the file cannot be opened: a calculation may log a line for every
+    // field it cannot read.
     std::FILE* f = std::fopen(p.c_str(), "ab");
+    if (!f) {
+        std::error_code ec;
+        fs::create_directories(p.parent_path(), ec);
+        f = std::fopen(p.c_str(), "ab");
+    }
     if (!f)
         return;
     std::string s;

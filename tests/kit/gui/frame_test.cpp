@@ -292,6 +292,15 @@ TEST_F(FrameTest, HiddenChildDrawsOntoAnotherDisplayAndToolWindowsDoNotActivate)
     EXPECT_TRUE(palette.qwidget()->windowFlags() & Qt::Tool);
     EXPECT_EQ(palette.geometry().left, 40);
 
+    // A palette made while the frame holds its drawing paints once the frame draws again.
+    t.frame.suspendRedraw(true);
+    zDialogFrame late(&t.frame, "Verktyg", Rect::fromSize(40, 60, 120, 200));
+    late.showInactive();
+    t.frame.suspendRedraw(false);
+    settle();
+    EXPECT_TRUE(late.qwidget()->updatesEnabled());
+    EXPECT_TRUE(t.frame.qwidget()->updatesEnabled());
+
     // Sizers: a bar along the top and a pane filling the rest.
     Window host;
     host.resize(200, 100);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using kit::testing::TempEnvironment;
 
 class LogAndIni : public kit::testing::KitTest {};
@@ -14,6 +16,11 @@ TEST_F(LogAndIni, LogAppendsToTheProgramsLogInTheDataFolder)
     kit::logAppend("A\t1\n");
     const std::string text = TempEnvironment::readFile(env.dataFolder() / "log" / (kit::folders().programName() + ".log"));
     EXPECT_EQ(text, "f\xF6rsta\r\nA\t1\r\n");
+
+    // A log folder removed meanwhile is made again.
+    std::filesystem::remove_all(env.dataFolder() / "log");
+    kit::log("andra");
+    EXPECT_EQ(TempEnvironment::readFile(env.dataFolder() / "log" / (kit::folders().programName() + ".log")), "andra\r\n");
 }
 
 TEST_F(LogAndIni, IniFileRoundTrip)
