@@ -167,10 +167,28 @@ std::vector<kit::MenuItem> CN2::popupItems(int fieldId) const
     }
 }
 
+// The links to N6, N1A and N2A offer their new forms as "Skapa blankett <code>".
+static bool namesCreateAsSkapaBlankett(int fieldId)
+{
+    return fieldId >= p2(915) && fieldId <= p2(919);
+}
+
+std::vector<kit::MenuItem> CN2::linkItems(int fieldId) const
+{
+    std::vector<kit::MenuItem> items = linkMenuItems(fieldId);
+    if (namesCreateAsSkapaBlankett(fieldId))
+        for (kit::MenuItem& item : items)
+            if (item.text.index("Skapa ny blankett ") == 0)
+                item.text = "Skapa blankett " + item.text(18);
+    return items;
+}
+
 int CN2::fieldPopupMenu(int fieldId, kit::Point point)
 {
-    if (findLink(fieldId))
-        return CVtForm::fieldPopupMenu(fieldId, point);
+    if (findLink(fieldId)) {
+        showLinkMenu(fieldId, point, linkItems(fieldId));
+        return 1;
+    }
     const std::vector<kit::MenuItem> items = popupItems(fieldId);
     if (items.empty())
         return CVtForm::fieldPopupMenu(fieldId, point);
@@ -182,6 +200,10 @@ int CN2::fieldAction(int fieldId, kit::Point point)
 {
     if (fieldId == p2(973)) {
         chain().showHintInfo();
+        return 1;
+    }
+    if (fieldId == p2(919)) {
+        showLinkMenu(fieldId, point, linkItems(fieldId));
         return 1;
     }
     return CVtForm::fieldAction(fieldId, point);

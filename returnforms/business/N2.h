@@ -54,6 +54,8 @@ public:
     void allocateReserveReversal();
     // The popup entries of a field (link menus aside); empty for none.
     std::vector<kit::MenuItem> popupItems(int fieldId) const;
+    // The entries of a link field's menu as N2 shows them.
+    std::vector<kit::MenuItem> linkItems(int fieldId) const;
 
     resultchain::ChainState chainState;
 

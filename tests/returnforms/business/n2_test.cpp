@@ -320,6 +320,9 @@ TEST_F(N2Test, LinksGoToTheAttachedScheduleAndCreateAttachedStatements)
     const int attached = r.attach(form::RN2, own);
     page2.goToLinkedForm(formlink::DirectClick, p2(921));
     EXPECT_EQ(lastGoto(), std::make_pair(attached, 156000004));
+    // N6, N1A and N2A are created as "Skapa blankett <code>".
+    EXPECT_EQ(texts(page2.linkItems(p2(919))), "14198:Skapa blankett N1A|14199:Skapa blankett N2A|");
+    EXPECT_EQ(texts(page2.linkItems(p2(915))), "14199:Skapa blankett N6|");
     // BPN: one entry whose text follows whether BPN exists.
     EXPECT_EQ(texts(page2.linkMenuItems(p2(920))), "14100:Skapa BPN blankett|");
     r.attach(form::BPN, 0);

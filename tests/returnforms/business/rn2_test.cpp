@@ -78,7 +78,7 @@ TEST_F(Rn2Test, IncomeStatementRunsFromTheChangedStepOn)
     EXPECT_DOUBLE_EQ(r.get(b(902), n), 5000);
     EXPECT_DOUBLE_EQ(r.get(b(83), n), 65000);
 
-    // Stale early steps show that a change of 067 starts at step 3.
+    // Stale early subtotals show that a change of 067 leaves them alone.
     r.set(b(900), 1, n);
     r.set(b(65), 2, n);
     r.set(b(901), 3, n);
