@@ -3,11 +3,13 @@
 // the fields their result chain and depreciation page reach, and small pages of the forms N1 reads
 // (N6, N1A, N2A, BN1, BN1J, BPN, INK3) with exactly the fields it reads.
 
+#include "core/NumberUtil.h"
 #include "returnforms/testing/ReturnData.h"
 
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace biztest {
@@ -15,6 +17,15 @@ namespace biztest {
 using returntest::Chk;
 using returntest::Num;
 using returntest::Txt;
+
+// A menu's entries as "<command>:<text>|" one after the other.
+inline RWCString menuTexts(const std::vector<kit::MenuItem>& items)
+{
+    RWCString all;
+    for (const kit::MenuItem& i : items)
+        all += intToString(i.id) + ":" + i.text + "|";
+    return all;
+}
 
 class BusinessReturn : public returntest::ReturnData {
 public:
@@ -39,6 +50,15 @@ public:
     {
         page.setFieldValue(fieldId, value);
         page.fieldChanged(fieldId);
+    }
+
+    // The instance and field of the last go-to the main window was asked for; zeros for none.
+    std::pair<int, int> lastGoto() const
+    {
+        if (mainWindow.posted.empty())
+            return {0, 0};
+        const auto& p = mainWindow.posted.back();
+        return {static_cast<int>(p.wParam), static_cast<int>(p.lParam)};
     }
 
     std::string boxTexts() const

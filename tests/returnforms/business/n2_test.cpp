@@ -21,13 +21,7 @@ using n2::p3;
 
 namespace {
 
-RWCString texts(const std::vector<kit::MenuItem>& items)
-{
-    RWCString all;
-    for (const kit::MenuItem& i : items)
-        all += intToString(i.id) + ":" + i.text + "|";
-    return all;
-}
+using biztest::menuTexts;
 
 class N2Test : public ::testing::Test {
 protected:
@@ -44,13 +38,7 @@ protected:
         window.instance = inst;
         window.currentFieldId = fieldId;
     }
-    std::pair<int, int> lastGoto() const
-    {
-        if (r.mainWindow.posted.empty())
-            return {0, 0};
-        const auto& p = r.mainWindow.posted.back();
-        return {static_cast<int>(p.wParam), static_cast<int>(p.lParam)};
-    }
+    std::pair<int, int> lastGoto() const { return r.lastGoto(); }
     double v(int id) { return r.get(id, inst); }
     // Answers Yes/No questions and counts them.
     int questions()
@@ -116,7 +104,7 @@ TEST_F(N2Test, DeferralsComeFromEveryN4OfAnN2)
     EXPECT_DOUBLE_EQ(v(p2(7)), 40);
     // The field check ran the chain.
     EXPECT_DOUBLE_EQ(v(p2(30)), 83);
-    EXPECT_EQ(texts(page.popupItems(p2(6))), "13991:Hämta belopp från N4|");
+    EXPECT_EQ(menuTexts(page.popupItems(p2(6))), "13991:Hämta belopp från N4|");
 }
 
 TEST_F(N2Test, OtherBusinessesAndVatThroughTheAttachmentStep)
@@ -155,11 +143,11 @@ TEST_F(N2Test, VatZeroMarksToggle)
 {
     CN2_1 page(&r.list(), n2::Page1, inst);
     for (int field : {p1(60), p1(908)}) {
-        EXPECT_EQ(texts(page.popupItems(field)), "13991:Sätt 0 kr som moms|");
+        EXPECT_EQ(menuTexts(page.popupItems(field)), "13991:Sätt 0 kr som moms|");
         at(field);
         page.applyFraction(0);
         EXPECT_EQ(page.isExplicitZero(field), 1);
-        EXPECT_EQ(texts(page.popupItems(field)), "13991:Ta bort 0 kr som moms|");
+        EXPECT_EQ(menuTexts(page.popupItems(field)), "13991:Ta bort 0 kr som moms|");
         page.applyFraction(0);
         EXPECT_EQ(page.isExplicitZero(field), 0);
     }
@@ -195,7 +183,7 @@ TEST_F(N2Test, PercentagesAreCheckedAndANegativeRateIsComputedAgain)
 TEST_F(N2Test, PensionPremiumsFromBpnByShare)
 {
     CN2_2 page(&r.list(), n2::Page2, inst);
-    EXPECT_EQ(texts(page.popupItems(p2(41))),
+    EXPECT_EQ(menuTexts(page.popupItems(p2(41))),
               "14000:Överför hela beloppet från BPN|14001:Överför halva beloppet från BPN|"
               "14002:Överför en tredjedel av beloppet från BPN|14003:Överför en fjärdedel av  beloppet från BPN|");
     // Without BPN the field keeps its value, and its check still runs: a passive business warns.
@@ -321,12 +309,12 @@ TEST_F(N2Test, LinksGoToTheAttachedScheduleAndCreateAttachedStatements)
     page2.goToLinkedForm(formlink::DirectClick, p2(921));
     EXPECT_EQ(lastGoto(), std::make_pair(attached, 156000004));
     // N6, N1A and N2A are created as "Skapa blankett <code>".
-    EXPECT_EQ(texts(page2.linkItems(p2(919))), "14198:Skapa blankett N1A|14199:Skapa blankett N2A|");
-    EXPECT_EQ(texts(page2.linkItems(p2(915))), "14199:Skapa blankett N6|");
+    EXPECT_EQ(menuTexts(page2.linkItems(p2(919))), "14198:Skapa blankett N1A|14199:Skapa blankett N2A|");
+    EXPECT_EQ(menuTexts(page2.linkItems(p2(915))), "14199:Skapa blankett N6|");
     // BPN: one entry whose text follows whether BPN exists.
-    EXPECT_EQ(texts(page2.linkMenuItems(p2(920))), "14100:Skapa BPN blankett|");
+    EXPECT_EQ(menuTexts(page2.linkMenuItems(p2(920))), "14100:Skapa BPN blankett|");
     r.attach(form::BPN, 0);
-    EXPECT_EQ(texts(page2.linkMenuItems(p2(920))), "14100:Gå till BPN blankett|");
+    EXPECT_EQ(menuTexts(page2.linkMenuItems(p2(920))), "14100:Gå till BPN blankett|");
     page2.goToLinkedForm(0, p2(920));
     EXPECT_EQ(lastGoto(), std::make_pair(1, 650000050));
 
@@ -337,7 +325,7 @@ TEST_F(N2Test, LinksGoToTheAttachedScheduleAndCreateAttachedStatements)
     const int c = r.attach(form::F1981, own);
     const RWCString no1980 = intToString(r.form().getAttachmentNumber(form::F1980, a));
     const RWCString no1981 = intToString(r.form().getAttachmentNumber(form::F1981, c));
-    EXPECT_EQ(texts(page3.linkMenuItems(p3(942))),
+    EXPECT_EQ(menuTexts(page3.linkMenuItems(p3(942))),
               "14100:Gå till blankett 1980 bilaga (" + no1980 + ")|14101:Gå till blankett 1981 bilaga (" + no1981 +
                   ")|14198:Skapa ny blankett 1980|14199:Skapa ny blankett 1981|");
     page3.goToLinkedForm(1, p3(942));
