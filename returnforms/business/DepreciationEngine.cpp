@@ -1,6 +1,7 @@
 #include "returnforms/business/DepreciationEngine.h"
 
 #include "forms/model/FormNumbers.h"
+#include "forms/model/MainWindowIface.h"
 #include "returnforms/business/ResultChain.h"
 
 namespace depreciation {
@@ -303,6 +304,16 @@ bool collectLand(CVtForm& form, int pageId, int mainFormNo)
     collect(form, id(31), a.total1 + over(form::F1980, 520005231) + b.total1 + over(form::F1981, 525005222) +
                               over(form::F1830, 505000144));
     return true;
+}
+
+int createAttachedStatement(CVtForm& form, int mainFormNo, int statementFormNo, int fieldId)
+{
+    const int n = form.lastInstance(statementFormNo) + 1;
+    MainWindowIface* window = CUxForm::getMainWindow();
+    if (!window || !window->ensureFormInstance(statementFormNo, n, form.getSeries(mainFormNo)))
+        return 0;
+    form.setParentAttachmentNumber(statementFormNo, n, form.getAttachmentNumber(mainFormNo));
+    return form.gotoField(fieldId, n);
 }
 
 } // namespace depreciation

@@ -82,6 +82,10 @@ inline constexpr const char* CeilingWarning = "Avskrivningen överstiger högsta
 bool collectBuildings(CVtForm& form, int pageId, int mainFormNo);
 bool collectLand(CVtForm& form, int pageId, int mainFormNo);
 
+// A new statement (the number above the highest instance) attached to the form's instance and opened
+// at the field; 0 when the main window could not make it.
+int createAttachedStatement(CVtForm& form, int mainFormNo, int statementFormNo, int fieldId);
+
 class DepreciationPage {
 public:
     DepreciationPage(CVtForm& form, const Layout& layout, std::function<void()> resultStep)

@@ -262,12 +262,7 @@ int CN1::hasFieldAction(int fieldId)
 
 int CN1::createAttachedStatement(int formNo, int fieldId)
 {
-    const int n = instanceCount(formNo) + 1;
-    MainWindowIface* window = getMainWindow();
-    if (!window || !window->ensureFormInstance(formNo, n, getSeries(FormNo)))
-        return 0;
-    setParentAttachmentNumber(formNo, n, getAttachmentNumber(FormNo));
-    return gotoField(fieldId, n);
+    return depreciation::createAttachedStatement(*this, FormNo, formNo, fieldId);
 }
 
 int CN1::goToLinkedForm(int index, int fieldId)

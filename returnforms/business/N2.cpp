@@ -223,13 +223,7 @@ int CN2::hasFieldAction(int fieldId)
 
 int CN2::createAttachedStatement(int formNo, int fieldId)
 {
-    // A new statement takes the number above the highest existing one.
-    const int n = lastInstance(formNo) + 1;
-    MainWindowIface* window = getMainWindow();
-    if (!window || !window->ensureFormInstance(formNo, n, getSeries(FormNo)))
-        return 0;
-    setParentAttachmentNumber(formNo, n, getAttachmentNumber(FormNo));
-    return gotoField(fieldId, n);
+    return depreciation::createAttachedStatement(*this, FormNo, formNo, fieldId);
 }
 
 int CN2::goToLinkedForm(int index, int fieldId)
