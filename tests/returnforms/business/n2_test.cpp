@@ -120,6 +120,10 @@ TEST_F(N2Test, OtherBusinessesAndVatThroughTheAttachmentStep)
     EXPECT_DOUBLE_EQ(v(p1(60)), 123);
     EXPECT_DOUBLE_EQ(v(p1(909)), 40);
     EXPECT_DOUBLE_EQ(v(p1(61)), 1000);
+    // Without other businesses the typed adjustments on page 2 stay.
+    r.set(p2(35), 700, inst);
+    page.recalculate();
+    EXPECT_DOUBLE_EQ(v(p2(35)), 700);
 
     const int a = r.attach(form::N1A, own);
     const int b = r.attach(form::N2A, own);
