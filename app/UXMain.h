@@ -110,7 +110,7 @@ public:
     int sendPageEvent(int pageId, int instance, int code, int field = 0);
     // Quiet recalculation (event 512) of one page instance, of every instance of the page's form, of
     // every page of every instance of a form, and of the first page of each form of series 1.
-    void recalculatePageInstance(int pageId, int instance);
+    void recalculatePageInstance(int pageId, int instance) override;
     virtual void recalculatePageInstances(int pageId);
     virtual void recalculateForm(int formNo);
     void recalculateReturnForms();

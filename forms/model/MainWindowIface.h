@@ -154,6 +154,10 @@ public:
     // current printer; 0 when nothing was printed. The default prints nothing.
     virtual int printFormInstance(int formNo, int instance, int copies, int allInstances);
 
+    // Recalculates one page of a form instance quietly, as its own recalculation would, and shows the
+    // new values where a window shows the page. The default does nothing.
+    virtual void recalculatePageInstance(int pageId, int instance) { (void)pageId, (void)instance; }
+
     // Posts a window message to the main window; nonzero when posted.
     virtual int postMessage(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) = 0;
     // The main window's command operation; its return value.

@@ -315,16 +315,20 @@ bool createStatementFromLink(CVtForm& form, int mainFormNo, int linkField, int i
     for (const formlink::CreateEntry& c : link->create) {
         if (c.command == 0 || c.command != command)
             continue;
-        const int formNo = c.fieldId / 1000000;
-        const int n = form.lastInstance(formNo) + 1;
-        MainWindowIface* window = CUxForm::getMainWindow();
-        if (window && window->ensureFormInstance(formNo, n, form.getSeries(mainFormNo))) {
-            form.setParentAttachmentNumber(formNo, n, form.getAttachmentNumber(mainFormNo));
-            form.gotoField(c.fieldId, n);
-        }
+        createAttachedStatement(form, mainFormNo, c.fieldId / 1000000, c.fieldId);
         return true;
     }
     return false;
+}
+
+int createAttachedStatement(CVtForm& form, int mainFormNo, int statementFormNo, int fieldId)
+{
+    const int n = form.lastInstance(statementFormNo) + 1;
+    MainWindowIface* window = CUxForm::getMainWindow();
+    if (!window || !window->ensureFormInstance(statementFormNo, n, form.getSeries(mainFormNo)))
+        return 0;
+    form.setParentAttachmentNumber(statementFormNo, n, form.getAttachmentNumber(mainFormNo));
+    return form.gotoField(fieldId, n);
 }
 
 } // namespace depreciation

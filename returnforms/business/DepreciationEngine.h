@@ -106,6 +106,10 @@ constexpr formlink::LinkEntry landStatementLink(int fieldId)
 // command of the menu index is no create entry of the field's link.
 bool createStatementFromLink(CVtForm& form, int mainFormNo, int linkField, int index);
 
+// A new statement (the number above the highest instance) attached to the form's instance and opened
+// at the field; 0 when the main window could not make it.
+int createAttachedStatement(CVtForm& form, int mainFormNo, int statementFormNo, int fieldId);
+
 class DepreciationPage {
 public:
     DepreciationPage(CVtForm& form, const Layout& layout, std::function<void()> resultStep)

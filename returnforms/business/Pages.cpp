@@ -4,6 +4,8 @@
 #include "returnforms/business/N1A.h"
 #include "returnforms/business/N4.h"
 #include "returnforms/business/N7.h"
+#include "returnforms/business/N2.h"
+#include "returnforms/business/RN2.h"
 
 namespace {
 
@@ -11,12 +13,12 @@ namespace {
 constexpr PageRow kPages[] = {
     {150000, "CN1_1", makePage<CN1_1>},
     {150005, "CN1_2", makePage<CN1_2>},
-    {155000, "CN2_1"},
-    {155005, "CN2_2"},
-    {155010, "CN2_3"},
-    {155015, "CN2_4"},
-    {156000, "CRN2_1"},
-    {156005, "CRN2_2"},
+    {155000, "CN2_1", makePage<CN2_1>},
+    {155005, "CN2_2", makePage<CN2_2>},
+    {155010, "CN2_3", makePage<CN2_3>},
+    {155015, "CN2_4", makePage<CN2_4>},
+    {156000, "CRN2_1", makePage<CRN2_1>},
+    {156005, "CRN2_2", makePage<CRN2_2>},
     {185000, "CN6_1"},
     {185005, "CN6_2"},
     {186000, "CN7_1", makePage<CN7_1>},
@@ -33,8 +35,8 @@ constexpr PageRow kPages[] = {
     {280005, "CN2A_2"},
     {280010, "CN2A_3"},
     {280015, "CN2A_4"},
-    {281000, "CRN2A_1"},
-    {281005, "CRN2A_2"},
+    {281000, "CRN2A_1", makePage<CRN2A_1>},
+    {281005, "CRN2A_2", makePage<CRN2A_2>},
     {590000, "CFN6_1"},
 };
 

@@ -48,7 +48,7 @@ const std::set<std::string> kBuiltClasses = {
     "CK3_1",       "CK8_1",       "CK8_2",       "CK8_3",         "CK9_1",         "CK9_2",    "CK9_3",
     "CK4C_1",      "CK4C_2",      "CK11_1",      "CK11_2",        "CK11_3",        "CBAR_1",
     "CBUFS_1",     "CBUFH_1",     "CBUFL_1",     "CBUFI_1",       "CBUFP_1",       "CBBF_1",        "CBSK_1",        "CBJB_1",   "CBJB_2",
-    "CBSKA_1",     "CBSKA_2",     "CBPR_1",      "CBPJ_1",        "CBPJ_2",        "CN1_1",         "CN1_2",
+    "CBSKA_1",     "CBSKA_2",     "CBPR_1",      "CBPJ_1",        "CBPJ_2",        "CN1_1",         "CN1_2",  "CN2_1", "CN2_2", "CN2_3", "CN2_4", "CRN2_1", "CRN2_2", "CRN2A_1", "CRN2A_2",
     "CBAT_1",      "CBSA_1",      "CBSU_1",      "CFAM_1",      "CFAM_2",      "CFAM_3",      "CFAM_4",
     "CFAMD_1",     "CIMPORT_1",   "CETRADE_1",   "CFAMNY_1",    "CFAMNY_2",    "CFAMNY_3",    "CFAMNY_4",
     "CN1A_1",      "CN1A_2",      "CN4_1",       "CN4_2",       "CN7_1",       "CBN1_1",      "CBN1_2",
@@ -144,12 +144,13 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     // housing-cost calculation and its loans eleven, FR four and BFU one, K1, K2, K5, K6 and K7 nine.
     // K3, K8, K9, K4C, K11 and BAR thirteen; the property-tax unit forms five, BBF and BSK one each, BJB and BSKA two each, BPR and BPJ three;
     // N1 two; BAT, BSA and BSU three; FAM and FAMD five; IMPORT and ETRADE two; FAMNY four; N1A, N4,
-    // N7, BN1 and BN1J nine; BPN, BPF and BPFAB four.
-    EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 9u - 3u - 11u - 5u - 9u - 13u - 5u - 1u - 1u - 2u - 2u - 3u - 2u - 3u - 5u - 2u - 4u - 9u - 4u);
+    // N7, BN1 and BN1J nine; BPN, BPF and BPFAB four; N2, RN2 and RN2A eight.
+    EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 9u - 3u - 11u - 5u - 9u - 13u - 5u - 1u - 1u - 2u - 2u - 3u - 2u - 3u - 5u - 2u - 4u - 9u - 4u - 8u);
     EXPECT_TRUE(formPagesBuilt(102));
     EXPECT_TRUE(formPagesBuilt(294));
     EXPECT_TRUE(formPagesBuilt(150));
-    EXPECT_FALSE(formPagesBuilt(155));
+    EXPECT_TRUE(formPagesBuilt(155));
+    EXPECT_FALSE(formPagesBuilt(280));
     EXPECT_TRUE(formPagesBuilt(225));
     EXPECT_TRUE(formPagesBuilt(215));
     for (int formNo : {220, 235, 535, 540, 542})

@@ -53,4 +53,30 @@ TEST_F(SieImportCommandTest, ImportFromAccountingListsTheSieFolderAndImportsTheC
     EXPECT_EQ(answerer.requests().size(), 1u);
 }
 
+TEST_F(SieImportCommandTest, ASoleTradersFileGoesIntoRN2UnderN2)
+{
+    const fs::path sie = kit::folders().homeFolder() / "sie";
+    fs::create_directories(sie);
+    fs::copy_file(std::string(VT_SHARED_DIR) + "/testdata/sie/jsisie_Briljant_Test3.SE", sie / "test3.se");
+    fs::permissions(sie / "test3.se", fs::perms::owner_write, fs::perm_options::add);
+    w->settings()->setSieFolder("c:\\sie");
+    command(691);
+    settle();
+
+    answerer.onDialog([](kit::DialogProbe& p) { p.press(355); }, "Import från redovisning");
+    answerer.onDialog([](kit::DialogProbe& p) {
+        EXPECT_TRUE(p.isChecked(204));
+        p.press(1);
+    }, "Importera till");
+    command(cmd::ImportFromAccounting);
+    settle();
+    EXPECT_EQ(answerer.pending(), 0u);
+    // The schedule and its N2 are made, the schedule attached to the N2; the accounts the schedule's
+    // map does not place are listed in CHKSRU.
+    ASSERT_NE(list().findForm(156, 1), nullptr);
+    ASSERT_NE(list().findForm(155, 1), nullptr);
+    EXPECT_EQ(list().findForm(156, 1)->parentAttachmentNo, list().findForm(155, 1)->attachmentNo);
+    EXPECT_NE(list().firstInstance(800), 0);
+}
+
 } // namespace

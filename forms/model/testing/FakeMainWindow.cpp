@@ -21,6 +21,7 @@ void FakeMainWindow::clearRecords()
     boxes.clear();
     popups.clear();
     mainFormChanges = 0;
+    recalculatedPages.clear();
 }
 
 void FakeMainWindow::getFormCaption(RWCString& out, int formNo, int instance)

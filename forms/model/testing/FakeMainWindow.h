@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace forms::testing {
@@ -97,6 +98,8 @@ public:
     std::deque<int> boxAnswers;
     // Chosen ids of popup menus in order; without one a popup chooses nothing.
     std::deque<int> popupAnswers;
+    // Runs a page recalculation asked of the window; without it the request is only recorded.
+    std::function<void(int pageId, int instance)> pageRecalculator;
     // Answers commands; without it every command answers 0.
     std::function<int(kit::CommandEvent&)> commandHandler;
     int postResult = 1;
@@ -115,6 +118,8 @@ public:
     // Prints asked for: form, instance, copies, all instances.
     std::vector<std::array<int, 4>> printed;
     int mainFormChanges = 0;
+    // Pages recalculated on request: page id, instance.
+    std::vector<std::pair<int, int>> recalculatedPages;
 
     void clearRecords();
 
@@ -133,6 +138,12 @@ public:
     void setProgress(float percent) override { progress.push_back(percent); }
     void setWaitCursor(bool wait) override { waitCursors.push_back(wait); }
     void onMainFormChanged() override { ++mainFormChanges; }
+    void recalculatePageInstance(int pageId, int instance) override
+    {
+        recalculatedPages.emplace_back(pageId, instance);
+        if (pageRecalculator)
+            pageRecalculator(pageId, instance);
+    }
     int printFormInstance(int formNo, int instance, int copies, int allInstances) override
     {
         printed.push_back({formNo, instance, copies, allInstances});

@@ -3,11 +3,13 @@
 // the fields their result chain and depreciation page reach, and small pages of the forms N1 reads
 // (N6, N1A, N2A, BN1, BN1J, BPN, INK3) with exactly the fields it reads.
 
+#include "core/NumberUtil.h"
 #include "returnforms/testing/ReturnData.h"
 
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace biztest {
@@ -15,6 +17,15 @@ namespace biztest {
 using returntest::Chk;
 using returntest::Num;
 using returntest::Txt;
+
+// A menu's entries as "<command>:<text>|" one after the other.
+inline RWCString menuTexts(const std::vector<kit::MenuItem>& items)
+{
+    RWCString all;
+    for (const kit::MenuItem& i : items)
+        all += intToString(i.id) + ":" + i.text + "|";
+    return all;
+}
 
 class BusinessReturn : public returntest::ReturnData {
 public:
@@ -39,6 +50,15 @@ public:
     {
         page.setFieldValue(fieldId, value);
         page.fieldChanged(fieldId);
+    }
+
+    // The instance and field of the last go-to the main window was asked for; zeros for none.
+    std::pair<int, int> lastGoto() const
+    {
+        if (mainWindow.posted.empty())
+            return {0, 0};
+        const auto& p = mainWindow.posted.back();
+        return {static_cast<int>(p.wParam), static_cast<int>(p.lParam)};
     }
 
     std::string boxTexts() const
@@ -90,19 +110,21 @@ public:
         pageOf(150005, {{7, 7}, {15, 80}, {90, 96}, {901, 903}, {905, 910}, {918, 920}},
                {{922, Txt}, {946, Txt}, {948, Txt}});
         // N2 page 1 and page 2 (the chain's fields).
-        pageOf(155000, {{31, 41}, {60, 60}, {908, 909}, {960, 966}},
-               {{1, Txt}, {2, Txt}, {5, Chk}, {6, Chk}, {7, Txt}, {8, Txt}, {10, Chk}, {11, Chk}});
-        pageOf(155005, {{1, 89}, {904, 905}, {931, 933}},
-               {{90, Chk}, {910, Chk}, {911, Chk}, {912, Chk}, {970, Chk}, {972, Txt}, {973, Txt}});
+        pageOf(155000, {{31, 41}, {55, 61}, {901, 903}, {908, 909}, {920, 920}, {960, 966}},
+               {{1, Txt}, {2, Txt}, {4, Txt}, {5, Chk}, {6, Chk}, {7, Txt}, {8, Txt}, {10, Chk}, {11, Chk},
+                {13, Txt}, {22, Chk}, {23, Chk}, {26, Txt}, {910, Chk}});
+        pageOf(155005, {{1, 89}, {904, 905}, {931, 933}, {971, 971}},
+               {{90, Chk}, {910, Chk}, {911, Chk}, {912, Chk}, {915, Txt}, {916, Txt}, {917, Txt}, {918, Txt},
+                {919, Txt}, {920, Txt}, {921, Txt}, {970, Chk}, {972, Txt}, {973, Txt}});
         // N6 page 1: what the chain reads and writes.
         pageOf(185000, {{10, 10}, {32, 32}, {53, 56}, {60, 75}, {80, 81}, {85, 88}}, {{92, Chk}});
         // INK3, the foundation's return.
         pageOf(190000, {{41, 42}}, {{1, Txt}});
         pageOf(190005, {{25, 27}}, {});
         // N2 page 3, N1A's pages 1 and 2 (the depreciation page's other layouts).
-        pageOf(155010, {{1, 60}}, {});
+        pageOf(155010, {{1, 60}}, {{942, Txt}, {944, Txt}, {946, Txt}, {948, Txt}});
         pageOf(275000, {{52, 52}, {55, 56}, {905, 909}}, {{7, Txt}, {8, Txt}});
-        pageOf(280000, {{905, 909}}, {});
+        pageOf(280000, {{9, 9}, {905, 909}}, {});
         pageOf(280005, {{37, 38}, {40, 40}}, {});
         // The calculation appendices N1 reads (BN1 and BN1J alike) and BPN.
         for (int formNo : {645, 640}) {
@@ -112,6 +134,13 @@ public:
                                        {60, 60}, {73, 73}, {106, 106}, {113, 116}}, {});
         }
         pageOf(650005, {{39, 39}}, {});
+        pageOf(650000, {{50, 50}}, {});
+        // The result lines of the account schedule RN2 (the schedule's tests use its own pages).
+        pageOf(156005, {{83, 84}}, {});
+        // N4, whose deferred amounts N2 fetches.
+        pageOf(250000, {{56, 56}, {64, 64}, {74, 74}}, {});
+        // The statement 1800 that page 3 of N2 collects.
+        pageOf(500000, {{12, 13}, {19, 19}, {24, 24}, {29, 29}, {34, 34}}, {});
         pageOf(275005, {{1, 80}}, {});
         // The statements the N1 layout collects.
         rowsPage(510000, 2, 173, 11, 8, 20);

@@ -18,13 +18,7 @@ using n1::p2;
 
 namespace {
 
-RWCString texts(const std::vector<kit::MenuItem>& items)
-{
-    RWCString all;
-    for (const kit::MenuItem& i : items)
-        all += intToString(i.id) + ":" + i.text + "|";
-    return all;
-}
+using biztest::menuTexts;
 
 class N1Test : public ::testing::Test {
 protected:
@@ -41,13 +35,7 @@ protected:
         window.instance = inst;
         window.currentFieldId = fieldId;
     }
-    std::pair<int, int> lastGoto() const
-    {
-        if (r.mainWindow.posted.empty())
-            return {0, 0};
-        const auto& p = r.mainWindow.posted.back();
-        return {static_cast<int>(p.wParam), static_cast<int>(p.lParam)};
-    }
+    std::pair<int, int> lastGoto() const { return r.lastGoto(); }
     double v(int id) { return r.get(id, inst); }
 
     biztest::BusinessReturn r;
@@ -164,14 +152,14 @@ TEST_F(N1Test, PageOneChecksLeadIntoTheChainAndIntoInk1)
 TEST_F(N1Test, PopupsAndTheirCommands)
 {
     CN1_1 page(&r.list(), n1::Page1, inst);
-    EXPECT_EQ(texts(page.popupItems(p1(43))),
+    EXPECT_EQ(menuTexts(page.popupItems(p1(43))),
               "13991:ingen gemensam verksamhet|13993:avgår 50 %|13994:avgår 33 %|13995:avgår 25 %|");
-    EXPECT_EQ(texts(page.popupItems(p1(73))), "13990:Koppla på automatiken igen|");
+    EXPECT_EQ(menuTexts(page.popupItems(p1(73))), "13990:Koppla på automatiken igen|");
     // VAT zero: set, then remove; nothing offered for an amount.
-    EXPECT_EQ(texts(page.popupItems(p2(95))), "13991:Sätt 0 kr som moms|");
+    EXPECT_EQ(menuTexts(page.popupItems(p2(95))), "13991:Sätt 0 kr som moms|");
     at(p2(95));
     page.applyFraction(0);
-    EXPECT_EQ(texts(page.popupItems(p2(95))), "13991:Ta bort 0 kr som moms|");
+    EXPECT_EQ(menuTexts(page.popupItems(p2(95))), "13991:Ta bort 0 kr som moms|");
     page.setFieldValue(p2(918), 10);
     EXPECT_TRUE(page.popupItems(p2(918)).empty());
 
@@ -209,12 +197,12 @@ TEST_F(N1Test, LinkMenusListAttachedInstancesAndCreateAttachedStatements)
     const int s1910 = r.attach(form::F1910, own);
     const int s1911 = r.attach(form::F1911, own);
     r.attach(form::F1910, 999);
-    EXPECT_EQ(texts(page.linkMenuItems(p2(946))),
+    EXPECT_EQ(menuTexts(page.linkMenuItems(p2(946))),
               RWCString("14100:Gå till blankett 1910 bilaga (") + intToString(r.form().getAttachmentNumber(form::F1910, s1910)) +
                   ")|14101:Gå till blankett 1911 bilaga (" +
                   intToString(r.form().getAttachmentNumber(form::F1911, s1911)) +
                   ")|14198:Skapa ny blankett 1910|14199:Skapa ny blankett 1911|");
-    EXPECT_EQ(texts(page.linkMenuItems(p2(948))),
+    EXPECT_EQ(menuTexts(page.linkMenuItems(p2(948))),
               "14197:Skapa ny blankett 1830|14198:Skapa ny blankett 1980|14199:Skapa ny blankett 1981|");
     page.goToLinkedForm(1, p2(946));
     EXPECT_EQ(lastGoto(), std::make_pair(s1911, 515000002));
