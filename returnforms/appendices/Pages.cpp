@@ -3,6 +3,8 @@
 #include "returnforms/appendices/BBF.h"
 #include "returnforms/appendices/BFU.h"
 #include "returnforms/appendices/BJB.h"
+#include "returnforms/appendices/BN6.h"
+#include "returnforms/appendices/BR.h"
 #include "returnforms/appendices/BOKALK.h"
 #include "returnforms/appendices/BSA.h"
 #include "returnforms/appendices/BSK.h"
@@ -29,21 +31,21 @@ constexpr PageRow kPages[] = {
     {570000, "CBUFL_1", makePage<CBUFL_1>},
     {575000, "CBUFI_1", makePage<CBUFI_1>},
     {580000, "CBUFP_1", makePage<CBUFP_1>},
-    {585000, "CBN6_1"},
-    {585005, "CBN6_2"},
-    {586000, "CBR_1"},
-    {586005, "CBR_2"},
-    {586010, "CBR_3"},
-    {586015, "CBR_4"},
-    {586020, "CBR_5"},
-    {586025, "CBR_6"},
-    {586030, "CBR_7"},
-    {586035, "CBR_8"},
-    {586040, "CBR_9"},
-    {586045, "CBR_10"},
-    {586050, "CBR_11"},
-    {586055, "CBR_12"},
-    {589000, "CBRN_1"},
+    {585000, "CBN6_1", makePage<CBN6_1>},
+    {585005, "CBN6_2", makePage<CBN6_2>},
+    {586000, "CBR_1", makePage<CBRPage>},
+    {586005, "CBR_2", makePage<CBRPage>},
+    {586010, "CBR_3", makePage<CBRPage>},
+    {586015, "CBR_4", makePage<CBRPage>},
+    {586020, "CBR_5", makePage<CBRPage>},
+    {586025, "CBR_6", makePage<CBRPage>},
+    {586030, "CBR_7", makePage<CBRPage>},
+    {586035, "CBR_8", makePage<CBRPage>},
+    {586040, "CBR_9", makePage<CBRPage>},
+    {586045, "CBR_10", makePage<CBRPage>},
+    {586050, "CBR_11", makePage<CBRPage>},
+    {586055, "CBR_12", makePage<CBRPage>},
+    {589000, "CBRN_1", makePage<CBRN_1>},
     {595000, "CBLS_1"},
     {595005, "CBLS_2"},
     {595010, "CBLS_3"},

@@ -1,6 +1,8 @@
 #include "returnforms/business/Pages.h"
 
+#include "returnforms/business/FN6.h"
 #include "returnforms/business/N1.h"
+#include "returnforms/business/N6.h"
 
 namespace {
 
@@ -14,8 +16,8 @@ constexpr PageRow kPages[] = {
     {155015, "CN2_4"},
     {156000, "CRN2_1"},
     {156005, "CRN2_2"},
-    {185000, "CN6_1"},
-    {185005, "CN6_2"},
+    {185000, "CN6_1", makePage<CN6_1>},
+    {185005, "CN6_2", makePage<CN6_2>},
     {186000, "CN7_1"},
     {196000, "CN3A_1"},
     {196005, "CN3A_2"},
@@ -32,7 +34,7 @@ constexpr PageRow kPages[] = {
     {280015, "CN2A_4"},
     {281000, "CRN2A_1"},
     {281005, "CRN2A_2"},
-    {590000, "CFN6_1"},
+    {590000, "CFN6_1", makePage<CFN6_1>},
 };
 
 } // namespace

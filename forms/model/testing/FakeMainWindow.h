@@ -115,6 +115,9 @@ public:
     // Prints asked for: form, instance, copies, all instances.
     std::vector<std::array<int, 4>> printed;
     int mainFormChanges = 0;
+    // Pages whose instances were to be recalculated, in order; the recalculator, when set, does it.
+    std::vector<int> recalculatedPages;
+    std::function<void(int pageId)> pageRecalculator;
 
     void clearRecords();
 
@@ -133,6 +136,12 @@ public:
     void setProgress(float percent) override { progress.push_back(percent); }
     void setWaitCursor(bool wait) override { waitCursors.push_back(wait); }
     void onMainFormChanged() override { ++mainFormChanges; }
+    void recalculatePageInstances(int pageId) override
+    {
+        recalculatedPages.push_back(pageId);
+        if (pageRecalculator)
+            pageRecalculator(pageId);
+    }
     int printFormInstance(int formNo, int instance, int copies, int allInstances) override
     {
         printed.push_back({formNo, instance, copies, allInstances});
