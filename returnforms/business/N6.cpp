@@ -96,14 +96,18 @@ formlink::LinkTable CN6::formLinks() const
 
 // ---- attachments ----
 
-std::vector<int> CN6::attachedBn6() const
+std::vector<int> CN6::instancesUnder(int formNo, int parentAttachmentNo) const
 {
     std::vector<int> out;
-    const int own = getAttachmentNumber(FormNo);
-    for (int n = firstInstance(form::BN6); own != 0 && n != 0; n = nextInstance(form::BN6, n))
-        if (getParentAttachmentNumber(form::BN6, n) == own)
+    for (int n = firstInstance(formNo); parentAttachmentNo != 0 && n != 0; n = nextInstance(formNo, n))
+        if (getParentAttachmentNumber(formNo, n) == parentAttachmentNo)
             out.push_back(n);
     return out;
+}
+
+std::vector<int> CN6::attachedBn6() const
+{
+    return instancesUnder(form::BN6, getAttachmentNumber(FormNo));
 }
 
 std::vector<int> CN6::propertyAppendices() const
@@ -127,11 +131,8 @@ void CN6::setAttachmentFlags()
     bn6Attached = !bn6.empty();
     fn6Attached = hasAttachment(FormNo, form::FN6) != 0;
     fn6OnBn6 = false;
-    for (int b : bn6) {
-        const int a = getAttachmentNumber(form::BN6, b);
-        for (int n = firstInstance(form::FN6); a != 0 && n != 0 && !fn6OnBn6; n = nextInstance(form::FN6, n))
-            fn6OnBn6 = getParentAttachmentNumber(form::FN6, n) == a;
-    }
+    for (int b : bn6)
+        fn6OnBn6 = fn6OnBn6 || !instancesUnder(form::FN6, getAttachmentNumber(form::BN6, b)).empty();
 }
 
 // ---- FN6 sums into page 2 ----
@@ -365,7 +366,7 @@ void CN6::propertySection()
             setFieldValue(p2(no), 0);
     };
 
-    if (fn6Attached || fn6OnBn6) {
+    if (usesPropertyAppendices()) {
         setFieldsEnabled(0, {p2(35), p2(39), p2(41), p2(51), p2(43), p2(53), p2(45), p2(55)});
         for (int no : {939, 39, 35, 935})
             setFieldText(p2(no), "");
@@ -492,11 +493,7 @@ int CN6::hasFieldAction(int fieldId)
 
 int CN6::goToFn6Appendices()
 {
-    const int own = getAttachmentNumber(FormNo);
-    std::vector<int> mine;
-    for (int n = firstInstance(form::FN6); own != 0 && n != 0; n = nextInstance(form::FN6, n))
-        if (getParentAttachmentNumber(form::FN6, n) == own)
-            mine.push_back(n);
+    const std::vector<int> mine = instancesUnder(form::FN6, getAttachmentNumber(FormNo));
     if (!mine.empty() && !fn6OnBn6) {
         for (int n : mine)
             gotoField(Fn6Link, n);

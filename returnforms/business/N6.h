@@ -65,6 +65,8 @@ public:
 
 protected:
     bool x(int fieldId, int instance = 0) const { return isXSet(fieldId, instance) != 0; }
+    // The instances of the form whose parent attachment number is the given one (0: none).
+    std::vector<int> instancesUnder(int formNo, int parentAttachmentNo) const;
     // The parent menu's instances: the N1, then the N2 whose attachment number is this N6's parent's.
     std::vector<std::pair<int, int>> parentInstances() const;
     int goToFn6Appendices();
