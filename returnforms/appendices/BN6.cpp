@@ -25,7 +25,7 @@ constexpr formlink::LinkEntry kLinks[] = {
      .list = {{form::FN6, Fn6Target, Scope::All}}, .create = {{formcmd::LinkLast, Fn6Target}}},
 };
 
-// The FN6 targets of the share step: (first target, first source, count, start share or end share).
+// The FN6 amounts scaled by a share: (first target, first source, count, start share or end share).
 struct ShareRange {
     int target, source, count;
     bool end;

@@ -33,7 +33,7 @@ public:
     int fieldChanged(int fieldId) override;
 };
 
-// One class serves the twelve pages; the page follows from the page id.
+// What the twelve pages share; the year follows from the page id.
 class CBRPage : public CBR {
 public:
     CBRPage(CForm2Dlist* list, int pageId, int instance);
@@ -53,4 +53,54 @@ private:
     bool triggers(int no) const;
 
     int page_;
+};
+
+// The year pages, 1995 to 2006.
+class CBR_1 final : public CBRPage {
+public:
+    using CBRPage::CBRPage;
+};
+class CBR_2 final : public CBRPage {
+public:
+    using CBRPage::CBRPage;
+};
+class CBR_3 final : public CBRPage {
+public:
+    using CBRPage::CBRPage;
+};
+class CBR_4 final : public CBRPage {
+public:
+    using CBRPage::CBRPage;
+};
+class CBR_5 final : public CBRPage {
+public:
+    using CBRPage::CBRPage;
+};
+class CBR_6 final : public CBRPage {
+public:
+    using CBRPage::CBRPage;
+};
+class CBR_7 final : public CBRPage {
+public:
+    using CBRPage::CBRPage;
+};
+class CBR_8 final : public CBRPage {
+public:
+    using CBRPage::CBRPage;
+};
+class CBR_9 final : public CBRPage {
+public:
+    using CBRPage::CBRPage;
+};
+class CBR_10 final : public CBRPage {
+public:
+    using CBRPage::CBRPage;
+};
+class CBR_11 final : public CBRPage {
+public:
+    using CBRPage::CBRPage;
+};
+class CBR_12 final : public CBRPage {
+public:
+    using CBRPage::CBRPage;
 };

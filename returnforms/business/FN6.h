@@ -21,7 +21,7 @@ public:
     int fieldChanged(int fieldId) override;
     formlink::LinkTable formLinks() const override;
 
-    // The value chain of the year (values A and B, the higher values), then the share step.
+    // The values of the year (A and B, the higher values), and every amount at the owner's share.
     void computeValues();
     void computeHighest();
     void applyShares();

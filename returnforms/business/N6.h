@@ -46,7 +46,7 @@ public:
     bool fn6Attached = false;
     bool fn6OnBn6 = false;
 
-    // The attachment steps and computations, in the order the page recomputes run them.
+    // The collections and computations, in the order the page recomputes run them.
     void setAttachmentFlags();
     void collectPropertyAppendices();
     void collectCalculationAppendices();
