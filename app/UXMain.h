@@ -111,7 +111,7 @@ public:
     // Quiet recalculation (event 512) of one page instance, of every instance of the page's form, of
     // every page of every instance of a form, and of the first page of each form of series 1.
     void recalculatePageInstance(int pageId, int instance) override;
-    virtual void recalculatePageInstances(int pageId);
+    void recalculatePageInstances(int pageId) override;
     virtual void recalculateForm(int formNo);
     void recalculateReturnForms();
     // The existing instance, or a new one linked into its series; null when the form is not allowed.

@@ -25,6 +25,8 @@ void formModelErrorBox(const RWCString& text)
         w->messageBox(text, getProgramName(), kit::mb::Ok | kit::mb::IconStop);
 }
 
+void MainWindowIface::recalculatePageInstances(int) {}
+
 CFormInstance* MainWindowIface::ensureFormInstance(int formNo, int instance, int series)
 {
     CForm2Dlist& list = getFormList();

@@ -148,6 +148,9 @@ public:
     // The form instance of the open return, made when missing (linked into the series); null when
     // the kind of return may not hold the form (the window says so). The default adds it plainly.
     virtual CFormInstance* ensureFormInstance(int formNo, int instance, int series);
+    // Recalculates the page in every instance of its form, quietly (a form whose results other
+    // forms read brings them up to date). The default does nothing.
+    virtual void recalculatePageInstances(int pageId);
     // An item of the status line by its id; false when the window has no status line.
     virtual bool setStatusItemText(int itemId, const RWCString& text);
     // Prints an instance of a form of the open return (every instance with allInstances) on the

@@ -4,6 +4,8 @@
 #include "returnforms/appendices/BFU.h"
 #include "returnforms/appendices/BJB.h"
 #include "returnforms/appendices/BN1.h"
+#include "returnforms/appendices/BN6.h"
+#include "returnforms/appendices/BR.h"
 #include "returnforms/appendices/BOKALK.h"
 #include "returnforms/appendices/BPF.h"
 #include "returnforms/appendices/BPN.h"
@@ -32,21 +34,21 @@ constexpr PageRow kPages[] = {
     {570000, "CBUFL_1", makePage<CBUFL_1>},
     {575000, "CBUFI_1", makePage<CBUFI_1>},
     {580000, "CBUFP_1", makePage<CBUFP_1>},
-    {585000, "CBN6_1"},
-    {585005, "CBN6_2"},
-    {586000, "CBR_1"},
-    {586005, "CBR_2"},
-    {586010, "CBR_3"},
-    {586015, "CBR_4"},
-    {586020, "CBR_5"},
-    {586025, "CBR_6"},
-    {586030, "CBR_7"},
-    {586035, "CBR_8"},
-    {586040, "CBR_9"},
-    {586045, "CBR_10"},
-    {586050, "CBR_11"},
-    {586055, "CBR_12"},
-    {589000, "CBRN_1"},
+    {585000, "CBN6_1", makePage<CBN6_1>},
+    {585005, "CBN6_2", makePage<CBN6_2>},
+    {586000, "CBR_1", makePage<CBR_1>},
+    {586005, "CBR_2", makePage<CBR_2>},
+    {586010, "CBR_3", makePage<CBR_3>},
+    {586015, "CBR_4", makePage<CBR_4>},
+    {586020, "CBR_5", makePage<CBR_5>},
+    {586025, "CBR_6", makePage<CBR_6>},
+    {586030, "CBR_7", makePage<CBR_7>},
+    {586035, "CBR_8", makePage<CBR_8>},
+    {586040, "CBR_9", makePage<CBR_9>},
+    {586045, "CBR_10", makePage<CBR_10>},
+    {586050, "CBR_11", makePage<CBR_11>},
+    {586055, "CBR_12", makePage<CBR_12>},
+    {589000, "CBRN_1", makePage<CBRN_1>},
     {595000, "CBLS_1"},
     {595005, "CBLS_2"},
     {595010, "CBLS_3"},

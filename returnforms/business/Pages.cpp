@@ -1,11 +1,13 @@
 #include "returnforms/business/Pages.h"
 
+#include "returnforms/business/FN6.h"
 #include "returnforms/business/N1.h"
 #include "returnforms/business/N1A.h"
 #include "returnforms/business/N4.h"
 #include "returnforms/business/N7.h"
 #include "returnforms/business/N2.h"
 #include "returnforms/business/RN2.h"
+#include "returnforms/business/N6.h"
 
 namespace {
 
@@ -19,8 +21,8 @@ constexpr PageRow kPages[] = {
     {155015, "CN2_4", makePage<CN2_4>},
     {156000, "CRN2_1", makePage<CRN2_1>},
     {156005, "CRN2_2", makePage<CRN2_2>},
-    {185000, "CN6_1"},
-    {185005, "CN6_2"},
+    {185000, "CN6_1", makePage<CN6_1>},
+    {185005, "CN6_2", makePage<CN6_2>},
     {186000, "CN7_1", makePage<CN7_1>},
     {196000, "CN3A_1"},
     {196005, "CN3A_2"},

@@ -22,6 +22,7 @@ void FakeMainWindow::clearRecords()
     popups.clear();
     mainFormChanges = 0;
     recalculatedPages.clear();
+    recalculatedPageSets.clear();
 }
 
 void FakeMainWindow::getFormCaption(RWCString& out, int formNo, int instance)

@@ -120,6 +120,9 @@ public:
     int mainFormChanges = 0;
     // Pages recalculated on request: page id, instance.
     std::vector<std::pair<int, int>> recalculatedPages;
+    // Pages whose instances were all to be recalculated, in order; the recalculator, when set, does it.
+    std::vector<int> recalculatedPageSets;
+    std::function<void(int pageId)> pageSetRecalculator;
 
     void clearRecords();
 
@@ -143,6 +146,12 @@ public:
         recalculatedPages.emplace_back(pageId, instance);
         if (pageRecalculator)
             pageRecalculator(pageId, instance);
+    }
+    void recalculatePageInstances(int pageId) override
+    {
+        recalculatedPageSets.push_back(pageId);
+        if (pageSetRecalculator)
+            pageSetRecalculator(pageId);
     }
     int printFormInstance(int formNo, int instance, int copies, int allInstances) override
     {
