@@ -39,7 +39,7 @@ constexpr PageRow kPages[] = {
     {280015, "CN2A_4"},
     {281000, "CRN2A_1", makePage<CRN2A_1>},
     {281005, "CRN2A_2", makePage<CRN2A_2>},
-    {590000, "CFN6_1"},
+    {590000, "CFN6_1", makePage<CFN6_1>},
 };
 
 } // namespace
