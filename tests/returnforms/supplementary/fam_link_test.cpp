@@ -232,3 +232,24 @@ TEST(FamUpdate, MemberWithoutTaxCalculationMakesTheUpdateFail)
     EXPECT_TRUE(contains(boxes[1], "make.dk7"));
     EXPECT_EQ(r.str(Action), UpdateText);
 }
+
+TEST(FamPageOne, MemberPathsAreMarkedToShowAsTheSystemsPath)
+{
+    // The rows keep the stored path text; the page shows it as the system's path (the form window
+    // translates text fields carrying the path mark).
+    for (const char* page : {"310000.ctl", "312000.ctl"}) {
+        std::vector<CControlData> controls;
+        ASSERT_EQ(readControlFile(kit::testing::TempEnvironment::text(std::filesystem::path(VT_BIN_DIR) / page), controls).status,
+                  DefinitionFileStatus::ok);
+        int marked = 0;
+        for (const CControlData& c : controls) {
+            const bool path = c.controlNo >= 3 && c.controlNo <= 24 && c.controlNo % 3 == 0;
+            EXPECT_EQ((c.flags & OPTION_1) != 0, path) << page << " " << c.controlNo;
+            if (path) {
+                EXPECT_EQ(c.type(), TEXT_FIELD);
+                ++marked;
+            }
+        }
+        EXPECT_EQ(marked, 8) << page;
+    }
+}
