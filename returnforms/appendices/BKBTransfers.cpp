@@ -178,13 +178,15 @@ void CBKB::transferLastYear(int pathField, bool spouse, const char* notFoundText
     const RWCString path = text(pathField);
     if (path.isNull())
         return;
-    if (!fileExists(path)) {
+    // The file is read first; only a failed read asks whether it is there at all.
+    CForm2Dlist list;
+    std::int32_t version = 0;
+    const bool read = readReturnFile(path, list, version, 0) != 0;
+    if (!read && !fileExists(path)) {
         warningMessage(RWCString(notFoundText) + CheckPath, kit::mb::Ok, kit::mb::IconExclamation);
         return;
     }
-    CForm2Dlist list;
-    std::int32_t version = 0;
-    if (!readReturnFile(path, list, version, 0) || version < LastYearVersionFirst || version > LastYearVersionLast) {
+    if (!read || version < LastYearVersionFirst || version > LastYearVersionLast) {
         warningMessage(RWCString("Deklarationsfilen är inte från förra året") + CheckPath, kit::mb::Ok,
                        kit::mb::IconExclamation);
         return;
@@ -211,14 +213,14 @@ void CBKB::transferSpouseReturn()
     const RWCString path = text(SpousePath);
     if (path.isNull())
         return;
-    if (!fileExists(path)) {
-        warningMessage(RWCString("Kan inte hitta makes deklarationsfil") + CheckPath, kit::mb::Ok,
-                       kit::mb::IconExclamation);
-        return;
-    }
     CForm2Dlist list;
     std::int32_t version = 0;
     if (!readReturnFile(path, list, version, 1)) {
+        if (!fileExists(path)) {
+            warningMessage(RWCString("Kan inte hitta makes deklarationsfil") + CheckPath, kit::mb::Ok,
+                           kit::mb::IconExclamation);
+            return;
+        }
         warningMessage(RWCString("Makes deklarationsfil kan inte läsas som en deklaration för i år") + CheckPath,
                        kit::mb::Ok, kit::mb::IconExclamation);
         return;

@@ -50,7 +50,8 @@ const std::set<std::string> kBuiltClasses = {
     "CBUFS_1",     "CBUFH_1",     "CBUFL_1",     "CBUFI_1",       "CBUFP_1",       "CBBF_1",        "CBSK_1",        "CBJB_1",   "CBJB_2",
     "CBSKA_1",     "CBSKA_2",     "CBPR_1",      "CBPJ_1",        "CBPJ_2",        "CN1_1",         "CN1_2",
     "CBAT_1",      "CBSA_1",      "CBSU_1",      "CFAM_1",      "CFAM_2",      "CFAM_3",      "CFAM_4",
-    "CFAMD_1",     "CIMPORT_1",   "CETRADE_1",   "CFAMNY_1",    "CFAMNY_2",    "CFAMNY_3",    "CFAMNY_4"};
+    "CFAMD_1",     "CIMPORT_1",   "CETRADE_1",   "CFAMNY_1",    "CFAMNY_2",    "CFAMNY_3",    "CFAMNY_4",
+    "CKB_1",       "CKB_2",       "CBKB_1",      "CBKB_2",      "CBKB_3",      "CBKB_4",      "CBKB_5"};
 
 // The page ids of the catalogue: per form, its number of pages (ids 0, 5, 10 ... after form x 1000),
 // and the dialog-data pages 931011 and 933011.
@@ -141,8 +142,9 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     // reports ten; the depreciation statements have nine pages, the tax statement pages three, the
     // housing-cost calculation and its loans eleven, FR four and BFU one, K1, K2, K5, K6 and K7 nine.
     // K3, K8, K9, K4C, K11 and BAR thirteen; the property-tax unit forms five, BBF and BSK one each, BJB and BSKA two each, BPR and BPJ three;
-    // N1 two; BAT, BSA and BSU three; FAM and FAMD five; IMPORT and ETRADE two; FAMNY four.
-    EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 9u - 3u - 11u - 5u - 9u - 13u - 5u - 1u - 1u - 2u - 2u - 3u - 2u - 3u - 5u - 2u - 4u);
+    // N1 two; BAT, BSA and BSU three; FAM and FAMD five; IMPORT and ETRADE two; FAMNY four; KB and BKB
+    // seven.
+    EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 9u - 3u - 11u - 5u - 9u - 13u - 5u - 1u - 1u - 2u - 2u - 3u - 2u - 3u - 5u - 2u - 4u - 7u);
     EXPECT_TRUE(formPagesBuilt(102));
     EXPECT_TRUE(formPagesBuilt(294));
     EXPECT_TRUE(formPagesBuilt(150));

@@ -14,14 +14,6 @@
 
 namespace {
 
-// Every value of the instance gets an amount, as a filled-in form has.
-void fillInstance(CForm2Dlist& list, int formNo, int instance)
-{
-    if (CFormInstance* f = list.findForm(formNo, instance))
-        for (CPageValues* p : f->pages)
-            for (CFieldValue* v : p->fields)
-                v->number = 1000.0 * v->fieldNo + instance;
-}
 
 // INK1 with FR, T1 and N1 attached, and K4 instances up to 50, their amounts filled.
 void fillLargeReturn(CForm2Dlist& list, bool withMainForm)
@@ -38,7 +30,7 @@ void fillLargeReturn(CForm2Dlist& list, bool withMainForm)
     access.setFieldValue(150000030, 90000, 1);
     for (int k = 1; k <= 46; ++k) {
         list.addForm(form::K4, k, 4 + k, 1, 1, 0);
-        fillInstance(list, form::K4, k);
+        returntest::fillAmounts(list, form::K4, k);
     }
 }
 
@@ -83,6 +75,8 @@ void BkbTransfersFromFourReturns(benchmark::State& state)
         transfers += t1 - t0;
         read += t2 - t1;
     }
+    if (!r.mainWindow.boxes.empty())
+        state.SkipWithError(("a box was shown: " + r.mainWindow.boxes.front().text.str()).c_str());
     if (r.get(bkb::p5(12)) != 5000 || r.get(bkb::p5(40)) != 5000 || r.get(bkb::p2(48)) != 300 ||
         r.get(bkb::p1(10)) != 90000)
         state.SkipWithError("the transfers did not take the figures");

@@ -138,6 +138,13 @@ TEST_F(BkbTransferTest, TaxesComeFromTheRecalculatedTaxCalculationWithoutKlAndFr
     p.recalculateQuiet();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(r.get(bkb::p4(84)), 40);
+    // With KL as well, no result page is built at all.
+    const int kl = r.attach(form::KL, 1);
+    r.set(535000067, 9000, kl);
+    runs = 0;
+    p.recalculateQuiet();
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(r.get(bkb::p4(80)), 9000);
 }
 
 TEST_F(BkbTransferTest, LastYearFilesAreTakenOnlyFromLastYearsVersions)

@@ -28,14 +28,6 @@ std::string personalNumber(const std::string& birth, const std::string& serial)
     return birth + "-" + serial + std::to_string((10 - sum % 10) % 10);
 }
 
-// Every value of the instance gets an amount, as a filled-in form has.
-void fillInstance(CForm2Dlist& list, int formNo, int instance)
-{
-    if (CFormInstance* f = list.findForm(formNo, instance))
-        for (CPageValues* p : f->pages)
-            for (CFieldValue* v : p->fields)
-                v->number = 1000.0 * v->fieldNo + instance;
-}
 
 // A member's return: INK1, FAM, the tax calculation and K4 instances up to 50, their amounts filled.
 RWCString saveLargeMember(FamData& r, const std::string& name, const std::string& number)
@@ -47,7 +39,7 @@ RWCString saveLargeMember(FamData& r, const std::string& name, const std::string
     doc.formList.addForm(form::SBCU, 1, 3, 0, 1, 0);
     for (int k = 1; k <= 47; ++k) {
         doc.formList.addForm(form::K4, k, 3 + k, 1, 1, 0);
-        fillInstance(doc.formList, form::K4, k);
+        returntest::fillAmounts(doc.formList, form::K4, k);
     }
     CPublicPart header("veltoran", ReturnVersion, 18);
     const RWCString path = r.folder + "\\" + name.c_str() + ".dk7";
