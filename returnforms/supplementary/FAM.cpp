@@ -65,7 +65,31 @@ RWCString fileList(const std::vector<RWCString>& files)
     return out;
 }
 
+// The field's command menu (a member's file, a role) when the field has one; false otherwise.
+bool showFieldCommands(CVtForm& page, int fieldId, kit::Point point)
+{
+    if (page.fieldCommandMenuItems(fieldId).empty())
+        return false;
+    page.showFieldCommandMenu(fieldId, point);
+    return true;
+}
+
 } // namespace
+
+int CFAM_1::fieldPopupMenu(int fieldId, kit::Point point)
+{
+    return showFieldCommands(*this, fieldId, point) ? 1 : CVtForm::fieldPopupMenu(fieldId, point);
+}
+
+int CFAMNY_1::fieldPopupMenu(int fieldId, kit::Point point)
+{
+    return showFieldCommands(*this, fieldId, point) ? 1 : CVtForm::fieldPopupMenu(fieldId, point);
+}
+
+int CFAMNY_1::fieldAction(int fieldId, kit::Point point)
+{
+    return showFieldCommands(*this, fieldId, point) ? 1 : CVtForm::fieldAction(fieldId, point);
+}
 
 RWCString CFAM_1::getMainFormSpouseFile() const
 {

@@ -1,6 +1,8 @@
 #include "FamFixture.h"
 
+#include "forms/model/FieldRules.h"
 #include "kit/win/Files.h"
+#include "returnforms/supplementary/SupplementaryFieldRules.h"
 
 #include <gtest/gtest.h>
 
@@ -252,4 +254,23 @@ TEST(FamPageOne, MemberPathsAreMarkedToShowAsTheSystemsPath)
         }
         EXPECT_EQ(marked, 8) << page;
     }
+}
+
+TEST(FamPageOne, MemberFileFieldsOfferTheFileChoice)
+{
+    FamData r;
+    clearFieldRules();
+    installSupplementaryFieldRules();
+    r.list().addForm(form::FAMNY, 1, 51, 0, 1, 0);
+    auto page = r.page();
+    page.fieldPopupMenu(row(3) + FileNameOffset, {});
+    ASSERT_FALSE(r.mainWindow.popups.empty());
+    ASSERT_EQ(r.mainWindow.popups.back().items.size(), 1u);
+    EXPECT_EQ(r.mainWindow.popups.back().items[0].text, "Hämta deklarationsfil");
+    CFAMNY_1 next(&r.list(), famny::Page1, 1);
+    const auto shown = r.mainWindow.popups.size();
+    next.fieldAction(famny::rowPath(4), {});
+    ASSERT_EQ(r.mainWindow.popups.size(), shown + 1);
+    EXPECT_EQ(r.mainWindow.popups.back().items[0].text, "Hämta deklarationsfil");
+    clearFieldRules();
 }
