@@ -31,6 +31,20 @@ struct FieldDef {
     Kind kind;
 };
 
+// A value typed into a field of the page as a person does: the value, then the page's change event.
+template <class Page>
+void type(Page& page, int fieldId, double value)
+{
+    page.setFieldValue(fieldId, value);
+    page.fieldChanged(fieldId);
+}
+template <class Page>
+void typeText(Page& page, int fieldId, const RWCString& text)
+{
+    page.setFieldText(fieldId, text);
+    page.fieldChanged(fieldId);
+}
+
 class ReturnData {
 public:
     ReturnData() : program_(makeFolder()), env_(std::make_unique<kit::testing::TempEnvironment>(program_))
@@ -99,6 +113,15 @@ public:
             if (c.id == maincmd::SetFieldEnabled && c.valueA == fieldId)
                 state = c.valueB;
         return state;
+    }
+
+    // The texts of the message boxes shown so far.
+    std::vector<std::string> boxTexts() const
+    {
+        std::vector<std::string> out;
+        for (const auto& b : mainWindow.boxes)
+            out.push_back(b.text.str());
+        return out;
     }
 
     const std::filesystem::path& programFolder() const { return program_; }

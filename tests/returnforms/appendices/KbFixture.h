@@ -41,27 +41,6 @@ public:
         return f.getAttachmentNumber(formNo, instance);
     }
 
-    template <class Page>
-    static void type(Page& page, int fieldId, double value)
-    {
-        page.setFieldValue(fieldId, value);
-        page.fieldChanged(fieldId);
-    }
-    template <class Page>
-    static void typeText(Page& page, int fieldId, const RWCString& text)
-    {
-        page.setFieldText(fieldId, text);
-        page.fieldChanged(fieldId);
-    }
-
-    std::vector<std::string> boxTexts() const
-    {
-        std::vector<std::string> out;
-        for (const auto& b : mainWindow.boxes)
-            out.push_back(b.text.str());
-        return out;
-    }
-
     // The instance and field of the last go-to request; {0, 0} when none.
     std::pair<int, int> lastGoto() const
     {

@@ -56,7 +56,7 @@ protected:
     void setPath(int fieldId, const RWCString& path)
     {
         auto p = page1();
-        KbData::typeText(p, fieldId, path);
+        returntest::typeText(p, fieldId, path);
     }
 
     KbData r;
@@ -84,7 +84,7 @@ TEST_F(BkbTransferTest, DeclarantsColumnComesFromTheOpenReturn)
     r.set(bkb::p4(84), 999);
 
     auto p = page1();
-    KbData::typeText(p, bkb::Transfers, "X");
+    returntest::typeText(p, bkb::Transfers, "X");
     EXPECT_EQ(r.get(bkb::p1(10)), 10000);
     EXPECT_EQ(r.get(bkb::p1(14)), 10500);
     EXPECT_EQ(r.get(bkb::p2(12)), 1500);
@@ -123,7 +123,7 @@ TEST_F(BkbTransferTest, TaxesComeFromTheRecalculatedTaxCalculationWithoutKlAndFr
     };
     r.set(bkb::p4(84), 999);
     auto p = page1();
-    KbData::typeText(p, bkb::Transfers, "X");
+    returntest::typeText(p, bkb::Transfers, "X");
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(r.get(bkb::p4(80)), 111);
     EXPECT_EQ(r.get(bkb::p4(82)), 22);
@@ -200,7 +200,7 @@ TEST_F(BkbTransferTest, SpousesColumnComesFromTheSpousesFileNamedOnInk1)
     r.text(235000011, "Egna resor", t1);
     r.text(102000943, spouse.data());
     auto p = page1();
-    KbData::typeText(p, bkb::Transfers, "X");
+    returntest::typeText(p, bkb::Transfers, "X");
     EXPECT_EQ(r.str(bkb::SpousePath), spouse);
     EXPECT_EQ(r.get(bkb::p2(13)), 2000);
     EXPECT_EQ(r.get(bkb::p2(31)), 30);

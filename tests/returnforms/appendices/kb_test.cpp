@@ -53,8 +53,8 @@ TEST_F(KbTest, HouseholdRowsGiveCategoriesAndStandardCosts)
     // Two adults of 35 and a child of 5: the letters become category texts.
     const std::pair<int, const char*> rows[] = {{35, "K"}, {35, "m"}, {5, "P"}};
     for (int k = 0; k < 3; ++k) {
-        KbData::type(page, kb::ageField(k), rows[k].first);
-        KbData::typeText(page, kb::categoryField(k), rows[k].second);
+        returntest::type(page, kb::ageField(k), rows[k].first);
+        returntest::typeText(page, kb::categoryField(k), rows[k].second);
     }
     EXPECT_EQ(r.str(kb::categoryField(0)), "Kvinna");
     EXPECT_EQ(r.str(kb::categoryField(1)), "Man");
@@ -62,18 +62,18 @@ TEST_F(KbTest, HouseholdRowsGiveCategoriesAndStandardCosts)
     EXPECT_EQ(r.get(kb::p2(20)), 12120 + 15360 + 9600);
     EXPECT_EQ(r.get(kb::p2(28)), 2280);
     // A row of age 0 counts as a person for the household tables only.
-    KbData::typeText(page, kb::categoryField(3), "B");
+    returntest::typeText(page, kb::categoryField(3), "B");
     EXPECT_EQ(r.str(kb::categoryField(3)), "Barn");
     EXPECT_EQ(r.get(kb::p2(20)), 37080);
     EXPECT_EQ(r.get(kb::p2(28)), 2640);
     // A typed standard amount is replaced.
-    KbData::type(page, kb::p2(22), 1);
+    returntest::type(page, kb::p2(22), 1);
     EXPECT_EQ(r.get(kb::p2(22)), 5400 + 5400 + 4680);
     // A negative age and an unknown letter warn and empty the text.
-    KbData::type(page, kb::ageField(4), -1);
-    KbData::typeText(page, kb::categoryField(4), "K");
-    KbData::type(page, kb::ageField(5), 40);
-    KbData::typeText(page, kb::categoryField(5), "X");
+    returntest::type(page, kb::ageField(4), -1);
+    returntest::typeText(page, kb::categoryField(4), "K");
+    returntest::type(page, kb::ageField(5), 40);
+    returntest::typeText(page, kb::categoryField(5), "X");
     EXPECT_EQ(r.str(kb::categoryField(4)), "");
     EXPECT_EQ(r.str(kb::categoryField(5)), "");
     const auto boxes = r.boxTexts();
@@ -87,33 +87,33 @@ TEST_F(KbTest, CashResultAndLivingCostsPerYearAndMonth)
     r.list().removeForm(form::BKB, 1);
     auto p1 = kb1();
     // Sources: an entered income and a decrease of assets; a debt that grew.
-    KbData::type(p1, kb::p1(25), 90000);
-    KbData::type(p1, kb::p1(26), 30000);
-    KbData::type(p1, kb::p1(27), 20000);
-    KbData::type(p1, kb::p1(29), 15000);
-    KbData::type(p1, kb::p1(30), 20000);
+    returntest::type(p1, kb::p1(25), 90000);
+    returntest::type(p1, kb::p1(26), 30000);
+    returntest::type(p1, kb::p1(27), 20000);
+    returntest::type(p1, kb::p1(29), 15000);
+    returntest::type(p1, kb::p1(30), 20000);
     EXPECT_EQ(r.get(kb::p1(28)), 10000);
     EXPECT_EQ(r.get(kb::p1(31)), 0);
     EXPECT_EQ(r.get(kb::p1(32)), 100000);
     // Uses: an expense and an increase of assets; 072 counts a decrease of debts.
-    KbData::type(p1, kb::p1(49), 6000);
-    KbData::type(p1, kb::p1(65), 5000);
-    KbData::type(p1, kb::p1(66), 1000);
+    returntest::type(p1, kb::p1(49), 6000);
+    returntest::type(p1, kb::p1(65), 5000);
+    returntest::type(p1, kb::p1(66), 1000);
     EXPECT_EQ(r.get(kb::p1(67)), 4000);
     EXPECT_EQ(r.get(kb::p1(73)), 10000);
     EXPECT_EQ(r.get(kb::p1(33)), 10000);
     EXPECT_EQ(r.get(kb::p1(34)), 90000);
-    KbData::type(p1, kb::p1(35), 15000);
-    KbData::type(p1, kb::p1(36), 5000);
+    returntest::type(p1, kb::p1(35), 15000);
+    returntest::type(p1, kb::p1(36), 5000);
     EXPECT_EQ(r.get(kb::p1(37)), 100000);
     // 020 runs the totals like its neighbours.
-    KbData::type(p1, kb::p1(20), 1000);
+    returntest::type(p1, kb::p1(20), 1000);
     EXPECT_EQ(r.get(kb::p1(37)), 101000);
-    KbData::type(p1, kb::p1(20), 0);
+    returntest::type(p1, kb::p1(20), 0);
 
     auto p2 = kb2();
-    KbData::type(p2, kb::p2(41), 80005);
-    KbData::typeText(p2, kb::p2(45), "X");
+    returntest::type(p2, kb::p2(41), 80005);
+    returntest::typeText(p2, kb::p2(45), "X");
     EXPECT_EQ(r.get(kb::p2(43)), 80005);
     EXPECT_EQ(r.get(kb::p2(46)), 100000);
     EXPECT_EQ(r.get(kb::p2(47)), 8333);
@@ -122,7 +122,7 @@ TEST_F(KbTest, CashResultAndLivingCostsPerYearAndMonth)
     EXPECT_EQ(r.get(kb::p2(50)), 19995);
     EXPECT_EQ(r.get(kb::p2(51)), 1666);
     // The standard total instead: one box of the pair.
-    KbData::typeText(p2, kb::p2(44), "X");
+    returntest::typeText(p2, kb::p2(44), "X");
     EXPECT_EQ(r.str(kb::p2(45)), "");
     EXPECT_EQ(r.get(kb::p2(48)), r.get(kb::p2(42)));
 }
@@ -206,10 +206,10 @@ TEST_F(KbTest, BkbSumsRunOnTypingButNotOnARecalculationWithoutTransfers)
     for (const Case& c : cases) {
         const int page = c.typed / 1000;
         if (page == bkb::Page1) {
-            KbData::type(p1, c.typed, c.value);
+            returntest::type(p1, c.typed, c.value);
         } else {
             CBKB_2 p(&r.list(), page, 1);
-            KbData::type(p, c.typed, c.value);
+            returntest::type(p, c.typed, c.value);
         }
         EXPECT_EQ(r.get(c.sum), c.expected) << c.typed;
     }
