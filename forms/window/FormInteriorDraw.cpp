@@ -15,6 +15,7 @@
 #include "kit/gui/Controls.h"
 #include "kit/gui/PaintClip.h"
 #include "kit/gui/PopupMenu.h"
+#include "kit/win/Paths.h"
 #include "kit/tools/NumFormatter.h"
 
 #include <algorithm>
@@ -299,7 +300,8 @@ void CFormInterior::drawField(int x1, int y1, int x2, int y2, std::uint32_t flag
             Rect box = r;
             if (hyperlink)
                 box = Rect{r.left + hoverMargin_, r.top + hoverMargin_, r.right - hoverMargin_, r.bottom - hoverMargin_};
-            drawLeft(box.left, box.top, *text);
+            // A stored path text is kept Windows-shaped; a person reads the system's path.
+            drawLeft(box.left, box.top, (flags & OPTION_1) && type == TEXT_FIELD ? kit::displayPath(*text) : *text);
         }
         break;
     }

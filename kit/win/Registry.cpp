@@ -46,9 +46,14 @@ std::string storePath()
     return (folders().configFolder() / "veltoran" / "registry.sqlite").string();
 }
 
+// "PRAGMA data_version" prepared once per connection: every resolution of a path text asks it.
+sqlite3_stmt* versionQuery = nullptr;
+
 void closeDb()
 {
     ++localChanges;
+    sqlite3_finalize(versionQuery);
+    versionQuery = nullptr;
     if (db) {
         sqlite3_close_v2(db);
         db = nullptr;
@@ -411,10 +416,15 @@ std::uint64_t Registry::changeStamp()
     sqlite3* d = connection();
     std::uint64_t others = 0;
     if (d) {
-        // data_version moves when another connection commits.
-        Stmt q(d, "PRAGMA data_version");
-        if (q.step() == SQLITE_ROW)
-            others = static_cast<std::uint64_t>(q.integer(0));
+        // data_version moves when another connection commits. The statement is reset at once, so
+        // that it holds no read snapshot between calls.
+        if (!versionQuery && sqlite3_prepare_v2(d, "PRAGMA data_version", -1, &versionQuery, nullptr) != SQLITE_OK)
+            versionQuery = nullptr;
+        if (versionQuery) {
+            if (sqlite3_step(versionQuery) == SQLITE_ROW)
+                others = static_cast<std::uint64_t>(sqlite3_column_int64(versionQuery, 0));
+            sqlite3_reset(versionQuery);
+        }
     }
     return (localChanges << 32) ^ others;
 }

@@ -32,12 +32,12 @@ RWCString CBOKALK::text(int fieldId) const
 
 // ---- Household ----
 
-RWCString CBOKALK::categoryText(int age, const RWCString& code)
+RWCString householdCategoryText(CUxForm& form, int age, const RWCString& code)
 {
     if (code.isNull())
         return RWCString();
     if (age < 0) {
-        warningMessage("Ålder kan ej vara mindre än 0!", kit::mb::Ok, kit::mb::IconExclamation);
+        form.warningMessage("Ålder kan ej vara mindre än 0!", kit::mb::Ok, kit::mb::IconExclamation);
         return RWCString();
     }
     if (age <= 10)
@@ -47,10 +47,15 @@ RWCString CBOKALK::categoryText(int age, const RWCString& code)
     case 'F': case 'K': case 'f': case 'k': return adult ? "Kvinna" : "Flicka";
     case 'M': case 'P': case 'm': case 'p': return adult ? "Man" : "Pojke";
     default:
-        warningMessage("Giltiga val är :\r\n F=Flicka\r\n P=Pojke\r\n K=Kvinna\r\n M=Man", kit::mb::Ok,
-                       kit::mb::IconExclamation);
+        form.warningMessage("Giltiga val är :\r\n F=Flicka\r\n P=Pojke\r\n K=Kvinna\r\n M=Man", kit::mb::Ok,
+                            kit::mb::IconExclamation);
         return RWCString();
     }
+}
+
+RWCString CBOKALK::categoryText(int age, const RWCString& code)
+{
+    return householdCategoryText(*this, age, code);
 }
 
 int CBOKALK::ageFromPersonalNumber(const RWCString& number)

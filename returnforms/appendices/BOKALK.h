@@ -34,6 +34,11 @@ constexpr int MonthlyFee = p1(5), House = p1(6);
 constexpr int CreateLoan = p5(60), GotoLoan = p5(61);
 } // namespace bokalk
 
+// "Barn", "Flicka", "Pojke", "Kvinna" or "Man" from an age and a letter F, P, K or M; empty with a
+// warning of the form for a negative age or another letter, empty without one for an empty code. The
+// household rows of the housing-cost and the cash calculation share it.
+RWCString householdCategoryText(CUxForm& form, int age, const RWCString& code);
+
 class CBOKALK : public CVtForm {
 public:
     using CVtForm::CVtForm;

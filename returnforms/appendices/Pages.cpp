@@ -3,6 +3,7 @@
 #include "returnforms/appendices/BBF.h"
 #include "returnforms/appendices/BFU.h"
 #include "returnforms/appendices/BJB.h"
+#include "returnforms/appendices/BKB.h"
 #include "returnforms/appendices/BN1.h"
 #include "returnforms/appendices/BN6.h"
 #include "returnforms/appendices/BR.h"
@@ -14,6 +15,7 @@
 #include "returnforms/appendices/BSKA.h"
 #include "returnforms/appendices/BSU.h"
 #include "returnforms/appendices/BUF.h"
+#include "returnforms/appendices/KB.h"
 #include "returnforms/appendices/Loans.h"
 #include "returnforms/appendices/PrivateCosts.h"
 #include "returnforms/appendices/SB1.h"
@@ -52,13 +54,13 @@ constexpr PageRow kPages[] = {
     {595000, "CBLS_1"},
     {595005, "CBLS_2"},
     {595010, "CBLS_3"},
-    {600000, "CKB_1"},
-    {600005, "CKB_2"},
-    {601000, "CBKB_1"},
-    {601005, "CBKB_2"},
-    {601010, "CBKB_3"},
-    {601015, "CBKB_4"},
-    {601020, "CBKB_5"},
+    {600000, "CKB_1", makePage<CKB_1>},
+    {600005, "CKB_2", makePage<CKB_2>},
+    {601000, "CBKB_1", makePage<CBKB_1>},
+    {601005, "CBKB_2", makePage<CBKB_2>},
+    {601010, "CBKB_3", makePage<CBKB_3>},
+    {601015, "CBKB_4", makePage<CBKB_4>},
+    {601020, "CBKB_5", makePage<CBKB_5>},
     {602000, "CBAAH_1"},
     {603000, "CBBS_1"},
     {613000, "CBFU_1", makePage<CBFU_1>},

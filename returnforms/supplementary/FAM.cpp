@@ -9,6 +9,7 @@
 #include "kit/win/Paths.h"
 
 #include <algorithm>
+#include <map>
 
 using namespace fam;
 
@@ -64,7 +65,31 @@ RWCString fileList(const std::vector<RWCString>& files)
     return out;
 }
 
+// The field's command menu (a member's file, a role) when the field has one; false otherwise.
+bool showFieldCommands(CVtForm& page, int fieldId, kit::Point point)
+{
+    if (page.fieldCommandMenuItems(fieldId).empty())
+        return false;
+    page.showFieldCommandMenu(fieldId, point);
+    return true;
+}
+
 } // namespace
+
+int CFAM_1::fieldPopupMenu(int fieldId, kit::Point point)
+{
+    return showFieldCommands(*this, fieldId, point) ? 1 : CVtForm::fieldPopupMenu(fieldId, point);
+}
+
+int CFAMNY_1::fieldPopupMenu(int fieldId, kit::Point point)
+{
+    return showFieldCommands(*this, fieldId, point) ? 1 : CVtForm::fieldPopupMenu(fieldId, point);
+}
+
+int CFAMNY_1::fieldAction(int fieldId, kit::Point point)
+{
+    return showFieldCommands(*this, fieldId, point) ? 1 : CVtForm::fieldAction(fieldId, point);
+}
 
 RWCString CFAM_1::getMainFormSpouseFile() const
 {
@@ -142,11 +167,19 @@ void CFAM_1::linkMemberFiles()
 {
     const RWCString year = getInkomstar();
     std::vector<RWCString> notWritten;
+    // Each file's personal number is read once for the whole run, not once per member written.
+    std::map<RWCString, RWCString> numbers;
+    const auto numberOf = [&](const RWCString& path) {
+        auto it = numbers.find(path);
+        if (it == numbers.end())
+            it = numbers.emplace(path, readPersonOrgNrOfReturn(path)).first;
+        return it->second;
+    };
     for (int row = kFirstMember; row <= kLastRow; ++row) {
         const RWCString member = text(*this, rowPath(row), 1);
         if (member.isNull() || !fileExists(member))
             continue;
-        const bool memberIsChild = isUnder18(readPersonOrgNrOfReturn(member), year);
+        const bool memberIsChild = isUnder18(numberOf(member), year);
         bool otherVersion = false;
         const auto link = [&](CForm2Dlist& list, std::int32_t version) {
             if (version != ReturnVersion) {
@@ -164,7 +197,7 @@ void CFAM_1::linkMemberFiles()
             for (int w = 1; w <= kLastRow && target <= LastPath; ++w) {
                 const RWCString source = text(*this, rowPath(w), 1);
                 if (!source.isNull() && source != member) {
-                    const RWCString number = readPersonOrgNrOfReturn(source);
+                    const RWCString number = numberOf(source);
                     const bool child = isUnder18(number, year);
                     // A child never takes row 2; nor is a parent written as a child's spouse.
                     if (target == SpousePath && (child || memberIsChild))

@@ -33,6 +33,8 @@ public:
     int fieldChanged(int fieldId) override;
     int leavingPage() override { return 0; }
     int fillChoiceList(int fieldId, RWCStringDlist* list) override;
+    // The member rows' file fields: "Hämta deklarationsfil" and the role fields' choices.
+    int fieldPopupMenu(int fieldId, kit::Point point) override;
 
     // "Koppla": writes the household's rows into the family form of every member's file.
     void linkMemberFiles();
@@ -148,6 +150,9 @@ public:
     int recalculate() override;
     int leavingPage() override { return 0; }
     int hasFieldAction(int fieldId) override;
+    // The member rows' path fields: "Hämta deklarationsfil" on either click.
+    int fieldPopupMenu(int fieldId, kit::Point point) override;
+    int fieldAction(int fieldId, kit::Point point) override;
 };
 
 class CFAMNY_2 : public CFAM_2 {

@@ -140,4 +140,12 @@ void expectSameReturn(const CForm2Dlist& a, const CForm2Dlist& b)
     }
 }
 
+void fillAmounts(CForm2Dlist& list, int formNo, int instance)
+{
+    if (CFormInstance* f = list.findForm(formNo, instance))
+        for (CPageValues* p : f->pages)
+            for (CFieldValue* v : p->fields)
+                v->number = 1000.0 * v->fieldNo + instance;
+}
+
 } // namespace returntest

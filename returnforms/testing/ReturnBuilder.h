@@ -22,6 +22,10 @@ CFormInstance* addInstance(CForm2Dlist& list, int formNo, int instance, int atta
 // A return with basic data and a few forms: numbers, texts, a table and an embedded file.
 void fillReturn(CPrivatePart& part, CForm2Dlist& list, bool withEmbeddedFile = true);
 
+// Every value of the instance gets an amount (1000 × field number + instance), as a form filled in
+// throughout has; nothing when the instance is missing.
+void fillAmounts(CForm2Dlist& list, int formNo, int instance);
+
 // The bytes of a value's embedded file, empty when it has none.
 std::string embeddedBytes(const CFieldValue& v);
 

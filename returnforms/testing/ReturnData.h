@@ -31,6 +31,20 @@ struct FieldDef {
     Kind kind;
 };
 
+// A value typed into a field of the page as a person does: the value, then the page's change event.
+template <class Page>
+void type(Page& page, int fieldId, double value)
+{
+    page.setFieldValue(fieldId, value);
+    page.fieldChanged(fieldId);
+}
+template <class Page>
+void typeText(Page& page, int fieldId, const RWCString& text)
+{
+    page.setFieldText(fieldId, text);
+    page.fieldChanged(fieldId);
+}
+
 class ReturnData {
 public:
     ReturnData() : program_(makeFolder()), env_(std::make_unique<kit::testing::TempEnvironment>(program_))
@@ -108,6 +122,15 @@ public:
         for (const auto& b : mainWindow.boxes)
             EXPECT_EQ(std::string(b.text.data(), b.text.length()).find("anropas"), std::string::npos)
                 << b.text.data();
+    }
+
+    // The texts of the message boxes shown so far.
+    std::vector<std::string> boxTexts() const
+    {
+        std::vector<std::string> out;
+        for (const auto& b : mainWindow.boxes)
+            out.push_back(b.text.str());
+        return out;
     }
 
     const std::filesystem::path& programFolder() const { return program_; }

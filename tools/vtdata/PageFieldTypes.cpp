@@ -34,6 +34,8 @@ constexpr OptionInfo kOptions[] = {
     {"screenonly", SCREEN_DISPLAY}, {"printonly", PRINTER_DISPLAY}, {"plainonly", FIELD_PRINT_MODE},
     {"link", HYPERLINK_FIELD},      {"picture", BITMAP_FIELD},      {"longdate", LONG_DATE},
     {"option1", OPTION_1},          {"decimals", FORCE_DECIMALS},
+    // On a text field the same bit marks a stored path text that the page shows as the system's path.
+    {"pathtext", OPTION_1},
 };
 
 } // namespace
@@ -81,7 +83,7 @@ std::string optionMisfit(std::uint32_t type, std::uint32_t bits)
         return (bits & NO_ZERO_PRINT) ? "nozeroprint" : "decimals";
     if ((bits & LONG_DATE) && type != DATE_FIELD)
         return "longdate";
-    if ((bits & OPTION_1) && type != COMBOBOX_FIELD && type != COMBOBOXFULL_FIELD)
+    if ((bits & OPTION_1) && type != COMBOBOX_FIELD && type != COMBOBOXFULL_FIELD && type != TEXT_FIELD)
         return "option1";
     if ((bits & (HYPERLINK_FIELD | BITMAP_FIELD)) && type != TEXT_FIELD)
         return (bits & HYPERLINK_FIELD) ? "link" : "picture";

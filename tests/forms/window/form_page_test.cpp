@@ -8,6 +8,7 @@
 #include "kit/gui/PopupMenu.h"
 #include "kit/gui/testing/GuiTest.h"
 #include "kit/win/Folders.h"
+#include "kit/win/Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -299,6 +300,23 @@ TEST_F(FormPageTest, ScreenAndPrinterOnlyFieldsAndHiddenFields)
     // Nothing is filled or framed on paper.
     EXPECT_TRUE(paper.of(RecordingDisplay::Primitive::RoundRect).empty());
     EXPECT_FALSE(screen.of(RecordingDisplay::Primitive::RoundRect).empty());
+}
+
+TEST_F(FormPageTest, StoredPathTextsShowAsTheSystemsPath)
+{
+    load({field(1, TEXT_FIELD | OPTION_1, 100, 100, 700, 130, 255, 60), field(2, TEXT_FIELD, 100, 200, 700, 230, 255, 60)});
+    const RWCString stored = "c:\\Dokument\\Veltoran\\make.dk7";
+    setText(1, stored);
+    setText(2, stored);
+    attach();
+    RecordingDisplay screen(800, 1000);
+    page_->drawOnDisplay(screen, 0);
+    const RWCString shown = kit::displayPath(stored);
+    ASSERT_EQ(shown[0], '/');
+    EXPECT_TRUE(has(texts(screen), shown));
+    // Only the marked field is translated; the value itself stays as stored.
+    EXPECT_TRUE(has(texts(screen), stored));
+    EXPECT_EQ(value(1)->text, stored);
 }
 
 TEST_F(FormPageTest, PrintPositionIsMillimetresFromThePapersCorner)

@@ -45,23 +45,15 @@ public:
     template <class Page>
     static void type(Page& page, int fieldId, double value)
     {
-        page.setFieldValue(fieldId, value);
-        page.fieldChanged(fieldId);
+        returntest::type(page, fieldId, value);
     }
     template <class Page>
     static void typeText(Page& page, int fieldId, const RWCString& text)
     {
-        page.setFieldText(fieldId, text);
-        page.fieldChanged(fieldId);
+        returntest::typeText(page, fieldId, text);
     }
     // The texts of the message boxes shown so far.
-    std::vector<std::string> boxTexts() const
-    {
-        std::vector<std::string> out;
-        for (const auto& b : r.mainWindow.boxes)
-            out.push_back(b.text.str());
-        return out;
-    }
+    std::vector<std::string> boxTexts() const { return r.boxTexts(); }
 
     kit::FixedClock clock{2007, 3, 15};
     returntest::ReturnData r;

@@ -1,6 +1,8 @@
 #include "FamFixture.h"
 
+#include "forms/model/FieldRules.h"
 #include "kit/win/Files.h"
+#include "returnforms/supplementary/SupplementaryFieldRules.h"
 
 #include <gtest/gtest.h>
 
@@ -231,4 +233,44 @@ TEST(FamUpdate, MemberWithoutTaxCalculationMakesTheUpdateFail)
     EXPECT_TRUE(contains(boxes[1], "Något problem uppstod"));
     EXPECT_TRUE(contains(boxes[1], "make.dk7"));
     EXPECT_EQ(r.str(Action), UpdateText);
+}
+
+TEST(FamPageOne, MemberPathsAreMarkedToShowAsTheSystemsPath)
+{
+    // The rows keep the stored path text; the page shows it as the system's path (the form window
+    // translates text fields carrying the path mark).
+    for (const char* page : {"310000.ctl", "312000.ctl"}) {
+        std::vector<CControlData> controls;
+        ASSERT_EQ(readControlFile(kit::testing::TempEnvironment::text(std::filesystem::path(VT_BIN_DIR) / page), controls).status,
+                  DefinitionFileStatus::ok);
+        int marked = 0;
+        for (const CControlData& c : controls) {
+            const bool path = c.controlNo >= 3 && c.controlNo <= 24 && c.controlNo % 3 == 0;
+            EXPECT_EQ((c.flags & OPTION_1) != 0, path) << page << " " << c.controlNo;
+            if (path) {
+                EXPECT_EQ(c.type(), TEXT_FIELD);
+                ++marked;
+            }
+        }
+        EXPECT_EQ(marked, 8) << page;
+    }
+}
+
+TEST(FamPageOne, MemberFileFieldsOfferTheFileChoice)
+{
+    FamData r;
+    clearFieldRules();
+    installSupplementaryFieldRules();
+    r.list().addForm(form::FAMNY, 1, 51, 0, 1, 0);
+    auto page = r.page();
+    page.fieldPopupMenu(row(3) + FileNameOffset, {});
+    ASSERT_FALSE(r.mainWindow.popups.empty());
+    ASSERT_EQ(r.mainWindow.popups.back().items.size(), 1u);
+    EXPECT_EQ(r.mainWindow.popups.back().items[0].text, "Hämta deklarationsfil");
+    CFAMNY_1 next(&r.list(), famny::Page1, 1);
+    const auto shown = r.mainWindow.popups.size();
+    next.fieldAction(famny::rowPath(4), {});
+    ASSERT_EQ(r.mainWindow.popups.size(), shown + 1);
+    EXPECT_EQ(r.mainWindow.popups.back().items[0].text, "Hämta deklarationsfil");
+    clearFieldRules();
 }

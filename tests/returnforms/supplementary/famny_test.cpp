@@ -92,3 +92,32 @@ TEST(FamNextYear, WealthPageTakesPropertyTaxOfMembersAndGuardsZeroShare)
     page.calcFamilyWealthTax();
     EXPECT_DOUBLE_EQ(r.get(p4(22)), 6000);
 }
+
+TEST(FamNextYear, RateBeforeATaxCalculationFollowsThePreliminaryReturn)
+{
+    NextYear r;
+    r.writePage(410005, {{25, returntest::Chk}, {26, returntest::Chk}});
+    CFAMNY_3 page(&r.list(), famny::Page3, 1);
+    // Without form 4314 the full rate; with it, its boxes decide; neither box keeps the full rate.
+    page.calcPropertyTaxCap();
+    EXPECT_EQ(r.str(p3(41)), "X");
+    r.list().addForm(form::F4314, 1, 70, 0, 1, 0);
+    struct Case {
+        const char* full;
+        const char* half;
+        const char* box41;
+        const char* box42;
+    };
+    for (const Case& c : {Case{"", "X", "", "X"}, Case{"X", "", "X", ""}, Case{"", "", "X", ""}}) {
+        r.text(410005025, c.full);
+        r.text(410005026, c.half);
+        page.calcPropertyTaxCap();
+        EXPECT_EQ(r.str(p3(41)), c.box41) << c.full << c.half;
+        EXPECT_EQ(r.str(p3(42)), c.box42) << c.full << c.half;
+    }
+    // This year's form reads no 4314.
+    r.text(410005026, "X");
+    CFAM_3 thisYear(&r.list(), fam::Page3, 1);
+    thisYear.calcPropertyTaxCap();
+    EXPECT_EQ(r.str(310010041), "X");
+}
