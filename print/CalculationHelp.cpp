@@ -280,26 +280,10 @@ void DBerakningshjalp::printHelp()
 {
     if (store(fieldId_, instance_, row_, storageFieldId_) == calchelp::StoreFull)
         return;
-    zPrinterDisplay* display = printer_;
-    if (!display) {
-        if (!ownPrinter_)
-            ownPrinter_ = std::make_unique<zPrinterDisplay>();
-        display = ownPrinter_.get();
-    }
-    if (!display->hasDevice()) {
-        kit::gateway().messageBox(handle(), "Inga skrivare installerade.", programName_, kit::mb::Ok | kit::mb::IconStop);
-        ownPrinter_.reset();
-        return;
-    }
-    zPrinterDisplay printer(display->identity());
     CBerakningPrintEngine engine(this, list_, programName_, versionText_, fieldId_, instance_, storageFieldId_,
                                  getField(Sum));
-    zPrintJobDialog progress(this);
-    zPrintJob job(&engine, &printer, &progress, "Utskrift " + programName_);
-    // One page: the job has ended when it stops stepping.
-    if (job.start())
-        while (job.step()) {
-        }
+    if (!printToEnd(this, engine, printer_, ownPrinter_, programName_))
+        return;
     // The progress window took the focus with it: back to the button, so OK and Escape work at once.
     setFocus(Print);
 }
