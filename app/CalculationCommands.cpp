@@ -5,6 +5,8 @@
 #include "app/WMain.h"
 
 #include "forms/model/FormSupport.h"
+#include "forms/window/FormExterior.h"
+#include "print/CalculationHelp.h"
 
 #include <algorithm>
 #include <iterator>
@@ -50,9 +52,23 @@ int WMain::onTaxCalculationKey(kit::CommandEvent&)
     return 0;
 }
 
-int WMain::calculationHelp(kit::CommandEvent&)
+int WMain::calculationHelp(kit::CommandEvent& e)
 {
-    return notAvailable("Beräkningshjälp");
+    auto* w = dynamic_cast<CFormExterior*>(activeChild());
+    const int fieldId = w ? w->getCurrentFieldId() : 0;
+    // Only over a number field; anything else is the window's own command.
+    if (!w || !fieldId || !CUxForm(&document_.formList, w->getPageId(), w->getInstance()).isNumericField(fieldId, w->getInstance()))
+        return w ? w->onCommand(e) : 0;
+    const int instance = w->getInstance();
+    const RWCString version = settings() ? settings()->getVersionsId() : RWCString();
+    if (showBerakningshjalp(w, document_.formList, programName_, version, fieldId, instance, calchelp::StorageField,
+                            printerDisplay())) {
+        document_.modified = 1;
+    }
+    // The page treats the field as changed, so what depends on it is recomputed.
+    sendPageEvent(fieldId / 1000, instance, formevent::FieldChanged, fieldId % 1000);
+    w->refreshValues();
+    return 1;
 }
 
 int WMain::goToTaxCalculation(int mainFormNo, bool thisYear)

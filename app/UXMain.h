@@ -34,6 +34,7 @@ class CSaveRetrieveEngine;
 class ClientRegisterLink;
 class CPrintEngine;
 class zPrinterDisplay;
+class CWPWFrame;
 class zPrintJob;
 class CSplashWindow;
 class CHelpFiles;
@@ -335,6 +336,11 @@ public:
     void getFormCaption(RWCString& out, int formNo, int instance) override;
     kit::WindowId windowId() const override { return handle(); }
     FormWindowView* getActiveFormWindow() override;
+    // The active child when it is a note window (it answers query 14001), else null.
+    CWPWFrame* getActiveNoteWindow();
+    // A note window over the file, with the file's name as its title, loaded from it; no menu item
+    // opens one yet.
+    CWPWFrame* openWordProcessorFrame(const RWCString& file);
     kit::WindowId getActiveChildWindow() const override;
     void setStatusText(const RWCString& text) override;
     // An item missing from the status line is added (the tax figure's width).

@@ -5,6 +5,8 @@
 #include "core/NumberUtil.h"
 #include "forms/model/ReferenceTable.h"
 #include "kit/gui/Display.h"
+#include "kit/print/PrinterDisplay.h"
+#include "kit/ui/Gateway.h"
 
 #include <cmath>
 
@@ -241,4 +243,29 @@ RWCString CCarPrintEngine::cellText(int column, int row)
 {
     const RWCString text = rows_.cell(column, row);
     return column == 1 ? padOrCut(text, 50) : text;
+}
+
+bool printToEnd(kit::gui::Window* owner, kit::print::Printable& printable, zPrinterDisplay* chosen,
+                std::unique_ptr<zPrinterDisplay>& ownPrinter, const RWCString& programName)
+{
+    zPrinterDisplay* display = chosen;
+    if (!display) {
+        if (!ownPrinter)
+            ownPrinter = std::make_unique<zPrinterDisplay>();
+        display = ownPrinter.get();
+    }
+    if (!display->hasDevice()) {
+        kit::gateway().messageBox(owner ? owner->handle() : 0, "Inga skrivare installerade.", programName,
+                                  kit::mb::Ok | kit::mb::IconStop);
+        ownPrinter.reset();
+        return false;
+    }
+    zPrinterDisplay printer(display->identity());
+    zPrintJobDialog progress(owner);
+    zPrintJob job(&printable, &printer, &progress, "Utskrift " + programName);
+    // Short printouts: the job runs to its end before the caller goes on.
+    if (job.start())
+        while (job.step()) {
+        }
+    return true;
 }

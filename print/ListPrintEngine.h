@@ -10,9 +10,19 @@
 #include "forms/window/Pane.h"
 #include "kit/print/PrintJob.h"
 
+#include <memory>
 #include <vector>
 
 class IsListVRowModel;
+
+class zPrinterDisplay;
+
+// Prints the printable to its end on the printer of `chosen` (null: the default printer, kept in
+// `ownPrinter` for the next print), with the kit's progress window over the owner and the job named
+// "Utskrift " + program name. Without a printer it says "Inga skrivare installerade." with the
+// program name as caption, forgets `ownPrinter` and answers false.
+bool printToEnd(kit::gui::Window* owner, kit::print::Printable& printable, zPrinterDisplay* chosen,
+                std::unique_ptr<zPrinterDisplay>& ownPrinter, const RWCString& programName);
 
 // The rows of a table, counted from 1 (columns too).
 class ListRows {

@@ -247,25 +247,7 @@ void DTableDlg::print()
     std::unique_ptr<CIsGeneralPrintEngine> engine = makePrintEngine(rows);
     if (!engine)
         return;
-    zPrinterDisplay* display = setup_.printer;
-    if (!display) {
-        if (!ownPrinter_)
-            ownPrinter_ = std::make_unique<zPrinterDisplay>();
-        display = ownPrinter_.get();
-    }
-    if (!display->hasDevice()) {
-        kit::gateway().messageBox(handle(), "Inga skrivare installerade.", setup_.programName,
-                                  kit::mb::Ok | kit::mb::IconStop);
-        ownPrinter_.reset();
-        return;
-    }
-    zPrinterDisplay printer(display->identity());
-    zPrintJobDialog progress(this);
-    zPrintJob job(engine.get(), &printer, &progress, "Utskrift " + setup_.programName);
-    // The lists are short: the job runs to its end before the dialog goes on.
-    if (job.start())
-        while (job.step()) {
-        }
+    printToEnd(this, *engine, setup_.printer, ownPrinter_, setup_.programName);
 }
 
 // ---- the municipal tax table ----

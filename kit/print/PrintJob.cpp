@@ -3,6 +3,8 @@
 #include "kit/gui/Application.h"
 #include "kit/print/PrinterDisplay.h"
 
+#include <QWidget>
+
 #include <cstdio>
 
 namespace kit::print {
@@ -163,8 +165,15 @@ void zPrintJob::finishJob()
     j.ended = true;
     if (j.display && j.display->documentRunning())
         j.display->endDocument();
-    if (j.dialog && j.dialog->isOpen())
+    if (j.dialog && j.dialog->isOpen()) {
+        QWidget* w = j.dialog->qwidget();
+        QWidget* owner = w ? w->parentWidget() : nullptr;
         j.dialog->end(false);
+        // The progress window had taken the activation: the window the job was started from gets
+        // it back, so its controls take keys and clicks at once.
+        if (owner)
+            owner->window()->activateWindow();
+    }
     if (j.printable)
         j.printable->endPrint();
 }

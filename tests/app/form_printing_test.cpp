@@ -193,9 +193,37 @@ TEST_F(FormPrintingTest, CalculationHelpOnlyOverAnEnabledNumberInThisProgram)
         fw->page()->findControlData(2)->enabled = c.enabled ? 1 : 0;
         EXPECT_EQ(hasHelp(), c.expected);
     }
-    kit::CommandEvent help(431);
-    answerer.answer(kit::mb::IdOk, "Beräkningshjälp är inte tillgängligt");
-    w->dispatchCommand(help);
+}
+
+TEST_F(FormPrintingTest, CalculationHelpCommandOpensTheDialogOverANumberOnly)
+{
+    CFormExterior* fw = open(1, F2300 * 1000);
+    ASSERT_NE(fw, nullptr);
+    const int numberId = F2300 * 1000000 + 2;
+    // A text field: the window's own command, no dialog.
+    fw->page()->activateField(fw->page()->findControlData(1), 0, 0);
+    kit::CommandEvent onText(431);
+    w->dispatchCommand(onText);
+    EXPECT_TRUE(answerer.requests().empty());
+
+    fw->page()->activateField(fw->page()->findControlData(2), 0, 0);
+    answerer.onDialog(
+        [](kit::DialogProbe& p) {
+            p.focus(326);
+            p.type("100");
+            p.focus(328);
+            p.type("-40");
+            p.focus(1);
+            p.press(1);
+        },
+        "Beräkningshjälp");
+    kit::CommandEvent onNumber(431);
+    w->dispatchCommand(onNumber);
+    settle();
+    CUxForm values(&w->getFormList(), F2300 * 1000, 1);
+    EXPECT_EQ(values.getFieldValue(numberId, 1), 60);
+    EXPECT_TRUE(values.isBerakningshjalpMarked(numberId, 1));
+    EXPECT_EQ(w->getFormList().findForm(948, 1)->series, 11);
 }
 
 TEST_F(FormPrintingTest, SkrivUtPrintsTheInstanceShownAlone)

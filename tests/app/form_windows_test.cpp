@@ -2,6 +2,7 @@
 // free-standing instances, the user's window settings applied to a new window, a second instance of a
 // several-instance form chosen through the instance chooser, and deleting an instance shown in a window.
 
+#include "app/NoteWindow.h"
 #include "app/WMain.h"
 #include "forms/definitions/DefinitionFiles.h"
 #include "forms/model/FormNumbers.h"
@@ -13,10 +14,13 @@
 #include "kit/gui/Resources.h"
 #include "kit/gui/testing/GuiTest.h"
 #include "kit/win/Folders.h"
+#include "kit/tools/CodePage.h"
 #include "kit/win/Paths.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -563,3 +567,122 @@ TEST_F(FormWindowsTest, TabRowToggleReopensTheSamePlaceKeepingTypedText)
 }
 
 } // namespace
+
+// ---- the note window
+
+namespace {
+
+std::string readAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+class NoteWindowTest : public FormWindowsTest {
+protected:
+    // Notes sit beside the return, outside the program folder.
+    fs::path note = fs::temp_directory_path() / (program.filename().string() + "-note.html");
+    ~NoteWindowTest() override
+    {
+        std::error_code ec;
+        fs::remove(note, ec);
+    }
+    CWPWFrame* openNote(const std::string& bytes)
+    {
+        std::ofstream(note, std::ios::binary) << bytes;   // written as given (a note is UTF-8)
+        CWPWFrame* n = w->openWordProcessorFrame(kit::pathText(note));
+        settle();
+        return n;
+    }
+    // The focus leaves the note as a click elsewhere takes it.
+    void leave(CWPWFrame* n)
+    {
+        n->onFocus(false);
+        settle();
+    }
+};
+
+TEST_F(NoteWindowTest, LeavingWritesAChangedNoteOnceAndMarksTheReturn)
+{
+    start();
+    CWPWFrame* n = openNote(kit::toUtf8(std::string_view("<html><body><p>Första</p></body></html>")));
+    ASSERT_EQ(w->getActiveNoteWindow(), n);
+    EXPECT_EQ(n->control()->plainText(), "Första");
+    const auto written = fs::last_write_time(note);
+    *w->getModifiedFlag() = 0;
+    leave(n);
+    EXPECT_EQ(fs::last_write_time(note), written);   // unchanged: nothing written
+    EXPECT_EQ(*w->getModifiedFlag(), 0);
+
+    n->control()->insertText("Ny rad ");
+    leave(n);
+    EXPECT_EQ(*w->getModifiedFlag(), 1);
+    EXPECT_EQ(n->isModified(), 0);
+    EXPECT_NE(readAll(note).find("Ny rad"), std::string::npos);
+    fs::remove(note);
+    leave(n);                                       // a second leave writes nothing
+    EXPECT_FALSE(fs::exists(note));
+}
+
+TEST_F(NoteWindowTest, ClosingAndOpeningAFormSaveTheNote)
+{
+    start();
+    command(691);
+    command(746);
+    CWPWFrame* n = openNote("Vanlig text");
+    EXPECT_EQ(n->control()->plainText(), "Vanlig text");
+    n->control()->insertText("Tillägg ");
+    // Opening a form closes the active note window first, which writes it.
+    ASSERT_EQ(w->openForm(FR, 1, 0, 0), 1);
+    settle();
+    EXPECT_EQ(w->getActiveNoteWindow(), nullptr);
+    EXPECT_NE(readAll(note).find(kit::toUtf8(std::string_view("Tillägg"))), std::string::npos);
+
+    n = openNote("Andra");
+    n->control()->insertText("Stängd ");
+    EXPECT_TRUE(n->close());
+    settle();
+    EXPECT_NE(readAll(note).find(kit::toUtf8(std::string_view("Stängd"))), std::string::npos);
+}
+
+TEST_F(NoteWindowTest, CommandsReachTheEditorOrAreConsumed)
+{
+    start();
+    CWPWFrame* n = openNote("a");
+    struct C {
+        int id;
+        int result;
+    };
+    for (const C c : {C{10032, 1}, C{176, 1}, C{198, 1}, C{14002, 1}}) {
+        kit::CommandEvent e(static_cast<std::uint16_t>(c.id));
+        EXPECT_EQ(n->onCommand(e), c.result) << c.id;
+    }
+    kit::CommandEvent query(14001);
+    n->onCommand(query);
+    EXPECT_EQ(query.result, 1);
+    // 10001 (Enter) and 10029 (Tab) arrive as keys: the editor's text grows by a new line and a tab.
+    kit::CommandEvent enter(10001), tab(10029);
+    n->onCommand(enter);
+    n->onCommand(tab);
+    const std::string text = n->control()->plainText().str();
+    EXPECT_NE(text.find('\n'), std::string::npos) << text;
+    EXPECT_NE(text.find('\t'), std::string::npos) << text;
+    EXPECT_EQ(n->isModified(), 1);
+}
+
+TEST_F(NoteWindowTest, AnUnreadableNoteIsShownEmptyAndNeverWrittenOver)
+{
+    start();
+    const std::string old = std::string("{\\rtf1\\ansi gammal anteckning}") + '\0' + "\x01\x02";
+    CWPWFrame* n = openNote(old);
+    EXPECT_EQ(n->control()->plainText(), "");
+    n->control()->insertText("Ändrad");
+    leave(n);
+    kit::CommandEvent save(10054);
+    n->onCommand(save);
+    EXPECT_TRUE(n->close());
+    settle();
+    EXPECT_EQ(readAll(note), old);
+}
