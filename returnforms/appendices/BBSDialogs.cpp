@@ -26,6 +26,18 @@ std::vector<BbsAmount> consecutive(std::initializer_list<int> controls, int firs
     return out;
 }
 
+// The total of `items` into `total` when `id` is one of the items.
+bool sumInto(CBbsSpecDialog& d, int id, std::initializer_list<int> items, int total)
+{
+    if (!isOneOf(id, items))
+        return false;
+    double sum = 0;
+    for (int c : items)
+        sum += d.value(c);
+    d.setValue(total, sum);
+    return true;
+}
+
 } // namespace
 
 CBbsSpecDialog::CBbsSpecDialog(kit::gui::Window* owner, int resourceId, std::vector<BbsAmount> a)
@@ -121,13 +133,7 @@ DTillgang::DTillgang(kit::gui::Window* owner) : CBbsSpecDialog(owner, 651, {})
 
 bool DTillgang::recompute(int id)
 {
-    if (!isOneOf(id, kAssetItems))
-        return false;
-    double total = 0;
-    for (int c : kAssetItems)
-        total += value(c);
-    setValue(213, total);
-    return true;
+    return sumInto(*this, id, kAssetItems, 213);
 }
 
 // ---- 652 ----
@@ -139,13 +145,7 @@ DSkuld::DSkuld(kit::gui::Window* owner)
 
 bool DSkuld::recompute(int id)
 {
-    if (!isOneOf(id, kDebtItems))
-        return false;
-    double total = 0;
-    for (int c : kDebtItems)
-        total += value(c);
-    setValue(140, total);
-    return true;
+    return sumInto(*this, id, kDebtItems, 140);
 }
 
 // ---- 653 ----

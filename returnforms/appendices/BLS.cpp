@@ -59,6 +59,14 @@ int startStep(const std::array<Step, N>& steps, int no)
     return 0;
 }
 
+// The step that field number `no` starts in either part, or 0.
+template <std::size_t A, std::size_t B>
+int startStep(const std::array<Step, A>& partA, const std::array<Step, B>& partB, int no)
+{
+    const int step = startStep(partA, no);
+    return step ? step : startStep(partB, no);
+}
+
 // Runs the part that holds `step` from that step to its end; step results are unique per page.
 template <std::size_t A, std::size_t B, class Run>
 void runChain(const std::array<Step, A>& partA, const std::array<Step, B>& partB, int step, Run run)
@@ -171,10 +179,7 @@ int CBLS_2::fieldChanged(int fieldId)
 {
     const int result = CBLS::fieldChanged(fieldId);
     const int no = fieldId - Page2 * 1000;
-    int step = startStep(kPage2A, no);
-    if (!step)
-        step = startStep(kPage2B, no);
-    if (step) {
+    if (const int step = startStep(kPage2A, kPage2B, no)) {
         computeFrom(step);
         computeTaxes();
     }
@@ -221,10 +226,7 @@ int CBLS_3::fieldChanged(int fieldId)
 {
     const int result = CBLS::fieldChanged(fieldId);
     const int no = fieldId - Page3 * 1000;
-    int step = startStep(kPage3A, no);
-    if (!step)
-        step = startStep(kPage3B, no);
-    if (step) {
+    if (const int step = startStep(kPage3A, kPage3B, no)) {
         computeFrom(step);
         computeTaxes();
     }
