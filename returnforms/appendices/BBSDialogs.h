@@ -1,5 +1,5 @@
 #pragma once
-// The specification dialogs of BBS: inventory (650), other assets (651), other debts (652),
+// The breakdown dialogs of BBS: inventory (650), other assets (651), other debts (652),
 // distribution-tax debt (653) and non-business assets (654). Each holds amounts bound to stored BBS
 // fields; the computed ones are recomputed whenever an input control is left, and on OK every amount
 // goes back into the BBS instance whose page opened the dialog.

@@ -2,7 +2,7 @@
 // Three one-page calculation sheets that stand alone: BDF (710) splits a property's acquisition cost
 // on a partial disposal by one of three methods, BAAH (602) sums a legal person's gains and losses on
 // up to five disposals of partnership shares, BBS (603) is a balance-sheet computation whose value
-// fields come from five specification dialogs (BBSDialogs).
+// fields come from five breakdown dialogs (BBSDialogs).
 
 #include "forms/model/VtForm.h"
 

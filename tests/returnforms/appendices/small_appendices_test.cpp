@@ -1,4 +1,4 @@
-// BDF, BAAH and BBS on the program's own pages, BBS with its five specification dialogs driven
+// BDF, BAAH and BBS on the program's own pages, BBS with its five breakdown dialogs driven
 // through the dialog probe.
 
 #include "returnforms/appendices/BBSDialogs.h"
