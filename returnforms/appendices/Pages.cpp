@@ -4,6 +4,7 @@
 #include "returnforms/appendices/BFU.h"
 #include "returnforms/appendices/BJB.h"
 #include "returnforms/appendices/BKB.h"
+#include "returnforms/appendices/BLS.h"
 #include "returnforms/appendices/BN1.h"
 #include "returnforms/appendices/BN6.h"
 #include "returnforms/appendices/BR.h"
@@ -20,6 +21,7 @@
 #include "returnforms/appendices/PrivateCosts.h"
 #include "returnforms/appendices/SB1.h"
 #include "returnforms/appendices/SB2.h"
+#include "returnforms/appendices/SmallAppendices.h"
 
 namespace {
 
@@ -51,9 +53,9 @@ constexpr PageRow kPages[] = {
     {586050, "CBR_11", makePage<CBR_11>},
     {586055, "CBR_12", makePage<CBR_12>},
     {589000, "CBRN_1", makePage<CBRN_1>},
-    {595000, "CBLS_1"},
-    {595005, "CBLS_2"},
-    {595010, "CBLS_3"},
+    {595000, "CBLS_1", makePage<CBLS_1>},
+    {595005, "CBLS_2", makePage<CBLS_2>},
+    {595010, "CBLS_3", makePage<CBLS_3>},
     {600000, "CKB_1", makePage<CKB_1>},
     {600005, "CKB_2", makePage<CKB_2>},
     {601000, "CBKB_1", makePage<CBKB_1>},
@@ -61,8 +63,8 @@ constexpr PageRow kPages[] = {
     {601010, "CBKB_3", makePage<CBKB_3>},
     {601015, "CBKB_4", makePage<CBKB_4>},
     {601020, "CBKB_5", makePage<CBKB_5>},
-    {602000, "CBAAH_1"},
-    {603000, "CBBS_1"},
+    {602000, "CBAAH_1", makePage<CBAAH_1>},
+    {603000, "CBBS_1", makePage<CBBS_1>},
     {613000, "CBFU_1", makePage<CBFU_1>},
     {616000, "CBPJ_1", makePage<CBPJ_1>},
     {616005, "CBPJ_2", makePage<CBPJ_2>},
@@ -93,7 +95,7 @@ constexpr PageRow kPages[] = {
     {680000, "CSL_1", makePage<CSL_1>},
     {690000, "CRAL_1", makePage<CRAL_1>},
     {700000, "CBBF_1", makePage<CBBF_1>},
-    {710000, "CBDF_1"},
+    {710000, "CBDF_1", makePage<CBDF_1>},
     {730000, "CBPF_1", makePage<CBPF_1>},
     {810000, "CBOKALK_1", makePage<CBOKALK_1>},
     {810005, "CBOKALK_2", makePage<CBOKALK_2>},
