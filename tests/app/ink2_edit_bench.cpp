@@ -56,6 +56,8 @@ public:
         host_->answers().completeDialog(true);
         host_->answers().completeDialog(false); // the form guide, cancelled
         command(691);                           // a new return, made a company's below
+        w->closeAllChildren();
+        settle();
         CForm2Dlist& list = w->getFormList();
         list.deleteAll();
         w->privatePart().setDeklarationstyp("Bolagsdeklaration");
