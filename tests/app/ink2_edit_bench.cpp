@@ -2,60 +2,26 @@
 // shown in its form window: one edit of an adjustment (004) through the page-2 chain, the result on
 // page 1 and the repaint of the form window. The median and the worst of 21 edits.
 
-#include "app/WMain.h"
+#include "tests/app/ProgramSession.h"
 #include "forms/model/UxForm.h"
 #include "forms/window/FieldControls.h"
-#include "forms/window/FormExterior.h"
-#include "kit/gui/Application.h"
-#include "kit/gui/Resources.h"
-#include "kit/gui/testing/GuiTest.h"
-#include "kit/ui/testing/ScriptedAnswerer.h"
-#include "kit/win/Folders.h"
 #include "returnforms/main/INK2.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
 
-class Host : public kit::gui::testing::GuiTest {
-public:
-    void TestBody() override {}
-    using GuiTest::settle;
-    kit::testing::ScriptedAnswerer& answers() { return answerer; }
-};
-
-class Session {
-public:
-    Session()
+struct Session : apptest::ProgramSession {
+    Session() : ProgramSession("vt-ink2-bench")
     {
-        host_ = std::make_unique<Host>();
-        char tmpl[] = "/tmp/vt-ink2-bench-XXXXXX";
-        program_ = ::mkdtemp(tmpl) ? fs::path(tmpl) : fs::temp_directory_path() / "vt-ink2-bench";
-        for (const fs::directory_entry& e : fs::directory_iterator(VT_BIN_DIR)) {
-            const bool program = (e.status().permissions() & fs::perms::owner_exec) != fs::perms::none;
-            if (e.is_regular_file() && !program)
-                fs::copy_file(e.path(), program_ / e.path().filename(), fs::copy_options::overwrite_existing);
-        }
-        ::setenv("VELTORAN_PROGRAM_DIR", program_.c_str(), 1);
-        kit::resetCaches();
-        host_->answers().answerUnscriptedBoxes(kit::mb::IdOk);
-        w = std::make_unique<WMain>(kit::gui::Resources::string(612));
-        w->resize(1280, 1024);
-        w->show();
-        settle();
-        host_->answers().completeDialog(true);
-        host_->answers().completeDialog(false); // the form guide, cancelled
-        command(691);                           // a new return, made a company's below
+        answers().completeDialog(true);
+        answers().completeDialog(false); // the form guide, cancelled
+        command(691);                    // a new return, made a company's below
         w->closeAllChildren();
         settle();
         CForm2Dlist& list = w->getFormList();
@@ -71,31 +37,8 @@ public:
         CFormExterior* win = window();
         ready = win && win->getPageId() == ink2::Page2;
     }
-    ~Session()
-    {
-        w.reset();
-        host_.reset();
-        ::unsetenv("VELTORAN_PROGRAM_DIR");
-        std::error_code ec;
-        fs::remove_all(program_, ec);
-    }
-
-    void settle() { host_->settle(); }
-    void command(int id)
-    {
-        kit::CommandEvent e(static_cast<std::uint16_t>(id));
-        w->dispatchCommand(e);
-        settle();
-    }
-    CFormExterior* window() const { return dynamic_cast<CFormExterior*>(w->activeChild()); }
-
-    std::unique_ptr<WMain> w;
     bool ready = false;
     long amount = 10000;
-
-private:
-    std::unique_ptr<Host> host_;
-    fs::path program_;
 };
 
 Session& session()
