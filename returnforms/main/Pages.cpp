@@ -2,6 +2,7 @@
 
 #include "returnforms/main/BAS.h"
 #include "returnforms/main/INK1.h"
+#include "returnforms/main/INK2.h"
 
 namespace {
 
@@ -11,12 +12,12 @@ constexpr PageRow kPages[] = {
     {102005, "C1_2", makePage<C1_2>},
     {103000, "C1MAN_1"},
     {103005, "C1MAN_2"},
-    {135000, "C2_1"},
-    {135005, "C2_2"},
-    {135010, "C2_3"},
-    {135015, "C2_4"},
-    {136000, "CR21_1"},
-    {136005, "CR21_2"},
+    {135000, "C2_1", makePage<C2_1>},
+    {135005, "C2_2", makePage<C2_2>},
+    {135010, "C2_3", makePage<C2_3>},
+    {135015, "C2_4", makePage<C2_4>},
+    {136000, "CR21_1", makePage<CR21_1>},
+    {136005, "CR21_2", makePage<CR21_2>},
     {138000, "C4C_1"},
     {138005, "C4C_2"},
     {140000, "C4_1"},

@@ -1,0 +1,84 @@
+// The running program with a company's return (INK2 with its account schedule R2), INK2's page 2
+// shown in its form window: one edit of an adjustment (004) through the page-2 chain, the result on
+// page 1 and the repaint of the form window. The median and the worst of 21 edits.
+
+#include "tests/app/ProgramSession.h"
+#include "forms/model/UxForm.h"
+#include "forms/window/FieldControls.h"
+#include "returnforms/main/INK2.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Session : apptest::ProgramSession {
+    Session() : ProgramSession("vt-ink2-bench")
+    {
+        answers().completeDialog(true);
+        answers().completeDialog(false); // the form guide, cancelled
+        command(691);                    // a new return, made a company's below
+        w->closeAllChildren();
+        settle();
+        CForm2Dlist& list = w->getFormList();
+        list.deleteAll();
+        w->privatePart().setDeklarationstyp("Bolagsdeklaration");
+        w->privatePart().setRakenskapsar("20060101-20061231");
+        list.addForm(form::INK2, 1, 1, 0, 1, 0);
+        list.addForm(form::R2, 1, 2, 1, 1, 0);
+        CUxForm v(&list, 0, 0);
+        v.setFieldValue(r2::p2(68), 250000, 1);
+        w->openForm(form::INK2, 1, ink2::Page2, 4);
+        settle();
+        CFormExterior* win = window();
+        ready = win && win->getPageId() == ink2::Page2;
+    }
+    bool ready = false;
+    long amount = 10000;
+};
+
+Session& session()
+{
+    static Session s;
+    return s;
+}
+
+void BM_Ink2EditPage2ChainRepaint(benchmark::State& state)
+{
+    Session& s = session();
+    if (!s.ready) {
+        state.SkipWithError("INK2 did not open on its page 2");
+        return;
+    }
+    CFormInterior* page = s.window()->page();
+    page->activateField(page->findControlData(4), 0, 0);
+    auto* edit = dynamic_cast<CDoubleField*>(page->currentControl());
+    if (!edit) {
+        state.SkipWithError("no live number field for 004");
+        return;
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        edit->setText(RWCString(std::to_string(++s.amount).c_str()));
+        edit->commit();
+        s.window()->update();
+        kit::gui::processPendingEvents();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    CUxForm v(&s.w->getFormList(), 0, 0);
+    if (v.getFieldValue(ink2::p2(4), 1) != static_cast<double>(s.amount))
+        state.SkipWithError("the page did not take the edit");
+    else if (v.getFieldValue(ink2::p1(12), 1) != 250000.0 + static_cast<double>(s.amount))
+        state.SkipWithError("the result on page 1 did not follow the edit");
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["worst_ms"] = ms.back();
+}
+BENCHMARK(BM_Ink2EditPage2ChainRepaint)->Iterations(21)->Unit(benchmark::kMillisecond);
+
+} // namespace
