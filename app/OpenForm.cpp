@@ -180,17 +180,25 @@ int treeNameField(int formNo)
     return 0;
 }
 
+// The name the tree shows beside an instance: empty when the form has no name field or its pages do
+// not hold the one the table names (some statements carry no name line), so no read error is raised.
+RWCString treeName(const CUxForm& values, int formNo, int instance)
+{
+    RWCString name;
+    if (const int field = treeNameField(formNo); field && values.findValue(field, instance))
+        values.getFieldText(name, field, instance);
+    return name;
+}
+
 } // namespace
 
 void WMain::getFormCaption(RWCString& out, int formNo, int instance)
 {
     UXMain::getFormCaption(out, formNo, instance);
     // The tree's table of name fields, without K10A: its caption stays plain.
-    const int field = formNo == 207 ? 0 : treeNameField(formNo);
-    if (!field)
+    if (formNo == 207)
         return;
-    RWCString name;
-    CUxForm(&document_.formList, 0, 0).getFieldText(name, field, instance);
+    const RWCString name = treeName(CUxForm(&document_.formList, 0, 0), formNo, instance);
     if (!name.isNull())
         out = out + ": " + name;
 }
@@ -220,8 +228,7 @@ void WMain::getFormInstanceTreeInfo(int formNo, int instance, int& kind, kit::gu
             kind = 3;
         }
     }
-    if (const int field = treeNameField(formNo))
-        values.getFieldText(name, field, instance);
+    name = treeName(values, formNo, instance);
     RWCString caption;
     UXMain::getFormCaption(caption, formNo, instance);
     text = name.isNull() ? caption : caption + ": " + name;

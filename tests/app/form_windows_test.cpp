@@ -125,6 +125,22 @@ protected:
     std::unique_ptr<WMain> w;
 };
 
+// A form whose pages hold no name line (1830) shows its plain caption and raises no field error.
+TEST_F(FormWindowsTest, StatementWithoutANameLineKeepsItsPlainCaption)
+{
+    start();
+    command(691);
+    command(746);
+    ASSERT_EQ(w->openForm(505, 1, 0, 0), 1);
+    answerer.clearRecords();
+    RWCString plain, shown;
+    w->UXMain::getFormCaption(plain, 505, 1);
+    w->getFormCaption(shown, 505, 1);
+    EXPECT_EQ(shown, plain);
+    EXPECT_EQ(caption(505, 1), plain);
+    EXPECT_TRUE(answerer.questions().empty());
+}
+
 TEST_F(FormWindowsTest, NavigationTreeShowsLinkedAndFreeStandingInstancesAndOpensThem)
 {
     start();
