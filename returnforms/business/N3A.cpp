@@ -8,6 +8,7 @@
 #include "forms/model/MainWindowIface.h"
 #include "core/Settings.h"
 #include "kit/ui/Gateway.h"
+#include "kit/win/Paths.h"
 #include "returnforms/business/ResultChain.h"
 
 #include <cmath>
@@ -102,8 +103,9 @@ RWCString CN3A::partnershipFile() const
 {
     RWCString path;
     getFieldText(path, p1(942));
+    // 942 shows the path as a person reads it; the program reads the file by its path text.
     if (!path.isNull())
-        return path;
+        return kit::internalPath(path);
     RWCString number;
     getFieldText(number, p1(4));
     // The number is checked and written as YYMMDD-NNNC before a file name is made of it.
@@ -153,7 +155,7 @@ void CN3A::choosePartnershipFile()
         return;
     }
     setFieldText(p1(940), getFileBaseName(*chosen) + getFileExtension(*chosen));
-    setFieldText(p1(942), *chosen);
+    setFieldText(p1(942), kit::displayPath(*chosen));
     setFieldText(p1(4), readPersonOrgNrOfReturn(*chosen));
     automaticTransfer();
 }

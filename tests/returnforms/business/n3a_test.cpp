@@ -6,6 +6,7 @@
 #include "N3Fixture.h"
 
 #include "kit/ui/testing/ScriptedAnswerer.h"
+#include "kit/win/Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -308,14 +309,15 @@ TEST_F(N3ATest, HamtaChoosesTheFileAndCancellingEmptiesOnlyItsName)
     answerer.pickFile(path);
     p.fieldAction(p1(941), {});
     EXPECT_EQ(r.str(p1(940), instance), "bolaget.dk7");
-    EXPECT_EQ(r.str(p1(942), instance), path);
+    EXPECT_EQ(r.str(p1(942), instance), kit::displayPath(path)) << "the path as a person reads it";
+    EXPECT_EQ(std::string(r.str(p1(942), instance).data()).find('\\'), std::string::npos);
     EXPECT_EQ(r.str(p1(4), instance), "916000-1243");
     EXPECT_EQ(get(p1(13)), 2500);
 
     answerer.pickFile(std::nullopt);
     p.fieldAction(p1(941), {});
     EXPECT_EQ(r.str(p1(940), instance), "");
-    EXPECT_EQ(r.str(p1(942), instance), path);
+    EXPECT_EQ(r.str(p1(942), instance), kit::displayPath(path));
     EXPECT_EQ(r.str(p1(4), instance), "916000-1243");
 
     // The manual transfer of the deficit share, from the kept path.
