@@ -4,12 +4,13 @@
 // and partnerships' returns written with the program's own save engine, read back through a second
 // engine that stands for the main window's.
 
+#include "BusinessFixture.h"
+
 #include "forms/model/testing/FakeMainWindow.h"
 #include "returnforms/business/N3A.h"
 #include "returnforms/business/N3B.h"
 #include "returnforms/main/ReturnFormServices.h"
 #include "returnforms/testing/DocumentFixture.h"
-#include "returnforms/testing/ReturnData.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ struct Row {
     double deficit;
 };
 
-class N3Return : public returntest::ReturnData {
+class N3Return : public biztest::BusinessReturn {
 public:
     N3Return()
     {
@@ -54,26 +55,11 @@ public:
             rows4.insert(rows4.end(), {{9 + 10 * k, Txt}, {10 + 10 * k, Num}, {11 + 10 * k, Num}});
             rows145.insert(rows145.end(), {{5 + 10 * k, Txt}, {6 + 10 * k, Num}, {7 + 10 * k, Num}});
         }
-        pageFrom(140015, rows4);
-        pageFrom(145000, rows145);
+        writeDefs(140015, rows4);
+        writeDefs(145000, rows145);
         mainWindow.engine = reader.engine.get();
         installReturnFormServices();
         mainWindow.taxpayer.personalNo = "750101-1232";
-    }
-
-    void pageFrom(int pageId, const std::vector<returntest::FieldDef>& defs)
-    {
-        std::vector<CControlData> controls;
-        for (const returntest::FieldDef& d : defs) {
-            CControlData c;
-            c.assign(10, 10, 100, 40, d.kind == Num ? DOUBLE_FIELD : TEXT_FIELD, d.kind == Num ? "0" : "", 1, 12, 12,
-                     d.no);
-            controls.push_back(c);
-        }
-        const std::filesystem::path scratch = env().root() / "rows.ctl";
-        ASSERT_TRUE(writeControlFile(kit::testing::TempEnvironment::text(scratch), controls));
-        std::filesystem::copy_file(scratch, programFolder() / (std::to_string(pageId) + ".ctl"),
-                                   std::filesystem::copy_options::overwrite_existing);
     }
 
     // A partnership's return with the rows on INK4 page 4 and on continuation sheets of eight rows
@@ -112,23 +98,6 @@ public:
         return path;
     }
 
-    static void type(CVtForm& page, int fieldId, double value)
-    {
-        page.setFieldValue(fieldId, value);
-        page.fieldChanged(fieldId);
-    }
-    static void typeText(CVtForm& page, int fieldId, const char* text)
-    {
-        page.setFieldText(fieldId, text);
-        page.fieldChanged(fieldId);
-    }
-    std::string boxTexts() const
-    {
-        std::string all;
-        for (const auto& b : mainWindow.boxes)
-            all += std::string(b.text.data(), b.text.length()) + "|";
-        return all;
-    }
     // Commands of a popup go to the page the form window shows, at its current field.
     void showing(int pageId, int instance, int fieldId)
     {

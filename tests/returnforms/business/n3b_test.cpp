@@ -10,14 +10,6 @@ using namespace n3b;
 
 namespace {
 
-std::string menuTexts(const std::vector<kit::MenuItem>& items)
-{
-    std::string all;
-    for (const kit::MenuItem& i : items)
-        all += std::to_string(i.id) + ":" + std::string(i.text.data(), i.text.length()) + "|";
-    return all;
-}
-
 constexpr const char* LimitWarning = "Avsättning till periodiseringsfond överstiger 25 % av överskottet.";
 
 class N3BTest : public ::testing::Test {
@@ -139,12 +131,12 @@ TEST_F(N3BTest, N4AndBaahbCountOnlyWhenAttachedToThisN3B)
 TEST_F(N3BTest, LinkMenuListsMainFormsAndAppendicesThenTheCreateEntries)
 {
     CN3B_1 p = page();
-    EXPECT_EQ(menuTexts(p.linkItems()), "14197:Skapa ny blankett SD2|14198:Skapa ny blankett SD4|"
+    EXPECT_EQ(std::string(biztest::menuTexts(p.linkItems()).data()), "14197:Skapa ny blankett SD2|14198:Skapa ny blankett SD4|"
                                            "14199:Skapa ny blankett 4C|");
     r.attach(form::INK2, 0, instance);
     const int first4c = r.attach(form::F4C, 0);
     const int second4c = r.attach(form::F4C, 0);
-    EXPECT_EQ(menuTexts(p.linkItems()),
+    EXPECT_EQ(std::string(biztest::menuTexts(p.linkItems()).data()),
               "14100:Gå till huvudblankett SD2|14101:Gå till blankett 4C bilaga (" +
                   std::to_string(r.form().getAttachmentNumber(form::F4C, first4c)) + ")|14102:Gå till blankett 4C bilaga (" +
                   std::to_string(r.form().getAttachmentNumber(form::F4C, second4c)) + ")|");
