@@ -381,7 +381,7 @@ void CN3A::contributionRateRule(int changedFieldId)
         setUserEntered(p1(46), 0);
 }
 
-void CN3A::productStep()
+void CN3A::updateProduct()
 {
     resultchain::ChainState state;
     resultchain::ResultChain(*this, productMap(), state).productStep();
@@ -650,7 +650,7 @@ int CN3A_1::fieldChanged(int fieldId)
     } else if (no == 902) {
         automaticTransfer();
     } else if (no >= 931 && no <= 933) {
-        productStep();
+        updateProduct();
     }
     return result;
 }

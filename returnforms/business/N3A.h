@@ -6,7 +6,7 @@
 // acquisition cost of the share, the expansion fund and the tax-allocation reserves by year; page 4
 // free fields.
 //
-// N3A runs its own chain: the order of its steps and its page 2 and page 3 blocks differ too much
+// N3A runs its own chain: the order of its stages and its page 2 and page 3 blocks differ too much
 // from N1's and N2's for the shared field map. What others take from it: INK1 page 1 and page 2
 // (returnforms/main/INK1Pages.cpp), K15A/K15B page 3 035 and 036, BPN, BPF, BBLS and the return
 // check, which builds page 3 and calls its fieldChanged for 196010029.
@@ -68,7 +68,7 @@ public:
     void expansionReduction();        // the reduction's floor and the page 3 fund
     void reservesByYear();            // this year's reversal over the earlier reserves
     void contributionRateRule(int changedFieldId);
-    void productStep();
+    void updateProduct();
     void showHintInfo();
 
     // ---- The partnership's return ----

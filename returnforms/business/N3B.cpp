@@ -53,18 +53,18 @@ void CN3B_1::takeFromBaahb()
     setFieldValue(p1(17), std::abs(sum(548000253) + sum(548000244) + e + d));
 }
 
-void CN3B_1::calculate(int fromStep, int changedFieldId)
+void CN3B_1::calculate(int fromStage, int changedFieldId)
 {
     auto v = [&](int no) { return getFieldValue(p1(no)); };
-    const bool fullRun = fromStep == 1;
-    if (fromStep <= 1)
+    const bool fullRun = fromStage == 1;
+    if (fromStage <= 1)
         takeFromN4();
-    if (fromStep <= 2)
+    if (fromStage <= 2)
         setFieldValue(p1(13), sumFields({p1(10), p1(26), p1(27), p1(16), p1(19), p1(29)}) -
                                   sumFields({p1(11), p1(12), p1(23), p1(28), p1(17), p1(14)}));
-    if (fromStep <= 3)
+    if (fromStage <= 3)
         setFieldValue(p1(32), pos(v(13)) + pos(v(20)));
-    if (fromStep <= 4) {
+    if (fromStage <= 4) {
         const double limit = halfUp(pos(v(13)) * 0.25);
         if (limit < v(22)) {
             if (fullRun || changedFieldId == p1(22))
@@ -73,7 +73,7 @@ void CN3B_1::calculate(int fromStep, int changedFieldId)
             setFieldValue(p1(22), limit);
         }
     }
-    if (fromStep <= 5) {
+    if (fromStage <= 5) {
         // 023 is already part of 013: it is subtracted there only.
         const double d = v(13) - v(22);
         setFieldValue(p1(24), pos(d));

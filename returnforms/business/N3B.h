@@ -27,9 +27,9 @@ public:
     int goToLinkedForm(int index, int fieldId) override;
     int applyFraction(int choice) override;
 
-    // The result from the named step (1 to 7) to the end; changedFieldId is the field whose change
+    // The result from the given stage (1 to 7) to the end; changedFieldId is the field whose change
     // runs it (0 for a recompute): the 25 % warning names only a changed 022.
-    void calculate(int fromStep, int changedFieldId);
+    void calculate(int fromStage, int changedFieldId);
     // The N4 attached to this N3B into 014 and 019; cleared without one.
     void takeFromN4();
     // The BAAHB attached to this N3B into 016 and 017; nothing without one.

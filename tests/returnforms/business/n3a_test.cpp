@@ -1,6 +1,6 @@
 // N3A over the program's own pages: its result chain with the rules that set it apart (interest
 // allocation, 28 % lines, the forced expansion-fund reduction, reserves by year, the contribution
-// deduction and its question), the field checks' messages, the N4 and BPN steps, the page 3 entry
+// deduction and its question), the field checks' messages, what N4 and BPN give, the page 3 entry
 // the return check uses, and the transfer of the partner's rows from a partnership's saved return.
 
 #include "N3Fixture.h"

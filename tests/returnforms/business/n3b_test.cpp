@@ -1,5 +1,5 @@
 // N3B over the program's own page: the result with its 25 % limit on the tax-allocation reserve,
-// which step a changed field runs from and when the limit warns, the N4 and BAAHB steps over the
+// which stage a changed field runs from and when the limit warns, what N4 and BAAHB give over the
 // forms attached to this N3B only, and the link menu of 900 with its create entries.
 
 #include "N3Fixture.h"
@@ -66,7 +66,7 @@ TEST_F(N3BTest, TheLimitWarnsForAChangedAllocationOrAFullRunOnly)
         int changed;
         bool warns;
     };
-    // 013 and 020 run from their own step, where only a changed 022 warns; 010 runs everything.
+    // 013 and 020 run from their own stage, where only a changed 022 warns; 010 runs everything.
     for (const Case& c : {Case{13, false}, Case{20, false}, Case{10, true}, Case{22, true}}) {
         CN3B_1 p = page();
         set(10, 4000);
