@@ -6,6 +6,8 @@
 #include "returnforms/business/N4.h"
 #include "returnforms/business/N7.h"
 #include "returnforms/business/N2.h"
+#include "returnforms/business/N3A.h"
+#include "returnforms/business/N3B.h"
 #include "returnforms/business/RN2.h"
 #include "returnforms/business/N6.h"
 
@@ -24,11 +26,11 @@ constexpr PageRow kPages[] = {
     {185000, "CN6_1", makePage<CN6_1>},
     {185005, "CN6_2", makePage<CN6_2>},
     {186000, "CN7_1", makePage<CN7_1>},
-    {196000, "CN3A_1"},
-    {196005, "CN3A_2"},
-    {196010, "CN3A_3"},
-    {196015, "CN3A_4"},
-    {197000, "CN3B_1"},
+    {196000, "CN3A_1", makePage<CN3A_1>},
+    {196005, "CN3A_2", makePage<CN3A_2>},
+    {196010, "CN3A_3", makePage<CN3A_3>},
+    {196015, "CN3A_4", makePage<CN3A_4>},
+    {197000, "CN3B_1", makePage<CN3B_1>},
     {250000, "CN4_1", makePage<CN4_1>},
     {250005, "CN4_2", makePage<CN4_2>},
     {275000, "CN1A_1", makePage<CN1A_1>},

@@ -58,7 +58,7 @@ const std::set<std::string> kBuiltClasses = {
     "CBR_10",       "CBR_11",       "CBR_12",       "CKB_1",        "CKB_2",        "CBKB_1",       "CBKB_2",
     "CBKB_3",       "CBKB_4",       "CBKB_5",       "CBLS_1",       "CBLS_2",       "CBLS_3",       "CBDF_1",
     "CBAAH_1",      "CBBS_1",       "C2_1",         "C2_2",         "C2_3",         "C2_4",         "CR21_1",
-    "CR21_2"};
+    "CR21_2",       "CN3A_1",       "CN3A_2",       "CN3A_3",       "CN3A_4",       "CN3B_1"};
 
 // The page ids of the catalogue: per form, its number of pages (ids 0, 5, 10 ... after form x 1000),
 // and the dialog-data pages 931011 and 933011.
@@ -152,9 +152,10 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     // N1 two; BAT, BSA and BSU three; FAM and FAMD five; IMPORT and ETRADE two; FAMNY four; N1A, N4, N7, BN1
     // and BN1J nine; BPN, BPF and BPFAB four; N2, RN2 and RN2A eight; N6, FN6, BN6 and BRN six, BR twelve; KB
     // and BKB seven; BLS three, BDF, BAAH and BBS one each;
-    // INK2 and R2 six.
+    // INK2 and R2 six;
+    // N3A and N3B five.
     EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 9u - 3u - 11u - 5u - 9u - 13u - 5u - 1u - 1u - 2u - 2u - 3u - 2u - 3u - 5u - 2u - 4u -
-                         9u - 4u - 8u - 6u - 12u - 7u - 6u - 6u);
+                         9u - 4u - 8u - 6u - 12u - 7u - 6u - 6u - 5u);
     EXPECT_TRUE(formPagesBuilt(102));
     EXPECT_TRUE(formPagesBuilt(294));
     EXPECT_TRUE(formPagesBuilt(150));
