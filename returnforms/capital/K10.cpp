@@ -1,10 +1,12 @@
 #include "returnforms/capital/K10.h"
 
+#include "core/AmountMath.h"
 #include "core/Files.h"
 #include "core/Settings.h"
 #include "document/SaveRetrieveEngine.h"
 #include "forms/model/MainWindowIface.h"
 #include "kit/ui/Gateway.h"
+#include "returnforms/capital/MainFormLink.h"
 
 #include <algorithm>
 
@@ -22,11 +24,6 @@ constexpr formlink::LinkEntry kLinks[] = {
     {.fieldId = p3(901), .click = Click::Go, .clickTarget = kK4Field, .clickRule = Rule::First,
      .single = {"Gå till blankett K4", 14100, "Skapa blanketten K4"}},
 };
-
-double pos(double x)
-{
-    return std::max(0.0, x);
-}
 
 } // namespace
 
@@ -81,28 +78,28 @@ void CK10::computePage1()
     else if (alternative || getFieldValue(p3(1)) == 0.0 || v(20) == 0.0 || !f)
         setFieldValue(p1(21), limit);
     else
-        setFieldValue(p1(21), pos(limit - v(13) * *f));
+        setFieldValue(p1(21), positivePart(limit - v(13) * *f));
 
     const double d = v(20) - v(21);
     setFieldValue(p1(22), d >= 0.0 ? d : 0.0);
     setFieldValue(p1(23), d >= 0.0 ? 0.0 : -d);
     setFieldValue(p1(24), lossCover(v(23), v(13), v(20)));
-    setFieldValue(p1(25), pos(v(23) - v(24)));
+    setFieldValue(p1(25), positivePart(v(23) - v(24)));
     setFieldValue(p1(31), v(22));
     if (zeroLimit)
         setFieldValue(p1(32), 0.0);
     else if (alternative)
-        setFieldValue(p1(32), pos(std::min(v(16), v(30) - v(31))));
+        setFieldValue(p1(32), positivePart(std::min(v(16), v(30) - v(31))));
     else
-        setFieldValue(p1(32), pos(std::min(v(16) - getFieldValue(p3(31)), v(30) - v(31))));
-    setFieldValue(p1(33), pos(v(30) - v(31) - v(32)));
+        setFieldValue(p1(32), positivePart(std::min(v(16) - getFieldValue(p3(31)), v(30) - v(31))));
+    setFieldValue(p1(33), positivePart(v(30) - v(31) - v(32)));
     setFieldValue(p1(35), v(33) * 2.0 / 3.0);
     updateField034();
 }
 
 void CK10::updateField034()
 {
-    setFieldValue(p1(34), pos(getFieldValue(p1(16)) - getFieldValue(p1(32)) - getFieldValue(p3(31))));
+    setFieldValue(p1(34), positivePart(getFieldValue(p1(16)) - getFieldValue(p1(32)) - getFieldValue(p3(31))));
 }
 
 void CK10::computePage2()
@@ -126,12 +123,12 @@ void CK10::computePage2()
             setUserEntered(p2(50), 0);
         }
     }
-    const double salaries = pos(v(20) + v(24) - SalaryFloor);
+    const double salaries = positivePart(v(20) + v(24) - SalaryFloor);
     setFieldValue(p2(25), salaries);
     setFieldValue(p2(30), salaries);
     setFieldValue(p2(31), salaries * SalaryLowRate);
     setFieldValue(p2(32), salaries);
-    setFieldValue(p2(33), pos((salaries - SalaryHighLimit) * SalaryHighRate));
+    setFieldValue(p2(33), positivePart((salaries - SalaryHighLimit) * SalaryHighRate));
     setFieldValue(p2(34), v(31) + v(33));
     setFieldValue(p2(40), v(34));
     if (isUserEntered(p2(41)) == 0)
@@ -163,7 +160,7 @@ void CK10::computePage2()
     setFieldValue(p2(52), d >= 0.0 ? d : 0.0);
     setFieldValue(p2(53), d >= 0.0 ? 0.0 : -d);
     setFieldValue(p2(54), lossCover(v(53), v(3), v(50)));
-    setFieldValue(p2(55), pos(v(53) - v(54)));
+    setFieldValue(p2(55), positivePart(v(53) - v(54)));
     setFieldValue(p2(61), v(52));
     if (wageRule) {
         const double cap = alternative ? getFieldValue(p1(16)) : getFieldValue(p1(16)) - getFieldValue(p3(31));
@@ -171,7 +168,7 @@ void CK10::computePage2()
     } else {
         setFieldValue(p2(62), v(60) - v(61));
     }
-    setFieldValue(p2(63), pos(v(60) - v(61) - v(62)));
+    setFieldValue(p2(63), positivePart(v(60) - v(61) - v(62)));
     setFieldValue(p2(64), v(63) * 2.0 / 3.0);
     updateField034();
 }
@@ -182,7 +179,7 @@ void CK10::computePage3()
     const bool alternative = isXSet(p3(3)) != 0;
     const std::optional<double> f = factor();
     if (isUserEntered(p3(1)) == 0)
-        setFieldValue(p3(1), pos(getFieldValue(p1(907)) - getFieldValue(p1(905))));
+        setFieldValue(p3(1), positivePart(getFieldValue(p1(907)) - getFieldValue(p1(905))));
     const double d = v(10) - v(11);
     setFieldValue(p3(12), d > 0.0 ? d : 0.0);
     setFieldValue(p3(13), d > 0.0 ? 0.0 : -d);
@@ -208,11 +205,11 @@ void CK10::computePage3()
             for (int no : {21, 22, 23})
                 setFieldValue(p3(no), 0.0);
     }
-    const double x = pos(v(20) - v(21) - v(22) - v(23));
-    setFieldValue(p3(24), pos(std::min(x, GainCap - v(25))));
+    const double x = positivePart(v(20) - v(21) - v(22) - v(23));
+    setFieldValue(p3(24), positivePart(std::min(x, GainCap - v(25))));
     setFieldValue(p3(30), v(12));
     setFieldValue(p3(32), v(24));
-    setFieldValue(p3(33), pos(v(30) - v(32)));
+    setFieldValue(p3(33), positivePart(v(30) - v(32)));
     setFieldValue(p3(40), std::min(v(22) + v(23), v(33)));
     if (f) {
         if (alternative) {
@@ -220,14 +217,14 @@ void CK10::computePage3()
             computePage1();
             const double used = getFieldValue(p2(63)) <= getFieldValue(p1(33)) ? getFieldValue(p1(32))
                                                                                  : getFieldValue(p2(62));
-            setFieldValue(p3(31), pos(std::min((getFieldValue(p1(16)) - used) * *f, v(40))));
+            setFieldValue(p3(31), positivePart(std::min((getFieldValue(p1(16)) - used) * *f, v(40))));
         } else {
-            setFieldValue(p3(31), pos(std::min(getFieldValue(p1(16)), v(40))));
+            setFieldValue(p3(31), positivePart(std::min(getFieldValue(p1(16)), v(40))));
         }
     }
-    setFieldValue(p3(35), pos(v(40) - v(31)));
+    setFieldValue(p3(35), positivePart(v(40) - v(31)));
     setFieldValue(p3(36), v(35) * 2.0 / 3.0);
-    setFieldValue(p3(41), pos(v(33) - (v(22) + v(23))));
+    setFieldValue(p3(41), positivePart(v(33) - (v(22) + v(23))));
     setFieldValue(p3(42), v(36) + v(41));
     updateField034();
 }
@@ -289,28 +286,13 @@ bool CK10::importTrulsigFile()
 
 std::vector<kit::MenuItem> CK10::page3LinkItems(int fieldId) const
 {
-    std::vector<kit::MenuItem> items;
-    if (fieldId == p3(900)) {
-        if (getMainFormNo() == form::INK1)
-            items.emplace_back(14100, "Gå till huvudblankett 1");
-        return items;
-    }
-    return linkMenuItems(fieldId);
+    return fieldId == p3(900) ? mainFormLinkItems(*this) : linkMenuItems(fieldId);
 }
 
 int CK10::goToLinkedForm(int index, int fieldId)
 {
     const int at = linkCommandField(fieldId);
-    if (at != p3(900))
-        return followLink(index, at);
-    if (index == formlink::DirectClick) {
-        if (!formExists(form::INK1, instance_))
-            return 0;
-        return gotoField(kMainFormField, 1) != 0 ? 1 : 0;
-    }
-    int searching = 1, counter = 0;
-    gotoNthInstance(searching, counter, index + 1, form::INK1, kMainFormField);
-    return searching == 0 ? 1 : 0;
+    return at == p3(900) ? goToMainFormLink(*this, index, kMainFormField) : followLink(index, at);
 }
 
 // ---- page 1 ----

@@ -1,15 +1,12 @@
 #include "returnforms/capital/K10A.h"
 
+#include "core/AmountMath.h"
+
 #include <algorithm>
 
 using namespace k10a;
 
 namespace {
-
-double pos(double x)
-{
-    return std::max(0.0, x);
-}
 
 bool isTrigger(int no, std::initializer_list<int> triggers)
 {
@@ -39,12 +36,12 @@ void CK10A::computePage2()
             setFieldValue(p2(23), getFieldValue(p1(11)) * f);
         }
     }
-    const double x = pos(v(20) - v(21) - v(22) - v(23));
-    setFieldValue(p2(24), pos(std::min(x, GainCap - v(25))));
+    const double x = positivePart(v(20) - v(21) - v(22) - v(23));
+    setFieldValue(p2(24), positivePart(std::min(x, GainCap - v(25))));
     setFieldValue(p2(30), v(12));
     setFieldValue(p2(31), v(24));
-    setFieldValue(p2(32), pos(v(30) - v(31)));
-    setFieldValue(p2(41), pos(v(32) - v(22) - v(23)));
+    setFieldValue(p2(32), positivePart(v(30) - v(31)));
+    setFieldValue(p2(41), positivePart(v(32) - v(22) - v(23)));
     if (v(13) == 0.0) {
         setFieldValue(p2(40), twoThirds(v(22)) + twoThirds(v(23)));
         setFieldValue(p2(42), v(41) + v(40));
@@ -76,10 +73,10 @@ void CK10A::computePage1()
     }
     if (v(905) < v(907))
         setFieldValue(p1(24), std::min(v(23), getFieldValue(p2(22))));
-    setFieldValue(p1(25), pos(v(23) - v(24)));
+    setFieldValue(p1(25), positivePart(v(23) - v(24)));
     setFieldValue(p1(30), v(20));
     setFieldValue(p1(31), v(22));
-    setFieldValue(p1(32), pos(v(30) - v(31)));
+    setFieldValue(p1(32), positivePart(v(30) - v(31)));
     setFieldValue(p1(33), twoThirds(v(32)));
 }
 

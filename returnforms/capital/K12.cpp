@@ -1,5 +1,8 @@
 #include "returnforms/capital/K12.h"
 
+#include "core/AmountMath.h"
+#include "returnforms/capital/MainFormLink.h"
+
 #include <algorithm>
 
 using namespace k12;
@@ -19,11 +22,6 @@ constexpr formlink::LinkEntry kLinks[] = {
      .single = {"Gå till blankett K4", 14100, "Skapa blanketten K4"}},
 };
 
-double pos(double x)
-{
-    return std::max(0.0, x);
-}
-
 bool isLink(int fieldId)
 {
     return fieldId >= p1(900) && fieldId <= p1(902);
@@ -40,7 +38,7 @@ void CK12::computePage1()
         a = alternative ? v(5) - v(10) : v(5);
     else
         a = alternative ? (1.0 - v(18) / v(17)) * (v(5) - v(10)) : v(5) * (1.0 - v(18) / v(17));
-    setFieldValue(p1(27), v(17) == 0.0 && v(18) == 0.0 ? 0.0 : pos(a));
+    setFieldValue(p1(27), v(17) == 0.0 && v(18) == 0.0 ? 0.0 : positivePart(a));
 
     const double smaller = std::min(v(5), v(10));
     if (v(18) == 0.0) {
@@ -52,7 +50,7 @@ void CK12::computePage1()
         else if (r > 1.0)
             setFieldValue(p1(11), alternative ? smaller : smaller - v(27));
     }
-    setFieldValue(p1(12), pos(v(10) - v(11)));
+    setFieldValue(p1(12), positivePart(v(10) - v(11)));
     setFieldValue(p1(16), v(12) * TaxablePart);
 
     const double d = v(25) - v(26);
@@ -61,7 +59,7 @@ void CK12::computePage1()
         setFieldValue(p1(29), 0.0);
         setFieldValue(p1(39), 0.0);
         setFieldValue(p1(41), v(28));
-        setFieldValue(p1(35), pos(v(41) - v(27)));
+        setFieldValue(p1(35), positivePart(v(41) - v(27)));
         setFieldValue(p1(36), v(35) * TaxablePart);
     } else if (d < 0.0) {
         setFieldValue(p1(28), 0.0);
@@ -73,15 +71,15 @@ void CK12::computePage1()
         for (int no : {28, 29, 39, 41, 35, 36})
             setFieldValue(p1(no), 0.0);
     }
-    const double e = v(11) < v(10) ? v(11) : pos(v(10));
-    const double g = v(27) < v(25) - v(26) ? v(27) : pos(v(25) - v(26));
-    setFieldValue(p1(40), pos(v(5) - e - g));
+    const double e = v(11) < v(10) ? v(11) : positivePart(v(10));
+    const double g = v(27) < v(25) - v(26) ? v(27) : positivePart(v(25) - v(26));
+    setFieldValue(p1(40), positivePart(v(5) - e - g));
 }
 
 void CK12::computePage2()
 {
     auto v = [&](int no) { return getFieldValue(p2(no)); };
-    setFieldValue(p2(31), pos(v(30) - AmountFloor));
+    setFieldValue(p2(31), positivePart(v(30) - AmountFloor));
     setFieldValue(p2(32), v(31));
     if (v(34) != 0.0)
         setFieldValue(p2(36), v(32) * v(33) / v(34));
@@ -129,10 +127,7 @@ int CK12_1::fieldChanged(int fieldId)
 int CK12_1::fieldPopupMenu(int fieldId, kit::Point point)
 {
     if (fieldId == p1(900)) {
-        std::vector<kit::MenuItem> items;
-        if (getMainFormNo() == form::INK1)
-            items.emplace_back(14100, "Gå till huvudblankett 1");
-        showLinkMenu(fieldId, point, items);
+        showLinkMenu(fieldId, point, mainFormLinkItems(*this));
         return 1;
     }
     return CK12::fieldPopupMenu(fieldId, point);
@@ -153,13 +148,7 @@ int CK12_1::hasFieldAction(int fieldId)
 int CK12_1::goToLinkedForm(int index, int fieldId)
 {
     const int at = linkCommandField(fieldId);
-    if (at != p1(900))
-        return followLink(index, at);
-    if (index == formlink::DirectClick)
-        return formExists(form::INK1, instance_) && gotoField(kMainFormField, 1) != 0 ? 1 : 0;
-    int searching = 1, counter = 0;
-    gotoNthInstance(searching, counter, index + 1, form::INK1, kMainFormField);
-    return searching == 0 ? 1 : 0;
+    return at == p1(900) ? goToMainFormLink(*this, index, kMainFormField) : followLink(index, at);
 }
 
 int CK12_2::fieldChanged(int fieldId)

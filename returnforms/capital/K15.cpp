@@ -43,11 +43,6 @@ bool contains(std::span<const int> nos, int no)
     return std::find(nos.begin(), nos.end(), no) != nos.end();
 }
 
-double pos(double x)
-{
-    return std::max(0.0, x);
-}
-
 } // namespace
 
 // ---- K15A ----
@@ -75,8 +70,8 @@ void CK15A_1::computeRow(int row)
         setFieldValue(a(s + 2), floorTolerant(sale - cost));
         setFieldValue(a(s + 3), 0.0);
     } else {
-        setFieldValue(a(s + 2), floorTolerant(pos(sale - cost)));
-        setFieldValue(a(s + 3), floorTolerant(pos(cost - sale)));
+        setFieldValue(a(s + 2), floorTolerant(positivePart(sale - cost)));
+        setFieldValue(a(s + 3), floorTolerant(positivePart(cost - sale)));
     }
 }
 
@@ -154,9 +149,9 @@ void CK15B_1::computeRow(int row)
     const int s = K15BRows[row].sale;
     const double sale = getFieldValue(b(s));
     const double cost = getFieldValue(b(s + 1));
-    setFieldValue(b(s + 2), pos(sale - cost));
+    setFieldValue(b(s + 2), positivePart(sale - cost));
     // The first two rows report whole kronor of loss; the last two keep the amount as it is.
-    setFieldValue(b(s + 3), row < 2 ? floorTolerant(pos(cost - sale)) : pos(cost - sale));
+    setFieldValue(b(s + 3), row < 2 ? floorTolerant(positivePart(cost - sale)) : positivePart(cost - sale));
 }
 
 void CK15B_1::computeFirstTotals()
