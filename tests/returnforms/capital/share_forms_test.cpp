@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using captest::type;
 using captest::typeText;
 
@@ -193,6 +196,41 @@ TEST_F(ShareFormsTest, K15BRowsAndHint)
     r.text(b(12), "", n);
     typeText(page, b(30), "");
     EXPECT_EQ(r.s(b(900), n), "");
+}
+
+} // namespace
+
+namespace {
+
+// The fields INK1, K4, K1, the SRU export and the form tree read of these forms stand on their pages.
+TEST(ShareFormPages, HoldTheFieldsOtherPartsRead)
+{
+    captest::ShareFormsReturn r;
+    struct Read {
+        int formNo;
+        std::vector<int> fields;
+    };
+    const Read reads[] = {
+        {form::K10, {205000005, 205000007, 205000008, 205000021, 205000022, 205000033, 205005007, 205005052,
+                     205005063, 205010011, 205010014, 205010024, 205010042}},
+        {form::K10A, {207000022, 207000033, 207005013, 207005024, 207005041, 207005042}},
+        {form::K12, {206000003, 206000016, 206000026, 206000036, 206000039, 206005023, 206005044}},
+        {form::K15A, {120000006, 120000030, 120000032}},
+        {form::K15B, {210000006, 210000022, 210000023, 210000036, 210000038}},
+    };
+    for (const Read& read : reads) {
+        const int n = r.attach(read.formNo, 1);
+        for (int id : read.fields) {
+            // The names and check boxes are texts, the rest amounts.
+            static const std::vector<int> texts = {205000005, 205000007, 205000008, 205005007,
+                                                   206000003, 120000006, 210000006};
+            if (std::find(texts.begin(), texts.end(), id) != texts.end())
+                r.str(id, n);
+            else
+                r.get(id, n);
+        }
+    }
+    r.expectNoFieldApiErrors();
 }
 
 } // namespace
