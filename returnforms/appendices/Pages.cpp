@@ -3,6 +3,7 @@
 #include "returnforms/appendices/BBF.h"
 #include "returnforms/appendices/BFU.h"
 #include "returnforms/appendices/BJB.h"
+#include "returnforms/appendices/BK10.h"
 #include "returnforms/appendices/BKB.h"
 #include "returnforms/appendices/BLS.h"
 #include "returnforms/appendices/BN1.h"
@@ -69,8 +70,8 @@ constexpr PageRow kPages[] = {
     {616000, "CBPJ_1", makePage<CBPJ_1>},
     {616005, "CBPJ_2", makePage<CBPJ_2>},
     {618000, "CBPR_1", makePage<CBPR_1>},
-    {620000, "CBK10_1"},
-    {620005, "CBK10_2"},
+    {620000, "CBK10_1", makePage<CBK10_1>},
+    {620005, "CBK10_2", makePage<CBK10_2>},
     {630000, "CBJA_1"},
     {630005, "CBJA_2"},
     {630010, "CBJA_3"},

@@ -3,7 +3,11 @@
 #include "returnforms/capital/BAR.h"
 #include "returnforms/capital/BAT.h"
 #include "returnforms/capital/K1.h"
+#include "returnforms/capital/K10.h"
+#include "returnforms/capital/K10A.h"
 #include "returnforms/capital/K11.h"
+#include "returnforms/capital/K12.h"
+#include "returnforms/capital/K15.h"
 #include "returnforms/capital/K2.h"
 #include "returnforms/capital/K3.h"
 #include "returnforms/capital/K4.h"
@@ -19,7 +23,7 @@ constexpr PageRow kPages[] = {
     {110000, "CK3_1", makePage<CK3_1>},
     {115000, "CK7_1", makePage<CK7_1>},
     {115005, "CK7_2", makePage<CK7_2>},
-    {120000, "CK15A_1"},
+    {120000, "CK15A_1", makePage<CK15A_1>},
     {160000, "CK1_1", makePage<CK1_1>},
     {180000, "CK5_1", makePage<CK5_1>},
     {180005, "CK5_2", makePage<CK5_2>},
@@ -31,15 +35,15 @@ constexpr PageRow kPages[] = {
     {199000, "CK9_1", makePage<CK9_1>},
     {199005, "CK9_2", makePage<CK9_2>},
     {199010, "CK9_3", makePage<CK9_3>},
-    {205000, "CK10_1"},
-    {205005, "CK10_2"},
-    {205010, "CK10_3"},
-    {205015, "CK10_4"},
-    {206000, "CK12_1"},
-    {206005, "CK12_2"},
-    {207000, "CK10A_1"},
-    {207005, "CK10A_2"},
-    {210000, "CK15B_1"},
+    {205000, "CK10_1", makePage<CK10_1>},
+    {205005, "CK10_2", makePage<CK10_2>},
+    {205010, "CK10_3", makePage<CK10_3>},
+    {205015, "CK10_4", makePage<CK10_4>},
+    {206000, "CK12_1", makePage<CK12_1>},
+    {206005, "CK12_2", makePage<CK12_2>},
+    {207000, "CK10A_1", makePage<CK10A_1>},
+    {207005, "CK10A_2", makePage<CK10A_2>},
+    {210000, "CK15B_1", makePage<CK15B_1>},
     {215000, "CK4A_1", makePage<CK4A_1>},
     {215005, "CK4A_2", makePage<CK4A_2>},
     {225000, "CK4_1", makePage<CK4_1>},

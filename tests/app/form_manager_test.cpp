@@ -547,14 +547,14 @@ TEST_F(FormManagerTest, ContextMenusMarksAndHints)
         ids.push_back(i.id);
         texts.push_back(i.text);
     }
-    // K10 has three pages: 401-403, then the manager's items; 514 because it has a child.
-    EXPECT_EQ(ids, (std::vector<int>{401, 402, 403, 0, 500, 501, 502, 0, 514, 0, 512, 513, 0, 503, 504, 0, 505}));
+    // K10 has four pages: 401-404, then the manager's items; 514 because it has a child.
+    EXPECT_EQ(ids, (std::vector<int>{401, 402, 403, 404, 0, 500, 501, 502, 0, 514, 0, 512, 513, 0, 503, 504, 0, 505}));
     EXPECT_EQ(texts[1], "Gå till sida K10-2");
-    EXPECT_EQ(texts[8], "Kollapsa träd...");
-    EXPECT_EQ(texts[13], "Skriv ut K10");
-    EXPECT_EQ(texts[14], "Skriv ut Blanketthanteraren");
+    EXPECT_EQ(texts[9], "Kollapsa träd...");
+    EXPECT_EQ(texts[14], "Skriv ut K10");
+    EXPECT_EQ(texts[15], "Skriv ut Blanketthanteraren");
     pane->toggleSelected();
-    EXPECT_EQ(m->contextMenuItems(k10->text)[8].text, "Expandera träd...");
+    EXPECT_EQ(m->contextMenuItems(k10->text)[9].text, "Expandera träd...");
     // Empty space: create, sort and print the tree.
     std::vector<int> emptyIds;
     for (const kit::MenuItem& i : m->contextMenuItems(RWCString()))

@@ -46,7 +46,8 @@ const std::set<std::string> kBuiltClasses = {
     "CFR_4",       "CBFU_1",      "CK1_1",       "CK2_1",       "CK2_2",       "CK5_1",       "CK5_2",
     "CK6_1",       "CK6_2",       "CK7_1",       "CK7_2",
     "CK3_1",       "CK8_1",       "CK8_2",       "CK8_3",         "CK9_1",         "CK9_2",    "CK9_3",
-    "CK4C_1",      "CK4C_2",      "CK11_1",      "CK11_2",        "CK11_3",        "CBAR_1",
+    "CK4C_1",      "CK4C_2",      "CK10_1", "CK10_2", "CK10_3", "CK10_4", "CK10A_1", "CK10A_2", "CK12_1", "CK12_2",
+    "CK15A_1", "CK15B_1", "CBK10_1", "CBK10_2", "CK11_1",      "CK11_2",        "CK11_3",        "CBAR_1",
     "CBUFS_1",     "CBUFH_1",     "CBUFL_1",     "CBUFI_1",       "CBUFP_1",       "CBBF_1",        "CBSK_1",        "CBJB_1",   "CBJB_2",
     "CBSKA_1",     "CBSKA_2",     "CBPR_1",      "CBPJ_1",        "CBPJ_2",        "CN1_1",         "CN1_2",  "CN2_1", "CN2_2", "CN2_3", "CN2_4", "CRN2_1", "CRN2_2", "CRN2A_1", "CRN2A_2",
     "CBAT_1",      "CBSA_1",      "CBSU_1",      "CFAM_1",      "CFAM_2",      "CFAM_3",      "CFAM_4",
@@ -153,9 +154,10 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     // and BN1J nine; BPN, BPF and BPFAB four; N2, RN2 and RN2A eight; N6, FN6, BN6 and BRN six, BR twelve; KB
     // and BKB seven; BLS three, BDF, BAAH and BBS one each;
     // INK2 and R2 six;
-    // N3A and N3B five.
+    // N3A and N3B five;
+    // K10 with K10A, K12, K15A, K15B and BK10 twelve.
     EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 9u - 3u - 11u - 5u - 9u - 13u - 5u - 1u - 1u - 2u - 2u - 3u - 2u - 3u - 5u - 2u - 4u -
-                         9u - 4u - 8u - 6u - 12u - 7u - 6u - 6u - 5u);
+                         9u - 4u - 8u - 6u - 12u - 7u - 6u - 6u - 5u - 12u);
     EXPECT_TRUE(formPagesBuilt(102));
     EXPECT_TRUE(formPagesBuilt(294));
     EXPECT_TRUE(formPagesBuilt(150));
