@@ -25,6 +25,15 @@ RWCString codeOf(int formNo)
     }
 }
 
+// False when the instance's page is there but does not carry the field: a list names fields of
+// both forms, and one form's pages may have no place for a field of the other.
+bool pageCarries(const CForm2Dlist& list, int fieldId, int instance)
+{
+    const CFormInstance* f = list.findForm(fieldId / 1000000, instance);
+    const CPageValues* page = f ? f->findPage(fieldId / 1000) : nullptr;
+    return !page || page->findField(fieldId % 1000) != nullptr;
+}
+
 } // namespace
 
 // One step of a move command: the source form's instance chosen in the dialog goes into the target
@@ -113,6 +122,8 @@ void WMain::transferBetweenFormVariants(int sourceFormNo, int sourceInstance, in
         // A target the return may not hold is refused (and reported) by ensureForm: nothing moves.
         if (go && ensureForm(target, targetInstance)) {
             for (const variants::CopyStep& s : variants::copySteps(sourceFormNo)) {
+                if (!pageCarries(list, s.from, sourceInstance) || !pageCarries(list, s.to, targetInstance))
+                    continue;
                 RWCString text;
                 if (s.kind == variants::CopyKind::Text)
                     engine()->setFieldValue(s.to, targetInstance, 0, reader->getFieldText(text, s.from, sourceInstance));

@@ -55,6 +55,14 @@ protected:
         return all;
     }
 
+    // Whether the instance's pages carry the field.
+    bool carried(int fieldId, int instance)
+    {
+        const CFormInstance* f = list().findForm(fieldId / 1000000, instance);
+        const CPageValues* page = f ? f->findPage(fieldId / 1000) : nullptr;
+        return page && page->findField(fieldId % 1000);
+    }
+
     std::unique_ptr<CVtForm> reader;
 };
 
@@ -87,8 +95,7 @@ TEST_F(VariantMovesTest, EveryListedFieldArrivesInBothDirections)
         {form::N1, {275000061, 275005043}},
         {form::N1A, {150000043, 150005043}},
         {form::N2, {280005028, 280005035, 280010052, 280010060}},
-        // N2's pages carry no field 012 or 047 to 049 on page 1.
-        {form::N2A, {155000012, 155000047, 155000048, 155000049, 155005031, 155005017, 155010051, 155010056}},
+        {form::N2A, {155005031, 155005017, 155010051, 155010056}},
         {form::RN2, {}},
         {form::RN2A, {}},
     };
@@ -102,6 +109,8 @@ TEST_F(VariantMovesTest, EveryListedFieldArrivesInBothDirections)
         int k = 0;
         for (const variants::CopyStep& s : steps) {
             ++k;
+            if (!carried(s.from, source))
+                continue;
             if (s.kind == variants::CopyKind::Text) {
                 values().setFieldText(s.from, textFor(s.from), source);
                 sentTexts[s.from] = text(s.from, source);
@@ -113,11 +122,17 @@ TEST_F(VariantMovesTest, EveryListedFieldArrivesInBothDirections)
         const int target = variants::variantOf(d.source);
         const int targetInstance = list().lastInstance(target) + 1;
         answerer.answerUnscriptedBoxes(kit::mb::IdYes);
+        answerer.clearRecords();
         w->transferBetweenFormVariants(d.source, source, targetInstance);
         settle();
+        // Fields one form's pages do not carry are passed over without a field-API error.
+        for (const auto& q : answerer.questions())
+            EXPECT_FALSE(q.text.contains("anropas")) << q.text.data();
         const int written = list().findForm(target, targetInstance) ? targetInstance : list().firstInstance(target);
         std::vector<int> differing;
         for (const variants::CopyStep& s : steps) {
+            if (!carried(s.from, source) || !carried(s.to, written))
+                continue;
             const bool same = s.kind == variants::CopyKind::Text ? text(s.to, written) == sentTexts[s.from]
                                                                 : num(s.to, written) == sentNumbers[s.from];
             if (!same && !d.notCompared.count(s.to))
@@ -137,7 +152,7 @@ TEST_F(VariantMovesTest, EveryListedFieldArrivesInBothDirections)
         // which the depreciation page itself keeps from its automatic value once it is written.
         const std::set<int> residual = {275005064, 150005079, 280010051, 155010050};
         for (const variants::CopyStep& s : steps)
-            if (!residual.count(s.to)) {
+            if (carried(s.to, written) && !residual.count(s.to)) {
                 EXPECT_EQ(values().isUserEntered(s.to, written), 0) << s.to;
             }
     }
