@@ -3,9 +3,6 @@
 #include "returnforms/business/VariantForms.h"
 
 using namespace n2a;
-using formlink::Click;
-using formlink::Rule;
-using formlink::Scope;
 
 namespace {
 
@@ -17,17 +14,10 @@ constexpr int F1830Target = 505000002;
 constexpr formlink::LinkEntry kLinks[] = {
     variants::parentLink(p1(920)),
     variants::parentLink(p1(921)),
-    {.fieldId = p3(942), .click = Click::Menu,
-     .list = {{form::F1980, 520005008, Scope::Attached}, {form::F1981, 525005008, Scope::Attached}},
-     .create = {{14198, 520005008}, {14199, 525005008}}},
-    {.fieldId = p3(944), .click = Click::Go, .clickTarget = F1830Target, .clickRule = Rule::First,
-     .list = {{form::F1830, F1830Target, Scope::Attached}}, .create = {{14199, F1830Target}}},
-    {.fieldId = p3(946), .click = Click::Menu,
-     .list = {{form::F1910, 510000002, Scope::Attached}, {form::F1911, 515000002, Scope::Attached}},
-     .create = {{14198, 510000002}, {14199, 515000002}}},
-    {.fieldId = p3(948), .click = Click::Menu,
-     .list = {{form::F1980, 520005008, Scope::Attached}, {form::F1981, 525005008, Scope::Attached}},
-     .create = {{14198, 520005008}, {14199, 525005008}}},
+    depreciation::roadAndLandLink(p3(942)),
+    depreciation::machineryInBuildingsLink(p3(944)),
+    depreciation::buildingStatementLink(p3(946)),
+    depreciation::roadAndLandLink(p3(948)),
 };
 
 // Page-2 fields whose change runs the result step.
