@@ -14,6 +14,10 @@ constexpr CommandRow kCommands[] = {
     {cmd::CopyPage, &WMain::copyPage},
     {cmd::PageForward, &WMain::resendUnderFrameIds},
     {cmd::PageBack, &WMain::resendUnderFrameIds},
+    {cmd::MoveN1ToN1A, &WMain::moveValuesN1ToN1A},
+    {cmd::MoveN1AToN1, &WMain::moveValuesN1AToN1},
+    {cmd::MoveN2ToN2A, &WMain::moveValuesN2ToN2A},
+    {cmd::MoveN2AToN2, &WMain::moveValuesN2AToN2},
 };
 
 } // namespace

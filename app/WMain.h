@@ -135,6 +135,20 @@ public:
     int openFormCommand(kit::CommandEvent& e);
     // 716-719, 721, 722: re-sent under the frame's ids to the command operation.
     int resendUnderFrameIds(kit::CommandEvent& e);
+    // "Flytta värden till annan blankett...": a business's figures from a form to its variant (725
+    // to 728; N2 and N2A go on to their account schedules). Each step names the source instance in
+    // the choice dialog, or says that the source form is missing.
+    int moveValuesN1ToN1A(kit::CommandEvent& e);
+    int moveValuesN1AToN1(kit::CommandEvent& e);
+    int moveValuesN2ToN2A(kit::CommandEvent& e);
+    int moveValuesN2AToN2(kit::CommandEvent& e);
+    // Copies the listed fields of the source instance into the target instance of the variant form
+    // (made when missing; N1 and N2 are replaced only after a question), through the quiet field
+    // setter; the source stays as it was. Ends in the form manager, whatever happened.
+    void transferBetweenFormVariants(int sourceFormNo, int sourceInstance, int targetInstance);
+    void moveValuesStep(int sourceFormNo);
+    // "<code> (Bilaga: <n>) finns redan skapad. Vill ni ersätta denna?"; true on Yes.
+    bool askReplace(int formNo, int attachment);
     int applyToolbarZoom(kit::CommandEvent& e);
     int onTaxCalculationKey(kit::CommandEvent& e);
     // The calculation help of a numeric field comes later: says so.

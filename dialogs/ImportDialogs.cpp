@@ -135,18 +135,21 @@ void DOverforFran::onCreated()
 void DOverforFran::fillSourceList(int sourceFormNo)
 {
     lines_.clear();
+    instances_.clear();
     const bool withText = sourceFormNo == 150 || sourceFormNo == 155 || sourceFormNo == 275 || sourceFormNo == 280;
     const bool bare = sourceFormNo == 156 || sourceFormNo == 281;
     if (list_ && (withText || bare)) {
         CVtForm form(const_cast<CForm2Dlist*>(list_), 0, 0);
         for (int i = list_->firstInstance(sourceFormNo); i; i = list_->nextInstance(sourceFormNo, i)) {
-            RWCString line = "Bilaga " + intToString(i);
+            // The user knows a form by its attachment number; the line carries its instance.
+            RWCString line = "Bilaga " + intToString(form.getAttachmentNumber(sourceFormNo, i));
             if (withText) {
                 RWCString text;
                 form.getFieldText(text, sourceFormNo * 1000000 + 13, i);
                 line += ": " + text;
             }
             lines_.push_back(line);
+            instances_.push_back(i);
         }
     }
     if (auto* box = dynamic_cast<kit::gui::zListBox*>(control(179))) {
@@ -185,6 +188,16 @@ int DOverforFran::getSelectedAttachment()
     for (std::size_t i = prefix.length(); i < selected_.length() && selected_[i] >= '0' && selected_[i] <= '9'; ++i)
         digits += selected_[i];
     return stringToLong(digits);
+}
+
+int DOverforFran::getSelectedInstance()
+{
+    if (auto* box = dynamic_cast<kit::gui::zListBox*>(control(179)))
+        box->transfer();
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (lines_[i] == selected_)
+            return instances_[i];
+    return 0;
 }
 
 int DOverforFran::onCommand(kit::CommandEvent& e)

@@ -51,8 +51,10 @@ public:
     // One line per instance of the source form in the return, the first selected.
     void fillSourceList(int sourceFormNo);
     void setCaption(int sourceFormNo);
-    // The instance number of the chosen line; 0 when none is chosen.
+    // The attachment number the chosen line shows; 0 when none is chosen.
     int getSelectedAttachment();
+    // The instance number the chosen line stands for; 0 when none is chosen.
+    int getSelectedInstance();
     const std::vector<RWCString>& lines() const { return lines_; }
     int onCommand(kit::CommandEvent& e) override;
 
@@ -61,6 +63,7 @@ private:
     std::function<void(int)> help_;
     RWCString selected_;
     std::vector<RWCString> lines_;
+    std::vector<int> instances_;
 };
 
 // Runs "Importera till" preset to the proposed form; false when cancelled. On OK the choice is

@@ -101,6 +101,23 @@ constexpr formlink::LinkEntry landStatementLink(int fieldId)
             .create = {{14197, 505000008}, {14198, 520005008}, {14199, 525005008}}};
 }
 
+// The page-3 links of the N2 layout: forest roads and land improvements (1980, 1981) and machinery
+// in buildings (1830, which a click opens at its first statement).
+constexpr formlink::LinkEntry roadAndLandLink(int fieldId)
+{
+    using formlink::Scope;
+    return {.fieldId = fieldId, .click = formlink::Click::Menu,
+            .list = {{form::F1980, 520005008, Scope::Attached}, {form::F1981, 525005008, Scope::Attached}},
+            .create = {{14198, 520005008}, {14199, 525005008}}};
+}
+constexpr formlink::LinkEntry machineryInBuildingsLink(int fieldId)
+{
+    using formlink::Scope;
+    return {.fieldId = fieldId, .click = formlink::Click::Go, .clickTarget = 505000002,
+            .clickRule = formlink::Rule::First, .list = {{form::F1830, 505000002, Scope::Attached}},
+            .create = {{14199, 505000002}}};
+}
+
 // A create entry of the statement links (the menus of 1910 and 1911, of 1830, 1980 and 1981): the
 // new statement belongs to the form's instance and opens at the entry's field. False when the
 // command of the menu index is no create entry of the field's link.

@@ -36,17 +36,10 @@ constexpr formlink::LinkEntry kLinks[] = {
     // Where the schedule link goes depends on the attachments: goToLinkedForm decides.
     {.fieldId = p2(921), .click = Click::Go, .clickTarget = ScheduleTarget, .clickRule = Rule::First,
      .single = {"Gå till räkenskapsschema", 14100}},
-    {.fieldId = p3(942), .click = Click::Menu,
-     .list = {{form::F1980, 520005008, Scope::Attached}, {form::F1981, 525005008, Scope::Attached}},
-     .create = {{14198, 520005008}, {14199, 525005008}}},
-    {.fieldId = p3(944), .click = Click::Go, .clickTarget = 505000002, .clickRule = Rule::First,
-     .list = {{form::F1830, 505000002, Scope::Attached}}, .create = {{14199, 505000002}}},
-    {.fieldId = p3(946), .click = Click::Menu,
-     .list = {{form::F1910, 510000002, Scope::Attached}, {form::F1911, 515000002, Scope::Attached}},
-     .create = {{14198, 510000002}, {14199, 515000002}}},
-    {.fieldId = p3(948), .click = Click::Menu,
-     .list = {{form::F1980, 520005008, Scope::Attached}, {form::F1981, 525005008, Scope::Attached}},
-     .create = {{14198, 520005008}, {14199, 525005008}}},
+    depreciation::roadAndLandLink(p3(942)),
+    depreciation::machineryInBuildingsLink(p3(944)),
+    depreciation::buildingStatementLink(p3(946)),
+    depreciation::roadAndLandLink(p3(948)),
 };
 
 // The statements N2 creates itself, attached to it.

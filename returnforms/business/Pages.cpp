@@ -6,6 +6,7 @@
 #include "returnforms/business/N4.h"
 #include "returnforms/business/N7.h"
 #include "returnforms/business/N2.h"
+#include "returnforms/business/N2A.h"
 #include "returnforms/business/N3A.h"
 #include "returnforms/business/N3B.h"
 #include "returnforms/business/RN2.h"
@@ -35,10 +36,10 @@ constexpr PageRow kPages[] = {
     {250005, "CN4_2", makePage<CN4_2>},
     {275000, "CN1A_1", makePage<CN1A_1>},
     {275005, "CN1A_2", makePage<CN1A_2>},
-    {280000, "CN2A_1"},
-    {280005, "CN2A_2"},
-    {280010, "CN2A_3"},
-    {280015, "CN2A_4"},
+    {280000, "CN2A_1", makePage<CN2A_1>},
+    {280005, "CN2A_2", makePage<CN2A_2>},
+    {280010, "CN2A_3", makePage<CN2A_3>},
+    {280015, "CN2A_4", makePage<CN2A_4>},
     {281000, "CRN2A_1", makePage<CRN2A_1>},
     {281005, "CRN2A_2", makePage<CRN2A_2>},
     {590000, "CFN6_1", makePage<CFN6_1>},

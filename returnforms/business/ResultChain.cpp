@@ -200,6 +200,29 @@ const FieldMap kN1A{
     .vatLines = {},
 };
 
+constexpr int n2a(int no) { return 280005000 + no; }
+
+constexpr int kN2AIncome[] = {n2a(1), n2a(3), n2a(4), n2a(6), n2a(12), n2a(21), n2a(23)};
+constexpr int kN2ACosts[] = {n2a(2), n2a(5), n2a(8), n2a(7), n2a(11), n2a(24), n2a(27)};
+constexpr int kN2ADepreciation[] = {280010042, 280010059};
+
+const FieldMap kN2A{
+    .formNo = form::N2A,
+    .pageId = 280005,
+    .income = kN2AIncome,
+    .costs = kN2ACosts,
+    .depreciationLines = kN2ADepreciation,
+    .depreciationTotal = n2a(27),
+    .result = n2a(34),
+    .sharePercent = n2a(41),
+    .shareAmount = n2a(28),
+    .resultAfterShare = n2a(35),
+    .addedAdjustments = {},
+    .subtractedAdjustments = {},
+    .deductions = {},
+    .vatLines = {},
+};
+
 } // namespace
 
 const FieldMap& n1Map()
@@ -210,6 +233,11 @@ const FieldMap& n1Map()
 const FieldMap& n2Map()
 {
     return kN2;
+}
+
+const FieldMap& n2aMap()
+{
+    return kN2A;
 }
 
 const FieldMap& n1aMap()

@@ -98,6 +98,8 @@ const FieldMap& n1Map();
 const FieldMap& n2Map();
 // N1A's map names only what its result reaches: depreciation total, result and the share.
 const FieldMap& n1aMap();
+// N2A's likewise: depreciation total from page 3, result and the share.
+const FieldMap& n2aMap();
 
 // The values the page object keeps for its lifetime (all 0 at first).
 struct ChainState {

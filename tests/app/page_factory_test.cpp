@@ -59,7 +59,8 @@ const std::set<std::string> kBuiltClasses = {
     "CBR_10",       "CBR_11",       "CBR_12",       "CKB_1",        "CKB_2",        "CBKB_1",       "CBKB_2",
     "CBKB_3",       "CBKB_4",       "CBKB_5",       "CBLS_1",       "CBLS_2",       "CBLS_3",       "CBDF_1",
     "CBAAH_1",      "CBBS_1",       "C2_1",         "C2_2",         "C2_3",         "C2_4",         "CR21_1",
-    "CR21_2",       "CN3A_1",       "CN3A_2",       "CN3A_3",       "CN3A_4",       "CN3B_1"};
+    "CR21_2",       "CN3A_1",       "CN3A_2",       "CN3A_3",       "CN3A_4",       "CN3B_1",       "CN2A_1",
+    "CN2A_2",       "CN2A_3",       "CN2A_4"};
 
 // The page ids of the catalogue: per form, its number of pages (ids 0, 5, 10 ... after form x 1000),
 // and the dialog-data pages 931011 and 933011.
@@ -155,14 +156,16 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     // and BKB seven; BLS three, BDF, BAAH and BBS one each;
     // INK2 and R2 six;
     // N3A and N3B five;
-    // K10 with K10A, K12, K15A, K15B and BK10 twelve.
+    // K10 with K10A, K12, K15A, K15B and BK10 twelve;
+    // N2A four.
     EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 9u - 3u - 11u - 5u - 9u - 13u - 5u - 1u - 1u - 2u - 2u - 3u - 2u - 3u - 5u - 2u - 4u -
-                         9u - 4u - 8u - 6u - 12u - 7u - 6u - 6u - 5u - 12u);
+                         9u - 4u - 8u - 6u - 12u - 7u - 6u - 6u - 5u - 12u - 4u);
     EXPECT_TRUE(formPagesBuilt(102));
     EXPECT_TRUE(formPagesBuilt(294));
     EXPECT_TRUE(formPagesBuilt(150));
     EXPECT_TRUE(formPagesBuilt(155));
-    EXPECT_FALSE(formPagesBuilt(280));
+    EXPECT_TRUE(formPagesBuilt(280));
+    EXPECT_FALSE(formPagesBuilt(196));
     EXPECT_TRUE(formPagesBuilt(225));
     EXPECT_TRUE(formPagesBuilt(215));
     for (int formNo : {220, 235, 535, 540, 542})

@@ -94,12 +94,12 @@ TEST_F(ImportDialogsTest, TheBn6BoxesExcludeEachOther)
 
 namespace {
 
-void addSource(CForm2Dlist& list, int formNo, int instance, const char* name)
+void addSource(CForm2Dlist& list, int formNo, int instance, const char* name, int attachment = 0)
 {
     auto* f = new CFormInstance();
     f->formNo = formNo;
     f->instance = instance;
-    f->attachmentNo = instance;
+    f->attachmentNo = attachment ? attachment : instance;
     auto* p = new CPageValues();
     p->pageId = formNo * 1000;
     p->appendField(new CFieldValue(13, 0, name, TEXT_FIELD));
@@ -112,7 +112,8 @@ void addSource(CForm2Dlist& list, int formNo, int instance, const char* name)
 TEST_F(ImportDialogsTest, SourceDialogListsTheInstancesAndGivesTheChosenOne)
 {
     CForm2Dlist list;
-    addSource(list, 150, 12, "Konsult");
+    // The lines show attachment numbers and stand for instance numbers.
+    addSource(list, 150, 12, "Konsult", 7);
     addSource(list, 150, 1, "Butik");
     addSource(list, 150, 2, "Café");
     addSource(list, 156, 3, "");
@@ -120,16 +121,17 @@ TEST_F(ImportDialogsTest, SourceDialogListsTheInstancesAndGivesTheChosenOne)
     DOverforFran d(nullptr, &list, [&](int context) { help.push_back(context); });
     d.fillSourceList(150);
     d.setCaption(150);
-    EXPECT_EQ(d.lines(), (std::vector<RWCString>{"Bilaga 1: Butik", "Bilaga 2: Café", "Bilaga 12: Konsult"}));
+    EXPECT_EQ(d.lines(), (std::vector<RWCString>{"Bilaga 1: Butik", "Bilaga 2: Café", "Bilaga 7: Konsult"}));
     answerer.onDialog([](kit::DialogProbe& p) {
         EXPECT_EQ(p.caption(), "Överför värden från blankett N1 till N1A");
         EXPECT_EQ(p.text(179), "Bilaga 1: Butik");
         p.press(141);
-        EXPECT_TRUE(p.select(179, "Bilaga 12: Konsult"));
+        EXPECT_TRUE(p.select(179, "Bilaga 7: Konsult"));
         p.press(1);
     });
     ASSERT_TRUE(kit::gateway().runModal(d));
-    EXPECT_EQ(d.getSelectedAttachment(), 12);
+    EXPECT_EQ(d.getSelectedAttachment(), 7);
+    EXPECT_EQ(d.getSelectedInstance(), 12);
     EXPECT_EQ(help, (std::vector<int>{1047, 4000}));
 
     d.fillSourceList(156);

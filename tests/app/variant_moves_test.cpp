@@ -1,0 +1,255 @@
+// "Flytta värden till annan blankett...": the copy lists of N1/N1A, N2/N2A and RN2/RN2A both ways
+// through the quiet field setter, the missing-form messages, the choice dialog, the question before
+// N1 or N2 is replaced and the new instances of the other targets.
+
+#include "MainWindowFixture.h"
+
+#include "core/NumberUtil.h"
+#include "forms/model/FormNumbers.h"
+#include "forms/model/VtForm.h"
+#include "returnforms/business/VariantCopyLists.h"
+
+#include <map>
+#include <set>
+
+namespace {
+
+class VariantMovesTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        command(691);
+        settle();
+        answerer.clearRecords();
+    }
+    CVtForm& values()
+    {
+        if (!reader)
+            reader = std::make_unique<CVtForm>(&list(), 0, 0);
+        return *reader;
+    }
+    double num(int fieldId, int instance) { return values().getFieldValue(fieldId, instance); }
+    RWCString text(int fieldId, int instance)
+    {
+        RWCString t;
+        return values().getFieldText(t, fieldId, instance);
+    }
+    int make(int formNo) { return w->ensureForm(formNo, list().lastInstance(formNo) + 1) ? list().lastInstance(formNo) : 0; }
+    // Chooses the line (the first when empty) in the next choice dialog and presses OK.
+    void choose(const RWCString& caption, const RWCString& line = RWCString())
+    {
+        answerer.onDialog(
+            [line](kit::DialogProbe& p) {
+                if (!line.isNull()) {
+                    EXPECT_TRUE(p.select(179, line));
+                }
+                p.press(1);
+            },
+            caption);
+    }
+    std::vector<RWCString> boxTexts() const
+    {
+        std::vector<RWCString> all;
+        for (const auto& q : answerer.questions())
+            all.push_back(q.text);
+        return all;
+    }
+
+    // Whether the instance's pages carry the field.
+    bool carried(int fieldId, int instance)
+    {
+        const CFormInstance* f = list().findForm(fieldId / 1000000, instance);
+        const CPageValues* page = f ? f->findPage(fieldId / 1000) : nullptr;
+        return page && page->findField(fieldId % 1000);
+    }
+
+    std::unique_ptr<CVtForm> reader;
+};
+
+// Fills every source field of the list with its own value, moves it, and compares field by field.
+// Fields the target page computes itself (share amounts, results, capped or remaining depreciation
+// values) and fields the target's pages do not carry are left out of the comparison.
+struct Direction {
+    int source;
+    std::set<int> notCompared;
+};
+
+// A text fit for its field: the fiscal-year box and dates, or a mark.
+RWCString textFor(int fieldId)
+{
+    switch (fieldId % 1000) {
+    case 5: return "";
+    case 6: return "X";
+    case 7: return "20060501";
+    case 8: return "20070430";
+    default: return "X";
+    }
+}
+
+TEST_F(VariantMovesTest, EveryListedFieldArrivesInBothDirections)
+{
+    EXPECT_EQ(variants::copyRows(form::N1).size(), 28u);
+    EXPECT_EQ(variants::copyRows(form::N2).size(), 33u);
+    EXPECT_EQ(variants::copyRows(form::RN2).size(), 32u);
+    const Direction directions[] = {
+        {form::N1, {275000061, 275005043}},
+        {form::N1A, {150000043, 150005043}},
+        {form::N2, {280005028, 280005035, 280010052, 280010060}},
+        {form::N2A, {155005031, 155005017, 155010051, 155010056}},
+        {form::RN2, {}},
+        {form::RN2A, {}},
+    };
+    for (const Direction& d : directions) {
+        SCOPED_TRACE(d.source);
+        const int source = make(d.source);
+        ASSERT_NE(source, 0);
+        const std::vector<variants::CopyStep> steps = variants::copySteps(d.source);
+        std::map<int, double> sentNumbers;
+        std::map<int, RWCString> sentTexts;
+        int k = 0;
+        for (const variants::CopyStep& s : steps) {
+            ++k;
+            if (!carried(s.from, source))
+                continue;
+            if (s.kind == variants::CopyKind::Text) {
+                values().setFieldText(s.from, textFor(s.from), source);
+                sentTexts[s.from] = text(s.from, source);
+            } else {
+                values().setFieldValue(s.from, k, source);
+                sentNumbers[s.from] = num(s.from, source);
+            }
+        }
+        const int target = variants::variantOf(d.source);
+        const int targetInstance = list().lastInstance(target) + 1;
+        answerer.answerUnscriptedBoxes(kit::mb::IdYes);
+        answerer.clearRecords();
+        w->transferBetweenFormVariants(d.source, source, targetInstance);
+        settle();
+        // Fields one form's pages do not carry are passed over without a field-API error.
+        for (const auto& q : answerer.questions())
+            EXPECT_FALSE(q.text.contains("anropas")) << q.text.data();
+        const int written = list().findForm(target, targetInstance) ? targetInstance : list().firstInstance(target);
+        std::vector<int> differing;
+        for (const variants::CopyStep& s : steps) {
+            if (!carried(s.from, source) || !carried(s.to, written))
+                continue;
+            const bool same = s.kind == variants::CopyKind::Text ? text(s.to, written) == sentTexts[s.from]
+                                                                : num(s.to, written) == sentNumbers[s.from];
+            if (!same && !d.notCompared.count(s.to))
+                differing.push_back(s.to);
+            // The source is only read.
+            if (s.kind == variants::CopyKind::Number) {
+                EXPECT_EQ(num(s.from, source), sentNumbers[s.from]) << s.from;
+            }
+        }
+        EXPECT_TRUE(differing.empty()) << [&] {
+            std::string all;
+            for (int id : differing)
+                all += std::to_string(id) + " ";
+            return all;
+        }();
+        // Nothing moved is marked as typed by the user, but for the residual-value depreciation,
+        // which the depreciation page itself keeps from its automatic value once it is written.
+        const std::set<int> residual = {275005064, 150005079, 280010051, 155010050};
+        for (const variants::CopyStep& s : steps)
+            if (carried(s.to, written) && !residual.count(s.to)) {
+                EXPECT_EQ(values().isUserEntered(s.to, written), 0) << s.to;
+            }
+    }
+}
+
+TEST_F(VariantMovesTest, MissingSourcesAreNamedAndTheScheduleStepAlwaysFollows)
+{
+    // Neither N2 nor RN2: both messages, N2 first, with the warning icon.
+    command(727);
+    settle();
+    ASSERT_EQ(answerer.questions().size(), 2u);
+    EXPECT_EQ(answerer.questions()[0].text, "Kan ej överföra värden. Blankett N2 finns inte");
+    EXPECT_EQ(answerer.questions()[1].text, "Kan ej överföra värden. Blankett RN2 finns inte");
+    EXPECT_EQ(answerer.questions()[0].icon(), kit::mb::IconExclamation);
+    answerer.clearRecords();
+    command(725);
+    settle();
+    EXPECT_EQ(boxTexts(), std::vector<RWCString>{"Kan ej överföra värden. Blankett N1 finns inte"});
+
+    // N2 and RN2: Avbryt on N2's dialog still offers RN2, whose move makes RN2A.
+    const int n2 = make(form::N2);
+    const int rn2 = make(form::RN2);
+    values().setFieldValue(156000004, 321, rn2);
+    values().setFieldValue(155005003, 77, n2);
+    answerer.clearRecords();
+    answerer.completeDialog(false);
+    choose("Överför värden från blankett RN2 till RN2A");
+    command(727);
+    settle();
+    // The new RN2A may bring an N2A as its parent, but none of N2's values moved.
+    EXPECT_EQ(num(280005003, 1), 0);
+    ASSERT_NE(list().findForm(form::RN2A, 1), nullptr);
+    EXPECT_EQ(num(281000004, 1), 321);
+    EXPECT_NE(list().findForm(form::N2, n2), nullptr);
+}
+
+TEST_F(VariantMovesTest, N1ToN1ATwiceMakesConsecutiveInstancesAndBackAsksFirst)
+{
+    const int n1 = make(form::N1);
+    values().setFieldText(150000013, "Konsult", n1);
+    values().setFieldValue(150000030, 1000, n1);
+    for (int round = 1; round <= 2; ++round) {
+        choose("Överför värden från blankett N1 till N1A",
+               "Bilaga " + intToString(values().getAttachmentNumber(form::N1, n1)) + ": Konsult");
+        command(725);
+        settle();
+        ASSERT_NE(list().findForm(form::N1A, round), nullptr) << round;
+        EXPECT_EQ(num(275000030, round), 1000);
+    }
+    EXPECT_EQ(list().lastInstance(form::N1A), 2);
+
+    // N1A back into the existing N1: No changes nothing, Yes writes the listed fields into it.
+    values().setFieldValue(275000030, 5000, 2);
+    const int count = list().getCount();
+    answerer.clearRecords();
+    choose("Överför värden från blankett N1A till N1", "Bilaga " +
+                                                          intToString(values().getAttachmentNumber(form::N1A, 2)) +
+                                                          ": Konsult");
+    answerer.answer(kit::mb::IdNo, "N1 (Bilaga: " + intToString(values().getAttachmentNumber(form::N1, n1)) +
+                                       ") finns redan skapad. Vill ni ersätta denna?");
+    command(726);
+    settle();
+    EXPECT_EQ(num(150000030, n1), 1000);
+    EXPECT_EQ(list().getCount(), count);
+    choose("Överför värden från blankett N1A till N1", "Bilaga " +
+                                                          intToString(values().getAttachmentNumber(form::N1A, 2)) +
+                                                          ": Konsult");
+    answerer.answer(kit::mb::IdYes, "finns redan skapad");
+    command(726);
+    settle();
+    EXPECT_EQ(num(150000030, n1), 5000);
+    EXPECT_EQ(list().getCount(), count);
+    EXPECT_EQ(list().lastInstance(form::N1), 1);
+    EXPECT_EQ(num(275000030, 2), 5000);
+}
+
+TEST_F(VariantMovesTest, N2AToN2WritesTheScheduleN2Reads)
+{
+    const int n2 = make(form::N2);
+    const int rn2 = make(form::RN2);
+    const int n2a = make(form::N2A);
+    const int rn2a = make(form::RN2A);
+    ASSERT_NE(n2a, 0);
+    ASSERT_NE(rn2a, 0);
+    values().setFieldValue(281005001, 600000, rn2a);
+    values().setFieldValue(280005003, 700, n2a);
+    answerer.clearRecords();
+    choose("Överför värden från blankett N2A till N2");
+    answerer.answer(kit::mb::IdYes, "N2 (Bilaga:");
+    choose("Överför värden från blankett RN2A till RN2");
+    answerer.answer(kit::mb::IdYes, "RN2 (Bilaga: " + intToString(values().getAttachmentNumber(form::RN2, rn2)));
+    command(728);
+    settle();
+    EXPECT_EQ(list().lastInstance(form::N2), n2);
+    EXPECT_EQ(list().lastInstance(form::RN2), rn2);
+    EXPECT_EQ(num(155005003, n2), 700);
+    EXPECT_EQ(num(156005001, rn2), 600000);
+}
+
+} // namespace
