@@ -165,7 +165,7 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     EXPECT_TRUE(formPagesBuilt(150));
     EXPECT_TRUE(formPagesBuilt(155));
     EXPECT_TRUE(formPagesBuilt(280));
-    EXPECT_FALSE(formPagesBuilt(196));
+    EXPECT_FALSE(formPagesBuilt(547));
     EXPECT_TRUE(formPagesBuilt(225));
     EXPECT_TRUE(formPagesBuilt(215));
     for (int formNo : {220, 235, 535, 540, 542})

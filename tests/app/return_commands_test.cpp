@@ -398,22 +398,22 @@ TEST_F(ReturnCommandsTest, AFormWithoutPagesOfItsOwnSaysSoAndLeavesTheReturnAsIt
     const int lastAttachment = list().lastAttachmentNumber(1);
     *w->getModifiedFlag() = 0;
 
-    // N3A from the menu, by a field of INK1 and as a page of its own: each says it is not there yet.
+    // BAAB from the menu, by a field id and as a page of its own: each says it is not there yet.
     answerer.clearRecords();
-    command(779);
-    w->openForm(196, 0, 0, 0);
-    kit::Message goTo(mainmsg::GotoField, 1, 196005037);
+    command(790);
+    w->openForm(547, 0, 0, 0);
+    kit::Message goTo(mainmsg::GotoField, 1, 547000010);
     w->handleMessage(goTo);
     settle();
     int boxes = 0;
     for (const auto& q : answerer.questions()) {
-        EXPECT_EQ(q.text, "Blanketten N3A är inte tillgänglig ännu i den här versionen av programmet.");
+        EXPECT_EQ(q.text, "Blanketten BAAB är inte tillgänglig ännu i den här versionen av programmet.");
         EXPECT_EQ(q.style & kit::mb::IconMask, kit::mb::IconInformation);
         ++boxes;
     }
     EXPECT_EQ(boxes, 3);
     EXPECT_EQ(list().getCount(), count);
-    EXPECT_EQ(list().findForm(196, 1), nullptr);
+    EXPECT_EQ(list().findForm(547, 1), nullptr);
     EXPECT_EQ(list().lastAttachmentNumber(1), lastAttachment);
     EXPECT_EQ(*w->getModifiedFlag(), 0);
     EXPECT_FALSE(w->statusLine()->text().contains("Skapar sida"));
