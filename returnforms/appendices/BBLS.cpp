@@ -66,7 +66,8 @@ bool isTaxFigure(int no)
 
 RWCString bbls::sentence(const char* lead, double amount)
 {
-    const long long whole = static_cast<long long>(std::trunc(amount));
+    // Whole kronor; the tolerance keeps 43 200 − 28 000.000000000004 at 15 200.
+    const long long whole = static_cast<long long>(amount >= 0 ? floorTolerant(amount) : -floorTolerant(-amount));
     return RWCString((std::string(lead) + std::to_string(whole) + " kr").c_str());
 }
 

@@ -234,6 +234,8 @@ TEST_F(BblsTest, SentencesRoundToHundredsAndEndInKronor)
     EXPECT_EQ(s(p2(45)), "Den latenta skatteskulden före återföring är " +
                              std::to_string(static_cast<long long>(x)) + " kr");
     EXPECT_EQ(s(p2(47)), "Periodiseringsfond måste återföras med 30000 kr");
+    // Whole kronor without the representation error of the 28 % part.
+    EXPECT_EQ(bbls::sentence("A ", 43200 - 100000 * 0.28).str(), "A 15200 kr");
     // A reversal above its reserve asks for nothing.
     type<CBBLS_1>(p1(26), 60000);
     EXPECT_DOUBLE_EQ(v(p1(41)), -9950);
