@@ -55,7 +55,9 @@ const std::set<std::string> kBuiltClasses = {
     "CBN1J_1",     "CBN1J_2",     "CBPN_1",      "CBPN_2",      "CBPF_1",      "CBPFAB_1",
     "CN6_1",       "CN6_2",       "CFN6_1",      "CBN6_1",      "CBN6_2",      "CBRN_1",      "CBR_1",
     "CBR_2",       "CBR_3",       "CBR_4",       "CBR_5",       "CBR_6",       "CBR_7",       "CBR_8",
-    "CBR_9",       "CBR_10",      "CBR_11",      "CBR_12"};
+    "CBR_9",       "CBR_10",      "CBR_11",      "CBR_12",
+    "CBJA_1",      "CBJA_2",      "CBJA_3",      "CBJA_4",      "CBJA_5",      "CBJA_6",      "CBJA_7",
+    "CBJA_8",      "CBJA_9",      "CBJA_10",     "CBJA_11",     "CBJA_12",     "CBBLS_1",     "CBBLS_2"};
 
 // The page ids of the catalogue: per form, its number of pages (ids 0, 5, 10 ... after form x 1000),
 // and the dialog-data pages 931011 and 933011.
@@ -148,9 +150,9 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     // K3, K8, K9, K4C, K11 and BAR thirteen; the property-tax unit forms five, BBF and BSK one each, BJB and BSKA two each, BPR and BPJ three;
     // N1 two; BAT, BSA and BSU three; FAM and FAMD five; IMPORT and ETRADE two; FAMNY four; N1A, N4,
     // N7, BN1 and BN1J nine; BPN, BPF and BPFAB four; N2, RN2 and RN2A eight; N6, FN6, BN6 and BRN six,
-    // BR twelve.
+    // BR and BJA twelve, BBLS two.
     EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 9u - 3u - 11u - 5u - 9u - 13u - 5u - 1u - 1u - 2u - 2u - 3u - 2u - 3u - 5u - 2u - 4u -
-                         9u - 4u - 8u - 6u - 12u);
+                         9u - 4u - 8u - 6u - 12u - 12u - 2u);
     EXPECT_TRUE(formPagesBuilt(102));
     EXPECT_TRUE(formPagesBuilt(294));
     EXPECT_TRUE(formPagesBuilt(150));
