@@ -2,6 +2,7 @@
 
 #include "core/AmountMath.h"
 #include "forms/model/MainWindowIface.h"
+#include "returnforms/appendices/PeriodPages.h"
 
 #include <cmath>
 
@@ -15,21 +16,14 @@ double bja::taxShare(double amount)
 int CBJA::recalculate()
 {
     const int result = CVtForm::recalculate();
-    for (int page = 1; page <= Pages; ++page)
-        showAttachmentNumber(bja::f(page, 7), bja::f(page, 899));
+    periodpages::showAttachmentNumbers(*this, bja::pageId(1), Pages);
     return result;
 }
 
 int CBJA::fieldChanged(int fieldId)
 {
     const int result = CVtForm::fieldChanged(fieldId);
-    if (fieldId / 1000000 == FormNo && fieldId % 1000 == 899) {
-        RWCString text;
-        getFieldText(text, fieldId);
-        for (int page = 1; page <= Pages; ++page)
-            if (bja::f(page, 899) != fieldId)
-                setFieldText(bja::f(page, 899), text);
-    }
+    periodpages::shareOwnNumber(*this, fieldId, bja::pageId(1), Pages);
     return result;
 }
 
