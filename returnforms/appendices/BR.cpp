@@ -1,6 +1,7 @@
 #include "returnforms/appendices/BR.h"
 
 #include "core/AmountMath.h"
+#include "returnforms/appendices/PeriodPages.h"
 
 #include <array>
 #include <cmath>
@@ -36,21 +37,14 @@ const YearRule& br::yearRule(int page)
 int CBR::recalculate()
 {
     const int result = CVtForm::recalculate();
-    for (int page = 1; page <= Pages; ++page)
-        showAttachmentNumber(br::f(page, 7), br::f(page, 899));
+    periodpages::showAttachmentNumbers(*this, br::pageId(1), Pages);
     return result;
 }
 
 int CBR::fieldChanged(int fieldId)
 {
     const int result = CVtForm::fieldChanged(fieldId);
-    if (fieldId / 1000000 == FormNo && fieldId % 1000 == 899) {
-        RWCString text;
-        getFieldText(text, fieldId);
-        for (int page = 1; page <= Pages; ++page)
-            if (br::f(page, 899) != fieldId)
-                setFieldText(br::f(page, 899), text);
-    }
+    periodpages::shareOwnNumber(*this, fieldId, br::pageId(1), Pages);
     return result;
 }
 

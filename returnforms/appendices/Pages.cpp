@@ -1,7 +1,9 @@
 #include "returnforms/appendices/Pages.h"
 
 #include "returnforms/appendices/BBF.h"
+#include "returnforms/appendices/BBLS.h"
 #include "returnforms/appendices/BFU.h"
+#include "returnforms/appendices/BJA.h"
 #include "returnforms/appendices/BJB.h"
 #include "returnforms/appendices/BK10.h"
 #include "returnforms/appendices/BKB.h"
@@ -72,26 +74,26 @@ constexpr PageRow kPages[] = {
     {618000, "CBPR_1", makePage<CBPR_1>},
     {620000, "CBK10_1", makePage<CBK10_1>},
     {620005, "CBK10_2", makePage<CBK10_2>},
-    {630000, "CBJA_1"},
-    {630005, "CBJA_2"},
-    {630010, "CBJA_3"},
-    {630015, "CBJA_4"},
-    {630020, "CBJA_5"},
-    {630025, "CBJA_6"},
-    {630030, "CBJA_7"},
-    {630035, "CBJA_8"},
-    {630040, "CBJA_9"},
-    {630045, "CBJA_10"},
-    {630050, "CBJA_11"},
-    {630055, "CBJA_12"},
+    {630000, "CBJA_1", makePage<CBJA_1>},
+    {630005, "CBJA_2", makePage<CBJA_2>},
+    {630010, "CBJA_3", makePage<CBJA_3>},
+    {630015, "CBJA_4", makePage<CBJA_4>},
+    {630020, "CBJA_5", makePage<CBJA_5>},
+    {630025, "CBJA_6", makePage<CBJA_6>},
+    {630030, "CBJA_7", makePage<CBJA_7>},
+    {630035, "CBJA_8", makePage<CBJA_8>},
+    {630040, "CBJA_9", makePage<CBJA_9>},
+    {630045, "CBJA_10", makePage<CBJA_10>},
+    {630050, "CBJA_11", makePage<CBJA_11>},
+    {630055, "CBJA_12", makePage<CBJA_12>},
     {640000, "CBN1J_1", makePage<CBN1J_1>},
     {640005, "CBN1J_2", makePage<CBN1J_2>},
     {645000, "CBN1_1", makePage<CBN1_1>},
     {645005, "CBN1_2", makePage<CBN1_2>},
     {650000, "CBPN_1", makePage<CBPN_1>},
     {650005, "CBPN_2", makePage<CBPN_2>},
-    {660000, "CBBLS_1"},
-    {660005, "CBBLS_2"},
+    {660000, "CBBLS_1", makePage<CBBLS_1>},
+    {660005, "CBBLS_2", makePage<CBBLS_2>},
     {670000, "CANL_1", makePage<CANL_1>},
     {680000, "CSL_1", makePage<CSL_1>},
     {690000, "CRAL_1", makePage<CRAL_1>},
