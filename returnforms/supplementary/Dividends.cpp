@@ -17,6 +17,18 @@ bool inList(int fieldId, std::initializer_list<int> ids)
     return false;
 }
 
+// Opens the first instance of the form at the field; without one the main window chooses the
+// instance (instance 0 in the request).
+void goToFirstInstance(CVtForm& page, int formNo, int fieldId)
+{
+    if (const int first = page.firstInstance(formNo); first != 0) {
+        page.gotoField(fieldId, first);
+        return;
+    }
+    if (MainWindowIface* w = page.getMainWindow(); w && !page.isRecalculating())
+        w->postMessage(mainmsg::GotoField, 0, fieldId);
+}
+
 } // namespace
 
 // ---- statements ----
@@ -52,10 +64,8 @@ int CDividendStatement::fieldAction(int fieldId, kit::Point point)
 int CDividendStatement::goToLinkedForm(int, int fieldId)
 {
     fieldId = linkCommandField(fieldId);
-    if (fieldId == linkField()) {
-        const int first = firstInstance(form::F3700);
-        gotoField(div3700::f(1), first != 0 ? first : 1);
-    }
+    if (fieldId == linkField())
+        goToFirstInstance(*this, form::F3700, div3700::f(1));
     return fieldId;
 }
 
@@ -203,8 +213,7 @@ int C3700::goToLinkedForm(int index, int fieldId)
         formNo = form::F18A, target = div18a::f(1);
     else if (index == 99 || index == formcmd::LinkLast - formcmd::LinkFirst)
         formNo = form::F18BE, target = div18b::f(1, true);
-    const int first = firstInstance(formNo);
-    gotoField(target, first != 0 ? first : 1);
+    goToFirstInstance(*this, formNo, target);
     return fieldId;
 }
 

@@ -244,6 +244,7 @@ TEST_F(DividendTest, LinksGoToTheFirstInstance)
     EXPECT_EQ(summary.hasFieldAction(div3700::f(909)), 0);
     summary.goToLinkedForm(99, div3700::f(903));
     EXPECT_EQ(r.mainWindow.posted.back().lParam, div18b::f(1, true));
+    EXPECT_EQ(r.mainWindow.posted.back().wParam, 0u) << "no 18BE yet: the main window chooses";
     summary.goToLinkedForm(0, div3700::f(903));
     EXPECT_EQ(r.mainWindow.posted.back().lParam, div18b::f(1));
     EXPECT_EQ(r.mainWindow.posted.back().wParam, static_cast<std::uintptr_t>(b));
