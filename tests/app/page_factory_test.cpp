@@ -56,7 +56,9 @@ const std::set<std::string> kBuiltClasses = {
     "CN6_2",        "CFN6_1",       "CBN6_1",       "CBN6_2",       "CBRN_1",       "CBR_1",        "CBR_2",
     "CBR_3",        "CBR_4",        "CBR_5",        "CBR_6",        "CBR_7",        "CBR_8",        "CBR_9",
     "CBR_10",       "CBR_11",       "CBR_12",       "CKB_1",        "CKB_2",        "CBKB_1",       "CBKB_2",
-    "CBKB_3",       "CBKB_4",       "CBKB_5"};
+    "CBKB_3",       "CBKB_4",       "CBKB_5",
+    "C18A_1",       "C18B_1",       "C18BE_1",      "C3700_1",      "C2010_1",      "C2010_2",      "C2010_3",
+    "C2010_4",      "C2011_1",      "C2011_2",      "C2011_3",      "C2011_4"};
 
 // The page ids of the catalogue: per form, its number of pages (ids 0, 5, 10 ... after form x 1000),
 // and the dialog-data pages 931011 and 933011.
@@ -149,9 +151,9 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     // K3, K8, K9, K4C, K11 and BAR thirteen; the property-tax unit forms five, BBF and BSK one each, BJB and BSKA two each, BPR and BPJ three;
     // N1 two; BAT, BSA and BSU three; FAM and FAMD five; IMPORT and ETRADE two; FAMNY four; N1A, N4, N7, BN1
     // and BN1J nine; BPN, BPF and BPFAB four; N2, RN2 and RN2A eight; N6, FN6, BN6 and BRN six, BR twelve; KB
-    // and BKB seven.
+    // and BKB seven; 18A, 18B, 18BE, 3700, 2010 and 2011 twelve.
     EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 9u - 3u - 11u - 5u - 9u - 13u - 5u - 1u - 1u - 2u - 2u - 3u - 2u - 3u - 5u - 2u - 4u -
-                         9u - 4u - 8u - 6u - 12u - 7u);
+                         9u - 4u - 8u - 6u - 12u - 7u - 12u);
     EXPECT_TRUE(formPagesBuilt(102));
     EXPECT_TRUE(formPagesBuilt(294));
     EXPECT_TRUE(formPagesBuilt(150));
