@@ -30,13 +30,38 @@ protected:
                                        std::filesystem::copy_options::overwrite_existing);
         }
     }
-    returntest::ReturnData r;
-};
+    // A page of a new instance of the form the page id belongs to.
+    std::unique_ptr<CVtForm> page(int pageId, int& instance)
+    {
+        const bool is2010 = pageId / 1000 == 350;
+        instance = r.attach(is2010 ? form::F2010 : form::F2011, 0);
+        if (is2010)
+            return std::make_unique<C2010_1>(&r.list(), pageId, instance);
+        return std::make_unique<C2011_1>(&r.list(), pageId, instance);
+    }
 
-struct Case {
-    const char* name;
-    std::vector<std::pair<int, double>> typed;
-    std::map<int, double> expected;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, double>> typed;
+        std::map<int, double> expected;
+    };
+    // Each case on a new instance: the values typed on the page of the first one, then the fields.
+    template <std::size_t N>
+    void run(const Case (&cases)[N])
+    {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            int n = 0;
+            const auto p = page(c.typed.front().first / 1000, n);
+            for (const auto& [field, value] : c.typed)
+                type(*p, field, value);
+            for (const auto& [field, value] : c.expected)
+                EXPECT_DOUBLE_EQ(r.get(field, n), value) << field;
+        }
+        r.expectNoFieldApiErrors();
+    }
+
+    returntest::ReturnData r;
 };
 
 TEST_F(ShellCompanyTest, Page2ResultReachesPage1)
@@ -53,21 +78,7 @@ TEST_F(ShellCompanyTest, Page2ResultReachesPage1)
         {"2011 deficit", {{id(360005, 27), 120}},
          {{id(360005, 28), 0}, {id(360005, 29), 120}, {id(360000, 10), 0}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const bool is2010 = c.typed.front().first / 1000 == 350005;
-        const int n = r.attach(is2010 ? form::F2010 : form::F2011, 0);
-        std::unique_ptr<CVtForm> page;
-        if (is2010)
-            page = std::make_unique<C2010_2>(&r.list(), 350005, n);
-        else
-            page = std::make_unique<C2011_2>(&r.list(), 360005, n);
-        for (const auto& [field, value] : c.typed)
-            type(*page, field, value);
-        for (const auto& [field, value] : c.expected)
-            EXPECT_DOUBLE_EQ(r.get(field, n), value) << field;
-    }
-    r.expectNoFieldApiErrors();
+    run(cases);
 }
 
 TEST_F(ShellCompanyTest, Page4ChainWithTruncatedBrackets)
@@ -96,21 +107,7 @@ TEST_F(ShellCompanyTest, Page4ChainWithTruncatedBrackets)
          {{id(360015, 36), 2000}, {id(360015, 40), 2000}, {id(360015, 61), 2200}, {id(360015, 75), 2150},
           {id(360015, 76), 0}, {id(360005, 1), 2150}, {id(360005, 2), 0}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const bool is2010 = c.typed.front().first / 1000 == 350015;
-        const int n = r.attach(is2010 ? form::F2010 : form::F2011, 0);
-        std::unique_ptr<CVtForm> page;
-        if (is2010)
-            page = std::make_unique<C2010_4>(&r.list(), 350015, n);
-        else
-            page = std::make_unique<C2011_4>(&r.list(), 360015, n);
-        for (const auto& [field, value] : c.typed)
-            type(*page, field, value);
-        for (const auto& [field, value] : c.expected)
-            EXPECT_DOUBLE_EQ(r.get(field, n), value) << field;
-    }
-    r.expectNoFieldApiErrors();
+    run(cases);
 }
 
 TEST_F(ShellCompanyTest, Page2RecalculationFollowsPage4OnBothForms)
@@ -160,18 +157,13 @@ TEST_F(ShellCompanyTest, Page3SumsAndIdentity)
 TEST_F(ShellCompanyTest, ExclusivePairs)
 {
     struct Pair {
-        int formNo, pageId, a, b;
+        int pageId, a, b;
     };
-    const Pair pairs[] = {{form::F2010, 350000, 10, 11}, {form::F2010, 350000, 55, 56},
-                          {form::F2010, 350005, 40, 41}, {form::F2011, 360000, 35, 36}};
+    const Pair pairs[] = {{350000, 10, 11}, {350000, 55, 56}, {350005, 40, 41}, {360000, 35, 36}};
     for (const Pair& p : pairs) {
         SCOPED_TRACE(p.pageId * 1000 + p.a);
-        const int n = r.attach(p.formNo, 0);
-        std::unique_ptr<CVtForm> page;
-        if (p.formNo == form::F2010)
-            page = std::make_unique<C2010_1>(&r.list(), p.pageId, n);
-        else
-            page = std::make_unique<C2011_1>(&r.list(), p.pageId, n);
+        int n = 0;
+        const auto page = this->page(p.pageId, n);
         typeText(*page, id(p.pageId, p.a), "X");
         typeText(*page, id(p.pageId, p.b), "X");
         EXPECT_EQ(r.str(id(p.pageId, p.b), n), "X");
