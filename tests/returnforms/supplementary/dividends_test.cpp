@@ -230,6 +230,24 @@ TEST_F(DividendTest, SummaryOfThreeStatementsByRate)
     r.expectNoFieldApiErrors();
 }
 
+TEST_F(DividendTest, CompanyReturnWritesTheTaxpayerHead)
+{
+    r.mainWindow.taxpayer.namn = "Ek AB";
+    r.mainWindow.taxpayer.personalNo = "556000-1111";
+    r.text(div3700::f(6), "Gamla gatan 2");
+    recalculated();
+    EXPECT_EQ(r.str(div3700::f(5)), "") << "a personal return leaves the head alone";
+
+    r.list().removeForm(form::INK1, 1);
+    r.list().addForm(form::INK2, 1, 1, 0, 1, 0);
+    recalculated();
+    EXPECT_EQ(r.str(div3700::f(4)), "556000-1111");
+    EXPECT_EQ(r.str(div3700::f(5)), "Ek AB");
+    // Empty taxpayer values, and the lone blank of an empty postcode and town, overwrite nothing.
+    EXPECT_EQ(r.str(div3700::f(6)), "Gamla gatan 2");
+    EXPECT_EQ(r.str(div3700::f(7)), "");
+}
+
 TEST_F(DividendTest, LinksGoToTheFirstInstance)
 {
     const int b = add18B(summaryNo, 1, 1, 0);
