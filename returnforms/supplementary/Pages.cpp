@@ -1,11 +1,13 @@
 #include "returnforms/supplementary/Pages.h"
 
 #include "returnforms/supplementary/BuildingDepreciation.h"
+#include "returnforms/supplementary/Dividends.h"
 #include "returnforms/supplementary/FAM.h"
 #include "returnforms/supplementary/FR.h"
 #include "returnforms/supplementary/KL.h"
 #include "returnforms/supplementary/LandDepreciation.h"
 #include "returnforms/supplementary/MachineryDepreciation.h"
+#include "returnforms/supplementary/ShellCompany.h"
 #include "returnforms/supplementary/T1.h"
 #include "returnforms/supplementary/T2.h"
 
@@ -40,20 +42,20 @@ constexpr PageRow kPages[] = {
     {335000, "C4318_1"},
     {337000, "C4350_1"},
     {337005, "C4350_2"},
-    {350000, "C2010_1"},
-    {350005, "C2010_2"},
-    {350010, "C2010_3"},
-    {350015, "C2010_4"},
-    {351000, "C18A_1"},
-    {352000, "C18B_1"},
-    {353000, "C18BE_1"},
-    {355000, "C3700_1"},
+    {350000, "C2010_1", makePage<C2010_1>},
+    {350005, "C2010_2", makePage<C2010_2>},
+    {350010, "C2010_3", makePage<C2010_3>},
+    {350015, "C2010_4", makePage<C2010_4>},
+    {351000, "C18A_1", makePage<C18A_1>},
+    {352000, "C18B_1", makePage<C18B_1>},
+    {353000, "C18BE_1", makePage<C18BE_1>},
+    {355000, "C3700_1", makePage<C3700_1>},
     {356000, "C4514_1"},
     {356005, "C4514_2"},
-    {360000, "C2011_1"},
-    {360005, "C2011_2"},
-    {360010, "C2011_3"},
-    {360015, "C2011_4"},
+    {360000, "C2011_1", makePage<C2011_1>},
+    {360005, "C2011_2", makePage<C2011_2>},
+    {360010, "C2011_3", makePage<C2011_3>},
+    {360015, "C2011_4", makePage<C2011_4>},
     {380000, "C4813_1"},
     {380005, "C4813_2"},
     {400000, "C4305_1"},
