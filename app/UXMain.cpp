@@ -666,13 +666,23 @@ int UXMain::closeDocument()
     return 0;
 }
 
+// What is typed into the field being edited belongs to the return before it is written: the save
+// commands do not move the focus, so without this the file would keep the field's old value.
+void UXMain::commitActiveFormField()
+{
+    if (auto* w = dynamic_cast<CFormExterior*>(activeChild()))
+        w->commitLiveField();
+}
+
 int UXMain::saveDocument()
 {
+    commitActiveFormField();
     return engine_ ? engine_->save() : 0;
 }
 
 int UXMain::saveDocumentAs()
 {
+    commitActiveFormField();
     return engine_ ? engine_->saveDocumentAs() : 0;
 }
 

@@ -175,6 +175,8 @@ public:
     int closeDocument();
     int saveDocument();
     int saveDocumentAs();
+    // Commits the text typed into the active form window's current field (its page recomputes).
+    void commitActiveFormField();
     int openDocumentDialog(int thisYear);
     // The active child window; refusals of 10033 and 10040 keep it (the answer is returned).
     int closeActiveChild();

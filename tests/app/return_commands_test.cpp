@@ -53,9 +53,10 @@ protected:
     }
 
     // Types the text into the first enabled field of the shown page whose live control is exactly a C,
-    // through the window's input path (the live control, committed as the user leaves it); the field id.
+    // through the window's input path (the live control, committed as the user leaves it unless
+    // `leave` is false: the focus then stays in the field); the field id.
     template <class C>
-    int typeInto(const RWCString& text)
+    int typeInto(const RWCString& text, bool leave = true)
     {
         auto* win = dynamic_cast<CFormExterior*>(w->activeChild());
         if (!win || !win->page())
@@ -71,7 +72,8 @@ protected:
             if (live && typeid(*live) == typeid(C)) {
                 auto* edit = static_cast<C*>(live);
                 edit->setText(text);
-                edit->commit();
+                if (leave)
+                    edit->commit();
                 return win->getPageId() * 1000 + c->controlNo;
             }
         }
@@ -118,6 +120,12 @@ TEST_F(ReturnCommandsTest, ValuesTypedIntoFormWindowsComeBackAfterSaveCloseAndOp
     answerer.onDialog([](kit::DialogProbe& p) { p.focus(1); p.press(1); }, "Ändra Status").pickFile(file);
     command(696);
     EXPECT_EQ(*w->getModifiedFlag(), 0);
+    // A value still being typed when the next save comes, which asks nothing (the focus never left
+    // the field): it is written too.
+    const int unleft = typeInto<CDoubleField>("777", false);
+    ASSERT_NE(unleft, 0);
+    command(696);
+    EXPECT_EQ(*w->getModifiedFlag(), 0);
 
     // Close takes the window with the return.
     answerer.answer(kit::mb::IdNo, "'Påbörjad'");
@@ -133,6 +141,7 @@ TEST_F(ReturnCommandsTest, ValuesTypedIntoFormWindowsComeBackAfterSaveCloseAndOp
     EXPECT_EQ(text(list(), basText), "Kalle Anka");
     EXPECT_EQ(CUxForm(&list(), 0, 0).getFieldValue(inkNumber, 1), 123456);
     EXPECT_EQ(text(list(), inkText), "Paris");
+    EXPECT_EQ(CUxForm(&list(), 0, 0).getFieldValue(unleft, 1), 777);
     // The reopened form shows the value in its window.
     command(699);
     ASSERT_NE(w->findFormWindow(294, 1), nullptr);
