@@ -816,10 +816,10 @@ void CUxProjectManager::onContextMenu(int, const RWCString& nodeText)
     const kit::Point p = pane_->getCursorPoint();
     const kit::gui::Rect g = pane_->geometry();
     const int chosen = kit::gateway().trackPopup(handle(), items, mapToScreen(kit::Point{p.x + g.left, p.y + g.top}), 0);
-    if (chosen > 0) {
-        kit::CommandEvent e(static_cast<std::uint16_t>(chosen));
-        onCommand(e);
-    }
+    // The choice runs after the mouse press that opened the menu has returned: opening a form
+    // window from here may close this window while the press is still being delivered to it.
+    if (chosen > 0)
+        postCommand(kit::CommandEvent(static_cast<std::uint16_t>(chosen)));
 }
 
 int CUxProjectManager::onCommand(kit::CommandEvent& e)

@@ -570,6 +570,19 @@ TEST_F(FormManagerTest, ContextMenusMarksAndHints)
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->getPageId(), pageNumberToPageId(form::K10, 2));
 
+    // A page chosen in the menu opens only after the right-button press has returned: the form
+    // window may close the manager, which is still handling that press.
+    m = open();
+    m->pane()->selectNode(findNode(m->pane()->displayRoot(), "K10 bilaga 1"));
+    answerer.pickPopup(403);
+    m->onContextMenu(kit::gui::RightButton, "K10 bilaga 1");
+    const FormWindowView* before = w->getActiveFormWindow();
+    EXPECT_TRUE(!before || before->getPageId() != pageNumberToPageId(form::K10, 3));
+    settle();
+    shown = w->getActiveFormWindow();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getPageId(), pageNumberToPageId(form::K10, 3));
+
     // The marks toggle and show in the menu.
     m = open();
     m->pane()->selectNode(findNode(m->pane()->displayRoot(), "K10 bilaga 1"));
