@@ -65,6 +65,14 @@ public:
     }
     CFormExterior* window() const { return dynamic_cast<CFormExterior*>(w->activeChild()); }
     kit::testing::ScriptedAnswerer& answers() { return host_->answers(); }
+    // The live number field of a field of the page shown in the active form window, made current;
+    // null when that field is no number field.
+    CDoubleField* numberField(int fieldNo)
+    {
+        CFormInterior* page = window()->page();
+        page->activateField(page->findControlData(fieldNo), 0, 0);
+        return dynamic_cast<CDoubleField*>(page->currentControl());
+    }
     // One edit of a live number field: the amount typed and committed (the page's field change),
     // then the form window repainted.
     void typeAndRepaint(CDoubleField* field, long amount)

@@ -54,9 +54,7 @@ void BM_Ink2EditPage2ChainRepaint(benchmark::State& state)
         state.SkipWithError("INK2 did not open on its page 2");
         return;
     }
-    CFormInterior* page = s.window()->page();
-    page->activateField(page->findControlData(4), 0, 0);
-    auto* edit = dynamic_cast<CDoubleField*>(page->currentControl());
+    auto* edit = s.numberField(4);
     if (!edit) {
         state.SkipWithError("no live number field for 004");
         return;

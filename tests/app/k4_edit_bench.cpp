@@ -78,9 +78,7 @@ CDoubleField* rowOneNumber(Session& s, benchmark::State& state)
         state.SkipWithError("K4 did not open on its transaction page");
         return nullptr;
     }
-    CFormInterior* page = s.window()->page();
-    page->activateField(page->findControlData(4), 0, 0);
-    auto* edit = dynamic_cast<CDoubleField*>(page->currentControl());
+    auto* edit = s.numberField(4);
     if (!edit)
         state.SkipWithError("no live number field on row 1");
     return edit;

@@ -51,9 +51,7 @@ void BM_RN2EditTurnoverRefreshN2Repaint(benchmark::State& state)
         state.SkipWithError("RN2 did not open on its income statement");
         return;
     }
-    CFormInterior* page = s.window()->page();
-    page->activateField(page->findControlData(1), 0, 0);
-    auto* edit = dynamic_cast<CDoubleField*>(page->currentControl());
+    auto* edit = s.numberField(1);
     if (!edit) {
         state.SkipWithError("no live number field for the turnover");
         return;
