@@ -1,18 +1,22 @@
 #pragma once
 // The running program for the benchmarks that edit a form window: a private copy of the build's
 // program folder, the main window at 1280 x 1024 with every unscripted box answered OK, commands
-// sent as the menu sends them and the active form window. Used by targets that define VT_BIN_DIR.
+// sent as the menu sends them, the active form window and one edit of a number field in it. Used
+// by targets that define VT_BIN_DIR.
+// A session that needs pages of its own in the program folder writes them in `prepare`, which runs
+// once the folder is copied and named, before the caches are dropped and the main window is made.
 
 #include "app/WMain.h"
+#include "forms/window/FieldControls.h"
 #include "forms/window/FormExterior.h"
 #include "kit/gui/Application.h"
 #include "kit/gui/Resources.h"
-#include "kit/gui/testing/GuiTest.h"
-#include "kit/ui/testing/ScriptedAnswerer.h"
 #include "kit/win/Folders.h"
+#include "tests/app/GuiHost.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,18 +24,22 @@ namespace apptest {
 
 class ProgramSession {
 public:
-    explicit ProgramSession(const char* tempName)
+    explicit ProgramSession(const char* tempName,
+                            const std::function<void(const std::filesystem::path&)>& prepare = {})
     {
         namespace fs = std::filesystem;
-        host_ = std::make_unique<Host>();
+        host_ = std::make_unique<GuiHost>();
         std::string tmpl = std::string("/tmp/") + tempName + "-XXXXXX";
         program_ = ::mkdtemp(tmpl.data()) ? fs::path(tmpl) : fs::temp_directory_path() / tempName;
+        fs::create_directories(program_);
         for (const fs::directory_entry& e : fs::directory_iterator(VT_BIN_DIR)) {
             const bool program = (e.status().permissions() & fs::perms::owner_exec) != fs::perms::none;
             if (e.is_regular_file() && !program)
                 fs::copy_file(e.path(), program_ / e.path().filename(), fs::copy_options::overwrite_existing);
         }
         ::setenv("VELTORAN_PROGRAM_DIR", program_.c_str(), 1);
+        if (prepare)
+            prepare(program_);
         kit::resetCaches();
         host_->answers().answerUnscriptedBoxes(kit::mb::IdOk);
         w = std::make_unique<WMain>(kit::gui::Resources::string(612));
@@ -57,17 +65,28 @@ public:
     }
     CFormExterior* window() const { return dynamic_cast<CFormExterior*>(w->activeChild()); }
     kit::testing::ScriptedAnswerer& answers() { return host_->answers(); }
+    // The live number field of a field of the page shown in the active form window, made current;
+    // null when that field is no number field.
+    CDoubleField* numberField(int fieldNo)
+    {
+        CFormInterior* page = window()->page();
+        page->activateField(page->findControlData(fieldNo), 0, 0);
+        return dynamic_cast<CDoubleField*>(page->currentControl());
+    }
+    // One edit of a live number field: the amount typed and committed (the page's field change),
+    // then the form window repainted.
+    void typeAndRepaint(CDoubleField* field, long amount)
+    {
+        field->setText(RWCString(std::to_string(amount).c_str()));
+        field->commit();
+        window()->update();
+        kit::gui::processPendingEvents();
+    }
 
     std::unique_ptr<WMain> w;
 
 private:
-    class Host : public kit::gui::testing::GuiTest {
-    public:
-        void TestBody() override {}
-        using GuiTest::settle;
-        kit::testing::ScriptedAnswerer& answers() { return answerer; }
-    };
-    std::unique_ptr<Host> host_;
+    std::unique_ptr<GuiHost> host_;
     std::filesystem::path program_;
 };
 

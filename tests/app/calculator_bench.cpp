@@ -3,9 +3,8 @@
 
 #include "app/WMain.h"
 #include "kit/gui/Resources.h"
-#include "kit/gui/testing/GuiTest.h"
-#include "kit/ui/testing/ScriptedAnswerer.h"
 #include "kit/win/Folders.h"
+#include "tests/app/GuiHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,16 +14,11 @@
 
 namespace {
 
-class Host : public kit::gui::testing::GuiTest {
-public:
-    void TestBody() override {}
-    using GuiTest::settle;
-    kit::testing::ScriptedAnswerer& answers() { return answerer; }
-};
+using apptest::GuiHost;
 
 void BM_CtrlKToTheCalculatorShown(benchmark::State& state)
 {
-    auto host = std::make_unique<Host>();
+    auto host = std::make_unique<GuiHost>();
     ::setenv("VELTORAN_PROGRAM_DIR", VT_BIN_DIR, 1);
     kit::resetCaches();
     host->answers().answerUnscriptedBoxes(kit::mb::IdOk);

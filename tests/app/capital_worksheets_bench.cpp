@@ -5,59 +5,25 @@
 // - K11 page 2 with all 29 rows filled, shown in its form window: one edit of row 1's amount
 //   through the row, the totals, the result and the repaint (aim 16 ms).
 
-#include "app/WMain.h"
+#include "tests/app/ProgramSession.h"
+#include "tests/app/RunTimes.h"
 #include "forms/model/UxForm.h"
 #include "forms/window/FieldControls.h"
-#include "forms/window/FormExterior.h"
-#include "kit/gui/Application.h"
-#include "kit/gui/Resources.h"
-#include "kit/gui/testing/GuiTest.h"
-#include "kit/ui/testing/ScriptedAnswerer.h"
-#include "kit/win/Folders.h"
 #include "returnforms/capital/K11.h"
 #include "returnforms/capital/K8K9.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
 
-class Host : public kit::gui::testing::GuiTest {
-public:
-    void TestBody() override {}
-    using GuiTest::settle;
-    kit::testing::ScriptedAnswerer& answers() { return answerer; }
-};
-
-class Session {
-public:
-    Session()
+struct Session : apptest::ProgramSession {
+    Session() : ProgramSession("vt-capital-bench")
     {
-        host_ = std::make_unique<Host>();
-        char tmpl[] = "/tmp/vt-capital-bench-XXXXXX";
-        program_ = ::mkdtemp(tmpl) ? fs::path(tmpl) : fs::temp_directory_path() / "vt-capital-bench";
-        for (const fs::directory_entry& e : fs::directory_iterator(VT_BIN_DIR)) {
-            const bool program = (e.status().permissions() & fs::perms::owner_exec) != fs::perms::none;
-            if (e.is_regular_file() && !program)
-                fs::copy_file(e.path(), program_ / e.path().filename(), fs::copy_options::overwrite_existing);
-        }
-        ::setenv("VELTORAN_PROGRAM_DIR", program_.c_str(), 1);
-        kit::resetCaches();
-        host_->answers().answerUnscriptedBoxes(kit::mb::IdOk);
-        w = std::make_unique<WMain>(kit::gui::Resources::string(612));
-        w->resize(1280, 1024);
-        w->show();
-        settle();
-        host_->answers().completeDialog(true);
+        answers().completeDialog(true);
         command(691); // a new return
         command(764); // Blanketter > Kapital > K8
         command(768); // Blanketter > Kapital > K11
@@ -86,23 +52,7 @@ public:
             v.setFieldValue(k11::p2(221), 100, 1);
         }
     }
-    ~Session()
-    {
-        w.reset();
-        host_.reset();
-        ::unsetenv("VELTORAN_PROGRAM_DIR");
-        std::error_code ec;
-        fs::remove_all(program_, ec);
-    }
 
-    void settle() { host_->settle(); }
-    void command(int id)
-    {
-        kit::CommandEvent e(static_cast<std::uint16_t>(id));
-        w->dispatchCommand(e);
-        settle();
-    }
-    CFormExterior* window() const { return dynamic_cast<CFormExterior*>(w->activeChild()); }
     // Opens the page in its form window, the field made current; false when it did not open.
     bool show(int formNo, int pageId, int fieldNo)
     {
@@ -116,26 +66,14 @@ public:
         return true;
     }
 
-    std::unique_ptr<WMain> w;
     bool k8Ready = false, k11Ready = false;
     long amount = 2000;
-
-private:
-    std::unique_ptr<Host> host_;
-    fs::path program_;
 };
 
 Session& session()
 {
     static Session s;
     return s;
-}
-
-void report(benchmark::State& state, std::vector<double>& ms)
-{
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["worst_ms"] = ms.back();
 }
 
 // Insertion at row 1: the popup command on row 1's end field moves the 24 rows down and walks the
@@ -156,7 +94,7 @@ void BM_K8WorksheetInsertAtRowOne(benchmark::State& state)
         form.onCommand(insert);
         s.window()->update();
         kit::gui::processPendingEvents();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(apptest::msSince(start));
         state.PauseTiming();
         kit::CommandEvent remove(13997);
         form.onCommand(remove);
@@ -168,7 +106,7 @@ void BM_K8WorksheetInsertAtRowOne(benchmark::State& state)
     RWCString t;
     if (v.getFieldText(t, k8::p3(2), 1) != "Guld" || v.getFieldValue(k8::p3(5), 1) != 100)
         state.SkipWithError("the worksheet did not come back");
-    report(state, ms);
+    apptest::reportMedianWorst(state, ms);
 }
 BENCHMARK(BM_K8WorksheetInsertAtRowOne)->Iterations(21)->Unit(benchmark::kMillisecond);
 
@@ -189,16 +127,13 @@ void BM_K11Page2Edit(benchmark::State& state)
     std::vector<double> ms;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        edit->setText(RWCString(std::to_string(++s.amount).c_str()));
-        edit->commit();
-        s.window()->update();
-        kit::gui::processPendingEvents();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        s.typeAndRepaint(edit, ++s.amount);
+        ms.push_back(apptest::msSince(start));
     }
     CUxForm v(&s.w->getFormList(), 0, 0);
     if (v.getFieldValue(k11::p2(13), 1) != static_cast<double>(s.amount - 900))
         state.SkipWithError("the row did not follow the edit");
-    report(state, ms);
+    apptest::reportMedianWorst(state, ms);
 }
 BENCHMARK(BM_K11Page2Edit)->Iterations(21)->Unit(benchmark::kMillisecond);
 

@@ -6,9 +6,8 @@
 #include "forms/model/FormLists.h"
 #include "forms/model/FormNumbers.h"
 #include "kit/gui/Resources.h"
-#include "kit/gui/testing/GuiTest.h"
-#include "kit/ui/testing/ScriptedAnswerer.h"
 #include "kit/win/Folders.h"
+#include "tests/app/GuiHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,15 +16,10 @@
 
 namespace {
 
-class Host : public kit::gui::testing::GuiTest {
-public:
-    void TestBody() override {}
-    using GuiTest::settle;
-    kit::testing::ScriptedAnswerer& answers() { return answerer; }
-};
+using apptest::GuiHost;
 
 struct Fixture {
-    std::unique_ptr<Host> host = std::make_unique<Host>();
+    std::unique_ptr<GuiHost> host = std::make_unique<GuiHost>();
     std::unique_ptr<WMain> w;
     Fixture()
     {

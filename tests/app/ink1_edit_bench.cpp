@@ -6,15 +6,11 @@
 // page's recomputation after one of its own fields; and the peak resident memory of a whole
 // process that opens that return, beside a bare Qt window's.
 
-#include "app/WMain.h"
+#include "tests/app/ProgramSession.h"
+#include "tests/app/RunTimes.h"
 #include "forms/definitions/DefinitionFiles.h"
 #include "forms/model/UxForm.h"
 #include "forms/window/FieldControls.h"
-#include "forms/window/FormExterior.h"
-#include "kit/gui/Application.h"
-#include "kit/gui/Resources.h"
-#include "kit/gui/testing/GuiTest.h"
-#include "kit/ui/testing/ScriptedAnswerer.h"
 #include "kit/win/Folders.h"
 #include "kit/win/Paths.h"
 #include "kit/win/testing/MeasuredRun.h"
@@ -26,11 +22,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,155 +34,101 @@ using ink1::p1;
 
 namespace {
 
-// The test fixture's environment (offscreen application, temporary folders, fixed clock, Swedish
-// number settings, a scripted answerer) held for the whole run.
-class Host : public kit::gui::testing::GuiTest {
-public:
-    void TestBody() override {}
-    using GuiTest::settle;
-    kit::testing::ScriptedAnswerer& answers() { return answerer; }
-};
+// The attachments' pages are small pages of the fields INK1 reads, written into the session's copy
+// of the program folder (pages of BAS and INK1, trees, tables).
+void page(const fs::path& program, int pageId, std::initializer_list<int> numbers, std::initializer_list<int> checks = {})
+{
+    std::vector<CControlData> controls;
+    int y = 10;
+    auto add = [&](int no, std::uint32_t type) {
+        CControlData c;
+        c.assign(10, y, 200, y + 30, type, type == DOUBLE_FIELD ? "0" : "", 1, 12, 12, no);
+        controls.push_back(c);
+        y += 40;
+    };
+    for (int no : numbers)
+        add(no, DOUBLE_FIELD);
+    for (int no : checks)
+        add(no, CHECK_BOX);
+    writeControlFile(kit::testing::TempEnvironment::text(program / (std::to_string(pageId) + ".ctl")), controls);
+}
 
-class Session {
-public:
+// A page of every field number 1-999: numbers, but for the listed text and check-box fields.
+void fullPage(const fs::path& program, int pageId, const std::set<int>& texts, const std::set<int>& checks)
+{
+    std::vector<CControlData> controls;
+    for (int no = 1; no <= 999; ++no) {
+        const bool t = texts.count(no) > 0, c = checks.count(no) > 0;
+        CControlData d;
+        const std::uint32_t type = t ? TEXT_FIELD : c ? CHECK_BOX : DOUBLE_FIELD;
+        d.assign(10, 10 + 40 * (no % 20), 200, 40 + 40 * (no % 20), type, type == DOUBLE_FIELD ? "0" : "", 1,
+                 12, 12, no);
+        controls.push_back(d);
+    }
+    writeControlFile(kit::testing::TempEnvironment::text(program / (std::to_string(pageId) + ".ctl")), controls);
+}
+
+// The tax calculation's forms, where the program folder has none of its own yet: every field
+// the calculation reads or writes, of its kind.
+void writeTaxPagesIfMissing(const fs::path& program)
+{
+    if (fs::exists(program / "900000.ctl") && fs::exists(program / "930000.ctl"))
+        return;
+    for (int d : {900, 910}) {
+        fullPage(program, d * 1000, {1, 2, 3, 4, 5, 6, 7, 110, 111, 112, 113}, {});
+        fullPage(program, d * 1000 + 5, {}, {});
+        fullPage(program, d * 1000 + 10, {23}, {});
+    }
+    for (int form : {931, 933})
+        for (int group = 0; group <= 24; ++group)
+            fullPage(program, form * 1000 + group, group == 20 ? std::set<int>{1, 3, 5, 6} : std::set<int>{}, {});
+    for (int p : {930000, 932000})
+        fullPage(program, p, {1, 30, 33, 141}, {40, 41, 42, 44, 45, 46});
+}
+
+void writeAttachmentPages(const fs::path& program)
+{
+    // Every field number, as the transfer into the tax calculation reads more of them than
+    // INK1 does.
+    fullPage(program, 535000, {}, {});
+    page(program, 540000, {3, 77}, {8, 11, 14, 17});
+    page(program, 542000, {3, 78, 79}, {90, 91, 92, 93, 94, 95});
+    page(program, 205000, {21, 22, 33});
+    page(program, 205005, {52, 63}, {7});
+    page(program, 205010, {24});
+    page(program, 225015, {222, 223});
+    fullPage(program, 265000, {}, {152, 912, 913, 914, 915, 919, 970});
+    fullPage(program, 265005, {}, {});
+    page(program, 265010, {86, 111, 112, 113});
+    fullPage(program, 150000, {}, {10, 11, 20, 23, 27, 970});
+    fullPage(program, 150005, {}, {});
+}
+
+struct Session : apptest::ProgramSession {
     Session()
+        : ProgramSession("vt-edit-bench", [](const fs::path& program) {
+              writeAttachmentPages(program);
+              writeTaxPagesIfMissing(program);
+              // The program's start installs the tax calculation the forms ask for.
+              installPersonTaxServices();
+          })
     {
-        host_ = std::make_unique<Host>();
-        makeProgramFolder();
-        ::setenv("VELTORAN_PROGRAM_DIR", program_.c_str(), 1);
-        writeAttachmentPages();
-        writeTaxPagesIfMissing();
-        kit::resetCaches();
-        host_->answers().answerUnscriptedBoxes(kit::mb::IdOk);
-        // The program's start installs the tax calculation the forms ask for.
-        installPersonTaxServices();
-
-        w = std::make_unique<WMain>(kit::gui::Resources::string(612));
-        w->resize(1280, 1024);
-        w->show();
-        settle();
         buildAndReopen();
     }
-    ~Session()
-    {
-        w.reset();
-        host_.reset();
-        ::unsetenv("VELTORAN_PROGRAM_DIR");
-        std::error_code ec;
-        fs::remove_all(program_, ec);
-    }
-
-    void settle() { host_->settle(); }
-    void command(int id)
-    {
-        kit::CommandEvent e(static_cast<std::uint16_t>(id));
-        w->dispatchCommand(e);
-        settle();
-    }
-    CFormExterior* window() const { return dynamic_cast<CFormExterior*>(w->activeChild()); }
     double value(int fieldId) { return CUxForm(&w->getFormList(), 0, 0).getFieldValue(fieldId, 1); }
 
     // One edit: a new amount typed into the live field, the field left (the page recomputes its
     // totals and marks), then the form window repainted. The amounts go on rising across the
     // benchmarks' repetitions, so that every edit changes the value.
-    void edit(CDoubleField* field)
-    {
-        field->setText(RWCString(std::to_string(++amount).c_str()));
-        field->commit();
-        window()->update();
-        kit::gui::processPendingEvents();
-    }
+    void edit(CDoubleField* field) { typeAndRepaint(field, ++amount); }
 
     // The boxes and questions shown so far.
-    std::size_t questionCount() { return host_->answers().questions().size(); }
+    std::size_t questionCount() { return answers().questions().size(); }
 
-    std::unique_ptr<WMain> w;
     bool ready = false;
     long amount = 40000;
 
 private:
-    // The program's own folder (pages of BAS and INK1, trees, tables), copied so that the attachments
-    // can have small pages of the fields INK1 reads.
-    void makeProgramFolder()
-    {
-        char tmpl[] = "/tmp/vt-edit-bench-XXXXXX";
-        program_ = ::mkdtemp(tmpl) ? fs::path(tmpl) : fs::temp_directory_path() / "vt-edit-bench";
-        fs::create_directories(program_);
-        for (const fs::directory_entry& e : fs::directory_iterator(VT_BIN_DIR)) {
-            const bool program = (e.status().permissions() & fs::perms::owner_exec) != fs::perms::none;
-            if (e.is_regular_file() && !program)
-                fs::copy_file(e.path(), program_ / e.path().filename(), fs::copy_options::overwrite_existing);
-        }
-    }
-
-    void page(int pageId, std::initializer_list<int> numbers, std::initializer_list<int> checks = {})
-    {
-        std::vector<CControlData> controls;
-        int y = 10;
-        auto add = [&](int no, std::uint32_t type) {
-            CControlData c;
-            c.assign(10, y, 200, y + 30, type, type == DOUBLE_FIELD ? "0" : "", 1, 12, 12, no);
-            controls.push_back(c);
-            y += 40;
-        };
-        for (int no : numbers)
-            add(no, DOUBLE_FIELD);
-        for (int no : checks)
-            add(no, CHECK_BOX);
-        writeControlFile(kit::testing::TempEnvironment::text(program_ / (std::to_string(pageId) + ".ctl")), controls);
-    }
-
-    // A page of every field number 1-999: numbers, but for the listed text and check-box fields.
-    void fullPage(int pageId, const std::set<int>& texts, const std::set<int>& checks)
-    {
-        std::vector<CControlData> controls;
-        for (int no = 1; no <= 999; ++no) {
-            const bool t = texts.count(no) > 0, c = checks.count(no) > 0;
-            CControlData d;
-            const std::uint32_t type = t ? TEXT_FIELD : c ? CHECK_BOX : DOUBLE_FIELD;
-            d.assign(10, 10 + 40 * (no % 20), 200, 40 + 40 * (no % 20), type, type == DOUBLE_FIELD ? "0" : "", 1,
-                     12, 12, no);
-            controls.push_back(d);
-        }
-        writeControlFile(kit::testing::TempEnvironment::text(program_ / (std::to_string(pageId) + ".ctl")), controls);
-    }
-
-    // The tax calculation's forms, where the program folder has none of its own yet: every field
-    // the calculation reads or writes, of its kind.
-    void writeTaxPagesIfMissing()
-    {
-        if (fs::exists(program_ / "900000.ctl") && fs::exists(program_ / "930000.ctl"))
-            return;
-        for (int d : {900, 910}) {
-            fullPage(d * 1000, {1, 2, 3, 4, 5, 6, 7, 110, 111, 112, 113}, {});
-            fullPage(d * 1000 + 5, {}, {});
-            fullPage(d * 1000 + 10, {23}, {});
-        }
-        for (int form : {931, 933})
-            for (int group = 0; group <= 24; ++group)
-                fullPage(form * 1000 + group, group == 20 ? std::set<int>{1, 3, 5, 6} : std::set<int>{}, {});
-        for (int p : {930000, 932000})
-            fullPage(p, {1, 30, 33, 141}, {40, 41, 42, 44, 45, 46});
-    }
-
-    void writeAttachmentPages()
-    {
-        // Every field number, as the transfer into the tax calculation reads more of them than
-        // INK1 does.
-        fullPage(535000, {}, {});
-        page(540000, {3, 77}, {8, 11, 14, 17});
-        page(542000, {3, 78, 79}, {90, 91, 92, 93, 94, 95});
-        page(205000, {21, 22, 33});
-        page(205005, {52, 63}, {7});
-        page(205010, {24});
-        page(225015, {222, 223});
-        fullPage(265000, {}, {152, 912, 913, 914, 915, 919, 970});
-        fullPage(265005, {}, {});
-        page(265010, {86, 111, 112, 113});
-        fullPage(150000, {}, {10, 11, 20, 23, 27, 970});
-        fullPage(150005, {}, {});
-    }
-
     // A new return with INK1 and 40 attachments, saved, closed and opened again; INK1 shown.
     void buildAndReopen()
     {
@@ -237,19 +177,16 @@ private:
         fs::create_directories(dir);
 
         const RWCString file = kit::pathText(dir / "bench.dk7");
-        host_->answers().onDialog([](kit::DialogProbe& p) { p.focus(1); p.press(1); }, "Ändra Status").pickFile(file);
+        answers().onDialog([](kit::DialogProbe& p) { p.focus(1); p.press(1); }, "Ändra Status").pickFile(file);
         command(696);
-        host_->answers().answer(kit::mb::IdNo, "'Påbörjad'");
+        answers().answer(kit::mb::IdNo, "'Påbörjad'");
         command(695);
-        host_->answers().pickFile(file);
+        answers().pickFile(file);
         command(692);
         command(746);
         CFormExterior* win = window();
         ready = win && win->getPageId() == ink1::Page1 && w->getFormList().getCount() == attachments + 1;
     }
-
-    std::unique_ptr<Host> host_;
-    fs::path program_;
 
 public:
     int attachments = 0;
@@ -318,12 +255,10 @@ void BM_Ink1EditMedianAndWorstOf21(benchmark::State& state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         s.edit(edit);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(apptest::msSince(start));
     }
     checkTotalFollowed(s, state, before);
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["worst_ms"] = ms.back();
+    apptest::reportMedianWorst(state, ms);
 }
 BENCHMARK(BM_Ink1EditMedianAndWorstOf21)->Iterations(21)->Unit(benchmark::kMillisecond);
 
@@ -376,7 +311,7 @@ void BM_Ink1EditStatusLineTax(benchmark::State& state)
         page->activateField(page->findControlData(next), 0, 0);
         s.window()->update();
         kit::gui::processPendingEvents();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(apptest::msSince(start));
         next = next == 22 ? 24 : 22;
     }
     const RWCString figure = s.w->statusLine() ? s.w->statusLine()->itemText(100) : RWCString();
@@ -384,9 +319,7 @@ void BM_Ink1EditStatusLineTax(benchmark::State& state)
         state.SkipWithError("the status line shows no tax figure");
     else if (s.questionCount() != boxes)
         state.SkipWithError("the calculation showed a message");
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["worst_ms"] = ms.back();
+    apptest::reportMedianWorst(state, ms);
     state.counters["attachments"] = s.attachments;
 }
 BENCHMARK(BM_Ink1EditStatusLineTax)->Iterations(21)->Unit(benchmark::kMillisecond);
@@ -420,15 +353,13 @@ void BM_ResultPageOwnField(benchmark::State& state)
         fee->commit();
         win->update();
         kit::gui::processPendingEvents();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(apptest::msSince(start));
     }
     if (s.value(900000062) != static_cast<double>(amount))
         state.SkipWithError("the calculation did not take the fee");
     else if (s.questionCount() != boxes)
         state.SkipWithError("the calculation showed a message");
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["worst_ms"] = ms.back();
+    apptest::reportMedianWorst(state, ms);
 }
 BENCHMARK(BM_ResultPageOwnField)->Iterations(21)->Unit(benchmark::kMillisecond);
 

@@ -3,13 +3,13 @@
 // page 1 and the repaint of the form window. The median and the worst of 21 edits.
 
 #include "tests/app/ProgramSession.h"
+#include "tests/app/RunTimes.h"
 #include "forms/model/UxForm.h"
 #include "forms/window/FieldControls.h"
 #include "returnforms/main/INK2.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -54,9 +54,7 @@ void BM_Ink2EditPage2ChainRepaint(benchmark::State& state)
         state.SkipWithError("INK2 did not open on its page 2");
         return;
     }
-    CFormInterior* page = s.window()->page();
-    page->activateField(page->findControlData(4), 0, 0);
-    auto* edit = dynamic_cast<CDoubleField*>(page->currentControl());
+    auto* edit = s.numberField(4);
     if (!edit) {
         state.SkipWithError("no live number field for 004");
         return;
@@ -64,20 +62,15 @@ void BM_Ink2EditPage2ChainRepaint(benchmark::State& state)
     std::vector<double> ms;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        edit->setText(RWCString(std::to_string(++s.amount).c_str()));
-        edit->commit();
-        s.window()->update();
-        kit::gui::processPendingEvents();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        s.typeAndRepaint(edit, ++s.amount);
+        ms.push_back(apptest::msSince(start));
     }
     CUxForm v(&s.w->getFormList(), 0, 0);
     if (v.getFieldValue(ink2::p2(4), 1) != static_cast<double>(s.amount))
         state.SkipWithError("the page did not take the edit");
     else if (v.getFieldValue(ink2::p1(12), 1) != 250000.0 + static_cast<double>(s.amount))
         state.SkipWithError("the result on page 1 did not follow the edit");
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["worst_ms"] = ms.back();
+    apptest::reportMedianWorst(state, ms);
 }
 BENCHMARK(BM_Ink2EditPage2ChainRepaint)->Iterations(21)->Unit(benchmark::kMillisecond);
 

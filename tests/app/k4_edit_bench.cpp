@@ -3,60 +3,27 @@
 // one edit in row 1 through the chain of the rows below, the sale-cost lookups and the totals that
 // leaving the page runs, and the repaint of the form window; and an insertion at row 1.
 
-#include "app/WMain.h"
+#include "tests/app/ProgramSession.h"
+#include "tests/app/RunTimes.h"
 #include "forms/model/UxForm.h"
 #include "forms/window/FieldControls.h"
-#include "forms/window/FormExterior.h"
-#include "kit/gui/Application.h"
-#include "kit/gui/Resources.h"
-#include "kit/gui/testing/GuiTest.h"
-#include "kit/ui/testing/ScriptedAnswerer.h"
-#include "kit/win/Folders.h"
 #include "returnforms/capital/K4.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
 using namespace k4;
 
 namespace {
 
-class Host : public kit::gui::testing::GuiTest {
-public:
-    void TestBody() override {}
-    using GuiTest::settle;
-    kit::testing::ScriptedAnswerer& answers() { return answerer; }
-};
-
-class Session {
-public:
-    Session()
+struct Session : apptest::ProgramSession {
+    Session() : ProgramSession("vt-k4-bench")
     {
-        host_ = std::make_unique<Host>();
-        char tmpl[] = "/tmp/vt-k4-bench-XXXXXX";
-        program_ = ::mkdtemp(tmpl) ? fs::path(tmpl) : fs::temp_directory_path() / "vt-k4-bench";
-        for (const fs::directory_entry& e : fs::directory_iterator(VT_BIN_DIR)) {
-            const bool program = (e.status().permissions() & fs::perms::owner_exec) != fs::perms::none;
-            if (e.is_regular_file() && !program)
-                fs::copy_file(e.path(), program_ / e.path().filename(), fs::copy_options::overwrite_existing);
-        }
-        ::setenv("VELTORAN_PROGRAM_DIR", program_.c_str(), 1);
-        kit::resetCaches();
-        host_->answers().answerUnscriptedBoxes(kit::mb::IdOk);
-        w = std::make_unique<WMain>(kit::gui::Resources::string(612));
-        w->resize(1280, 1024);
-        w->show();
-        settle();
-        host_->answers().completeDialog(true);
-        host_->answers().completeDialog(false); // the form guide, cancelled
+        answers().completeDialog(true);
+        answers().completeDialog(false); // the form guide, cancelled
         command(691); // a new return
         command(758); // Blanketter > Kapital > K4
         if (!w->getFormList().findForm(FormNo, 1))
@@ -67,23 +34,6 @@ public:
         CFormExterior* win = window();
         ready = win && win->getPageId() == Page3;
     }
-    ~Session()
-    {
-        w.reset();
-        host_.reset();
-        ::unsetenv("VELTORAN_PROGRAM_DIR");
-        std::error_code ec;
-        fs::remove_all(program_, ec);
-    }
-
-    void settle() { host_->settle(); }
-    void command(int id)
-    {
-        kit::CommandEvent e(static_cast<std::uint16_t>(id));
-        w->dispatchCommand(e);
-        settle();
-    }
-    CFormExterior* window() const { return dynamic_cast<CFormExterior*>(w->activeChild()); }
     CUxForm values() { return CUxForm(&w->getFormList(), 0, 0); }
 
     // One security bought in row 1 and sold a little in every other row; each sale reported on a
@@ -111,13 +61,8 @@ public:
         page.recalculateQuiet();
     }
 
-    std::unique_ptr<WMain> w;
     bool ready = false;
     long amount = 10000;
-
-private:
-    std::unique_ptr<Host> host_;
-    fs::path program_;
 };
 
 Session& session()
@@ -133,9 +78,7 @@ CDoubleField* rowOneNumber(Session& s, benchmark::State& state)
         state.SkipWithError("K4 did not open on its transaction page");
         return nullptr;
     }
-    CFormInterior* page = s.window()->page();
-    page->activateField(page->findControlData(4), 0, 0);
-    auto* edit = dynamic_cast<CDoubleField*>(page->currentControl());
+    auto* edit = s.numberField(4);
     if (!edit)
         state.SkipWithError("no live number field on row 1");
     return edit;
@@ -159,16 +102,14 @@ void BM_K4EditRowOneChainLookupsTotalsRepaint(benchmark::State& state)
         leaving.leavingPage();
         s.window()->update();
         kit::gui::processPendingEvents();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(apptest::msSince(start));
     }
     // The last row follows the first: its holding is the number of row 1 less 28 sales of 10.
     if (s.values().getFieldValue(p3(229), 1) != static_cast<double>(s.amount - 280))
         state.SkipWithError("the chain did not follow the edit");
     else if (s.values().getFieldValue(p2(210), 1) == 0)
         state.SkipWithError("the sales totals were not written");
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["worst_ms"] = ms.back();
+    apptest::reportMedianWorst(state, ms);
 }
 BENCHMARK(BM_K4EditRowOneChainLookupsTotalsRepaint)->Iterations(21)->Unit(benchmark::kMillisecond);
 
@@ -193,7 +134,7 @@ void BM_K4InsertAtRowOne(benchmark::State& state)
         form.onCommand(insert);
         s.window()->update();
         kit::gui::processPendingEvents();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(apptest::msSince(start));
         state.PauseTiming();
         kit::CommandEvent remove(13997);
         form.onCommand(remove);
@@ -202,9 +143,7 @@ void BM_K4InsertAtRowOne(benchmark::State& state)
     RWCString t;
     if (v.getFieldText(t, p3(217), 1) != "Exempel AB" || !v.getFieldText(t, p3(1), 1).contains("Exempel"))
         state.SkipWithError("the rows did not move");
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["worst_ms"] = ms.back();
+    apptest::reportMedianWorst(state, ms);
 }
 BENCHMARK(BM_K4InsertAtRowOne)->Iterations(21)->Unit(benchmark::kMillisecond);
 
