@@ -37,6 +37,9 @@ struct PagePicture {
     gui::Size pixels;
 };
 
+// The text of each page of a PDF file, lines separated by '\n' (UTF-8); empty when it cannot be read.
+std::vector<std::string> pdfPageTexts(const std::string& pdfPath);
+
 // RTF: per page its picture (PNG) scaled to the page's width in millimetres, then its text lines;
 // a page break between pages.
 std::string writeRtf(const std::vector<PageContent>& pages, const std::vector<PagePicture>& pictures,

@@ -111,6 +111,21 @@ bool writeBytes(const std::string& path, const char* data, std::size_t size)
 
 } // namespace
 
+std::vector<std::string> pdfPageTexts(const std::string& pdfPath)
+{
+    std::vector<std::string> out;
+    QPdfDocument doc;
+    if (doc.load(QString::fromStdString(pdfPath)) != QPdfDocument::Error::None)
+        return out;
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        QString text = doc.getAllText(i).text();
+        text.replace("\r\n", "\n").replace('\r', '\n');
+        out.push_back(text.toStdString());
+    }
+    doc.close();
+    return out;
+}
+
 struct Target::Impl {
     int type = 0;
     int ppi = 1200;

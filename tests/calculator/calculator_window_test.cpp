@@ -3,17 +3,17 @@
 
 #include "calculator/CalculatorWindow.h"
 
+#include "kit/convert/PageContent.h"
 #include "kit/gui/Display.h"
 #include "kit/gui/PopupMenu.h"
 #include "kit/gui/WindowFlags.h"
 #include "kit/gui/testing/GuiTest.h"
 #include "kit/print/Spooler.h"
+#include "kit/win/Files.h"
 
-#include <QPdfDocument>
-#include <QPdfSelection>
 
 #include <filesystem>
-#include <unistd.h>
+#include <sstream>
 
 namespace fs = std::filesystem;
 namespace key = kulrix::key;
@@ -119,7 +119,7 @@ TEST_F(CalculatorWindowTest, TheTapeShownWidensTheWindow)
 
 TEST_F(CalculatorWindowTest, TheTapePrintsThroughTheSpooler)
 {
-    const fs::path dir = fs::temp_directory_path() / ("vt_kulrix_print_" + std::to_string(::getpid()));
+    const fs::path dir = fs::temp_directory_path() / ("vt_kulrix_print_" + std::to_string(kit::processId()));
     fs::create_directories(dir);
     kit::print::FolderSpooler spooler(dir.string());
     kit::print::Spooler* previous = kit::print::installSpooler(&spooler);
@@ -134,14 +134,16 @@ TEST_F(CalculatorWindowTest, TheTapePrintsThroughTheSpooler)
     kit::gui::testing::pressKey(calc, 'G', true);
     const auto jobs = kit::print::FolderSpooler::jobs(dir.string());
     ASSERT_EQ(jobs.size(), 1u);
-    QPdfDocument doc;
-    ASSERT_EQ(doc.load(QString::fromStdString(jobs[0].pdfPath)), QPdfDocument::Error::None);
-    ASSERT_EQ(doc.pageCount(), 1);
-    QStringList lines = doc.getAllText(0).text().split('\n');
-    for (QString& l : lines)
-        l = l.trimmed();
-    lines.removeAll(QString());
-    EXPECT_EQ(lines, QStringList({"Kulrix", "------------------", "2", "3 +", "5 =", "------------------"}));
+    const std::vector<std::string> pages = kit::convert::pdfPageTexts(jobs[0].pdfPath);
+    ASSERT_EQ(pages.size(), 1u);
+    std::vector<std::string> lines;
+    std::istringstream in(pages[0]);
+    for (std::string l; std::getline(in, l);) {
+        const auto first = l.find_first_not_of(" \t\r"), last = l.find_last_not_of(" \t\r");
+        if (first != std::string::npos)
+            lines.push_back(l.substr(first, last - first + 1));
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"Kulrix", "------------------", "2", "3 +", "5 =", "------------------"}));
     kit::print::installSpooler(previous);
     fs::remove_all(dir);
 }

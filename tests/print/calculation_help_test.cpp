@@ -5,21 +5,21 @@
 #include "print/CalculationHelp.h"
 
 #include "forms/model/FieldValue.h"
+#include "kit/convert/PageContent.h"
 #include "kit/gui/testing/GuiTest.h"
 #include "kit/print/Spooler.h"
 #include "kit/tools/CodePage.h"
+#include "kit/win/Files.h"
 #include "kit/ui/testing/ScriptedAnswerer.h"
 #include "returnforms/testing/PageFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using formtest::control;
@@ -236,19 +236,15 @@ TEST_F(CalculationHelpTest, NoteLinesOf55Characters)
 
 std::string pdfText(const std::string& pdf)
 {
-    const std::string txt = pdf + ".txt";
-    const std::string command = "pdftotext -layout '" + pdf + "' '" + txt + "'";
-    if (std::system(command.c_str()) != 0)
-        return {};
-    std::ifstream in(txt);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string text;
+    for (const std::string& page : kit::convert::pdfPageTexts(pdf))
+        text += page + "\n";
+    return text;
 }
 
 TEST_F(CalculationHelpTest, PrintThenOkPrintsThePageAndKeepsOneRow)
 {
-    const fs::path dir = fs::temp_directory_path() / ("vt_calchelp_" + std::to_string(::getpid()));
+    const fs::path dir = fs::temp_directory_path() / ("vt_calchelp_" + std::to_string(kit::processId()));
     fs::create_directories(dir);
     kit::print::FolderSpooler spooler(dir.string());
     kit::print::Spooler* previous = kit::print::installSpooler(&spooler);
