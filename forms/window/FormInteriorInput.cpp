@@ -790,6 +790,10 @@ void CFormInterior::moveCursor(int command)
     const bool forward = command == pagecmd::NextField || command == pagecmd::NextFieldDown;
     CControlData* to = forward ? nextField(cur, false) : previousField(cur, false);
     if (to == cur) {
+        // The first or last field: the page scrolls instead, but what was typed is taken all the same
+        // (the field activates itself, which commits the live control and tells the form).
+        if (live_)
+            activateField(cur, 0, 0);
         if (scroller_)
             forward ? scroller_->pageDown() : scroller_->pageUp();
         return;
@@ -895,11 +899,10 @@ int CFormInterior::onCommand(kit::CommandEvent& e)
         CControlData* cur = findControlData(currentField_);
         if (!cur)
             return 1;
+        // Without a further tab mark the field activates itself: the typed value is taken.
         CControlData* to = e.id == pagecmd::NextTab ? nextField(cur, true) : previousField(cur, true);
-        if (to != cur) {
-            activateField(to, 0, 0);
-            scrollToCurrentField();
-        }
+        activateField(to, 0, 0);
+        scrollToCurrentField();
         return 1;
     }
     case pagecmd::MayLeave: return sendFormEvent(formevent::LeavingPage, 0);

@@ -552,6 +552,30 @@ TEST_F(FormPageTest, EnterOnTheLastFieldScrollsInsteadOfWrapping)
     EXPECT_EQ(page_->currentFieldNo(), 2);
 }
 
+// On the last field Enter scrolls and Tab finds no further mark, yet what was typed is taken and the
+// form hears of the change, as when the cursor leaves for another field.
+TEST_F(FormPageTest, EnterAndTabOnTheLastFieldTakeTheTypedValue)
+{
+    load({field(1, TEXT_FIELD, 100, 100, 600, 130), field(2, TEXT_FIELD, 100, 2500, 600, 2530)}, {}, 1.0f);
+    attach();
+    for (int command : {pagecmd::NextField, pagecmd::NextTab}) {
+        SCOPED_TRACE(command);
+        page_->activateField(page_->findControlData(2), 0, 0);
+        ASSERT_EQ(page_->currentFieldNo(), 2);
+        auto* live = dynamic_cast<CTextField*>(page_->currentControl());
+        ASSERT_NE(live, nullptr);
+        recorder_.events.clear();
+        const RWCString typed = command == pagecmd::NextField ? "Enter" : "Tabb";
+        live->setText(typed);
+        kit::CommandEvent key(command);
+        page_->onCommand(key);
+        EXPECT_EQ(page_->currentFieldNo(), 2);
+        EXPECT_EQ(value(2)->text, typed);
+        ASSERT_FALSE(recorder_.of(formevent::FieldChanged).empty());
+        EXPECT_EQ(recorder_.of(formevent::FieldChanged).back().field, 2);
+    }
+}
+
 // Fields a person cannot see never take the cursor or input: hidden by their flags, shown only on
 // paper, or hidden by the page object. Not by Enter, a click where they lie, or a jump to them.
 TEST_F(FormPageTest, HiddenFieldsNeverTakeTheCursor)
