@@ -144,8 +144,9 @@ int CFAM_1::recalculate()
 int CFAM_1::fillChoiceList(int fieldId, RWCStringDlist* list)
 {
     const int result = CVtForm::fillChoiceList(fieldId, list);
+    // The empty first entry lets a person choose an action again: the field acts only on a change.
     if (fieldId == Action && list)
-        for (const char* t : {LinkText, UpdateText})
+        for (const char* t : {"", LinkText, UpdateText})
             list->append(new RWCString(t));
     return result;
 }

@@ -78,6 +78,30 @@ TEST(FamPageOne, ChildOpeningTheFormCannotLink)
     EXPECT_EQ(r.read(spouse)->text(SpousePath), "");
 }
 
+// The action field acts on a changed choice; its empty entry does nothing and lets "Koppla" be
+// chosen again for a household whose members changed.
+TEST(FamPageOne, ActionChoicesStartEmptyAndTheEmptyOneDoesNothing)
+{
+    FamData r;
+    const RWCString spouse = r.saveReturn("make", Spouse);
+    r.text(SpousePath, spouse.data());
+    auto page = r.page();
+    RWCStringDlist choices;
+    page.fillChoiceList(Action, &choices);
+    RWCString joined;
+    for (RWCString* t : choices)
+        joined += *t + ",";
+    choices.clearAndDestroy();
+    EXPECT_EQ(joined, RWCString(",") + LinkText + "," + UpdateText + ",");
+    r.text(Action, "");
+    page.fieldChanged(Action);
+    EXPECT_TRUE(r.mainWindow.boxes.empty());
+    r.text(Action, LinkText);
+    page.fieldChanged(Action);
+    ASSERT_EQ(r.mainWindow.boxes.size(), 1u);
+    EXPECT_EQ(r.read(spouse)->text(row(2)), "");
+}
+
 TEST(FamLinking, EachMemberGetsTheOthersInTheirPlaces)
 {
     FamData r;
