@@ -3,6 +3,8 @@
 // that matches none, makes the program exit non-zero, so that `make bench` tells a broken benchmark
 // from a slow one.
 
+#include "tests/BenchEnd.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -37,6 +39,7 @@ int main(int argc, char** argv)
     ErrorNotingReporter reporter;
     const std::size_t ran = benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    benchend::run();
     if (ran == 0)
         return 1;   // the filter matched nothing (the library has said so)
     if (reporter.errors > 0) {

@@ -12,6 +12,7 @@
 #include "kit/gui/Application.h"
 #include "kit/gui/Resources.h"
 #include "kit/win/Folders.h"
+#include "tests/BenchEnd.h"
 #include "tests/app/GuiHost.h"
 
 #include <cstdlib>
@@ -89,5 +90,19 @@ private:
     std::unique_ptr<GuiHost> host_;
     std::filesystem::path program_;
 };
+
+// The one session of type S that a benchmark program's benchmarks share, made at its first use and
+// closed when the benchmarks have run (not among the statics at exit, when the GUI library's own
+// statics may already be gone).
+template <class S>
+S& sharedSession()
+{
+    static std::unique_ptr<S> s = [] {
+        auto made = std::make_unique<S>();
+        benchend::atEnd([] { s.reset(); });
+        return made;
+    }();
+    return *s;
+}
 
 } // namespace apptest

@@ -70,11 +70,7 @@ struct Session : apptest::ProgramSession {
     long amount = 2000;
 };
 
-Session& session()
-{
-    static Session s;
-    return s;
-}
+Session& session() { return apptest::sharedSession<Session>(); }
 
 // Insertion at row 1: the popup command on row 1's end field moves the 24 rows down and walks the
 // run once; the repaint follows. Deleting the empty row between the measurements, and its repaint,

@@ -192,11 +192,7 @@ public:
     int attachments = 0;
 };
 
-Session& session()
-{
-    static Session s;
-    return s;
-}
+Session& session() { return apptest::sharedSession<Session>(); }
 
 // The live number field of an income field of page 1 that no attachment fills (the salary fields
 // are collected from the statements of earnings here), or null with the reason given to `state`.

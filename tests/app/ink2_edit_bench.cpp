@@ -41,11 +41,7 @@ struct Session : apptest::ProgramSession {
     long amount = 10000;
 };
 
-Session& session()
-{
-    static Session s;
-    return s;
-}
+Session& session() { return apptest::sharedSession<Session>(); }
 
 void BM_Ink2EditPage2ChainRepaint(benchmark::State& state)
 {

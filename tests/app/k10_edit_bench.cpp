@@ -45,11 +45,7 @@ struct Session : apptest::ProgramSession {
     long amount = 10000;
 };
 
-Session& session()
-{
-    static Session s;
-    return s;
-}
+Session& session() { return apptest::sharedSession<Session>(); }
 
 void BM_K10EditPage1ComputationsRepaint(benchmark::State& state)
 {

@@ -65,11 +65,7 @@ struct Session : apptest::ProgramSession {
     long amount = 10000;
 };
 
-Session& session()
-{
-    static Session s;
-    return s;
-}
+Session& session() { return apptest::sharedSession<Session>(); }
 
 // The live number field of row 1's number of shares, or null with the reason given to `state`.
 CDoubleField* rowOneNumber(Session& s, benchmark::State& state)

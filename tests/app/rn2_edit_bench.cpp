@@ -38,11 +38,7 @@ struct Session : apptest::ProgramSession {
     long amount = 500000;
 };
 
-Session& session()
-{
-    static Session s;
-    return s;
-}
+Session& session() { return apptest::sharedSession<Session>(); }
 
 void BM_RN2EditTurnoverRefreshN2Repaint(benchmark::State& state)
 {

@@ -44,11 +44,7 @@ struct Session : apptest::ProgramSession {
     bool ready = false;
 };
 
-Session& session()
-{
-    static Session s;
-    return s;
-}
+Session& session() { return apptest::sharedSession<Session>(); }
 
 void BM_MoveN2WithScheduleToVariants(benchmark::State& state)
 {
