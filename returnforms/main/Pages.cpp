@@ -3,6 +3,7 @@
 #include "returnforms/main/BAS.h"
 #include "returnforms/main/INK1.h"
 #include "returnforms/main/INK2.h"
+#include "returnforms/main/INK3.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ constexpr PageRow kPages[] = {
     {140015, "C4_4"},
     {141000, "CR41_1"},
     {141005, "CR41_2"},
-    {190000, "C3_1"},
-    {190005, "C3_2"},
-    {190010, "C3_3"},
-    {190015, "C3_4"},
+    {190000, "C3_1", makePage<C3_1>},
+    {190005, "C3_2", makePage<C3_2>},
+    {190010, "C3_3", makePage<C3_3>},
+    {190015, "C3_4", makePage<C3_4>},
     {294000, "CBAS_1", makePage<CBAS_1>},
     {750000, "CSAMINK1_1"},
     {760000, "CSAMINK2_1"},
