@@ -9,6 +9,7 @@
 #include "forms/model/FormNumbers.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,13 @@ inline std::ostream& operator<<(std::ostream& os, const Want& w)
     return os << "\n  {" << w.kind << " | " << w.message << " | " << w.advice << " | " << w.form << "," << w.instance
               << "," << w.field << " | " << w.command << "}";
 }
+
+// One row of a case table: a return built from empty, and the remarks a rule finds in it.
+struct Row {
+    const char* what;
+    std::function<void()> fill;
+    std::vector<Want> want;
+};
 
 class RulesFixture : public CheckFixture {
 protected:
@@ -72,6 +80,18 @@ protected:
     }
     // Starts each row of a table from an empty return.
     void clear() { list().deleteAll(); }
+    // Each row from an empty return (after the test's own preparation), then the rule alone.
+    void runTable(void (CINFO::*r)(const CheckArgs&), const std::vector<Row>& rows, CheckArgs args = {})
+    {
+        for (const Row& row : rows) {
+            clear();
+            prepareRow();
+            row.fill();
+            EXPECT_EQ(remarks(r, args), row.want) << row.what;
+        }
+    }
+    // What every row of a test's tables starts from besides the empty return.
+    virtual void prepareRow() {}
 };
 
 } // namespace checktest

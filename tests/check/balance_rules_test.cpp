@@ -6,24 +6,9 @@ using namespace checktest;
 
 namespace {
 
-struct Row {
-    const char* what;
-    std::function<void()> fill;
-    std::vector<Want> want;
-};
-
 class BalanceRules : public RulesFixture {
 protected:
-    void runTable(void (CINFO::*r)(const CheckArgs&), const std::vector<Row>& rows)
-    {
-        for (const Row& row : rows) {
-            clear();
-            settings->setInt("alternativ\\ingenVarningForDiff", 0);
-            settings->setInt("alternativ\\ingenVarningForDiffVarde", 0);
-            row.fill();
-            EXPECT_EQ(remarks(r), row.want) << row.what;
-        }
-    }
+    void prepareRow() override { allowDifference(0, 0); }
     void allowDifference(int on, int kronor)
     {
         settings->setInt("alternativ\\ingenVarningForDiff", on);

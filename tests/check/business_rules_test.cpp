@@ -6,23 +6,7 @@ using namespace checktest;
 
 namespace {
 
-struct Row {
-    const char* what;
-    std::function<void()> fill;
-    std::vector<Want> want;
-};
-
-class BusinessRules : public RulesFixture {
-protected:
-    void runTable(void (CINFO::*r)(const CheckArgs&), const std::vector<Row>& rows, CheckArgs args = {})
-    {
-        for (const Row& row : rows) {
-            clear();
-            row.fill();
-            EXPECT_EQ(remarks(r, args), row.want) << row.what;
-        }
-    }
-};
+class BusinessRules : public RulesFixture {};
 
 const std::string kSpecial = "Du har en Särskild post angiven som ger positivt kapitalunderlag";
 const std::string kSpecialAdvice =

@@ -8,22 +8,8 @@ using namespace checktest;
 
 namespace {
 
-struct Row {
-    const char* what;
-    std::function<void()> fill;
-    std::vector<Want> want;
-};
-
 class PersonIncomeRules : public RulesFixture {
 protected:
-    void runTable(void (CINFO::*r)(const CheckArgs&), const std::vector<Row>& rows)
-    {
-        for (const Row& row : rows) {
-            clear();
-            row.fill();
-            EXPECT_EQ(remarks(r), row.want) << row.what;
-        }
-    }
     // The tax calculation's data form, as the calculation keeps it.
     void addSbcu() { list().addForm(form::SBCU, 1, 0, 0, 3, 0); }
 };

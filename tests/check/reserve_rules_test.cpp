@@ -6,23 +6,7 @@ using namespace checktest;
 
 namespace {
 
-struct Row {
-    const char* what;
-    std::function<void()> fill;
-    std::vector<Want> want;
-};
-
-class ReserveRules : public RulesFixture {
-protected:
-    void runTable(void (CINFO::*r)(const CheckArgs&), CheckArgs args, const std::vector<Row>& rows)
-    {
-        for (const Row& row : rows) {
-            clear();
-            row.fill();
-            EXPECT_EQ(remarks(r, args), row.want) << row.what;
-        }
-    }
-};
+class ReserveRules : public RulesFixture {};
 
 constexpr CheckArgs kN1Interest{150000063, 150000904, 150000095};
 constexpr CheckArgs kN2Interest{155005046, 155005904, 155005045};
@@ -39,7 +23,7 @@ TEST_F(ReserveRules, InterestAllocationErrorOrHint)
         const int s = attach(formNo);
         set(f[0], a, s), set(f[1], b, s), set(f[2], c, s);
     };
-    runTable(&CINFO::checkRantefordelning, kN1Interest,
+    runTable(&CINFO::checkRantefordelning,
              {
                  {"allowed below the allocation", [&] { values(150, kN1Interest, 100, 99, 500); },
                   {{"Fel", "Avsättning till räntefördelning överstiger tillåtet värde på blankett Nr2-N1-1", "", 150, 2,
@@ -49,11 +33,11 @@ TEST_F(ReserveRules, InterestAllocationErrorOrHint)
                     150000904, 0}}},
                  {"room left, comparison not above", [&] { values(150, kN1Interest, 100, 101, 100); }, {}},
                  {"N2's fields on another form: nothing", [&] { values(155, kN2Interest, 100, 99, 0); }, {}},
-             });
-    runTable(&CINFO::checkRantefordelning, kN2Interest,
+             }, kN1Interest);
+    runTable(&CINFO::checkRantefordelning,
              {{"N2 page 2", [&] { values(155, kN2Interest, 100, 99, 0); },
                {{"Fel", "Avsättning till räntefördelning överstiger tillåtet värde på blankett Nr2-N2-2", "", 155, 2,
-                 155005904, 0}}}});
+                 155005904, 0}}}}, kN2Interest);
 }
 
 TEST_F(ReserveRules, ExpansionFundsAgainstCeilingAndSurplus)
@@ -70,7 +54,7 @@ TEST_F(ReserveRules, ExpansionFundsAgainstCeilingAndSurplus)
         const int s = attach(150);
         set(150000069, a, s), set(150000905, b, s), set(150000097, c, s);
     };
-    runTable(&CINFO::checkExpansionsmedelAvsattning, kN1Expansion,
+    runTable(&CINFO::checkExpansionsmedelAvsattning,
              {
                  {"no allocation whatever the ceiling", [&] { n1(0, -100, -100); }, {}},
                  {"within ceiling and surplus", [&] { n1(100, 100, 100); }, {}},
@@ -78,14 +62,14 @@ TEST_F(ReserveRules, ExpansionFundsAgainstCeilingAndSurplus)
                   [&] { n1(100, 99, -500); },
                   {ceiling(150, 150000905, "N1-1"), surplus(150, 150000905, "N1-1")}},
                  {"a negative allocation with a negative surplus", [&] { n1(-5, 0, -10); }, {}},
-             });
-    runTable(&CINFO::checkExpansionsmedelAvsattning, kN2Expansion,
+             }, kN1Expansion);
+    runTable(&CINFO::checkExpansionsmedelAvsattning,
              {{"N2 above its surplus",
                [&] {
                    const int s = attach(155);
                    set(155005052, 100, s), set(155005905, 100, s), set(155005051, 50, s);
                },
-               {surplus(155, 155005905, "N2-2")}}});
+               {surplus(155, 155005905, "N2-2")}}}, kN2Expansion);
 }
 
 TEST_F(ReserveRules, N3AExpansionFundsAndTheNegativeCeiling)
@@ -107,7 +91,7 @@ TEST_F(ReserveRules, N3AExpansionFundsAndTheNegativeCeiling)
         return Want{"Fel", std::string("Takbeloppet är negativt. du måste återföra ") + amount + " kr på blankett N3A-1",
                     advice, 196, 1, 196000042, 0};
     };
-    runTable(&CINFO::checkN3AExpansionsmedelAvsattning, {},
+    runTable(&CINFO::checkN3AExpansionsmedelAvsattning,
              {
                  {"within ceiling and surplus", [&] { n3a(100, 100, 100, 0, 0); }, {}},
                  {"above the ceiling and a deficit", [&] { n3a(100, 50, -1, 0, 0); }, {aboveCeiling, deficit}},
@@ -146,7 +130,7 @@ TEST_F(ReserveRules, TaxAllocationReserveThirtyPercentAndOpeningReserves)
         set(150000068, allocation, i), set(150000096, income, i);
         return i;
     };
-    runTable(&CINFO::checkPeriodiseringsfond, kN1Reserve,
+    runTable(&CINFO::checkPeriodiseringsfond,
              {
                  {"no allocation of 100 000", [&] { n1(0, 100000); }, {more("30000", "0", "30000")}},
                  {"30 001 of 100 000", [&] { n1(30001, 100000); }, {tooMuch("30000")}},
@@ -166,8 +150,8 @@ TEST_F(ReserveRules, TaxAllocationReserveThirtyPercentAndOpeningReserves)
                     "mycket.",
                     150, 1, 150000067, 0}}},
                  {"reversal without opening reserves", [&] { set(150000067, 150, n1(0, 0)); }, {}},
-             });
-    runTable(&CINFO::checkPeriodiseringsfond, kN2Reserve,
+             }, kN1Reserve);
+    runTable(&CINFO::checkPeriodiseringsfond,
              {
                  {"N2 reserves only in the field its sum leaves out",
                   [&] {
@@ -184,8 +168,8 @@ TEST_F(ReserveRules, TaxAllocationReserveThirtyPercentAndOpeningReserves)
                     "Du har specificerat att du har 50 i ingående periodseringsfond. Du försöker återföra 100. Endera "
                     "har du angivit för lite som Ingående periodiseringsfond eller så försöker du återföra för mycket.",
                     155, 1, 155005064, 0}}},
-             });
-    runTable(&CINFO::checkPeriodiseringsfond, kN3AReserve,
+             }, kN2Reserve);
+    runTable(&CINFO::checkPeriodiseringsfond,
              {{"N3A, second instance",
                [&] {
                    attach(196);
@@ -196,13 +180,13 @@ TEST_F(ReserveRules, TaxAllocationReserveThirtyPercentAndOpeningReserves)
                  "Maximal avsättning till periodiseringsfond är 30% av inkomsten före avsättning. I ditt fall innebär "
                  "det att maximal avsättning är 300 kr. Du kan klicka på fältet för avsättning till periodiseringsfond "
                  "med höger musknapp så beräknar programmet den maximala avsättningen.",
-                 196, 2, 196000038, 0}}}});
+                 196, 2, 196000038, 0}}}}, kN3AReserve);
 }
 
 TEST_F(ReserveRules, The2001ReserveReversedInFull)
 {
     const std::string message = "Du måste återföra Periodiseringsfonden från tax 2001";
-    runTable(&CINFO::checkPeriodiseringsfond2001, {},
+    runTable(&CINFO::checkPeriodiseringsfond2001,
              {
                  {"INK3, N1, N2 and N3A each short of the 2001 reserve",
                   [&] {
