@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "forms/definitions/DefinitionFiles.h"
 #include "forms/model/FormLists.h"
+#include "forms/model/VtForm.h"
 #include "kit/gui/Application.h"
 #include "kit/gui/Resources.h"
 #include "kit/gui/testing/GuiTest.h"
@@ -28,8 +29,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-// 2300: a form of several instances that has no classes of its own, so its fixture pages stand
-// alone.
+// 2300: a form of several instances and three pages; its fixture pages stand alone on the plain
+// page class.
 constexpr int F2300 = 424;
 constexpr int KUND = 980;
 
@@ -37,6 +38,15 @@ class FixtureForms : public WMain {
 public:
     using WMain::WMain;
     bool isFormAvailable(int formNo) override { return formNo == F2300 || formNo == KUND || WMain::isFormAvailable(formNo); }
+    void createPage(int pageId, int instance, CUxForm*& page, PageEventRoutine& routine, CForm2Dlist* list) override
+    {
+        WMain::createPage(pageId, instance, page, routine, list);
+        // The fixture pages of 2300 stand alone: the plain page instead of the form's own class.
+        if (page && pageId / 1000 == F2300) {
+            delete page;
+            page = new CVtForm(list, pageId, instance);
+        }
+    }
 };
 
 class PrintCommandTest : public kit::gui::testing::GuiTest {
@@ -128,10 +138,11 @@ TEST_F(PrintCommandTest, TheChoiceDecidesTheEnginesOfOneJob)
         bool forms, tax, chained;
     };
     const Case cases[] = {
-        // The pre-printed INK1 is not part of "Alla": the three 2300 of three pages.
-        {"forms alone", 166, 195, 9, true, false, false},
+        // The pre-printed INK1 is not part of "Alla", its plain-paper copy 1MAN is: two pages and
+        // the three 2300 of three pages.
+        {"forms alone", 166, 195, 11, true, false, false},
         {"the report alone", 178, 181, 2, false, true, false},
-        {"both in one job, the forms first", 166, 181, 11, true, true, true},
+        {"both in one job, the forms first", 166, 181, 13, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,7 +239,7 @@ TEST_F(PrintCommandTest, PdfOutputWritesTheChosenFileAndOpensIt)
     EXPECT_EQ(print(), 0);   // nothing went to the printer
     EXPECT_EQ(settings().getInt("utskrift\\filFormat"), 1);
     ASSERT_TRUE(fs::exists(kit::resolve(target).c_str()));
-    EXPECT_EQ(printtest::pdfPageSizes(kit::resolve(target).c_str()).size(), 11u);
+    EXPECT_EQ(printtest::pdfPageSizes(kit::resolve(target).c_str()).size(), 13u);
     ASSERT_FALSE(answerer.desktopRequests().empty());
 }
 
@@ -257,7 +268,7 @@ TEST_F(PrintCommandTest, ASecondPrintLeavesTheRunningJobsEnginesAlone)
     EXPECT_EQ(w->printJobsRunning(), 0);
     const auto jobs = spooled();
     ASSERT_EQ(jobs.size(), 2u);
-    EXPECT_EQ(pages(0) + pages(1), 30u * 9u + 2u);
+    EXPECT_EQ(pages(0) + pages(1), 30u * 11u + 2u);
 }
 
 TEST_F(PrintCommandTest, ThePrintSwitchPrintsTheReturnAndEnds)
@@ -272,7 +283,8 @@ TEST_F(PrintCommandTest, ThePrintSwitchPrintsTheReturnAndEnds)
     EXPECT_FALSE(printer->isVisible());
     EXPECT_EQ(kit::gui::quitCode(), 0);
     ASSERT_EQ(spooled().size(), 1u);
-    EXPECT_EQ(pages(0), 9u);
+    // 1MAN's two pages and the three 2300 of three pages.
+    EXPECT_EQ(pages(0), 11u);
 }
 
 } // namespace
