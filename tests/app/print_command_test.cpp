@@ -10,7 +10,9 @@
 #include "core/Settings.h"
 #include "forms/definitions/DefinitionFiles.h"
 #include "forms/model/FormLists.h"
+#include "forms/model/UxForm.h"
 #include "forms/model/VtForm.h"
+#include "kit/convert/PageContent.h"
 #include "kit/gui/Application.h"
 #include "kit/gui/Resources.h"
 #include "kit/gui/testing/GuiTest.h"
@@ -269,6 +271,34 @@ TEST_F(PrintCommandTest, ASecondPrintLeavesTheRunningJobsEnginesAlone)
     const auto jobs = spooled();
     ASSERT_EQ(jobs.size(), 2u);
     EXPECT_EQ(pages(0) + pages(1), 30u * 11u + 2u);
+}
+
+// "Huvudblankett, ej förtryckt": INK1 goes out through 1MAN, drawn whole, with INK1's values of now;
+// "Huvudblankett, förtryckt" prints INK1's values alone onto the pre-printed form.
+TEST_F(PrintCommandTest, MainFormOnPlainPaperPrintsThePlainCopyDrawnWhole)
+{
+    CUxForm values(&w->getFormList(), 0, 0);
+    values.setFieldValue(102000010, 320000, 1);
+    values.setFieldText(102000007, "Eva Svensson", 1);
+    menu([](kit::DialogProbe& p) { p.check(176, true); });
+    EXPECT_EQ(print(), 1);
+    const auto plain = kit::convert::pdfPageTexts(spooled().at(0).pdfPath);
+    ASSERT_EQ(plain.size(), 2u);
+    // The page texts are UTF-8; the sources' literals are not, so only ASCII parts are looked for.
+    EXPECT_NE(plain[0].find("Inkomstdeklaration"), std::string::npos) << plain[0];
+    EXPECT_NE(plain[0].find("sjukpenning m.m."), std::string::npos);
+    EXPECT_NE(plain[0].find("320 000"), std::string::npos);
+    EXPECT_NE(plain[0].find("Eva Svensson"), std::string::npos);
+    EXPECT_NE(plain[1].find("ringsverksamhet"), std::string::npos);
+    ASSERT_NE(w->getFormList().findForm(103, 1), nullptr);
+
+    fs::remove_all(program / "spool");
+    menu([](kit::DialogProbe& p) { p.check(177, true); });
+    EXPECT_EQ(print(), 1);
+    const auto preprinted = kit::convert::pdfPageTexts(spooled().at(0).pdfPath);
+    ASSERT_EQ(preprinted.size(), 2u);
+    EXPECT_NE(preprinted[0].find("320 000"), std::string::npos);
+    EXPECT_EQ(preprinted[0].find("sjukpenning"), std::string::npos);
 }
 
 TEST_F(PrintCommandTest, ThePrintSwitchPrintsTheReturnAndEnds)
