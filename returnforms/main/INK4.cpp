@@ -19,45 +19,21 @@ namespace {
 
 constexpr int kN3bTarget = 197000003;
 
-// A link that a left click follows at once (to this INK4's own instance of the form, else a new
-// one) and whose menu lists the attached instances and offers a new one.
-constexpr LinkEntry direct(int fieldId, int formNo, int targetField)
-{
-    LinkEntry e;
-    e.fieldId = fieldId;
-    e.click = Click::Go;
-    e.clickTarget = targetField;
-    e.clickRule = Rule::FirstOrNew;
-    e.list[0] = {formNo, targetField, Scope::Attached};
-    e.create[0] = {formcmd::LinkLast, targetField};
-    return e;
-}
-
-// A link whose left click and right click both show the menu of two attached forms.
-constexpr LinkEntry pair(int fieldId, int firstForm, int firstField, int secondForm, int secondField)
-{
-    LinkEntry e;
-    e.fieldId = fieldId;
-    e.click = Click::Menu;
-    e.list[0] = {firstForm, firstField, Scope::Attached};
-    e.list[1] = {secondForm, secondField, Scope::Attached};
-    e.create[0] = {formcmd::LinkLast - 1, firstField};
-    e.create[1] = {formcmd::LinkLast, secondField};
-    return e;
-}
+using mainform::directLink;
+using mainform::pairLink;
 
 constexpr LinkEntry kLinks[] = {
-    direct(p1(901), form::BUFS, 560000004),
-    direct(p1(902), form::BUFH, 565000004),
-    direct(p1(903), form::BUFL, 570000004),
-    direct(p1(905), form::BUFI, 575000004),
-    direct(p1(906), form::BLS, 595000002),
-    direct(p2(900), form::N3B, kN3bTarget),
-    direct(p2(901), form::N3B, kN3bTarget),
-    pair(p3(901), form::F1980, 520005008, form::F1981, 525005008),
-    pair(p3(904), form::F1980, 520005008, form::F1981, 525005008),
-    direct(p3(902), form::F1830, 505000002),
-    pair(p3(903), form::F1910, 510000002, form::F1911, 515000002),
+    directLink(p1(901), form::BUFS, 560000004),
+    directLink(p1(902), form::BUFH, 565000004),
+    directLink(p1(903), form::BUFL, 570000004),
+    directLink(p1(905), form::BUFI, 575000004),
+    directLink(p1(906), form::BLS, 595000002),
+    directLink(p2(900), form::N3B, kN3bTarget),
+    directLink(p2(901), form::N3B, kN3bTarget),
+    pairLink(p3(901), form::F1980, 520005008, form::F1981, 525005008),
+    pairLink(p3(904), form::F1980, 520005008, form::F1981, 525005008),
+    directLink(p3(902), form::F1830, 505000002),
+    pairLink(p3(903), form::F1910, 510000002, form::F1911, 515000002),
 };
 
 bool isAddressField(int fieldId)
@@ -172,33 +148,23 @@ void C4::applyDepreciationRule()
     setFieldValue(p3(43), positivePart(getFieldValue(p3(70)) - getFieldValue(p3(42))));
 }
 
-// ---- R4 ----
+// ---- R4 and 4C ----
 
 namespace {
 
-constexpr LinkEntry backToInk4()
+// A left click opens INK4 instance 1 at the field; no popup.
+constexpr LinkEntry toInk4(int fieldId, int targetField)
 {
     LinkEntry e;
-    e.fieldId = r4::p2(900);
+    e.fieldId = fieldId;
     e.click = Click::Go;
-    e.clickTarget = p2(13);
+    e.clickTarget = targetField;
     e.clickRule = Rule::First;
     return e;
 }
 
-constexpr LinkEntry kR4Links[] = {backToInk4()};
-
-constexpr LinkEntry toPartnersPage()
-{
-    LinkEntry e;
-    e.fieldId = f4c::p1(902);
-    e.click = Click::Go;
-    e.clickTarget = p4(9);
-    e.clickRule = Rule::First;
-    return e;
-}
-
-constexpr LinkEntry k4cLinks[] = {toPartnersPage()};
+constexpr LinkEntry kR4Links[] = {toInk4(r4::p2(900), p2(13))};
+constexpr LinkEntry k4cLinks[] = {toInk4(f4c::p1(902), p4(9))};
 
 } // namespace
 

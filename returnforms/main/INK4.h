@@ -9,6 +9,7 @@
 
 #include "forms/model/FormNumbers.h"
 #include "forms/model/VtForm.h"
+#include "returnforms/main/MainFormPages.h"
 
 namespace ink4 {
 constexpr int FormNo = form::INK4;
@@ -27,14 +28,7 @@ constexpr int MaximumDepreciationCommand = 14000;
 constexpr const char* DepreciationWarning = "Avskrivningen överstiger högsta tillåtna avskrivning av restbeloppet.";
 constexpr const char* MovedGainNote = "Kapitalvinsten/förlusten är flyttad till blankett N3A/N3B";
 
-// A property-tax line of page 1 (see CVtForm::computeRateLine).
-struct RateLine {
-    int result;
-    int base;
-    int override;
-    int copy;
-    double rate;
-};
+using RateLine = mainform::RateLine;
 // The last line (1.7 %) is left alone when page 1 recalculates over attached property units.
 inline constexpr RateLine RateLines[] = {
     {p1(128), p1(70), p1(28), p1(270), 0.01},   {p1(137), p1(73), p1(37), p1(273), 0.005},

@@ -5,7 +5,6 @@
 #include "core/AmountMath.h"
 #include "forms/model/Identifiers.h"
 
-#include <algorithm>
 #include <initializer_list>
 
 using ink4::p1;
@@ -13,23 +12,11 @@ using ink4::p2;
 using ink4::p3;
 using ink4::p4;
 
+using mainform::among;
+using mainform::numberOn;
+using mainform::within;
+
 namespace {
-
-bool among(int no, std::initializer_list<int> numbers)
-{
-    return std::find(numbers.begin(), numbers.end(), no) != numbers.end();
-}
-
-bool within(int no, int first, int last)
-{
-    return no >= first && no <= last;
-}
-
-// The field number when the field lies on the page, else -1.
-int numberOn(int pageId, int fieldId)
-{
-    return fieldIdToPageId(fieldId) == pageId ? fieldIdToFieldNo(fieldId) : -1;
-}
 
 // target := (sum of plus) − (sum of minus), by field ids.
 void difference(CVtForm& f, int target, std::initializer_list<int> plus, std::initializer_list<int> minus)
@@ -87,16 +74,8 @@ int C4_1::fieldChanged(int fieldId)
     else if (no == 47 && isFieldFilled(fieldId))
         setFieldText(fieldId, "X");
 
-    for (const ink4::RateLine& l : ink4::RateLines) {
-        if (fieldId != l.result && fieldId != l.base && fieldId != l.override)
-            continue;
-        computeRateLine(l.result, l.base, l.override, l.copy, l.rate);
-        if (fieldId == l.override && (getFieldValue(l.override) != 0 || isExplicitZero(l.override)))
-            setFieldValue(l.copy, 0);
-    }
-
-    if (among(no, {931, 932, 933}) && getFieldValue(p1(931)) != 0 && getFieldValue(p1(932)) != 0)
-        setFieldValue(p1(933), getFieldValue(p1(931)) * getFieldValue(p1(932)));
+    mainform::rateLineFieldChanged(*this, ink4::RateLines, fieldId);
+    mainform::percentProductFieldChanged(*this, p1(931), fieldId);
     return result;
 }
 
