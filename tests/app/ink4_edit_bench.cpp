@@ -6,14 +6,10 @@
 #include "tests/app/ProgramSession.h"
 #include "tests/app/RunTimes.h"
 #include "forms/model/UxForm.h"
-#include "forms/window/FieldControls.h"
 #include "returnforms/main/INK4.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -55,21 +51,8 @@ Session& session()
 void BM_Ink4EditPage2Page4Repaint(benchmark::State& state)
 {
     Session& s = session();
-    if (!s.ready) {
-        state.SkipWithError("INK4 did not open on its page 2");
+    if (!apptest::timeNumberEdits(state, s, s.ready, "INK4 did not open on its page 2", 4, s.amount))
         return;
-    }
-    auto* edit = s.numberField(4);
-    if (!edit) {
-        state.SkipWithError("no live number field for 004");
-        return;
-    }
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        s.typeAndRepaint(edit, ++s.amount);
-        ms.push_back(apptest::msSince(start));
-    }
     CUxForm v(&s.w->getFormList(), 0, 0);
     const double result = 250000.0 + static_cast<double>(s.amount);
     if (v.getFieldValue(ink4::p2(4), 1) != static_cast<double>(s.amount))
@@ -78,7 +61,6 @@ void BM_Ink4EditPage2Page4Repaint(benchmark::State& state)
         state.SkipWithError("the result and page 4 did not follow the edit");
     else if (v.getFieldValue(ink4::p4(3), 1) != 700.0)
         state.SkipWithError("page 4 did not sum the partners' statements");
-    apptest::reportMedianWorst(state, ms);
 }
 BENCHMARK(BM_Ink4EditPage2Page4Repaint)->Iterations(21)->Unit(benchmark::kMillisecond);
 

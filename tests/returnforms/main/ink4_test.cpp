@@ -1,6 +1,5 @@
 #include "returnforms/main/INK4.h"
 
-#include "core/NumberUtil.h"
 #include "returnforms/testing/ReturnData.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +10,10 @@ using ink4::p1;
 using ink4::p2;
 using ink4::p3;
 using ink4::p4;
+using returntest::menuTexts;
 using returntest::Num;
 using returntest::Txt;
+using returntest::type;
 
 namespace {
 
@@ -39,25 +40,6 @@ protected:
         window.instance = 1;
         window.currentFieldId = fieldId;
     }
-    static void type(CVtForm& page, int fieldId, double value)
-    {
-        page.setFieldValue(fieldId, value);
-        page.fieldChanged(fieldId);
-    }
-    static RWCString texts(const std::vector<kit::MenuItem>& items)
-    {
-        RWCString all;
-        for (const kit::MenuItem& i : items)
-            all += intToString(i.id) + ":" + i.text + "|";
-        return all;
-    }
-    std::pair<int, int> lastGoto() const
-    {
-        if (r.mainWindow.posted.empty())
-            return {0, 0};
-        const auto& p = r.mainWindow.posted.back();
-        return {static_cast<int>(p.wParam), static_cast<int>(p.lParam)};
-    }
     void fiscalYear(const char* from, const char* to)
     {
         r.text(p1(8), from);
@@ -83,14 +65,14 @@ protected:
 
 TEST_F(Ink4Test, LinksAndActiveFields)
 {
-    EXPECT_EQ(texts(page2.linkMenuItems(p2(900))), "14199:Skapa ny blankett N3B|");
+    EXPECT_EQ(menuTexts(page2.linkMenuItems(p2(900))), "14199:Skapa ny blankett N3B|");
     const int n3b = r.attach(form::N3B, 1);
     r.attach(form::N3B, 0);
-    EXPECT_EQ(texts(page2.linkMenuItems(p2(901))),
+    EXPECT_EQ(menuTexts(page2.linkMenuItems(p2(901))),
               "14100:Gå till blankett N3B bilaga (" + intToString(attachmentOf(form::N3B, n3b)) + ")|14199:Skapa ny blankett N3B|");
-    EXPECT_EQ(texts(page3.linkMenuItems(p3(904))), "14198:Skapa ny blankett 1980|14199:Skapa ny blankett 1981|");
+    EXPECT_EQ(menuTexts(page3.linkMenuItems(p3(904))), "14198:Skapa ny blankett 1980|14199:Skapa ny blankett 1981|");
     page1.fieldAction(p1(906), {1, 1});
-    EXPECT_EQ(lastGoto(), std::make_pair(1, 595000002));
+    EXPECT_EQ(r.lastGoto(), std::make_pair(1, 595000002));
 
     for (int id : {p1(1), p1(3), p1(901), p1(902), p1(903), p1(905), p1(906), p2(900), p2(901), p3(42), p3(901),
                    p3(902), p3(903), p3(904)})
@@ -101,10 +83,10 @@ TEST_F(Ink4Test, LinksAndActiveFields)
     // R4 goes back to page 2; 4C to the partners on page 4.
     CR41_2 r4page(&r.list(), r4::Page2, 1);
     r4page.fieldAction(r4::p2(900), {1, 1});
-    EXPECT_EQ(lastGoto(), std::make_pair(1, 140005013));
+    EXPECT_EQ(r.lastGoto(), std::make_pair(1, 140005013));
     C4C_1 c4(&r.list(), f4c::Page1, 1);
     c4.fieldAction(f4c::p1(902), {1, 1});
-    EXPECT_EQ(lastGoto(), std::make_pair(1, 140015009));
+    EXPECT_EQ(r.lastGoto(), std::make_pair(1, 140015009));
     EXPECT_EQ(c4.hasFieldAction(f4c::p1(901)), 1);
     r.expectNoFieldApiErrors();
 }
@@ -116,13 +98,13 @@ TEST_F(Ink4Test, FourCOpensItsOwnN3bOrANewOne)
     r.attach(form::N3B, 1); // under INK4, not under 4C
     c4.fieldAction(f4c::p1(901), {1, 1});
     ASSERT_EQ(r.mainWindow.posted.size(), 1u);
-    EXPECT_EQ(lastGoto(), std::make_pair(2, 197000003));
+    EXPECT_EQ(r.lastGoto(), std::make_pair(2, 197000003));
 
     r.mainWindow.posted.clear();
     r.attach(form::N3B, attachmentOf(form::F4C, f4cNo)); // instance 2
     c4.fieldAction(f4c::p1(901), {1, 1});
     ASSERT_EQ(r.mainWindow.posted.size(), 1u);
-    EXPECT_EQ(lastGoto(), std::make_pair(2, 197000003));
+    EXPECT_EQ(r.lastGoto(), std::make_pair(2, 197000003));
 }
 
 TEST_F(Ink4Test, RateLinesAndTheirTriggers)
@@ -213,7 +195,7 @@ TEST_F(Ink4Test, TypedDepreciationStaysUntilTheCommand)
     at(p3(42));
     page3.fieldPopupMenu(p3(42), {1, 1});
     ASSERT_FALSE(r.mainWindow.popups.empty());
-    EXPECT_EQ(texts(r.mainWindow.popups.back().items), "14000:Sätt maximal avskrivning|");
+    EXPECT_EQ(menuTexts(r.mainWindow.popups.back().items), "14000:Sätt maximal avskrivning|");
     EXPECT_EQ(page3.runFormCommand(ink4::MaximumDepreciationCommand), 1);
     EXPECT_DOUBLE_EQ(r.get(p3(42)), 4500);
     EXPECT_DOUBLE_EQ(r.get(p3(43)), 13500);
