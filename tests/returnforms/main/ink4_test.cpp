@@ -331,4 +331,29 @@ TEST_F(Ink4Test, PageFourSumsThePartnersAndTheirStatements)
     EXPECT_EQ(r.str(p4(15)), "X");
 }
 
+TEST_F(Ink4Test, R4BalanceSheetTotals)
+{
+    r.mainWindow.taxpayer.namn = "Handelsbolaget";
+    r.mainWindow.taxpayer.personalNo = "916000-1237";
+    const int instance = r.attach(form::R4, 1);
+    CR41_1 r4page(&r.list(), r4::Page1, instance);
+    r4page.recalculate();
+    EXPECT_EQ(r.str(r4::p1(1), instance), "Handelsbolaget");
+    EXPECT_EQ(r.str(r4::p1(2), instance), "916000-1237");
+    EXPECT_EQ(r.enabledState(r4::p1(45)), 0);
+
+    // The assets sum 010-017 and 025-033; the equity at the year's end runs on into 066.
+    type(r4page, r4::p1(10), 100);
+    type(r4page, r4::p1(33), 50);
+    EXPECT_DOUBLE_EQ(r.get(r4::p1(34), instance), 150);
+    type(r4page, r4::p1(40), 1000);
+    type(r4page, r4::p1(43), 200);
+    type(r4page, r4::p1(41), 300);
+    EXPECT_DOUBLE_EQ(r.get(r4::p1(45), instance), 900);
+    EXPECT_DOUBLE_EQ(r.get(r4::p1(66), instance), 900);
+    type(r4page, r4::p1(70), 5);
+    EXPECT_DOUBLE_EQ(r.get(r4::p1(66), instance), 905);
+    r.expectNoFieldApiErrors();
+}
+
 } // namespace
