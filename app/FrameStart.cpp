@@ -116,6 +116,14 @@ const std::vector<FamilyProgram>& familyPrograms()
     return programs;
 }
 
+const char* familyProgramKey(int command)
+{
+    for (const FamilyProgram& p : familyPrograms())
+        if (p.command == command)
+            return p.key;
+    return "";
+}
+
 std::vector<int> familyProgramMenuCommands()
 {
     return {444, 442, 445, 450, 0, 446, 0, 461, 0};
