@@ -39,6 +39,7 @@ struct FamilyProgram {
     int command;        // the switch command
     const char* key;    // the program key of the family's settings
     const char* label;  // the menu text
+    int bitmap;         // the menu item's picture; 0: none
 };
 // The programs the switch commands start, in command order.
 const std::vector<FamilyProgram>& familyPrograms();

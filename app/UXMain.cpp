@@ -36,21 +36,13 @@ namespace {
 // Puts items before the item `before` inside its top-level drop-down (rebuilt as a whole, the only
 // way the kit's menu changes a drop-down); false when no drop-down holds the item. Done before the
 // menu goes to the frame, so that the menu bar is built once.
-bool insertMenuItemsBefore(kit::gui::Menu& menu, int before, const std::vector<kit::MenuItem>& add)
+bool insertMenuItemsBefore(kit::gui::Menu& menu, int before, const std::vector<kit::gui::res::MenuItemDef>& add)
 {
     using D = kit::gui::res::MenuItemDef;
     std::function<bool(std::vector<D>&)> insert = [&](std::vector<D>& items) {
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (items[i].kind == D::Item && items[i].id == before) {
-                std::vector<D> ins;
-                for (const kit::MenuItem& m : add) {
-                    D d;
-                    d.kind = m.id == 0 || m.text.isNull() ? D::Separator : D::Item;
-                    d.id = m.id;
-                    d.text = m.text;
-                    ins.push_back(d);
-                }
-                items.insert(items.begin() + static_cast<long>(i), ins.begin(), ins.end());
+                items.insert(items.begin() + static_cast<long>(i), add.begin(), add.end());
                 return true;
             }
             if (insert(items[i].children))
@@ -360,13 +352,20 @@ void UXMain::addFamilyProgramItems(kit::gui::Menu& menu)
     const int before = getApplicationFlag(14);
     if (!before)
         return;
-    std::vector<kit::MenuItem> items;
+    using D = kit::gui::res::MenuItemDef;
+    std::vector<D> items;
     for (const int command : familyProgramMenuCommands()) {
-        RWCString label = command == 461 ? RWCString("Kvistberg") : RWCString();
+        D d;
+        d.kind = command == 0 ? D::Separator : D::Item;
+        d.id = command;
+        d.text = command == 461 ? RWCString("Kvistberg") : RWCString();
+        d.bitmap = command == 461 ? 497 : 0;
         for (const FamilyProgram& p : familyPrograms())
-            if (p.command == command)
-                label = p.label;
-        items.emplace_back(command, label);
+            if (p.command == command) {
+                d.text = p.label;
+                d.bitmap = p.bitmap;
+            }
+        items.push_back(d);
     }
     insertMenuItemsBefore(menu, before, items);
 }

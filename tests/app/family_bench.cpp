@@ -18,6 +18,7 @@
 #include "kit/win/Paths.h"
 #include "kit/win/Registry.h"
 #include "document/SaveRetrieveEngine.h"
+#include "tests/app/FamilyRegister.h"
 #include "tests/app/GuiHost.h"
 #include "tests/app/RunTimes.h"
 
@@ -179,14 +180,10 @@ void BM_FamilyClientLookupPostgreSQL(benchmark::State& state)
         state.SkipWithError(server.failure().c_str());
         return;
     }
-    server.createDatabase("register");
-    CSettings s("2007");
-    s.setProgramKey("fenmarke");
-    s.buildPaths();
-    s.setInt("databas\\typ", 2);
-    s.setString("databas\\server", RWCString("127.0.0.1:" + std::to_string(server.port())));
-    s.setString("databas\\namn", "register");
-    s.setString("databas\\anvandarnamn", "postgres");
+    if (!apptest::useRegisterServer(server)) {
+        state.SkipWithError("no register");
+        return;
+    }
     auto w = mainWindow(host);
     clientLookups(state, *w);
     w.reset();

@@ -3,6 +3,7 @@
 // once and then brings it forward with the open client, files go to the program they belong to, the
 // folder checks, the program items' states, and the frame's answers to other programs' messages.
 
+#include "tests/app/FamilyRegister.h"
 #include "tests/app/MainWindowFixture.h"
 
 #include "app/NoteWindow.h"
@@ -14,6 +15,8 @@
 #include "forms/window/FormExterior.h"
 #include "kit/db/testing/PgTestServer.h"
 #include "kit/desktop/Process.h"
+#include "kit/gui/Display.h"
+#include "kit/gui/ResourceScript.h"
 #include "kit/gui/testing/GuiTest.h"
 #include "kit/ipc/Ipc.h"
 #include "kit/print/PrinterDisplay.h"
@@ -303,6 +306,22 @@ TEST_F(FamilyProgramsTest, ProgramItemsFollowTheRegisteredProgramsWithAnExecutab
             s += std::string(w->menu()->isEnabled(c) ? "E" : "-") + (w->menu()->isChecked(c) ? "C" : "-");
         return s;
     };
+    // Each item carries its picture.
+    std::function<int(const std::vector<kit::gui::res::MenuItemDef>&, int)> bitmapOf =
+        [&](const std::vector<kit::gui::res::MenuItemDef>& items, int id) {
+            for (const auto& i : items) {
+                if (i.kind == kit::gui::res::MenuItemDef::Item && i.id == id)
+                    return i.bitmap;
+                if (const int b = bitmapOf(i.children, id))
+                    return b;
+            }
+            return 0;
+        };
+    for (const auto& [command, bitmap] : {std::pair{444, 483}, {442, 481}, {445, 484}, {450, 479}, {446, 485}, {461, 497}}) {
+        EXPECT_EQ(bitmapOf(w->menu()->items(), command), bitmap) << command;
+        kit::gui::zBitmap picture;
+        EXPECT_TRUE(picture.loadResource(bitmap)) << bitmap;
+    }
     // Nothing registered: only the partner address.
     EXPECT_EQ(states(), "------EC");
     // "veltoran99" counts as this program (two digits off); "trulsig2007" without its file does not.
@@ -439,17 +458,7 @@ TEST_P(ClientRecordTest, AClientsReturnFromTheRegisterIsOfferedAndOpened)
 {
     if (GetParam() == Backend::postgres) {
         ASSERT_TRUE(pgServer().running()) << pgServer().failure();
-        pgServer().createDatabase("register");
-        CSettings s("2007");
-        s.setProgramKey("fenmarke");
-        s.buildPaths();
-        s.setInt("databas\\typ", 2);
-        s.setString("databas\\server", RWCString("127.0.0.1:" + std::to_string(pgServer().port())));
-        s.setString("databas\\namn", "register");
-        s.setString("databas\\anvandarnamn", "postgres");
-        CMyADODataBase db("2007");
-        ASSERT_TRUE(db.locateDatabase());
-        ASSERT_TRUE(db.createTables());
+        ASSERT_TRUE(apptest::useRegisterServer(pgServer()));
     }
     // Saving records each client's return in the register.
     const RWCString anna = savedReturn("anna.dk7", kClient);

@@ -7,6 +7,7 @@
 //
 //   family_program                              the program itself
 //   family_program --send428 <class> <file>     sends record 428 to that class's endpoint and ends
+//   family_program --register <class>           registers itself as "<key>2007" with that class name
 
 #include "kit/gui/Application.h"
 #include "kit/gui/Controls.h"
@@ -135,6 +136,17 @@ int main(int argc, char** argv)
         return 1;
     }
     const RWCString key = kit::foldCase(kit::fromUtf8(kit::folders().programName()));
+    if (argc == 3 && std::string(argv[1]) == "--register") {
+        // For a person trying it out: this program installed as "<key>2007" with the class name given.
+        const RWCString store = RWCString(kMakerKey) + "\\" + key + "2007\\";
+        const bool ok = kit::Registry::setValue(kit::RegRoot::currentUser, store + "mappar\\program",
+                                                kit::pathText(kit::folders().executable().parent_path()))
+            && kit::Registry::setValue(kit::RegRoot::currentUser, store + "programInformation\\exeFilensNamn",
+                                       kit::fromUtf8(kit::folders().executable().filename().string()))
+            && kit::Registry::setValue(kit::RegRoot::currentUser, store + "programInformation\\klassNamn",
+                                       kit::fromUtf8(argv[2]));
+        return ok ? 0 : 1;
+    }
     const RWCString className = registeredClass(key);
     if (className.isNull()) {
         std::cerr << "family_program: no class name registered for " << key.str() << "\n";
