@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -175,17 +176,19 @@ RWCString folderRefusal(FolderKind kind, const RWCString& folder, const RWCStrin
         + (programFolder ? " får inte vara detsamma som program mappen." : " finns inte.");
 }
 
-// The chosen folder as a full path when it may be stored; otherwise the refusal is shown.
+// The chosen folder as a full path handed to `store` when it may be stored; otherwise the refusal
+// is shown.
 bool checkFolder(kit::WindowId owner, const RWCString& caption, const RWCString& documents, FolderKind kind,
-                 const RWCString& chosen, RWCString& full)
+                 const RWCString& chosen, const std::function<void(const RWCString&)>& store)
 {
-    full = getFullPath(chosen);
+    const RWCString full = getFullPath(chosen);
     const bool programFolder = !full.isNull() && full == getProgramFolder();
     if (programFolder || full.isNull() || !kit::isDirectory(full)) {
         kit::messageBox(owner, folderRefusal(kind, full.isNull() ? chosen : full, documents, programFolder), caption,
                         kit::mb::Ok | kit::mb::IconExclamation);
         return false;
     }
+    store(full);
     return true;
 }
 
@@ -193,30 +196,27 @@ bool checkFolder(kit::WindowId owner, const RWCString& caption, const RWCString&
 
 bool CSaveRetrieveEngine::checkAndStoreFolder(const RWCString& setting, const RWCString& folder)
 {
-    RWCString full;
-    if (!checkFolder(owner_, programName_, getMessageText(enginetext::FilterName), FolderKind::setting, folder, full))
-        return false;
-    if (settings_)
-        settings_->setString(setting, full);
-    return true;
+    return checkFolder(owner_, programName_, getMessageText(enginetext::FilterName), FolderKind::setting, folder,
+                       [&](const RWCString& full) {
+                           if (settings_)
+                               settings_->setString(setting, full);
+                       });
 }
 
 bool CSaveRetrieveEngine::checkAndStoreDataFolder(const RWCString& folder)
 {
-    RWCString full;
-    if (!checkFolder(owner_, programName_, getMessageText(enginetext::FilterName), FolderKind::returns, folder, full))
-        return false;
-    if (settings_)
-        settings_->setDataFolder(full);
-    return true;
+    return checkFolder(owner_, programName_, getMessageText(enginetext::FilterName), FolderKind::returns, folder,
+                       [&](const RWCString& full) {
+                           if (settings_)
+                               settings_->setDataFolder(full);
+                       });
 }
 
 bool CSaveRetrieveEngine::checkAndStoreSieFolder(const RWCString& folder)
 {
-    RWCString full;
-    if (!checkFolder(owner_, programName_, getMessageText(enginetext::FilterName), FolderKind::sie, folder, full))
-        return false;
-    if (settings_)
-        settings_->setSieFolder(full);
-    return true;
+    return checkFolder(owner_, programName_, getMessageText(enginetext::FilterName), FolderKind::sie, folder,
+                       [&](const RWCString& full) {
+                           if (settings_)
+                               settings_->setSieFolder(full);
+                       });
 }
