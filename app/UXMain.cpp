@@ -2,6 +2,7 @@
 #include "app/ClientRegister.h"
 #include "app/CommandIds.h"
 #include "app/HelpFiles.h"
+#include "app/NoteWindow.h"
 #include "document/ClientRegisterLink.h"
 
 #include "dialogs/ImportDialogs.h"
@@ -16,6 +17,7 @@
 #include "kit/gui/Display.h"
 #include "kit/gui/PopupMenu.h"
 #include "kit/gui/Resources.h"
+#include "kit/print/PrinterDisplay.h"
 #include "kit/tools/CodePage.h"
 #include "kit/win/Files.h"
 #include "kit/win/Folders.h"
@@ -34,21 +36,13 @@ namespace {
 // Puts items before the item `before` inside its top-level drop-down (rebuilt as a whole, the only
 // way the kit's menu changes a drop-down); false when no drop-down holds the item. Done before the
 // menu goes to the frame, so that the menu bar is built once.
-bool insertMenuItemsBefore(kit::gui::Menu& menu, int before, const std::vector<kit::MenuItem>& add)
+bool insertMenuItemsBefore(kit::gui::Menu& menu, int before, const std::vector<kit::gui::res::MenuItemDef>& add)
 {
     using D = kit::gui::res::MenuItemDef;
     std::function<bool(std::vector<D>&)> insert = [&](std::vector<D>& items) {
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (items[i].kind == D::Item && items[i].id == before) {
-                std::vector<D> ins;
-                for (const kit::MenuItem& m : add) {
-                    D d;
-                    d.kind = m.id == 0 || m.text.isNull() ? D::Separator : D::Item;
-                    d.id = m.id;
-                    d.text = m.text;
-                    ins.push_back(d);
-                }
-                items.insert(items.begin() + static_cast<long>(i), ins.begin(), ins.end());
+                items.insert(items.begin() + static_cast<long>(i), add.begin(), add.end());
                 return true;
             }
             if (insert(items[i].children))
@@ -190,8 +184,11 @@ void UXMain::initialize()
     const bool firstRun = settings_->isFirstRun();
     const RWCString storedVersionText = settings_->getVersionsId();
     const int storedVersion = settings_->getInt("programInformation\\versionsNummer");
-    ProgramIdentity id{programName_, year_, getApplicationText(7), version_, revision_, "zMDIAppFrame",
+    ProgramIdentity id{programName_, year_, getApplicationText(7), version_, revision_, endpointClassName(),
                        extension_, documentType_};
+    // The other programs of the family find this one's endpoint by the registered class name.
+    if (settings_->getString("programInformation\\klassNamn") != id.className)
+        settings_->setKlassNamn(id.className);
     if (firstRun || storedVersionText != id.versionText) {
         box(versionMessage(id, firstRun, storedVersionText), kit::mb::Ok | kit::mb::IconInformation);
         maintainProgramGroup(*settings_, id, firstRun, storedVersionText,
@@ -283,11 +280,13 @@ void UXMain::initialize()
     if (!print) {
         kit::ipc::Hello hello;
         hello.programKey = settings_->getProgramKey();
-        hello.className = "zMDIAppFrame_" + hello.programKey;
+        hello.className = endpointClassName();
         hello.title = caption();
         hello.pid = static_cast<std::uint32_t>(kit::processId());
         hello.mainWindow = handle();
         endpoint_.open(hello, endpointRequests());
+        // A change of the default printer arrives as a settings change.
+        printerWatch_ = std::make_unique<kit::print::DefaultPrinterWatch>(this);
         otherRuns = kit::ipc::runningInstances(hello.className);
         anotherInstance_ = !otherRuns.empty();
         if (singleInstanceCheck_ && anotherInstance_)
@@ -353,13 +352,20 @@ void UXMain::addFamilyProgramItems(kit::gui::Menu& menu)
     const int before = getApplicationFlag(14);
     if (!before)
         return;
-    std::vector<kit::MenuItem> items;
+    using D = kit::gui::res::MenuItemDef;
+    std::vector<D> items;
     for (const int command : familyProgramMenuCommands()) {
-        RWCString label = command == 461 ? RWCString("Kvistberg") : RWCString();
+        D d;
+        d.kind = command == 0 ? D::Separator : D::Item;
+        d.id = command;
+        d.text = command == 461 ? RWCString("Kvistberg") : RWCString();
+        d.bitmap = command == 461 ? 497 : 0;
         for (const FamilyProgram& p : familyPrograms())
-            if (p.command == command)
-                label = p.label;
-        items.emplace_back(command, label);
+            if (p.command == command) {
+                d.text = p.label;
+                d.bitmap = p.bitmap;
+            }
+        items.push_back(d);
     }
     insertMenuItemsBefore(menu, before, items);
 }
@@ -428,6 +434,17 @@ int UXMain::onCommand(kit::CommandEvent& e)
     case 10033:
         updateCommandStates();
         return 1;
+    case 441:
+    case 442:
+    case 444:
+    case 445:
+    case 446:
+    case 449:
+    case 450:
+        switchToProgram(familyProgramKey(e.id));
+        return 1;
+    case 461:
+        return openPartnerAddress();
     case cmd::FrameHelp:
         if (const auto* w = dynamic_cast<CFormExterior*>(activeChild()))
             return showHelpIndex(w->getPageId());
@@ -600,6 +617,20 @@ int UXMain::handleMessage(kit::Message& m)
     }
     if (m.msg == kit::msg::SysCommand && m.wParam == kit::msg::ScClose)
         return exitApplication();
+    if (m.msg == kit::msg::EndSession) {
+        if (CWPWFrame* note = getActiveNoteWindow()) {
+            note->handleMessage(m);
+            return 1;
+        }
+        return 0;
+    }
+    if (m.msg == kit::msg::SettingChange)
+        return onSettingChange(m);
+    if (m.msg == kit::msg::CopyData) {
+        if (m.lParam)
+            receiveCopyData(*reinterpret_cast<const kit::ipc::CopyData*>(m.lParam));
+        return 1;
+    }
     if (m.msg == mainmsg::GotoField) {
         const long f = static_cast<long>(m.lParam);
         openForm(static_cast<int>(f / 1000000), static_cast<int>(m.wParam), static_cast<int>(f / 1000),
@@ -892,6 +923,7 @@ int UXMain::onMenuInit()
         if (const int c = getApplicationFlag(flag))
             enableCommand(c, on);
     };
+    updateFamilyProgramStates();
     const bool editable = child && ask(176) == 0;
     enable(2, editable);
     enable(1, editable);

@@ -45,6 +45,9 @@ class CNavigationTree;
 namespace kit::gui {
 class zTreeItem;
 }
+namespace kit::print {
+class DefaultPrinterWatch;
+}
 
 // The status line's item for the tax figure of the open return, and its width in pixels.
 inline constexpr int kTaxStatusItem = 100;
@@ -285,6 +288,26 @@ public:
     // The process id of the calculator this frame started (0: none).
     int startedCalculatorPid() const { return calculatorProcess_ ? calculatorProcess_->pid() : 0; }
 
+    // ---- Other programs of the family (app/FrameFamily.cpp) ----
+    // The class name of the frame's endpoint, which the program's store registers for the family.
+    RWCString endpointClassName() const;
+    // Commands 441-450: the running program of the key is brought forward and told the open client,
+    // or, when that is not done, opened through its executable without a file; 1.
+    int switchToProgram(const RWCString& key);
+    // Command 461: the partner service's address ("internet\kvistbergAdress") through the desktop; 1.
+    int openPartnerAddress();
+    // A request of another program (message 74): 428 opens the named return after the save question;
+    // 430 offers the return the client register records for the client, when the record is meant for
+    // this program and names another client than the open one.
+    void receiveCopyData(const kit::ipc::CopyData& data);
+    // Message 26: the printer display renewed (the chosen printer while it exists, else the
+    // default), the spooler text read again; an active note window gets the message (1), else 0.
+    int onSettingChange(kit::Message& m);
+    const RWCString& spoolerText() const { return spoolerText_; }
+    // The program items' states from the family's registry: each item of an installed program
+    // (its executable exists) enabled and checked, the others disabled; the partner item enabled.
+    void updateFamilyProgramStates();
+
     // ---- Support mail, support pages and sending the return ----
     // Each hands its message or address to the desktop and answers 1. Without a mail program, or when
     // the hand-off fails, the mails show "Kan inte skicka epost.".
@@ -437,6 +460,9 @@ protected:
     bool destroyed_ = false;
     bool printRun_ = false;
     std::shared_ptr<zPrinterDisplay> printerDisplay_;
+    // The "spooler" text of win.ini's "windows" section, read again at every settings change.
+    RWCString spoolerText_;
+    std::unique_ptr<kit::print::DefaultPrinterWatch> printerWatch_;
     struct PrintWork;
     std::shared_ptr<PrintWork> printWork_;
     // Earlier runs whose jobs still print.

@@ -163,6 +163,8 @@ public:
     int exitCommand(kit::CommandEvent& e);
     int openAddress(kit::CommandEvent& e);
     int startCalculatorCommand(kit::CommandEvent&) { return startCalculator(); }
+    // "&Fenmarken": the client-register program brought forward or started as a program of the family; 1.
+    int openClientRegister(kit::CommandEvent&);
     // The municipal tax table of this year (906) or next year (907), for browsing.
     int showTaxTableCommand(kit::CommandEvent& e);
     // The share table (903) and the car-benefit table of this year (904) or next year (905).
