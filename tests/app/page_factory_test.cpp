@@ -64,7 +64,8 @@ const std::set<std::string> kBuiltClasses = {
     "CBJA_5",       "CBJA_6",       "CBJA_7",       "CBJA_8",       "CBJA_9",       "CBJA_10",      "CBJA_11",
     "CBJA_12",      "CBBLS_1",      "CBBLS_2",      "C18A_1",       "C18B_1",       "C18BE_1",      "C3700_1",
     "C2010_1",      "C2010_2",      "C2010_3",      "C2010_4",      "C2011_1",      "C2011_2",      "C2011_3",
-    "C2011_4"};
+    "C2011_4",
+    "CBAA_1",       "CBAA_2",       "CBAAB_1",      "CBAAB_2",      "CBAAHB_1",     "CBAAHB_2",     "CK4G_1"};
 
 // The page ids of the catalogue: per form, its number of pages (ids 0, 5, 10 ... after form x 1000),
 // and the dialog-data pages 931011 and 933011.
@@ -163,15 +164,17 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     // K10 with K10A, K12, K15A, K15B and BK10 twelve;
     // N2A four;
     // BJA twelve, BBLS two;
-    // 18A, 18B, 18BE, 3700, 2010 and 2011 twelve.
+    // 18A, 18B, 18BE, 3700, 2010 and 2011 twelve;
+    // BAA, BAAB, BAAHB and K4G seven.
     EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 9u - 3u - 11u - 5u - 9u - 13u - 5u - 1u - 1u - 2u - 2u - 3u - 2u - 3u - 5u - 2u - 4u -
-                         9u - 4u - 8u - 6u - 12u - 7u - 6u - 6u - 5u - 12u - 4u - 12u - 2u - 12u);
+                         9u - 4u - 8u - 6u - 12u - 7u - 6u - 6u - 5u - 12u - 4u - 12u - 2u - 12u - 7u);
     EXPECT_TRUE(formPagesBuilt(102));
     EXPECT_TRUE(formPagesBuilt(294));
     EXPECT_TRUE(formPagesBuilt(150));
     EXPECT_TRUE(formPagesBuilt(155));
     EXPECT_TRUE(formPagesBuilt(280));
-    EXPECT_FALSE(formPagesBuilt(547));
+    EXPECT_TRUE(formPagesBuilt(547));
+    EXPECT_FALSE(formPagesBuilt(410));
     EXPECT_TRUE(formPagesBuilt(225));
     EXPECT_TRUE(formPagesBuilt(215));
     for (int formNo : {220, 235, 535, 540, 542})
