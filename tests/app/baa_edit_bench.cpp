@@ -157,6 +157,7 @@ void BM_BaahbInsertAtRowOne(benchmark::State& state)
     page->activateField(page->findControlData(14), 0, 0);
     CBAAHB_1 form(&s.w->getFormList(), baahb::Page1, 1);
     std::vector<double> ms;
+    bool moved = true;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         kit::CommandEvent insert(13996);
@@ -165,12 +166,14 @@ void BM_BaahbInsertAtRowOne(benchmark::State& state)
         kit::gui::processPendingEvents();
         ms.push_back(apptest::msSince(start));
         state.PauseTiming();
+        if (CUxForm(&s.w->getFormList(), 0, 0).getFieldValue(baahb::p1(15), 1) != 1)
+            moved = false;
         kit::CommandEvent remove(13997);
         form.onCommand(remove);
         state.ResumeTiming();
     }
     CUxForm v(&s.w->getFormList(), 0, 0);
-    if (v.getFieldValue(baahb::p1(8), 1) != 1 || v.getFieldValue(baahb::p1(57), 1) != 8)
+    if (!moved || v.getFieldValue(baahb::p1(8), 1) != 1 || v.getFieldValue(baahb::p1(57), 1) != 8)
         state.SkipWithError("the rows did not come back");
     apptest::reportMedianWorst(state, ms);
 }
