@@ -17,26 +17,7 @@ void baaSalesTotals(CVtForm& form)
     static_cast<CBAA&>(form).updateColumnTotals();
 }
 
-constexpr ShareTableDescriptor kTable = {
-    .formNo = FormNo,
-    .transactionPage = Page2,
-    .transactionRows = 27,
-    .salesPage = Page1,
-    .salesRows = 21,
-    .lastMovedSalesRow = 21,
-    .shortSaleKind = false,
-    .trimSecurities = false,
-    .row1SecurityCarries = false,
-    .noLookupBox = 0,
-    .lastMatch = true,
-    .transferComparesDate = true,
-    .salesTotals = baaSalesTotals,
-    .shortSplitKind = false,
-    .lastSalesRowEnd = 190,
-    .exactTransfer = true,
-    .insertMovesLastButOne = true,
-    .lastRowZeroWithoutPrice = true,
-};
+constexpr ShareTableDescriptor kTable = baaStyleTable(FormNo, Page1, Page2, baaSalesTotals);
 
 } // namespace
 
@@ -239,26 +220,5 @@ int CBAA_1::fieldChanged(int fieldId)
     // The totals follow their columns, so a typed total does not stay.
     updateColumnTotals();
     updateTotals();
-    return result;
-}
-
-int CBAA_2::recalculate()
-{
-    CBAA::recalculate();
-    table().recalculateTransactions();
-    return 0;
-}
-
-int CBAA_2::fieldChanged(int fieldId)
-{
-    const int result = CBAA::fieldChanged(fieldId);
-    table().transactionFieldChanged(fieldId);
-    return result;
-}
-
-int CBAA_2::leavingPage()
-{
-    const int result = CBAA::leavingPage();
-    table().transferSaleCosts();
     return result;
 }

@@ -43,6 +43,33 @@ constexpr int p2(int no) { return Page2 * 1000 + no; }
 constexpr int BaabLink = p1(905);
 } // namespace baahb
 
+// BAA's tables on a form's two pages: 21 sales rows with row 21 at 184-190 and 27 transaction
+// rows; every matching sale applies, numbers compared exactly, no truncation of the results.
+constexpr ShareTableDescriptor baaStyleTable(int formNo, int salesPage, int transactionPage,
+                                             void (*salesTotals)(CVtForm&))
+{
+    return {
+        .formNo = formNo,
+        .transactionPage = transactionPage,
+        .transactionRows = 27,
+        .salesPage = salesPage,
+        .salesRows = 21,
+        .lastMovedSalesRow = 21,
+        .shortSaleKind = false,
+        .trimSecurities = false,
+        .row1SecurityCarries = false,
+        .noLookupBox = 0,
+        .lastMatch = true,
+        .transferComparesDate = true,
+        .salesTotals = salesTotals,
+        .shortSplitKind = false,
+        .lastSalesRowEnd = 190,
+        .exactTransfer = true,
+        .insertMovesLastButOne = true,
+        .lastRowZeroWithoutPrice = true,
+    };
+}
+
 const ShareTableDescriptor& baaShareTable();
 // The four column totals of a 21-row sales table like BAA's: prices 200, costs 201, gains 153 and
 // losses 154 of the page.
@@ -85,12 +112,9 @@ public:
     int fieldChanged(int fieldId) override;
 };
 
-class CBAA_2 : public CBAA {
+class CBAA_2 : public CShareTransactionPage<CBAA> {
 public:
-    using CBAA::CBAA;
-    int recalculate() override;
-    int fieldChanged(int fieldId) override;
-    int leavingPage() override;
+    using CShareTransactionPage<CBAA>::CShareTransactionPage;
 };
 
 class CBAAB : public CShareTableForm {
@@ -113,12 +137,9 @@ public:
     int fieldChanged(int fieldId) override;
 };
 
-class CBAAB_2 : public CBAAB {
+class CBAAB_2 : public CShareTransactionPage<CBAAB> {
 public:
-    using CBAAB::CBAAB;
-    int recalculate() override;
-    int fieldChanged(int fieldId) override;
-    int leavingPage() override;
+    using CShareTransactionPage<CBAAB>::CShareTransactionPage;
 };
 
 class CBAAHB : public CShareTableForm {
@@ -147,10 +168,7 @@ public:
     int fieldChanged(int fieldId) override;
 };
 
-class CBAAHB_2 : public CBAAHB {
+class CBAAHB_2 : public CShareTransactionPage<CBAAHB> {
 public:
-    using CBAAHB::CBAAHB;
-    int recalculate() override;
-    int fieldChanged(int fieldId) override;
-    int leavingPage() override;
+    using CShareTransactionPage<CBAAHB>::CShareTransactionPage;
 };

@@ -14,27 +14,7 @@ void baabSalesTotals(CVtForm& form)
     baab.updateTotals();
 }
 
-// BAA's tables on form 547.
-constexpr ShareTableDescriptor kTable = {
-    .formNo = FormNo,
-    .transactionPage = Page2,
-    .transactionRows = 27,
-    .salesPage = Page1,
-    .salesRows = 21,
-    .lastMovedSalesRow = 21,
-    .shortSaleKind = false,
-    .trimSecurities = false,
-    .row1SecurityCarries = false,
-    .noLookupBox = 0,
-    .lastMatch = true,
-    .transferComparesDate = true,
-    .salesTotals = baabSalesTotals,
-    .shortSplitKind = false,
-    .lastSalesRowEnd = 190,
-    .exactTransfer = true,
-    .insertMovesLastButOne = true,
-    .lastRowZeroWithoutPrice = true,
-};
+constexpr ShareTableDescriptor kTable = baaStyleTable(FormNo, Page1, Page2, baabSalesTotals);
 
 } // namespace
 
@@ -75,26 +55,5 @@ int CBAAB_1::fieldChanged(int fieldId)
     table().salesFieldChanged(fieldId);
     updateColumnTotals();
     updateTotals();
-    return result;
-}
-
-int CBAAB_2::recalculate()
-{
-    CBAAB::recalculate();
-    table().recalculateTransactions();
-    return 0;
-}
-
-int CBAAB_2::fieldChanged(int fieldId)
-{
-    const int result = CBAAB::fieldChanged(fieldId);
-    table().transactionFieldChanged(fieldId);
-    return result;
-}
-
-int CBAAB_2::leavingPage()
-{
-    const int result = CBAAB::leavingPage();
-    table().transferSaleCosts();
     return result;
 }

@@ -150,24 +150,3 @@ int CBAAHB_1::fieldChanged(int fieldId)
     computeSetOff();
     return result;
 }
-
-int CBAAHB_2::recalculate()
-{
-    CBAAHB::recalculate();
-    table().recalculateTransactions();
-    return 0;
-}
-
-int CBAAHB_2::fieldChanged(int fieldId)
-{
-    const int result = CBAAHB::fieldChanged(fieldId);
-    table().transactionFieldChanged(fieldId);
-    return result;
-}
-
-int CBAAHB_2::leavingPage()
-{
-    const int result = CBAAHB::leavingPage();
-    table().transferSaleCosts();
-    return result;
-}

@@ -29,3 +29,29 @@ protected:
     // page).
     void pageFieldChanged(int fieldId, int instance);
 };
+
+// The transaction page of a form with both tables: the opening balance and the chain when the page
+// is shown, the changes of its rows, and the sales costs looked up when it is left.
+template <class Form>
+class CShareTransactionPage : public Form {
+public:
+    using Form::Form;
+    int recalculate() override
+    {
+        Form::recalculate();
+        this->table().recalculateTransactions();
+        return 0;
+    }
+    int fieldChanged(int fieldId) override
+    {
+        const int result = Form::fieldChanged(fieldId);
+        this->table().transactionFieldChanged(fieldId);
+        return result;
+    }
+    int leavingPage() override
+    {
+        const int result = Form::leavingPage();
+        this->table().transferSaleCosts();
+        return result;
+    }
+};
