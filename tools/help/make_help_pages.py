@@ -61,6 +61,16 @@ FORM_TEXTS = {
           "hör till K4 räknas fram av sidan. Vita fält fyller du i själv.",
     "K4A": "Underbilaga till K4 för försäljningar som inte får plats på K4. Tabellen summeras och "
            "rutorna längst ned väljer det avsnitt på K4 dit summorna förs.",
+    "BAA": "Bilaga BAA för bolags och stiftelsers avyttring av kapitalplaceringsaktier. Sidan 1 har "
+           "försäljningarna och sammanställer dem med resultaten från K11, BAAB och BAR och värdet från "
+           "N4; den avdragsgilla förlusten räknas fram när BAA hör till huvudblanketten. Sidan 2 räknar "
+           "omkostnadsbelopp enligt genomsnittsmetoden.",
+    "BAAB": "Underbilaga till BAA och BAAHB för fler försäljningar. Summorna av vinster och förluster "
+            "förs till den BAA eller BAAHB som bilagan hör till.",
+    "BAAHB": "Bilaga BAAHB för handelsbolags avyttring av kapitalplaceringsaktier, i två avsnitt, och "
+             "kvittningen av förluster mot vinster, som N3B hämtar.",
+    "K4G": "Fristående arbetsblad med en transaktionstabell enligt genomsnittsmetoden. Ingen annan "
+           "blankett läser det.",
     "T1": "Bilaga T1 för inkomst av tjänst där egenavgifter m.m. ska betalas. Sidan räknar fram "
           "överskott eller underskott; resultatet förs till inkomstdeklaration 1.",
     "T2": "Bilaga T2 för inkomst av tjänst från inkomstgivande hobby. Sidan räknar fram överskott "
