@@ -106,7 +106,9 @@ TEST_F(FrameElementsTest, OpeningAMenuSetsTheEditCommandsByTheActiveChild)
         return std::vector<bool>{w->menu()->isEnabled(716), w->menu()->isEnabled(717), w->menu()->isEnabled(718),
                                  w->menu()->isEnabled(719)};
     };
-    // No child: all four off, whatever the clipboard holds.
+    // No child (the start page hidden): all four off, whatever the clipboard holds.
+    w->showBackground(0);
+    settle();
     kit::gui::clipboard::setText("4711");
     EXPECT_EQ(states(), (std::vector<bool>{false, false, false, false}));
 
