@@ -59,6 +59,10 @@ int CBackground::onActivate(bool active)
     if (!page_)
         return 0;
     page_->onActivate(active);
+    // Alone again (the last form window has gone) it fills the client area; with other windows
+    // open it stays behind them.
+    if (active && frame() && frame()->children().size() == 1)
+        maximize();
     // The start page is written anew each time it comes to the front.
     if (active && startPage_) {
         page_->attachForm(startPage_.get(), deliverFormEvent);

@@ -8,9 +8,13 @@ Run it after changing a picture: python3 start_pictures.py.
 import math
 import os
 import struct
+import sys
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "pictures"))
+from pixelart import Cell  # noqa: E402
+
 PICTURES = os.path.join(HERE, "..", "..", "data", "pictures")
 
 NAVY = (24, 40, 78)
@@ -41,42 +45,13 @@ GLYPHS = {
 }
 
 
-class Canvas:
+class Canvas(Cell):
+    """A picture of w x h pixels on a background colour."""
+
     def __init__(self, w, h, background):
+        super().__init__(w, h)
         self.w, self.h = w, h
         self.px = [[background] * w for _ in range(h)]
-
-    def set(self, x, y, c):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
-
-    def rect(self, x0, y0, x1, y1, c, fill=True):
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                if fill or x in (x0, x1) or y in (y0, y1):
-                    self.set(x, y, c)
-
-    def line(self, x0, y0, x1, y1, c, width=1):
-        n = max(abs(x1 - x0), abs(y1 - y0), 1)
-        for i in range(n + 1):
-            x = round(x0 + (x1 - x0) * i / n)
-            y = round(y0 + (y1 - y0) * i / n)
-            for dx in range(width):
-                for dy in range(width):
-                    self.set(x + dx, y + dy, c)
-
-    def disc(self, cx, cy, r, c):
-        for y in range(int(cy - r), int(cy + r) + 1):
-            for x in range(int(cx - r), int(cx + r) + 1):
-                if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
-                    self.set(x, y, c)
-
-    def ring(self, cx, cy, r, c, width=2):
-        for y in range(int(cy - r), int(cy + r) + 1):
-            for x in range(int(cx - r), int(cx + r) + 1):
-                d = math.hypot(x - cx, y - cy)
-                if r - width < d <= r:
-                    self.set(x, y, c)
 
     def polygon(self, points, c):
         ys = [p[1] for p in points]

@@ -3,6 +3,7 @@
 // during the download), files dropped on the main window, and "VX_CLOSE" to the client register.
 
 #include "app/Background.h"
+#include "tests/app/ControlTextServer.h"
 #include "tests/app/MainWindowFixture.h"
 
 #include "core/FieldText.h"
@@ -125,24 +126,13 @@ TEST_F(BackgroundTest, ControlTextFromTheServerAndAHideDuringASlowDownload)
     ASSERT_TRUE(slow.running()) << slow.failure();
     const RWCString key = "P_" + formInstanceLabel(startpage::FormNo, 1, 0) + "_1_904";
     const std::string line = std::string(key.data()) + " = \"Deklarera senast den 2 maj\"\r\n";
-    const char* const remote = "veltoran_4_b_1.txt";
+    const char* const remote = apptest::controlTextFile;
     fast.putFile(remote, line);
     slow.putFile(remote, std::string(20000, '#') + "\r\n" + line);
 
-    CSettings s("2007");
-    s.setSharedInt("internet\\FTPControlText", 1);
-    s.setSharedInt("internet\\ftpPassive", 1);
-    s.setSharedString("internet\\ftpAdress", "127.0.0.1");
-    s.setSharedString("internet\\ftpOkrypteradServer", "127.0.0.1");
-    s.setSharedString("internet\\ftpUsername", FtpTestServer::user);
-    s.setSharedString("internet\\ftpPassword", FtpTestServer::password);
-    s.setString("programInformation\\exeFilensNamn", "veltoran.exe");
-    s.setInt("programInformation\\versionsNummer", 4);
-    s.setString("programInformation\\revisionsId", "b");
-    s.setInt("programInformation\\versionsTyp", 1);
 
     command(737);
-    s.setSharedInt("internet\\ftpPort", fast.port());
+    apptest::useControlTextServer(fast.port());
     command(737);
     ASSERT_TRUE(w->background());
     ASSERT_TRUE(settleUntil([this] { return w->background()->controlTextArrived(); }));
@@ -150,7 +140,7 @@ TEST_F(BackgroundTest, ControlTextFromTheServerAndAHideDuringASlowDownload)
 
     // The slow server would take a hundred seconds: hiding the page stops the download at once.
     command(737);
-    s.setSharedInt("internet\\ftpPort", slow.port());
+    apptest::useControlTextServer(slow.port());
     command(737);
     ASSERT_TRUE(w->background());
     settleUntil([this] { return w->background()->workerStarted(); });

@@ -9,6 +9,7 @@
 #include "kit/gui/Resources.h"
 #include "kit/net/testing/FtpTestServer.h"
 #include "kit/win/Folders.h"
+#include "tests/app/ControlTextServer.h"
 #include "tests/app/GuiHost.h"
 
 #include <benchmark/benchmark.h>
@@ -34,19 +35,8 @@ struct Fixture {
         if (slowDownload) {
             // A control text of 100 000 bytes at 2 000 bytes a second: the download outlasts the run.
             server = std::make_unique<FtpTestServer>(FtpTestServer::Plain, 2000);
-            server->putFile("veltoran_4_b_1.txt", std::string(100000, '#'));
-            CSettings s("2007");
-            s.setSharedInt("internet\\FTPControlText", 1);
-            s.setSharedInt("internet\\ftpPassive", 1);
-            s.setSharedString("internet\\ftpAdress", "127.0.0.1");
-            s.setSharedString("internet\\ftpOkrypteradServer", "127.0.0.1");
-            s.setSharedString("internet\\ftpUsername", FtpTestServer::user);
-            s.setSharedString("internet\\ftpPassword", FtpTestServer::password);
-            s.setSharedInt("internet\\ftpPort", server->port());
-            s.setString("programInformation\\exeFilensNamn", "veltoran.exe");
-            s.setInt("programInformation\\versionsNummer", 4);
-            s.setString("programInformation\\revisionsId", "b");
-            s.setInt("programInformation\\versionsTyp", 1);
+            server->putFile(apptest::controlTextFile, std::string(100000, '#'));
+            apptest::useControlTextServer(server->port());
         }
         w = std::make_unique<WMain>(kit::gui::Resources::string(612));
         w->resize(1280, 900);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -25,7 +26,8 @@ protected:
         data->setUrls(urls_);
         drag->setMimeData(data);
         drag->exec(Qt::CopyAction);
-        QApplication::quit();
+        // The target reads the files after the drop: the data stay offered a while longer.
+        QTimer::singleShot(3000, qApp, &QApplication::quit);
     }
 
 private:
