@@ -36,12 +36,19 @@ struct Fixture {
             // A control text of 100 000 bytes at 2 000 bytes a second: the download outlasts the run.
             server = std::make_unique<FtpTestServer>(FtpTestServer::Plain, 2000);
             server->putFile(apptest::controlTextFile, std::string(100000, '#'));
-            apptest::useControlTextServer(server->port());
         }
         w = std::make_unique<WMain>(kit::gui::Resources::string(612));
         w->resize(1280, 900);
         w->show();
         host->settle();
+        if (slowDownload) {
+            // After the start has written the version markers: the start page is shown anew and
+            // its worker downloads from the slow server.
+            apptest::useControlTextServer(server->port());
+            w->showBackground(0);
+            w->showBackground(1);
+            host->settle();
+        }
     }
     ~Fixture()
     {
@@ -60,6 +67,10 @@ void keys(benchmark::State& state, bool slowDownload)
         state.SkipWithError("no start page with its download");
         return;
     }
+    if (slowDownload && b->controlTextArrived()) {
+        state.SkipWithError("the download ended before the run");
+        return;
+    }
     for (auto _ : state) {
         kit::gui::testing::pressKey(*b->page(), kit::gui::vk::Down);
         f.host->settle();
@@ -69,9 +80,10 @@ void keys(benchmark::State& state, bool slowDownload)
 }
 
 void BM_KeyOnTheStartPageDuringASlowDownload(benchmark::State& state) { keys(state, true); }
-BENCHMARK(BM_KeyOnTheStartPageDuringASlowDownload)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The client gives a control text at most a few seconds: a fixed number of keys stays inside them.
+BENCHMARK(BM_KeyOnTheStartPageDuringASlowDownload)->Unit(benchmark::kMillisecond)->Iterations(500);
 
 void BM_KeyOnTheStartPageWithoutADownload(benchmark::State& state) { keys(state, false); }
-BENCHMARK(BM_KeyOnTheStartPageWithoutADownload)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_KeyOnTheStartPageWithoutADownload)->Unit(benchmark::kMillisecond)->Iterations(500);
 
 } // namespace
