@@ -1004,7 +1004,8 @@ void UXMain::onWelcomeTick()
         }
     } else if (welcomePosition_ == -1) {
         setStatusText(RWCString());
-    } else {
+    } else if (!welcomeGreeted_) {
+        welcomeGreeted_ = true;
         setStatusText("Välkommen till " + getProgramName() + "!");
     }
 }

@@ -419,6 +419,8 @@ protected:
     int elementBatch_ = 0;
     // The welcome text's position (-1: stopped) and direction (1 right, 0 left), and its ticker.
     int welcomePosition_ = 35, welcomeDirection_ = 1;
+    // The closing greeting is written once; hover texts of the start page may replace it.
+    bool welcomeGreeted_ = false;
     std::unique_ptr<kit::gui::Timer> welcomeTicker_;
     int welcomeTick(kit::gui::Timer*)
     {

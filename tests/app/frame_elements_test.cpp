@@ -171,6 +171,10 @@ TEST_F(FrameElementsTest, WelcomeTextSwingsThenStaysUntilAMenuSelection)
     for (int i = 0; i < 5; ++i)
         w->onWelcomeTick();
     EXPECT_EQ(w->statusLine()->text(), "Välkommen till Veltoran!");
+    // A later status text (a hover on the start page) is not written over by the steps after.
+    w->setStatusText("Klicka här");
+    w->onWelcomeTick();
+    EXPECT_EQ(w->statusLine()->text(), "Klicka här");
 
     // A menu selection empties the line for good.
     w->onMenuItemSelected(716);
