@@ -1,4 +1,5 @@
 #include "app/UXMain.h"
+#include "app/Background.h"
 #include "app/ClientRegister.h"
 #include "app/CommandIds.h"
 #include "app/HelpFiles.h"
@@ -14,7 +15,9 @@
 #include "forms/model/Catalogue.h"
 #include "forms/window/FormExterior.h"
 #include "forms/window/FormInterior.h"
+#include "kit/desktop/Desktop.h"
 #include "kit/gui/Display.h"
+#include "kit/gui/DragDropDevice.h"
 #include "kit/gui/PopupMenu.h"
 #include "kit/gui/Resources.h"
 #include "kit/print/PrinterDisplay.h"
@@ -72,6 +75,10 @@ UXMain::UXMain(const RWCString& caption, const RWCString& commandLine, int start
 UXMain::~UXMain()
 {
     destroyed_ = true;
+    closeRegisterConversation();
+    // The start page's worker is stopped and joined before anything it shows goes.
+    background_.reset();
+    dropDevice_.reset();
     // A print still running ends while the frame is whole.
     printWork_.reset();
     finishingWork_.clear();
@@ -220,6 +227,8 @@ void UXMain::initialize()
     }
     secondFileName_ = RWCString();
     document_.header = CPublicPart(getProgramName(), version_, 18);
+    dropDevice_ = std::make_unique<kit::gui::CDragDropDevice>(
+        this, [this](const kit::gui::CDropEvent& drop) { openDocumentFile(drop); });
     bind(401, 405, [this](kit::CommandEvent& e) { return engine_ ? engine_->openRecentFile(e) : 0; });
     bind(412, 427, [this](kit::CommandEvent& e) { return onZoomCommand(e); });
     bind(13002, 13002, [this](kit::CommandEvent& e) { return splashGone(e); });
@@ -334,9 +343,6 @@ void UXMain::initialize()
         backupTimer_ = std::make_unique<kit::gui::Timer>(this, &UXMain::backupTimer, 300000);
         welcomeTicker_ = std::make_unique<kit::gui::Timer>(this, &UXMain::welcomeTick, 100);
     }
-
-    if (splash_)
-        splash_->close();
 
     if (!print) {
         // The folder is chosen for the user and said so; the settings dialog is not where to go first.
@@ -725,7 +731,8 @@ int UXMain::openDocumentDialog(int thisYear)
 int UXMain::closeActiveChild()
 {
     kit::gui::zMDIChildFrame* child = activeChild();
-    if (!child)
+    // The start page goes only through its menu item.
+    if (!child || child == background_.get())
         return 0;
     kit::CommandEvent mayClose(10033);
     if (const int refused = child->onCommand(mayClose))
@@ -742,11 +749,15 @@ int UXMain::closeAllChildren()
 {
     kit::gui::zMDIChildFrame* previous = nullptr;
     for (;;) {
-        // After a deletion the next remaining child becomes the active one.
-        if (!activeChild() && !children().empty())
-            children().front()->activate();
+        // After a deletion the next remaining child becomes the active one; the start page stays.
+        if (!activeChild() || activeChild() == background_.get())
+            for (kit::gui::zMDIChildFrame* c : children())
+                if (c != background_.get()) {
+                    c->activate();
+                    break;
+                }
         kit::gui::zMDIChildFrame* child = activeChild();
-        if (!child || child == previous)
+        if (!child || child == background_.get() || child == previous)
             return 0;
         previous = child;
         if (const int refused = closeActiveChild())
@@ -860,9 +871,78 @@ int UXMain::showWindowElement(int flagIndex, const char* settingKey, int p)
         if (activeProjectManager())
             showProjectManager();
         break;
+    case 10:
+        showBackground(p);
+        break;
     default: break;
     }
     return 1;
+}
+
+int UXMain::showBackground(int p)
+{
+    closeAllChildren();
+    if (p) {
+        if (!background_) {
+            background_ = std::make_unique<CBackground>(this, this, year_, backgroundFetch);
+            background_->maximize();
+            background_->create();
+        }
+    } else {
+        background_.reset();
+    }
+    return 1;
+}
+
+int UXMain::openDocumentFile(const kit::gui::CDropEvent& drop)
+{
+    // Only the first file, and only a file that is there.
+    const RWCString file = drop.fileName(0);
+    if (!kit::isRegularFile(file) || !engine_)
+        return 1;
+    if (!engine_->querySaveChanges())
+        return 1;
+    CPublicPart header;
+    engine_->openDocument(file, &header, &document_.privatePart, &document_.formList, false);
+    return 1;
+}
+
+void UXMain::setRegisterConversation(std::unique_ptr<kit::ipc::Conversation> conversation)
+{
+    registerConversation_ = std::move(conversation);
+    registerConversationOpened_ = registerConversation_ != nullptr;
+}
+
+void UXMain::closeRegisterConversation()
+{
+    if (registerConversationOpened_ && registerConversation_ && registerConversation_->connected()) {
+        // The outcome may come after the window has gone: it then reaches no status line.
+        auto* close = new CPrivatePartExecute(*registerConversation_, "VX_CLOSE");
+        close->setStatusCallback([](const RWCString& text) {
+            if (MainWindowIface* w = applicationMainWindow())
+                w->setStatusText(text);
+        });
+    }
+    if (registerConversation_)
+        registerConversation_->disconnect();
+    registerConversation_.reset();
+    registerConversationOpened_ = false;
+}
+
+std::unique_ptr<CFrameSettings> UXMain::makeStartPageSettings()
+{
+    return std::make_unique<CFrameSettings>(year_);
+}
+
+void UXMain::openRecentReturn()
+{
+    if (engine_)
+        engine_->openRecentFile(401);
+}
+
+void UXMain::openStartPageAddress(const RWCString& address)
+{
+    kit::desktop::openWebPage(address);
 }
 
 int UXMain::setFullScreen(bool on)
@@ -956,7 +1036,8 @@ void UXMain::onWelcomeTick()
         }
     } else if (welcomePosition_ == -1) {
         setStatusText(RWCString());
-    } else {
+    } else if (!welcomeGreeted_) {
+        welcomeGreeted_ = true;
         setStatusText("Välkommen till " + getProgramName() + "!");
     }
 }

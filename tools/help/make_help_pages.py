@@ -232,7 +232,8 @@ def page_ids():
     forms = os.path.join(ROOT, "data", "forms")
     for d in sorted(os.listdir(forms)):
         for f in sorted(os.listdir(os.path.join(forms, d))):
-            if f.endswith(".page") and f[:-5].isdigit() and int(f[:-5]) not in known:
+            if (f.endswith(".page") and f[:-5].isdigit() and int(f[:-5]) not in known
+                    and int(f[:-5]) != START_PAGE[0]):
                 pid = int(f[:-5])
                 form_no = pid // 1000
                 subject = "kontroll" if form_no in (790, 800) else "skatt" if 900 <= form_no < 1000 else "ovriga"
@@ -380,6 +381,15 @@ def form_page(form_no, code, title, subject, ids):
 NO_OK_CANCEL = {1015, 1046, 1070, 1071, 1072, 1101, 4000} | set(range(2500, 2503)) | set(range(2509, 2516))
 
 
+# The start page behind the form windows (page 999000, no form of the catalogue).
+START_PAGE = (999000, "startsida.html", "Startsidan",
+              "Startsidan visas bakom blankettfönstren. Klicka på Ny... för att skapa en ny deklaration, "
+              "på Öppna... för att öppna en sparad och på raden under för att öppna den deklaration du "
+              "senast arbetade med. Längst ner finns länkar till Malmqvistdatas och Kvistbergs "
+              "webbplatser och till en supportfråga med e-post. Startsidan döljs och visas med Visa > "
+              "Bakgrundsbild.")
+
+
 def dialog_page(topic, title, text):
     body = f"<h1>{esc(title)}</h1>\n<p>{esc(text)}</p>\n"
     if topic not in NO_OK_CANCEL:
@@ -469,6 +479,11 @@ def main():
         name = f"dialog-{topic}.html"
         write(os.path.join(out, name), dialog_page(topic, title, text))
         topics.append(f"{topic} {name}")
+    start_id, start_name, start_title, start_text = START_PAGE
+    write(os.path.join(out, start_name),
+          page_html(start_title, f"<h1>{esc(start_title)}</h1>\n<p>{esc(start_text)}</p>\n"
+                    "<p><a href=\"index.html\">Till innehållet</a></p>\n"))
+    topics.append(f"{start_id} {start_name}")
 
     body = ("<h1>Veltoran – hjälp</h1>\n<p>Hjälpen beskriver programmets blanketter och dialogrutor: vad "
             "varje blankett är till för, var värdena kommer ifrån och vad programmet räknar ut och "
