@@ -5,11 +5,7 @@ The basis, interest and foreign-tax dialogs come in twins, this year's and next 
 one layout below; the interest layout is the person's. Run it after changing a layout:
 python3 tax_entity_dialogs.py.
 """
-import os
-
-from tax_person_dialogs import BOLD, AMOUNT, SIGNED, buttons, group, num, ranta, row
-
-HERE = os.path.dirname(os.path.abspath(__file__))
+from tax_person_dialogs import BOLD, SIGNED, buttons, group, num, ranta, row, write
 
 LARGE = '"-#,###,###,###"'
 INCOME = '"-##,###,###,###"'
@@ -107,17 +103,7 @@ DIALOGS = [
 
 
 def main():
-    out = ['// The dialogs of the company\'s and the foundation\'s tax calculation, this year and next year.',
-           '// Written by tax_entity_dialogs.py from one layout per pair of twins: edit that, not this.', '']
-    for cu, ne, caption, layout in DIALOGS:
-        for ident, ny in ((cu, False), (ne, True)):
-            out.append(f'DIALOG {ident} "{caption}"')
-            out.append('  FONT "Helv" 8')
-            out += layout(ny)
-            out.append('END')
-            out.append('')
-    with open(os.path.join(HERE, 'tax_entity_dialogs.vrc'), 'w', encoding='utf-8') as f:
-        f.write('\n'.join(out))
+    write('tax_entity_dialogs', "The dialogs of the company's and the foundation's tax calculation", DIALOGS)
 
 
 if __name__ == '__main__':

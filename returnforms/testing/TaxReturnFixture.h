@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace taxtest {
 
@@ -99,6 +100,34 @@ protected:
     {
         RWCString t;
         return f().getFieldText(t, id, instance);
+    }
+
+    // The last state a page gave a field through the window; -1 when none.
+    int enabledState(int fieldId)
+    {
+        int state = -1;
+        for (const kit::CommandEvent& c : mainWindow.commands)
+            if (c.id == maincmd::SetFieldEnabled && c.valueA == fieldId)
+                state = c.valueB;
+        return state;
+    }
+    // The fields the pages asked the window to go to, in order.
+    std::vector<int> gotoTargets()
+    {
+        std::vector<int> ids;
+        for (const auto& p : mainWindow.posted)
+            if (p.msg == mainmsg::GotoField)
+                ids.push_back(static_cast<int>(p.lParam));
+        return ids;
+    }
+    // The texts of the boxes shown, taken out of the records.
+    std::vector<std::string> takeBoxes()
+    {
+        std::vector<std::string> texts;
+        for (const auto& b : mainWindow.boxes)
+            texts.emplace_back(b.text.data());
+        mainWindow.boxes.clear();
+        return texts;
     }
 
     CSettings settings{"2007"};

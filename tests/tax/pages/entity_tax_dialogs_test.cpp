@@ -6,6 +6,7 @@
 #include "kit/gui/Resources.h"
 #include "kit/gui/testing/GuiTest.h"
 #include "kit/ui/testing/ScriptedAnswerer.h"
+#include "DialogDriving.h"
 #include "EntityTaxFixture.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,10 @@
 #include <string>
 
 using kit::DialogProbe;
+using taxtest::cancel;
+using taxtest::enter;
+using taxtest::ok;
+using taxtest::shown;
 
 namespace {
 
@@ -37,27 +42,6 @@ protected:
     }
     static int dialogForm(bool foundation, bool ny) { return (foundation ? 939 : 935) + (ny ? 2 : 0); }
     static int dataForm(bool foundation, bool ny) { return foundation ? (ny ? 925 : 920) : (ny ? 915 : 905); }
-
-    static void enter(DialogProbe& p, int id, const char* text)
-    {
-        p.focus(id);
-        p.key("Ctrl+A");
-        p.type(text);
-    }
-    static void ok(DialogProbe& p)
-    {
-        p.focus(1);
-        p.press(1);
-    }
-    static double shown(DialogProbe& p, int id)
-    {
-        const RWCString text = p.text(id);
-        std::string digits;
-        for (char c : text.str())
-            if ((c >= '0' && c <= '9') || c == '-')
-                digits += c;
-        return digits.empty() ? 0 : std::stod(digits);
-    }
 
     kit::testing::ScriptedAnswerer answerer;
 };
@@ -97,6 +81,19 @@ TEST_F(EntityTaxDialogs, BasisControlsKeepTheirKindsFields)
             EXPECT_EQ(get(dataForm(isFoundation, ny) * 1000000 + 1), 1002) << isFoundation << ny;
         }
     EXPECT_EQ(answerer.requests().size(), 4u);
+}
+
+TEST_F(EntityTaxDialogs, AvbrytKeepsWhatWasStored)
+{
+    // Typed, then Avbryt clicked: the click takes the focus, which stores; nothing is undone.
+    answerer.onDialog([](DialogProbe& p) {
+        enter(p, 105, "777");
+        cancel(p);
+        EXPECT_TRUE(p.closed());
+    });
+    click(true, false, 121);
+    EXPECT_EQ(get(939000018), 777);
+    EXPECT_EQ(get(920000009), 777);
 }
 
 TEST_F(EntityTaxDialogs, StormFelledForestReduction)
