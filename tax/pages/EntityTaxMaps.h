@@ -24,7 +24,7 @@ struct DataRow {
 };
 
 using Out = CSBCurrentOutput;
-// A result field of the record part both kinds share; monostate where the kind puts its own.
+// A result field that both kinds share; monostate where the kind puts its own.
 using OutField = std::variant<std::monostate, double Out::*, std::int32_t Out::*, bool Out::*>;
 
 std::span<const DataRow<CBSCurrentInput>> companyRows();

@@ -331,10 +331,10 @@ int CEntityTaxPage::fieldChanged(int fieldId)
     const PageFields& pf = forms_.foundation ? kFoundationPage : kCompanyPage;
     const Ids id{forms_};
     const int page = forms_.foundation ? 938 : 934;
-    const int this_ = thisYearField(fieldId);
-    if (this_ / 1000000 != page)
+    const int local = thisYearField(fieldId);
+    if (local / 1000000 != page)
         return result;
-    const int no = this_ % 1000;
+    const int no = local % 1000;
 
     if (no == pf.automatic || no == pf.manual) {
         setXExclusive(fieldId, {id.page(pf.automatic), id.page(pf.manual)});
@@ -389,10 +389,10 @@ int CEntityTaxPage::fieldChanged(int fieldId)
 
 int CEntityTaxPage::linkTarget(int fieldId) const
 {
-    const int this_ = thisYearField(fieldId);
-    if (this_ / 1000000 != (forms_.foundation ? 938 : 934))
+    const int local = thisYearField(fieldId);
+    if (local / 1000000 != (forms_.foundation ? 938 : 934))
         return 0;
-    switch (this_ % 1000) {
+    switch (local % 1000) {
     case kReportLink: return forms_.report * 1000000 + 1;
     case kPaymentPlanLink: return forms_.paymentPlanField;
     default: return 0;
