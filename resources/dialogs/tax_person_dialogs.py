@@ -477,18 +477,23 @@ DIALOGS = [
 ]
 
 
-def main():
-    out = ['// The detail dialogs of the person\'s tax calculation, this year and next year.',
-           '// Written by tax_person_dialogs.py from one layout per pair of twins: edit that, not this.', '']
-    for cu, ne, caption, layout in DIALOGS:
+def write(name, what, dialogs):
+    """Writes <name>.vrc from the pairs of twins (this year's id, next year's id, caption, layout)."""
+    out = [f'// {what}, this year and next year.',
+           f'// Written by {name}.py from one layout per pair of twins: edit that, not this.', '']
+    for cu, ne, caption, layout in dialogs:
         for ident, ny in ((cu, False), (ne, True)):
             out.append(f'DIALOG {ident} "{caption}"')
             out.append('  FONT "Helv" 8')
             out += layout(ny)
             out.append('END')
             out.append('')
-    with open(os.path.join(HERE, 'tax_person_dialogs.vrc'), 'w', encoding='utf-8') as f:
+    with open(os.path.join(HERE, name + '.vrc'), 'w', encoding='utf-8') as f:
         f.write('\n'.join(out))
+
+
+def main():
+    write('tax_person_dialogs', "The detail dialogs of the person's tax calculation", DIALOGS)
 
 
 if __name__ == '__main__':

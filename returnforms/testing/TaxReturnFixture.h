@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace taxtest {
 
@@ -101,6 +102,34 @@ protected:
         return f().getFieldText(t, id, instance);
     }
 
+    // The last state a page gave a field through the window; -1 when none.
+    int enabledState(int fieldId)
+    {
+        int state = -1;
+        for (const kit::CommandEvent& c : mainWindow.commands)
+            if (c.id == maincmd::SetFieldEnabled && c.valueA == fieldId)
+                state = c.valueB;
+        return state;
+    }
+    // The fields the pages asked the window to go to, in order.
+    std::vector<int> gotoTargets()
+    {
+        std::vector<int> ids;
+        for (const auto& p : mainWindow.posted)
+            if (p.msg == mainmsg::GotoField)
+                ids.push_back(static_cast<int>(p.lParam));
+        return ids;
+    }
+    // The texts of the boxes shown, taken out of the records.
+    std::vector<std::string> takeBoxes()
+    {
+        std::vector<std::string> texts;
+        for (const auto& b : mainWindow.boxes)
+            texts.emplace_back(b.text.data());
+        mainWindow.boxes.clear();
+        return texts;
+    }
+
     CSettings settings{"2007"};
 
 protected:
@@ -122,7 +151,7 @@ private:
     void useShippedPages()
     {
         namespace fs = std::filesystem;
-        const std::set<int> forms = {535, 900, 905, 910, 915, 920, 925, 930, 931, 932, 933, 946, 955, 956, 957, 960, 980, 981, 983, 984};
+        const std::set<int> forms = {535, 900, 905, 910, 915, 920, 925, 930, 931, 932, 933, 934, 935, 936, 937, 938, 939, 940, 941, 946, 955, 956, 957, 960, 980, 981, 983, 984};
         for (const fs::directory_entry& e : fs::directory_iterator(VT_BIN_DIR)) {
             const std::string name = e.path().filename().string();
             if (e.path().extension() != ".ctl" || name.size() != 10)

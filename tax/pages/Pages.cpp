@@ -2,6 +2,7 @@
 
 #include "tax/pages/ACK.h"
 #include "tax/pages/BESK.h"
+#include "tax/pages/EntityTaxPage.h"
 #include "tax/pages/PersonReports.h"
 #include "tax/pages/SB.h"
 #include "tax/pages/SBE.h"
@@ -23,14 +24,14 @@ constexpr PageRow kPages[] = {
     {933000, "CSBNY_1", makePage<CSBNY_1>},
     {933005, "CSBNY_1", makePage<CSBNY_1>},
     {933011, "CSBNY_1", makePage<CSBNY_1>},
-    {934000, "CBS_1"},
-    {935000, "CBS_1"},
-    {936000, "CBSNY_1"},
-    {937000, "CBSNY_1"},
-    {938000, "CSS_1"},
-    {939000, "CSS_1"},
-    {940000, "CSSNY_1"},
-    {941000, "CSSNY_1"},
+    {934000, "CBS_1", makePage<CBS_1>},
+    {935000, "CBS_1", makePage<CBS_1>},
+    {936000, "CBSNY_1", makePage<CBSNY_1>},
+    {937000, "CBSNY_1", makePage<CBSNY_1>},
+    {938000, "CSS_1", makePage<CSS_1>},
+    {939000, "CSS_1", makePage<CSS_1>},
+    {940000, "CSSNY_1", makePage<CSSNY_1>},
+    {941000, "CSSNY_1", makePage<CSSNY_1>},
     {946000, "CSKATTEANALYS_1", makePage<CSKATTEANALYS_1>},
     {955000, "CBESK_1", makePage<CBESK_1>},
     {956000, "CACK_1", makePage<CACK_1>},

@@ -2,6 +2,7 @@
 
 #include "core/Files.h"
 #include "forms/model/VtForm.h"
+#include "tax/pages/EntityTaxPage.h"
 #include "tax/pages/SB.h"
 #include "kit/gui/Window.h"
 #include "kit/ui/Gateway.h"
@@ -12,21 +13,35 @@ namespace {
 
 constexpr int kHelpButton = 353;
 
-int resultPageId(bool nextYear) { return nextYear ? 932000 : 930000; }
+int resultPageId(bool nextYear, TaxKind kind)
+{
+    const int form = kind == TaxKind::Company ? 934 : kind == TaxKind::Foundation ? 938 : 930;
+    return (form + (nextYear ? 2 : 0)) * 1000;
+}
 
 } // namespace
 
-std::unique_ptr<CVtForm> makeResultPage(CForm2Dlist& list, bool nextYear)
+std::unique_ptr<CVtForm> makeResultPage(CForm2Dlist& list, bool nextYear, TaxKind kind)
 {
+    if (kind == TaxKind::Company) {
+        if (nextYear)
+            return std::make_unique<CBSNY_1>(&list, 936000, 1);
+        return std::make_unique<CBS_1>(&list, 934000, 1);
+    }
+    if (kind == TaxKind::Foundation) {
+        if (nextYear)
+            return std::make_unique<CSSNY_1>(&list, 940000, 1);
+        return std::make_unique<CSS_1>(&list, 938000, 1);
+    }
     if (nextYear)
         return std::make_unique<CSBNY_1>(&list, 932000, 1);
     return std::make_unique<CSB_1>(&list, 930000, 1);
 }
 
 CPersonTaxDialog::CPersonTaxDialog(kit::gui::Window* owner, int resourceId, CForm2Dlist& list, bool nextYear,
-                                   int group, int helpContext, std::vector<Binding> bindings)
-    : CDialog(owner, resourceId), bindings_(std::move(bindings)), list_(list), nextYear_(nextYear), group_(group),
-      helpContext_(helpContext)
+                                   int group, int helpContext, std::vector<Binding> bindings, TaxKind kind)
+    : CDialog(owner, resourceId), bindings_(std::move(bindings)), list_(list), nextYear_(nextYear), kind_(kind),
+      group_(group), helpContext_(helpContext)
 {
 }
 
@@ -43,13 +58,13 @@ CVtForm& CPersonTaxDialog::page()
     if (calculated_)
         return *calculated_;
     if (!accessor_)
-        accessor_ = std::make_unique<CVtForm>(&list_, resultPageId(nextYear_), 1);
+        accessor_ = std::make_unique<CVtForm>(&list_, resultPageId(nextYear_, kind_), 1);
     return *accessor_;
 }
 
 void CPersonTaxDialog::recalculateResult()
 {
-    calculated_ = makeResultPage(list_, nextYear_);
+    calculated_ = makeResultPage(list_, nextYear_, kind_);
     calculated_->calculate(0);
 }
 
@@ -58,10 +73,12 @@ int CPersonTaxDialog::loadFields()
     const int result = CDialog::loadFields();
     // Every load shows freshly calculated values; a recalculation just made is reused.
     if (!calculated_)
-        calculated_ = makeResultPage(list_, nextYear_);
+        calculated_ = makeResultPage(list_, nextYear_, kind_);
     CVtForm& p = *calculated_;
     beforeLoad(p);
     for (const Binding& b : bindings_) {
+        if (!loads(b, p))
+            continue;
         if (b.kind == BindKind::Text) {
             RWCString text;
             setField(b.control, p.getFieldText(text, fieldId(b.fieldNo)));

@@ -18,14 +18,19 @@ class CVtForm;
 
 namespace taxdialogs {
 
-// Builds the person's result page of the year (930 or 932, instance 1) over the list; building it
-// runs its calculation. The dialogs read, write and recalculate through it.
-std::unique_ptr<CVtForm> makeResultPage(CForm2Dlist& list, bool nextYear);
+// Whose calculation a dialog edits: the person's (dialog-data forms 931/933), the company's
+// (935/937) or the foundation's (939/941).
+enum class TaxKind { Person, Company, Foundation };
 
-// The field id of a field number of a group of the person's dialog-data form of the year.
-constexpr int dialogField(bool nextYear, int group, int fieldNo)
+// Builds the result page of the kind and year (930/932, 934/936, 938/940, instance 1) over the
+// list; building it runs its calculation. The dialogs read, write and recalculate through it.
+std::unique_ptr<CVtForm> makeResultPage(CForm2Dlist& list, bool nextYear, TaxKind kind = TaxKind::Person);
+
+// The field id of a field number of a group of the dialog-data form of the kind and year.
+constexpr int dialogField(bool nextYear, int group, int fieldNo, TaxKind kind = TaxKind::Person)
 {
-    return (nextYear ? 933000000 : 931000000) + group * 1000 + fieldNo;
+    const int form = kind == TaxKind::Company ? 935 : kind == TaxKind::Foundation ? 939 : 931;
+    return (form + (nextYear ? 2 : 0)) * 1000000 + group * 1000 + fieldNo;
 }
 
 // The result page's manual-entry check field (930000041 / 932000041).
@@ -44,7 +49,7 @@ class CPersonTaxDialog : public CDialog {
 public:
     // The resource is the dialog's layout of its year; the list is the open return's.
     CPersonTaxDialog(kit::gui::Window* owner, int resourceId, CForm2Dlist& list, bool nextYear, int group,
-                     int helpContext, std::vector<Binding> bindings);
+                     int helpContext, std::vector<Binding> bindings, TaxKind kind = TaxKind::Person);
     ~CPersonTaxDialog() override;
 
     void onCreated() override;
@@ -58,7 +63,8 @@ public:
     int onHelpButton();
 
     bool nextYear() const { return nextYear_; }
-    int fieldId(int fieldNo) const { return dialogField(nextYear_, group_, fieldNo); }
+    TaxKind kind() const { return kind_; }
+    int fieldId(int fieldNo) const { return dialogField(nextYear_, group_, fieldNo, kind_); }
     CForm2Dlist& formList() const { return list_; }
 
 protected:
@@ -73,6 +79,13 @@ protected:
     // After the bindings were loaded or stored: computed controls, enabled states.
     virtual void afterLoad(CVtForm& p) { (void)p; }
     virtual void afterStore(CVtForm& p) { (void)p; }
+    // Whether the load sets the binding's control; a dialog leaves some alone while their field is 0.
+    virtual bool loads(const Binding& b, CVtForm& p) const
+    {
+        (void)b;
+        (void)p;
+        return true;
+    }
     // Whether the store writes the binding; a dialog leaves out fields it must not overwrite.
     virtual bool stores(const Binding& b, CVtForm& p) const
     {
@@ -115,6 +128,7 @@ private:
 
     CForm2Dlist& list_;
     bool nextYear_;
+    TaxKind kind_;
     int group_;
     int helpContext_;
     bool loaded_ = false;

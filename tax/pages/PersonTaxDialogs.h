@@ -260,10 +260,14 @@ public:
     void onCreated() override;
 
 protected:
+    // The dialog of a company or a foundation (group 001 of its dialog-data form): its label
+    // follows the calculation only from the first recalculation on.
+    DSBKIRanta(kit::gui::Window* owner, int resourceId, CForm2Dlist& list, bool nextYear, TaxKind kind);
     void checkControl(int id) override;
     void afterLoad(CVtForm& p) override;
 
 private:
+    bool relabel_;
     int choice_ = 0;
     std::unique_ptr<kit::gui::zRadioController> choices_;
 };

@@ -196,7 +196,12 @@ constexpr int kInterestLabel = 2010;
 } // namespace
 
 DSBKIRanta::DSBKIRanta(kit::gui::Window* owner, int resourceId, CForm2Dlist& list, bool nextYear)
-    : CPersonTaxDialog(owner, resourceId, list, nextYear, 20, 2020,
+    : DSBKIRanta(owner, resourceId, list, nextYear, TaxKind::Person)
+{
+}
+
+DSBKIRanta::DSBKIRanta(kit::gui::Window* owner, int resourceId, CForm2Dlist& list, bool nextYear, TaxKind kind)
+    : CPersonTaxDialog(owner, resourceId, list, nextYear, kind == TaxKind::Person ? 20 : 1, 2020,
                        {{165, 111, BindKind::Radio},
                         {166, 112, BindKind::Radio},
                         {kBaseRateDate, 1, BindKind::Text},
@@ -205,7 +210,9 @@ DSBKIRanta::DSBKIRanta(kit::gui::Window* owner, int resourceId, CForm2Dlist& lis
                         {kPaymentDay, 6, BindKind::Text},
                         {115, 2},
                         {117, 4},
-                        {100, 7}})
+                        {100, 7}},
+                       kind),
+      relabel_(kind == TaxKind::Person)
 {
 }
 
@@ -219,6 +226,8 @@ void DSBKIRanta::onCreated()
 
 void DSBKIRanta::checkControl(int id)
 {
+    // A recalculation follows every check: from now on the label follows it.
+    relabel_ = true;
     if (id != kBaseRateDate && id != kChangedRateDate && id != kDecisionDate && id != kPaymentDay)
         return;
     const RWCString date = getXField(id);
@@ -241,7 +250,10 @@ void DSBKIRanta::checkControl(int id)
 
 void DSBKIRanta::afterLoad(CVtForm& p)
 {
-    const int income = nextYear() ? 910005114 : 900005114;
+    if (!relabel_)
+        return;
+    const int dataForm = kind() == TaxKind::Company ? 905 : kind() == TaxKind::Foundation ? 920 : 900;
+    const int income = (dataForm + (nextYear() ? (kind() == TaxKind::Foundation ? 5 : 10) : 0)) * 1000000 + 5114;
     if (kit::gui::zControl* label = control(kInterestLabel))
         label->setText(p.getFieldValue(income) != 0 ? "Intäktsränta" : "Kostnadsränta");
 }

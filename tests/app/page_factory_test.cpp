@@ -39,6 +39,7 @@ const std::set<std::string> kBuiltClasses = {
     "CKOMPLETT_3", "CKOMPLETTNY_1", "CKOMPLETTNY_2", "CKOMPLETTNY_3", "CK4_1",       "CK4_2",    "CK4_3",
     "CK4_4",       "CK4A_1",      "CK4A_2",      "CSB1_1",        "CSB2_1",        "CT1_1",    "CT2_1",
     "CKL_1",
+    "CBS_1",       "CBSNY_1",     "CSS_1",       "CSSNY_1",
     "C1910_1",     "C1911_1",     "C1970_1",     "C1980_1",       "C1980_2",       "C1981_1",  "C1981_2",
     "C1800_1",     "C1830_1",     "CBESK_1",     "CSBE_1",        "CSKATTEANALYS_1",
     "CBOKALK_1",   "CBOKALK_2",   "CBOKALK_3",   "CBOKALK_4",   "CBOKALK_5",   "CBOKALK_6",   "CBOKALK_7",
@@ -172,10 +173,11 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     // INK3 four;
     // 1MAN two; 2300, 2304, 2320, 2322, 2323 and 2695 eight;
     // INK4, R4 and 4C eight, 2004B one;
-    // BAA, BAAB, BAAHB and K4G seven.
+    // BAA, BAAB, BAAHB and K4G seven;
+    // the company's and the foundation's result pages eight.
     EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 9u - 3u - 11u - 5u - 9u - 13u - 5u - 1u - 1u - 2u - 2u - 3u - 2u - 3u - 5u - 2u - 4u -
                          9u - 4u - 8u - 6u - 12u - 7u - 6u - 6u - 5u - 12u - 4u - 12u - 2u - 12u -
-                         4u - 2u - 8u - 8u - 1u - 7u);
+                         4u - 2u - 8u - 8u - 1u - 7u - 8u);
     EXPECT_TRUE(formPagesBuilt(102));
     EXPECT_TRUE(formPagesBuilt(294));
     EXPECT_TRUE(formPagesBuilt(150));
@@ -194,7 +196,7 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
         EXPECT_TRUE(formPagesBuilt(formNo)) << formNo;
     EXPECT_TRUE(formPagesBuilt(981));
     EXPECT_TRUE(formPagesBuilt(933));
-    EXPECT_FALSE(formPagesBuilt(934));
+    EXPECT_TRUE(formPagesBuilt(934));
 }
 
 TEST(PageFactory, ClassesOfTheSpecialPageIds)

@@ -51,6 +51,15 @@ int FakeMainWindow::onCommand(kit::CommandEvent& event)
     return result;
 }
 
+CFormInstance* FakeMainWindow::ensureFormInstance(int formNo, int instance, int series)
+{
+    if (refusedForms.count(formNo) && !formList.findForm(formNo, instance)) {
+        messageBox("Denna blankett är inte tillåten för denna deklaration.", "", kit::mb::Ok | kit::mb::IconInformation);
+        return nullptr;
+    }
+    return MainWindowIface::ensureFormInstance(formNo, instance, series);
+}
+
 int FakeMainWindow::messageBox(const RWCString& text, const RWCString& caption, unsigned style)
 {
     boxes.push_back({text, caption, style});

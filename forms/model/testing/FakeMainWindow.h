@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <functional>
+#include <set>
 #include <array>
 #include <utility>
 #include <vector>
@@ -103,6 +104,8 @@ public:
     // Answers commands; without it every command answers 0.
     std::function<int(kit::CommandEvent&)> commandHandler;
     int postResult = 1;
+    // Forms the return may not hold: ensureFormInstance refuses them with the program's box.
+    std::set<int> refusedForms;
 
     // ---- Records ----
     std::vector<Posted> posted;
@@ -153,6 +156,7 @@ public:
         if (pageSetRecalculator)
             pageSetRecalculator(pageId);
     }
+    CFormInstance* ensureFormInstance(int formNo, int instance, int series) override;
     int printFormInstance(int formNo, int instance, int copies, int allInstances) override
     {
         printed.push_back({formNo, instance, copies, allInstances});

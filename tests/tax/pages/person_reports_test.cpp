@@ -91,14 +91,6 @@ protected:
         Page p(&list(), pageId, 1);
         p.recalculate();
     }
-    std::vector<int> gotoTargets()
-    {
-        std::vector<int> ids;
-        for (const auto& p : mainWindow.posted)
-            if (p.msg == mainmsg::GotoField)
-                ids.push_back(static_cast<int>(p.lParam));
-        return ids;
-    }
 
     kit::FixedClock clock_{2008, 3, 14, 9, 5};
 };

@@ -49,32 +49,6 @@ protected:
         constexpr bool next = std::is_same_v<Page, CSBNY_1>;
         return std::make_unique<Page>(&list(), pageId ? pageId : next ? 932000 : 930000, 1);
     }
-    // The last state the page gave a field through the window.
-    int enabledState(int fieldId)
-    {
-        int state = -1;
-        for (const kit::CommandEvent& c : mainWindow.commands)
-            if (c.id == maincmd::SetFieldEnabled && c.valueA == fieldId)
-                state = c.valueB;
-        return state;
-    }
-    std::vector<int> gotoTargets()
-    {
-        std::vector<int> ids;
-        for (const auto& p : mainWindow.posted)
-            if (p.msg == mainmsg::GotoField)
-                ids.push_back(static_cast<int>(p.lParam));
-        return ids;
-    }
-    // The texts of the boxes shown, taken out of the records.
-    std::vector<std::string> takeBoxes()
-    {
-        std::vector<std::string> texts;
-        for (const auto& b : mainWindow.boxes)
-            texts.emplace_back(b.text.data());
-        mainWindow.boxes.clear();
-        return texts;
-    }
     void click(CVtForm& page, int fieldId) { page.fieldChanged(fieldId); }
 };
 

@@ -4,6 +4,7 @@
 #include "kit/gui/testing/GuiTest.h"
 #include "kit/ui/testing/ScriptedAnswerer.h"
 #include "returnforms/testing/TaxReturnFixture.h"
+#include "DialogDriving.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,10 @@
 
 using kit::DialogProbe;
 using taxdialogs::dialogField;
+using taxtest::cancel;
+using taxtest::enter;
+using taxtest::ok;
+using taxtest::shown;
 
 namespace {
 
@@ -45,33 +50,6 @@ protected:
     // Fields of the dialog-data form of the year.
     void setD(bool ny, int group, int no, double v) { set(dialogField(ny, group, no), v); }
     double getD(bool ny, int group, int no) { return get(dialogField(ny, group, no)); }
-
-    static void enter(DialogProbe& p, int id, const char* text)
-    {
-        p.focus(id);
-        p.key("Ctrl+A");
-        p.type(text);
-    }
-    static void ok(DialogProbe& p)
-    {
-        p.focus(1);
-        p.press(1);
-    }
-    static void cancel(DialogProbe& p)
-    {
-        p.focus(2);
-        p.press(2);
-    }
-    // The amount a number control shows.
-    static double shown(DialogProbe& p, int id)
-    {
-        const RWCString text = p.text(id);
-        std::string digits;
-        for (char c : text.str())
-            if ((c >= '0' && c <= '9') || c == '-')
-                digits += c;
-        return digits.empty() ? 0 : std::stod(digits);
-    }
 
     // The rate a control shows ("8,64" or "8.64").
     static double rateShown(DialogProbe& p, int id)

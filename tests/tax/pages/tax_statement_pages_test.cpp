@@ -65,14 +65,6 @@ protected:
         Page p(&list(), pageId, 1);
         p.recalculate();
     }
-    std::vector<int> gotoTargets()
-    {
-        std::vector<int> ids;
-        for (const auto& p : mainWindow.posted)
-            if (p.msg == mainmsg::GotoField)
-                ids.push_back(static_cast<int>(p.lParam));
-        return ids;
-    }
 
     // BESK's shown lines as "label|column=amount...", bold labels marked "*".
     std::vector<std::string> lines()
