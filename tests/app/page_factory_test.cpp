@@ -65,7 +65,10 @@ const std::set<std::string> kBuiltClasses = {
     "CBJA_12",      "CBBLS_1",      "CBBLS_2",      "C18A_1",       "C18B_1",       "C18BE_1",      "C3700_1",
     "C2010_1",      "C2010_2",      "C2010_3",      "C2010_4",      "C2011_1",      "C2011_2",      "C2011_3",
     "C2011_4",
-    "C3_1", "C3_2", "C3_3", "C3_4"};
+    "C3_1", "C3_2", "C3_3", "C3_4",
+    "C4301_1", "C4301_2", "C4302_1", "C4302_2", "C4303_1", "C4893_1", "C4305_1", "C4305_2", "C4318_1",
+    "C4350_1", "C4350_2", "C4511_1", "C4511_2", "C4514_1", "C4514_2", "C4805_1", "C4813_1", "C4813_2",
+    "CANVANDARINFO_1", "CFAX_1", "CKOMP_1", "CSMFF_1", "COVERSIKT_1", "CEGEN_1", "CEGEN2_1"};
 
 // The page ids of the catalogue: per form, its number of pages (ids 0, 5, 10 ... after form x 1000),
 // and the dialog-data pages 931011 and 933011.
@@ -165,10 +168,11 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     // N2A four;
     // BJA twelve, BBLS two;
     // 18A, 18B, 18BE, 3700, 2010 and 2011 twelve;
-    // INK3 four.
+    // INK3 four;
+    // the applications, the letters, the user information and the own attachments twenty-five.
     EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 9u - 3u - 11u - 5u - 9u - 13u - 5u - 1u - 1u - 2u - 2u - 3u - 2u - 3u - 5u - 2u - 4u -
                          9u - 4u - 8u - 6u - 12u - 7u - 6u - 6u - 5u - 12u - 4u - 12u - 2u - 12u -
-                         4u);
+                         4u - 25u);
     EXPECT_TRUE(formPagesBuilt(102));
     EXPECT_TRUE(formPagesBuilt(294));
     EXPECT_TRUE(formPagesBuilt(150));
