@@ -51,7 +51,7 @@ TEST(PageCompiler, RowsPlaceFieldsInTheirColumns)
                                 "row 013 text \"Namn\" len=30 show=20\n"
                                 "row 014 long \"Summa\" locked default=0\n"
                                 "row 015 long \"Data\" hidden\n"
-                                "row 016 text \"Lösenord\" masked\n",
+                                "row 016 text \"Kod\" masked\n",
                                 page);
     ASSERT_TRUE(errors.empty()) << errors[0].message;
     ASSERT_FALSE(page.graphics.empty());
