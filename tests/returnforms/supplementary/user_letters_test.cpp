@@ -182,8 +182,14 @@ TEST_F(UserLettersTest, LettersAddresseesSubjectsDateAndSignature)
     komp.recalculate();
     EXPECT_EQ(text(292000005, k), getToday().str());
 
-    // A return whose main form the letters do not know gets empty addressee lines.
+    // A company return takes them from INK2 (135); a main form the letters do not know gives none.
     r.list().removeForm(102, 1);
+    r.writePage(135000, {{1, returntest::Txt}, {2, returntest::Txt}, {3, returntest::Txt}});
+    r.attach(135, 0, 1);
+    CVtForm(&r.list(), 135000, 1).setFieldText(135000001, "Skatteverket Storföretag", 1);
+    komp.recalculate();
+    EXPECT_EQ(text(292000006, k), "Skatteverket Storföretag");
+    r.list().removeForm(135, 1);
     komp.recalculate();
     EXPECT_EQ(text(292000006, k), "");
 }
