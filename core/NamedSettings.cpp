@@ -13,6 +13,9 @@
 
 #define SHARED_TEXT_GET(Name, key) \
     RWCString CSettings::get##Name() { return getSharedString(key); }
+#define SHARED_TEXT(Name, key) \
+    SHARED_TEXT_GET(Name, key) \
+    void CSettings::set##Name(RWCString value) { setSharedString(key, value); }
 #define PROGRAM_TEXT_GET(Name, key) \
     RWCString CSettings::get##Name() { return getString(key); }
 #define PROGRAM_TEXT(Name, key) \
@@ -25,13 +28,21 @@
 
 SHARED_TEXT_GET(SkatteverketAdress, "internet\\skatteverketAdress")
 void CSettings::setSkatteverketAdress(RWCString value) { setSharedString("internet\\skatteverketAdress", value); }
-SHARED_TEXT_GET(AnvandarinfoForetagsadress, "anvandarinfo\\foretagsadress")
-SHARED_TEXT_GET(AnvandarinfoAnvandarNamn, "anvandarinfo\\anvandarNamn")
-SHARED_TEXT_GET(AnvandarinfoAdress, "anvandarinfo\\adress")
-SHARED_TEXT_GET(AnvandarinfoPostnummer, "anvandarinfo\\postnummer")
-SHARED_TEXT_GET(AnvandarinfoTelefon, "anvandarinfo\\telefon")
-SHARED_TEXT_GET(AnvandarinfoFaxnummer, "anvandarinfo\\faxnummer")
-SHARED_TEXT_GET(AnvandarinfoEmail, "anvandarinfo\\email")
+SHARED_TEXT(AnvandarinfoKundNo, "anvandarinfo\\kundNo")
+SHARED_TEXT(AnvandarinfoForetagsadress, "anvandarinfo\\foretagsadress")
+SHARED_TEXT(AnvandarinfoAnvandarNamn, "anvandarinfo\\anvandarNamn")
+SHARED_TEXT(AnvandarinfoAdress, "anvandarinfo\\adress")
+SHARED_TEXT(AnvandarinfoPostnummer, "anvandarinfo\\postnummer")
+SHARED_TEXT(AnvandarinfoTelefon, "anvandarinfo\\telefon")
+SHARED_TEXT(AnvandarinfoFaxnummer, "anvandarinfo\\faxnummer")
+SHARED_TEXT(AnvandarinfoEmail, "anvandarinfo\\email")
+SHARED_TEXT(AnvandarinfoKvistbergAnvandarnamn, "anvandarinfo\\kvistbergAnvandarnamn")
+SHARED_TEXT(AnvandarinfoKvistbergLosenord, "anvandarinfo\\kvistbergLosenord")
+SHARED_TEXT(AnvandarinfoUppdateringAnvandarnamn, "anvandarinfo\\uppdateringAnvandarnamn")
+SHARED_TEXT(AnvandarinfoUppdateringLosenord, "anvandarinfo\\uppdateringLosenord")
+SHARED_TEXT(AnvandarinfoNot1, "anvandarinfo\\not1")
+SHARED_TEXT(AnvandarinfoNot2, "anvandarinfo\\not2")
+SHARED_TEXT(AnvandarinfoNot3, "anvandarinfo\\not3")
 
 // ---- shipped defaults ----
 

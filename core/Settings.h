@@ -91,13 +91,39 @@ public:
     // ---- Named settings: shared store ----
     RWCString getSkatteverketAdress();
     void setSkatteverketAdress(RWCString value);
+    // The user of the program ("anvandarinfo\\..."): the user-information form edits them, the letters
+    // and the SRU sender data read them. The two passwords live in the secret store (the registry
+    // routes them there; a plain value of an older version is moved at its first read).
+    RWCString getAnvandarinfoKundNo();
+    void setAnvandarinfoKundNo(RWCString value);
     RWCString getAnvandarinfoForetagsadress();
+    void setAnvandarinfoForetagsadress(RWCString value);
     RWCString getAnvandarinfoAnvandarNamn();
+    void setAnvandarinfoAnvandarNamn(RWCString value);
     RWCString getAnvandarinfoAdress();
+    void setAnvandarinfoAdress(RWCString value);
     RWCString getAnvandarinfoPostnummer();
+    void setAnvandarinfoPostnummer(RWCString value);
     RWCString getAnvandarinfoTelefon();
+    void setAnvandarinfoTelefon(RWCString value);
     RWCString getAnvandarinfoFaxnummer();
+    void setAnvandarinfoFaxnummer(RWCString value);
     RWCString getAnvandarinfoEmail();
+    void setAnvandarinfoEmail(RWCString value);
+    RWCString getAnvandarinfoKvistbergAnvandarnamn();
+    void setAnvandarinfoKvistbergAnvandarnamn(RWCString value);
+    RWCString getAnvandarinfoKvistbergLosenord();
+    void setAnvandarinfoKvistbergLosenord(RWCString value);
+    RWCString getAnvandarinfoUppdateringAnvandarnamn();
+    void setAnvandarinfoUppdateringAnvandarnamn(RWCString value);
+    RWCString getAnvandarinfoUppdateringLosenord();
+    void setAnvandarinfoUppdateringLosenord(RWCString value);
+    RWCString getAnvandarinfoNot1();
+    void setAnvandarinfoNot1(RWCString value);
+    RWCString getAnvandarinfoNot2();
+    void setAnvandarinfoNot2(RWCString value);
+    RWCString getAnvandarinfoNot3();
+    void setAnvandarinfoNot3(RWCString value);
     // The control-text server and its login; each falls back on its shipped default when empty
     // (a password default is taken into the secret store at its first use).
     RWCString getFtpAdress();

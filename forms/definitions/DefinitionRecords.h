@@ -37,6 +37,9 @@ inline constexpr std::uint32_t BITMAP_FIELD = 0x00001000u;
 inline constexpr std::uint32_t LONG_DATE = 0x00800000u;
 inline constexpr std::uint32_t OPTION_1 = 0x00000100u;
 inline constexpr std::uint32_t FORCE_DECIMALS = 0x04000000u;
+// On a text field the decimals bit marks a masked field: its text is a secret the page keeps outside
+// the field values (never saved, printed or exported) and the window shows only stars.
+inline constexpr std::uint32_t MASKED_TEXT = FORCE_DECIMALS;
 // Bits a definition never sets: the form model uses them as state bits of a value.
 inline constexpr std::uint32_t VALUE_STATE_BITS = 0x00000200u | 0x00000400u | 0x00000800u | 0x00010000u | 0x00100000u;
 

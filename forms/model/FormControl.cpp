@@ -19,6 +19,8 @@ int CFormControl::fieldFlagCommand(int, int) { return 0; }
 int CFormControl::onCommand(kit::Event&) { return 0; }
 int CFormControl::getFieldInfoText(int, RWCString&) { return 0; }
 int CFormControl::getFieldValueText(int, RWCString&) { return 0; }
+int CFormControl::getMaskedText(int, RWCString&) { return 0; }
+int CFormControl::storeMaskedText(int, const RWCString&) { return 0; }
 
 int CFormControl::commandIdOf(const kit::Event& event)
 {
@@ -69,6 +71,10 @@ int CFormControl::dispatchProcess(const FormEvent& event)
         return getFieldInfoText(fieldId, out);
     case fe::GetFieldValueText:
         return getFieldValueText(fieldId, out);
+    case fe::GetMaskedText:
+        return getMaskedText(fieldId, out);
+    case fe::StoreMaskedText:
+        return storeMaskedText(fieldId, out);
     case fe::WindowFocusChanged:
         return windowFocusChanged(event.field != 0 ? 1 : 0);
     case fe::FormTouched:

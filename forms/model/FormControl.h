@@ -31,6 +31,9 @@ inline constexpr int ToggleHidden = 0x8000;
 inline constexpr int WindowFocusChanged = 0x10000;
 inline constexpr int FormTouched = 0x20000;
 inline constexpr int QueryBerakningshjalp = 0x40000;
+// A masked field's secret: read into / stored from the text of the event's object.
+inline constexpr int GetMaskedText = 0x80000;
+inline constexpr int StoreMaskedText = 0x100000;
 } // namespace formevent
 
 // One event of the form window.
@@ -97,6 +100,9 @@ public:
     virtual int onCommand(kit::Event& event);
     virtual int getFieldInfoText(int fieldId, RWCString& out);
     virtual int getFieldValueText(int fieldId, RWCString& out);
+    // The text of a masked field, which the page keeps outside its field values (a secret).
+    virtual int getMaskedText(int fieldId, RWCString& out);
+    virtual int storeMaskedText(int fieldId, const RWCString& text);
 
     // The command id of a command event; 0 for other events.
     static int commandIdOf(const kit::Event& event);

@@ -89,6 +89,9 @@ struct VtFormServices {
     std::function<bool(CForm2Dlist& list)> recalculatePersonTax;
     // The same for next year's calculation (the result page over SBNE instance 1).
     std::function<bool(CForm2Dlist& list)> recalculateNextYearPersonTax;
+    // The same for the company's calculation (the result page over the company data form BSCU,
+    // instance 1).
+    std::function<bool(CForm2Dlist& list)> recalculateCompanyTax;
     // The chart dialog "Grafisk analys" over the chart, with the settings that keep its choices.
     std::function<void(const TaxChart& chart, CSettings* settings)> showTaxChart;
     // Runs the current year's person engine once on the inputs (its records made and freed in the

@@ -287,10 +287,15 @@ private:
     // Events of the live control, passed on as events of the field it edits now.
     int liveEvent(FormEvent& e);
     void moveCursor(int command);
+    // Masked fields: the live control edits a private copy of the page's secret, handed back to the
+    // page when committed; the field's own value is never touched.
+    static bool isMasked(const CControlData& record);
+    RWCString* loadMaskedBuffer(int fieldNo);
 
     // page object
     CFormControl* pageObject_ = nullptr;
     PageEventCallback callback_;
+    RWCString maskedBuffer_;
     // identity
     int pageId_ = 0;
     int instance_ = 0;

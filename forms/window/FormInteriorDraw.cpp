@@ -300,6 +300,14 @@ void CFormInterior::drawField(int x1, int y1, int x2, int y2, std::uint32_t flag
             Rect box = r;
             if (hyperlink)
                 box = Rect{r.left + hoverMargin_, r.top + hoverMargin_, r.right - hoverMargin_, r.bottom - hoverMargin_};
+            if (type == TEXT_FIELD && (flags & MASKED_TEXT)) {
+                // A secret shows as stars of a fixed count, so neither it nor its length is seen.
+                RWCString secret;
+                if (pageObject_ && callback_)
+                    sendFormEvent(formevent::GetMaskedText, fieldNo, 0, &secret);
+                drawLeft(box.left, box.top, secret.isNull() ? RWCString() : RWCString("********"));
+                break;
+            }
             // A stored path text is kept Windows-shaped; a person reads the system's path.
             drawLeft(box.left, box.top, (flags & OPTION_1) && type == TEXT_FIELD ? kit::displayPath(*text) : *text);
         }

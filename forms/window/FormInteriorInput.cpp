@@ -73,9 +73,9 @@ int CFormInterior::sendFormEvent(int code, int field, std::uint32_t data, void* 
     e.field = field;
     e.data = data;
     e.object = object;
-    // The three state queries are answered while drawing: they neither commit nor refresh.
+    // The state queries are answered while drawing: they neither commit nor refresh.
     if (code == formevent::QueryExplicitZero || code == formevent::QueryHidden ||
-        code == formevent::QueryBerakningshjalp) {
+        code == formevent::QueryBerakningshjalp || code == formevent::GetMaskedText) {
         if (!eventsA_ || !eventsB_ || !pageObject_ || !callback_)
             return 0;
         return callback_(pageObject_, e);
@@ -179,8 +179,10 @@ zControl* CFormInterior::createFieldControl(const CControlData& r)
     switch (t) {
     case TEXT_FIELD:
     case GRAPHICS_FIELD: {
-        auto* e = new CTextField(this, 0x50010080u, text, id, modifiedFlag_, cur);
+        const bool masked = isMasked(r);
+        auto* e = new CTextField(this, 0x50010080u, masked ? loadMaskedBuffer(id) : text, id, modifiedFlag_, cur);
         e->setLimit(r.length);
+        e->setMasked(masked);
         c.reset(e);
         break;
     }
@@ -278,7 +280,31 @@ zControl* CFormInterior::createFieldControl(const CControlData& r)
 int CFormInterior::liveEvent(FormEvent& e)
 {
     e.field = liveField_;
+    const CControlData* r = findControlData(liveField_);
+    if (r && isMasked(*r)) {
+        if (e.code != formevent::FieldChanged)
+            return sendFormEvent(e);
+        // The secret goes to the page, never into the field's value.
+        FormEvent store;
+        store.code = formevent::StoreMaskedText;
+        store.field = liveField_;
+        store.object = &maskedBuffer_;
+        return sendFormEvent(store);
+    }
     return sendFormEvent(e);
+}
+
+bool CFormInterior::isMasked(const CControlData& record)
+{
+    return record.type() == TEXT_FIELD && (record.flags & MASKED_TEXT) != 0;
+}
+
+RWCString* CFormInterior::loadMaskedBuffer(int fieldNo)
+{
+    maskedBuffer_ = RWCString();
+    if (pageObject_ && callback_)
+        sendFormEvent(formevent::GetMaskedText, fieldNo, 0, &maskedBuffer_);
+    return &maskedBuffer_;
 }
 
 void CFormInterior::retarget(CControlData& p)
@@ -294,7 +320,7 @@ void CFormInterior::retarget(CControlData& p)
             e->setNumberPicture(makeInputMask(p.flags, p.length));
         e->setDisplayLength(p.showLength);
     } else if (auto* e = dynamic_cast<CTextField*>(c)) {
-        e->setBound(textOf(id));
+        e->setBound(isMasked(p) ? loadMaskedBuffer(id) : textOf(id));
         e->setLimit(p.length);
     } else if (auto* e = dynamic_cast<CMemoField*>(c)) {
         e->setBound(textOf(id));

@@ -174,6 +174,9 @@ public:
     void setLimit(int n);
     int limit() const { return limit_; }
     void setReadOnly(bool on);
+    // A masked edit shows one star per character in place of the text (passwords).
+    void setMasked(bool on);
+    bool isMasked() const;
     bool isModified() const;
     void setModified(bool on);
     void selectAll() override;

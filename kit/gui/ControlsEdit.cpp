@@ -177,6 +177,13 @@ void zStringEdit::setLimit(int n)
 
 void zStringEdit::setReadOnly(bool on) { static_cast<QLineEdit*>(qwidget())->setReadOnly(on); }
 
+void zStringEdit::setMasked(bool on)
+{
+    static_cast<QLineEdit*>(qwidget())->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+bool zStringEdit::isMasked() const { return static_cast<QLineEdit*>(qwidget())->echoMode() == QLineEdit::Password; }
+
 RWCString zStringEdit::text() const { return fromQString(static_cast<QLineEdit*>(qwidget())->text()); }
 
 void zStringEdit::setText(const RWCString& t)

@@ -70,7 +70,10 @@ const std::set<std::string> kBuiltClasses = {
     "C2300_2",      "C2300_3",      "C2304_1",      "C2320_1",      "C2322_1",      "C2323_1",      "C2695_1",
     "C4_1",         "C4_2",         "C4_3",         "C4_4",         "CR41_1",       "CR41_2",       "C4C_1",
     "C4C_2",        "C2004B_1",     "CBAA_1",       "CBAA_2",       "CBAAB_1",      "CBAAB_2",      "CBAAHB_1",
-    "CBAAHB_2",     "CK4G_1"};
+    "CBAAHB_2",     "CK4G_1",       "C4301_1",      "C4301_2",      "C4302_1",      "C4302_2",      "C4303_1",
+    "C4893_1",      "C4305_1",      "C4305_2",      "C4318_1",      "C4350_1",      "C4350_2",      "C4511_1",
+    "C4511_2",      "C4514_1",      "C4514_2",      "C4805_1",      "C4813_1",      "C4813_2",      "CANVANDARINFO_1",
+    "CFAX_1",       "CKOMP_1",      "CSMFF_1",      "COVERSIKT_1",  "CEGEN_1",      "CEGEN2_1"};
 
 // The page ids of the catalogue: per form, its number of pages (ids 0, 5, 10 ... after form x 1000),
 // and the dialog-data pages 931011 and 933011.
@@ -174,10 +177,11 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     // 1MAN two; 2300, 2304, 2320, 2322, 2323 and 2695 eight;
     // INK4, R4 and 4C eight, 2004B one;
     // BAA, BAAB, BAAHB and K4G seven;
-    // the company's and the foundation's result pages eight.
+    // the company's and the foundation's result pages eight;
+    // the applications, the letters, the user information and the own attachments twenty-five.
     EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 9u - 3u - 11u - 5u - 9u - 13u - 5u - 1u - 1u - 2u - 2u - 3u - 2u - 3u - 5u - 2u - 4u -
                          9u - 4u - 8u - 6u - 12u - 7u - 6u - 6u - 5u - 12u - 4u - 12u - 2u - 12u -
-                         4u - 2u - 8u - 8u - 1u - 7u - 8u);
+                         4u - 2u - 8u - 8u - 1u - 7u - 8u - 25u);
     EXPECT_TRUE(formPagesBuilt(102));
     EXPECT_TRUE(formPagesBuilt(294));
     EXPECT_TRUE(formPagesBuilt(150));

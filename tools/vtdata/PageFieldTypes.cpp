@@ -36,6 +36,8 @@ constexpr OptionInfo kOptions[] = {
     {"option1", OPTION_1},          {"decimals", FORCE_DECIMALS},
     // On a text field the same bit marks a stored path text that the page shows as the system's path.
     {"pathtext", OPTION_1},
+    // On a text field the decimals bit marks a masked (secret) field.
+    {"masked", MASKED_TEXT},
 };
 
 } // namespace
@@ -79,8 +81,10 @@ bool applyOption(const std::string& word, Options& o)
 
 std::string optionMisfit(std::uint32_t type, std::uint32_t bits)
 {
-    if ((bits & (NO_ZERO_PRINT | FORCE_DECIMALS)) && !isNumeric(type))
-        return (bits & NO_ZERO_PRINT) ? "nozeroprint" : "decimals";
+    if ((bits & NO_ZERO_PRINT) && !isNumeric(type))
+        return "nozeroprint";
+    if ((bits & FORCE_DECIMALS) && !isNumeric(type) && type != TEXT_FIELD)
+        return "decimals";
     if ((bits & LONG_DATE) && type != DATE_FIELD)
         return "longdate";
     if ((bits & OPTION_1) && type != COMBOBOX_FIELD && type != COMBOBOXFULL_FIELD && type != TEXT_FIELD)

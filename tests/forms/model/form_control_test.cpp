@@ -146,7 +146,7 @@ TEST(FormControl, UnknownCodeShowsTheErrorAndReturnsZero)
 {
     forms::testing::FakeMainWindow main;
     RecordingForm form(160000, 1);
-    for (int code : {3, 5, 6, 7, 9, 0x80000}) {
+    for (int code : {3, 5, 6, 7, 9, 0x200000}) {
         FormEvent e;
         e.code = code;
         EXPECT_EQ(form.dispatchProcess(e), 0) << code;

@@ -319,6 +319,42 @@ TEST_F(FormPageTest, StoredPathTextsShowAsTheSystemsPath)
     EXPECT_EQ(value(1)->text, stored);
 }
 
+// A masked field edits the page's secret: shown as stars, handed back to the page when committed,
+// never written into the field's value.
+TEST_F(FormPageTest, MaskedFieldsKeepTheirSecretOutOfTheValues)
+{
+    load({field(1, TEXT_FIELD, 100, 100, 600, 130), field(2, TEXT_FIELD | MASKED_TEXT, 100, 200, 600, 230, 40, 30)});
+    RWCString secret = "hemligt-1";
+    recorder_.answers[formevent::GetMaskedText] = [&](FormEvent& e) {
+        *static_cast<RWCString*>(e.object) = secret;
+        return 1;
+    };
+    recorder_.answers[formevent::StoreMaskedText] = [&](FormEvent& e) {
+        secret = *static_cast<RWCString*>(e.object);
+        return 1;
+    };
+    attach();
+    RecordingDisplay screen(800, 1000);
+    page_->drawOnDisplay(screen, 0);
+    EXPECT_TRUE(has(texts(screen), "********"));
+    EXPECT_FALSE(has(texts(screen), "hemligt-1"));
+
+    page_->activateField(page_->findControlData(2), 0, 0);
+    auto* edit = dynamic_cast<CTextField*>(page_->currentControl());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isMasked());
+    EXPECT_EQ(edit->text(), RWCString("hemligt-1"));
+    recorder_.events.clear();
+    edit->setText("nytt-2");
+    edit->commit();
+    EXPECT_EQ(secret, RWCString("nytt-2"));
+    EXPECT_TRUE(recorder_.of(formevent::FieldChanged).empty());
+    EXPECT_TRUE(value(2)->text.isNull());
+    // The plain field next to it is edited as before.
+    page_->activateField(page_->findControlData(1), 0, 0);
+    EXPECT_FALSE(dynamic_cast<CTextField*>(page_->currentControl())->isMasked());
+}
+
 TEST_F(FormPageTest, PrintPositionIsMillimetresFromThePapersCorner)
 {
     load({field(2, TEXT_FIELD | PRINTER_DISPLAY, 100, 200, 600, 230)});

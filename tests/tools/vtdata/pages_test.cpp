@@ -50,7 +50,8 @@ TEST(PageCompiler, RowsPlaceFieldsInTheirColumns)
                                 "row 012 long \"Vinst\" ? \"Summan av vinsterna.\"\n"
                                 "row 013 text \"Namn\" len=30 show=20\n"
                                 "row 014 long \"Summa\" locked default=0\n"
-                                "row 015 long \"Data\" hidden\n",
+                                "row 015 long \"Data\" hidden\n"
+                                "row 016 text \"Kod\" masked\n",
                                 page);
     ASSERT_TRUE(errors.empty()) << errors[0].message;
     ASSERT_FALSE(page.graphics.empty());
@@ -74,6 +75,7 @@ TEST(PageCompiler, RowsPlaceFieldsInTheirColumns)
     EXPECT_EQ(locked->flags, LONG_FIELD) << "locked fields are no tab stops";
     EXPECT_EQ(locked->text, "0");
     EXPECT_EQ(field(page, 15)->flags, LONG_FIELD | NO_DISPLAY);
+    EXPECT_EQ(field(page, 16)->flags, TEXT_FIELD | TAB_MARK | MASKED_TEXT);
     EXPECT_EQ(page.fields[0].help, "Summan av vinsterna.");
     EXPECT_EQ(vtdata::helpKey("K1", 2, 12), "P_K1_2_12");
 }
@@ -91,6 +93,7 @@ TEST(PageCompiler, ErrorsNameFileAndLine)
         {"frobnicate 1 2\n", 2, "unknown statement \"frobnicate\""},
         {"row 012 long \"A\" shiny\n", 2, "unknown option \"shiny\""},
         {"row 012 text \"A\" nozeroprint\n", 2, "does not fit the type text"},
+        {"row 012 check \"A\" masked\n", 2, "does not fit the type check"},
         {"row 012 long \"A\" default=12,5\n", 2, "is not a number"},
         {"row 012 date \"A\" default=20060231\n", 2, "must be \"d\" or a date"},
         {"row 012 check \"A\" default=J\n", 2, "must be \"X\" or empty"},
