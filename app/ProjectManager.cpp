@@ -414,9 +414,14 @@ void CUxProjectManager::writeTreeFiles()
 
 void CUxProjectManager::rebuildTree()
 {
+    // The rebuild leaves the return's modified flag as it was, unless a rule of the check recalculated
+    // and changed a value: then the return is modified like after any other change.
     const int remembered = modified_ ? *modified_ : 0;
+    if (modified_)
+        *modified_ = 0;
     if (services.remarkCommand)
         services.remarkCommand(614);
+    const int changedByCheck = modified_ ? *modified_ : 0;
     const int mainForm = findMainForm(*list_, series_);
     pane_->setTreeFile(mainForm ? formInstanceLabel(mainForm, 0, 0) : RWCString());
     pane_->loadAllowedTree();
@@ -425,7 +430,7 @@ void CUxProjectManager::rebuildTree()
     if (services.remarkCommand)
         services.remarkCommand(615);
     if (modified_)
-        *modified_ = remembered;
+        *modified_ = remembered ? remembered : changedByCheck;
     showSelection();
 }
 

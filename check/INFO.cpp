@@ -7,6 +7,8 @@
 #include "forms/model/FormNumbers.h"
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -56,6 +58,45 @@ int numberOf(const CFormInstance& f, int fieldId)
 {
     const CFieldValue* v = valueOf(f, fieldId);
     return v ? truncated(v->number) : 0;
+}
+
+void appendNumber(std::string& out, double value)
+{
+    char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    out.append(bytes, sizeof value);
+}
+
+void appendText(std::string& out, const RWCString& text)
+{
+    appendNumber(out, static_cast<double>(text.length()));
+    out.append(text.data(), text.length());
+}
+
+// Every instance's place and every value of the list as one string: two are equal when nothing of
+// the return differs.
+std::string returnSnapshot(const CForm2Dlist& list)
+{
+    std::string out;
+    for (const CFormInstance* f : list.instances) {
+        for (int n : {f->formNo, f->instance, f->attachmentNo, f->parentAttachmentNo, f->series})
+            appendNumber(out, n);
+        appendNumber(out, static_cast<double>(f->flags));
+        for (const CPageValues* p : f->pages) {
+            appendNumber(out, p->pageId);
+            for (const CFieldValue* v : p->fields) {
+                appendNumber(out, v->fieldNo);
+                appendNumber(out, v->number);
+                appendNumber(out, static_cast<double>(v->flags));
+                appendText(out, v->text);
+                if (const CFieldTable* t = v->getTable())
+                    for (int row = 1; row <= t->getRowCount(); ++row)
+                        for (int column = 1; column <= t->getColumnCount(); ++column)
+                            appendText(out, t->getCell(column, row));
+            }
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -136,6 +177,19 @@ void CINFO::remark(const RWCString& kind, const RWCString& message, const RWCStr
 {
     const int number = remarkCounter_++;
     addRemark(kind, message, advice, targetForm, targetInstance, targetField, command, number);
+}
+
+void CINFO::recalculateReturn(const std::function<void()>& recalculation)
+{
+    CForm2Dlist* list = getFormList();
+    if (!list)
+        return;
+    const std::string before = returnSnapshot(*list);
+    recalculation();
+    if (returnSnapshot(*list) != before)
+        if (MainWindowIface* w = getMainWindow())
+            if (int* modified = w->getModifiedFlag())
+                *modified = 1;
 }
 
 int CINFO::recalculate()

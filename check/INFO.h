@@ -20,6 +20,7 @@
 #include "forms/model/VtForm.h"
 
 #include <array>
+#include <functional>
 #include <span>
 
 // Remark kinds, as stored in field 945000005.
@@ -145,7 +146,10 @@ public:
     void checkJointTaxation(const CheckArgs&);
     void checkFamilyReturnPaths(const CheckArgs&);
     void checkJointWealth(const CheckArgs&);
-    // The further rule groups; each does nothing until its group is written.
+    // The further rules, in the driver's order. Each group has its file with its texts beside it:
+    // RulesBusiness.cpp (the business-income forms), RulesReserves.cpp (allocations and reserves),
+    // RulesBalance.cpp (balance sheets, INK2's VAT, K10, K11), RulesPersonIncome.cpp (INK1's
+    // incomes, pension premiums, the tax calculation); those in RulesPending.cpp find nothing yet.
     void checkK10SruAlternative(const CheckArgs&);
     void checkKLSmallIncomes(const CheckArgs&);
     void checkTaxCalculationReconciliation(const CheckArgs&);
@@ -204,6 +208,10 @@ protected:
     // and adds the remark under it.
     void remark(const RWCString& kind, const RWCString& message, const RWCString& advice, int targetForm,
                 int targetInstance, int targetField, int command);
+    // Runs a recalculation a rule needs before it compares. When it changed a value of the return
+    // (or added a form), the main window's modified flag is set, so the change is saved or asked
+    // about like any other.
+    void recalculateReturn(const std::function<void()>& recalculation);
 
 private:
     RWCString filterText_;

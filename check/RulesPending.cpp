@@ -3,27 +3,7 @@
 
 #include "check/INFO.h"
 
-void CINFO::checkK10SruAlternative(const CheckArgs&) {}
-void CINFO::checkKLSmallIncomes(const CheckArgs&) {}
-void CINFO::checkTaxCalculationReconciliation(const CheckArgs&) {}
-void CINFO::checkRantefordelning(const CheckArgs&) {}
-void CINFO::checkBusinessForms(const CheckArgs&) {}
-void CINFO::checkBN1AgainstN1(const CheckArgs&) {}
-void CINFO::checkN2ResultAgainstRN2(const CheckArgs&) {}
-void CINFO::checkBalanceSheet(const CheckArgs&) {}
-void CINFO::checkAttachmentNumbering(const CheckArgs&) {}
-void CINFO::checkExpansionsmedelAvsattning(const CheckArgs&) {}
-void CINFO::checkN3AExpansionsmedelAvsattning(const CheckArgs&) {}
-void CINFO::checkPeriodiseringsfond(const CheckArgs&) {}
-void CINFO::checkN6Code942(const CheckArgs&) {}
-void CINFO::checkPeriodiseringsfond2001(const CheckArgs&) {}
-void CINFO::checkEgenavgiftAvsattning(const CheckArgs&) {}
-void CINFO::checkEgenavgiftAterforing(const CheckArgs&) {}
-void CINFO::checkEttarsmoms(const CheckArgs&) {}
-void CINFO::checkInk2UttagMoms(const CheckArgs&) {}
 void CINFO::checkSkogsavdrag(const CheckArgs&) {}
-void CINFO::checkK11OptionKind(const CheckArgs&) {}
-void CINFO::checkInk1BusinessAndPension(const CheckArgs&) {}
 void CINFO::checkInk2(const CheckArgs&) {}
 void CINFO::checkInk4(const CheckArgs&) {}
 void CINFO::checkN3BPropertySale(const CheckArgs&) {}

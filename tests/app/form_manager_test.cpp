@@ -688,6 +688,28 @@ TEST_F(FormManagerTest, RemarksHangInTheTreeAndCanBeSwitchedOffAndRestored)
     EXPECT_EQ(byShownText(m, m->pane()->displayRoot(), noMunicipality), nullptr);
 }
 
+TEST_F(FormManagerTest, ACheckThatRecalculatesMarksTheReturnModifiedOnlyWhenItChangedIt)
+{
+    // A return whose tax calculation has not yet taken over the salary.
+    list().deleteAll();
+    add(form::INK1, 1, 1, 0);
+    add(form::SBCU, 1, 0, 0, 3);
+    CUxForm values(&list(), 0, 0);
+    values.setFieldValue(102000960, 300000, 1);
+    int* modified = w->getModifiedFlag();
+    *modified = 0;
+    w->settings()->setInt("projektHanteraren\\infoTyp", 605);
+    CUxProjectManager* m = open();
+    ASSERT_NE(m, nullptr);
+    // The check recalculated the tax: the return changed, and is marked so.
+    EXPECT_EQ(values.getFieldValue(900000017, 1), 300000);
+    EXPECT_EQ(*modified, 1);
+    // Once saved, a rebuild over the same figures changes nothing and leaves the flag down.
+    *modified = 0;
+    m->remarkButton(605);
+    EXPECT_EQ(*modified, 0);
+}
+
 TEST_F(FormManagerTest, PrintingTheTreeAndADroppedFormGoThroughTheSpool)
 {
     list().deleteAll();

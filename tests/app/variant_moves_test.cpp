@@ -21,6 +21,8 @@ protected:
         command(691);
         settle();
         answerer.clearRecords();
+        // The cases count the return's form instances: the return check files no remarks among them.
+        w->settings()->setInt("projektHanteraren\\infoTyp", 606);
     }
     CVtForm& values()
     {
