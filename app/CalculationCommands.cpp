@@ -4,6 +4,7 @@
 #include "app/CommandTables.h"
 #include "app/WMain.h"
 
+#include "forms/model/FormNumbers.h"
 #include "forms/model/FormSupport.h"
 #include "forms/window/FormExterior.h"
 #include "print/CalculationHelp.h"
@@ -88,6 +89,8 @@ int WMain::goToTaxCalculation(int mainFormNo, bool thisYear)
 void WMain::onMainFormChanged()
 {
     CForm2Dlist& list = document_.formList;
+    if (findMainForm(list, 1) == form::INK1)
+        refreshFormByNumber(form::F1MAN, 103000);
     if (list.findForm(900, 1)) {
         CSB_1 page(&list, 900, 1);
         page.recalculate();
@@ -95,6 +98,16 @@ void WMain::onMainFormChanged()
     if (list.findForm(910, 1)) {
         CSBNY_1 page(&list, 910, 1);
         page.recalculate();
+    }
+}
+
+void WMain::refreshFormByNumber(int formNo, int)
+{
+    if (formNo == form::F1MAN && document_.formList.findForm(form::INK1, 1)) {
+        if (!document_.formList.findForm(form::F1MAN, 1) && !ensureForm(form::F1MAN, 1))
+            return;
+        recalculatePageInstances(103000);
+        recalculatePageInstances(103005);
     }
 }
 

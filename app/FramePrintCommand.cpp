@@ -9,6 +9,7 @@
 #include "core/NumberUtil.h"
 #include "core/Settings.h"
 #include "document/DocumentNames.h"
+#include "forms/model/FormNumbers.h"
 #include "forms/model/FormSupport.h"
 #include "kit/gui/Application.h"
 #include "kit/ui/Gateway.h"
@@ -110,6 +111,10 @@ int WMain::printProject()
         s.setInt("utskrift\\forlangdTopMarginal", menu.current().extended);
     }
     kit::gui::processPendingEvents();
+
+    // INK1 on plain paper prints through 1MAN, which must hold INK1's values of now.
+    if (printForms)
+        refreshFormByNumber(form::F1MAN, 103000);
 
     RWCString error;
     const auto recalculate = [this](int formNo) { recalculateForm(formNo); };

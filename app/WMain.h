@@ -37,6 +37,9 @@ public:
     // Recalculates each tax calculation of the return whose data form exists (this year's, then
     // next year's person calculation), so that what depends on the main form is current.
     void onMainFormChanged() override;
+    // Brings one form that depends on the main form up to date: 1MAN (103) is made when the return
+    // holds INK1 and takes INK1's values again.
+    virtual void refreshFormByNumber(int formNo, int pageId);
     // The form commands enabled by the return's allowed-forms tree and corrected by its kind; 702
     // when the client's year-end file exists.
     void rebuildProjectPane(int) override;

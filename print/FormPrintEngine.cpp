@@ -326,7 +326,8 @@ void CPrintEngine::beginPrint()
             continuePrinting_ = 0;
         attachmentOfInstance();
         firstPage();
-        drawFormPicture_ = 0;
+        // Only a pre-printed form brings its own picture; on plain paper the page is drawn whole.
+        drawFormPicture_ = selection_ == printkind::AuthorityInstance ? 1 : 0;
         break;
     case printkind::AuthorityRange:
     case printkind::MainAuthorityRange:
@@ -334,7 +335,7 @@ void CPrintEngine::beginPrint()
         if (continuePrinting_ && !askToLoadPaper("Ladda skrivaren med vald sida.", formNo_, instance_, 2))
             continuePrinting_ = 0;
         attachmentOfInstance();
-        drawFormPicture_ = 0;
+        drawFormPicture_ = selection_ == printkind::AuthorityRange ? 1 : 0;
         break;
     default: break;
     }

@@ -2,6 +2,7 @@
 
 #include "returnforms/main/BAS.h"
 #include "returnforms/main/INK1.h"
+#include "returnforms/main/INK1Plain.h"
 #include "returnforms/main/INK2.h"
 #include "returnforms/main/INK3.h"
 
@@ -11,8 +12,8 @@ namespace {
 constexpr PageRow kPages[] = {
     {102000, "C1_1", makePage<C1_1>},
     {102005, "C1_2", makePage<C1_2>},
-    {103000, "C1MAN_1"},
-    {103005, "C1MAN_2"},
+    {103000, "C1MAN_1", makePage<C1MAN_1>},
+    {103005, "C1MAN_2", makePage<C1MAN_2>},
     {135000, "C2_1", makePage<C2_1>},
     {135005, "C2_2", makePage<C2_2>},
     {135010, "C2_3", makePage<C2_3>},

@@ -4,6 +4,7 @@
 #include "returnforms/supplementary/Dividends.h"
 #include "returnforms/supplementary/FAM.h"
 #include "returnforms/supplementary/FR.h"
+#include "returnforms/supplementary/HeadStatements.h"
 #include "returnforms/supplementary/KL.h"
 #include "returnforms/supplementary/LandDepreciation.h"
 #include "returnforms/supplementary/MachineryDepreciation.h"
@@ -28,7 +29,7 @@ constexpr PageRow kPages[] = {
     {290000, "CSMFF_1"},
     {292000, "CKOMP_1"},
     {295000, "CFAX_1"},
-    {300000, "C2695_1"},
+    {300000, "C2695_1", makePage<C2695_1>},
     {310000, "CFAM_1", makePage<CFAM_1>},
     {310005, "CFAM_2", makePage<CFAM_2>},
     {310010, "CFAM_3", makePage<CFAM_3>},
@@ -73,13 +74,13 @@ constexpr PageRow kPages[] = {
     {417000, "C4303_1"},
     {418000, "C4511_1"},
     {418005, "C4511_2"},
-    {420000, "C2323_1"},
-    {421000, "C2320_1"},
-    {422000, "C2304_1"},
-    {423000, "C2322_1"},
-    {424000, "C2300_1"},
-    {424005, "C2300_2"},
-    {424010, "C2300_3"},
+    {420000, "C2323_1", makePage<C2323_1>},
+    {421000, "C2320_1", makePage<C2320_1>},
+    {422000, "C2304_1", makePage<C2304_1>},
+    {423000, "C2322_1", makePage<C2322_1>},
+    {424000, "C2300_1", makePage<C2300_1>},
+    {424005, "C2300_2", makePage<C2300_2>},
+    {424010, "C2300_3", makePage<C2300_3>},
     {430000, "C4805_1"},
     {500000, "C1800_1", makePage<C1800_1>},
     {505000, "C1830_1", makePage<C1830_1>},

@@ -6,6 +6,7 @@
 #include "app/WMain.h"
 #include "forms/definitions/DefinitionFiles.h"
 #include "forms/model/FormLists.h"
+#include "forms/model/VtForm.h"
 #include "forms/window/FormExterior.h"
 #include "kit/gui/Resources.h"
 #include "kit/gui/testing/GuiTest.h"
@@ -23,14 +24,23 @@
 namespace {
 
 namespace fs = std::filesystem;
-// 2300: a form of several instances that has no classes of its own, so its fixture pages stand
-// alone.
+// 2300: a form of several instances and three pages; its fixture pages stand alone on the plain
+// page class.
 constexpr int F2300 = 424;
 
 class FixtureForms : public WMain {
 public:
     using WMain::WMain;
     bool isFormAvailable(int formNo) override { return formNo == F2300 || WMain::isFormAvailable(formNo); }
+    void createPage(int pageId, int instance, CUxForm*& page, PageEventRoutine& routine, CForm2Dlist* list) override
+    {
+        WMain::createPage(pageId, instance, page, routine, list);
+        // The fixture pages of 2300 stand alone: the plain page instead of the form's own class.
+        if (page && pageId / 1000 == F2300) {
+            delete page;
+            page = new CVtForm(list, pageId, instance);
+        }
+    }
     RWCString programName = "test_app";
 
 protected:

@@ -10,6 +10,9 @@
 #include "core/Settings.h"
 #include "forms/definitions/DefinitionFiles.h"
 #include "forms/model/FormLists.h"
+#include "forms/model/UxForm.h"
+#include "forms/model/VtForm.h"
+#include "kit/convert/PageContent.h"
 #include "kit/gui/Application.h"
 #include "kit/gui/Resources.h"
 #include "kit/gui/testing/GuiTest.h"
@@ -28,8 +31,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-// 2300: a form of several instances that has no classes of its own, so its fixture pages stand
-// alone.
+// 2300: a form of several instances and three pages; its fixture pages stand alone on the plain
+// page class.
 constexpr int F2300 = 424;
 constexpr int KUND = 980;
 
@@ -37,6 +40,15 @@ class FixtureForms : public WMain {
 public:
     using WMain::WMain;
     bool isFormAvailable(int formNo) override { return formNo == F2300 || formNo == KUND || WMain::isFormAvailable(formNo); }
+    void createPage(int pageId, int instance, CUxForm*& page, PageEventRoutine& routine, CForm2Dlist* list) override
+    {
+        WMain::createPage(pageId, instance, page, routine, list);
+        // The fixture pages of 2300 stand alone: the plain page instead of the form's own class.
+        if (page && pageId / 1000 == F2300) {
+            delete page;
+            page = new CVtForm(list, pageId, instance);
+        }
+    }
 };
 
 class PrintCommandTest : public kit::gui::testing::GuiTest {
@@ -128,10 +140,11 @@ TEST_F(PrintCommandTest, TheChoiceDecidesTheEnginesOfOneJob)
         bool forms, tax, chained;
     };
     const Case cases[] = {
-        // The pre-printed INK1 is not part of "Alla": the three 2300 of three pages.
-        {"forms alone", 166, 195, 9, true, false, false},
+        // The pre-printed INK1 is not part of "Alla", its plain-paper copy 1MAN is: two pages and
+        // the three 2300 of three pages.
+        {"forms alone", 166, 195, 11, true, false, false},
         {"the report alone", 178, 181, 2, false, true, false},
-        {"both in one job, the forms first", 166, 181, 11, true, true, true},
+        {"both in one job, the forms first", 166, 181, 13, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,7 +241,7 @@ TEST_F(PrintCommandTest, PdfOutputWritesTheChosenFileAndOpensIt)
     EXPECT_EQ(print(), 0);   // nothing went to the printer
     EXPECT_EQ(settings().getInt("utskrift\\filFormat"), 1);
     ASSERT_TRUE(fs::exists(kit::resolve(target).c_str()));
-    EXPECT_EQ(printtest::pdfPageSizes(kit::resolve(target).c_str()).size(), 11u);
+    EXPECT_EQ(printtest::pdfPageSizes(kit::resolve(target).c_str()).size(), 13u);
     ASSERT_FALSE(answerer.desktopRequests().empty());
 }
 
@@ -257,7 +270,35 @@ TEST_F(PrintCommandTest, ASecondPrintLeavesTheRunningJobsEnginesAlone)
     EXPECT_EQ(w->printJobsRunning(), 0);
     const auto jobs = spooled();
     ASSERT_EQ(jobs.size(), 2u);
-    EXPECT_EQ(pages(0) + pages(1), 30u * 9u + 2u);
+    EXPECT_EQ(pages(0) + pages(1), 30u * 11u + 2u);
+}
+
+// "Huvudblankett, ej förtryckt": INK1 goes out through 1MAN, drawn whole, with INK1's values of now;
+// "Huvudblankett, förtryckt" prints INK1's values alone onto the pre-printed form.
+TEST_F(PrintCommandTest, MainFormOnPlainPaperPrintsThePlainCopyDrawnWhole)
+{
+    CUxForm values(&w->getFormList(), 0, 0);
+    values.setFieldValue(102000010, 320000, 1);
+    values.setFieldText(102000007, "Eva Svensson", 1);
+    menu([](kit::DialogProbe& p) { p.check(176, true); });
+    EXPECT_EQ(print(), 1);
+    const auto plain = kit::convert::pdfPageTexts(spooled().at(0).pdfPath);
+    ASSERT_EQ(plain.size(), 2u);
+    // The page texts are UTF-8; the sources' literals are not, so only ASCII parts are looked for.
+    EXPECT_NE(plain[0].find("Inkomstdeklaration"), std::string::npos) << plain[0];
+    EXPECT_NE(plain[0].find("sjukpenning m.m."), std::string::npos);
+    EXPECT_NE(plain[0].find("320 000"), std::string::npos);
+    EXPECT_NE(plain[0].find("Eva Svensson"), std::string::npos);
+    EXPECT_NE(plain[1].find("ringsverksamhet"), std::string::npos);
+    ASSERT_NE(w->getFormList().findForm(103, 1), nullptr);
+
+    fs::remove_all(program / "spool");
+    menu([](kit::DialogProbe& p) { p.check(177, true); });
+    EXPECT_EQ(print(), 1);
+    const auto preprinted = kit::convert::pdfPageTexts(spooled().at(0).pdfPath);
+    ASSERT_EQ(preprinted.size(), 2u);
+    EXPECT_NE(preprinted[0].find("320 000"), std::string::npos);
+    EXPECT_EQ(preprinted[0].find("sjukpenning"), std::string::npos);
 }
 
 TEST_F(PrintCommandTest, ThePrintSwitchPrintsTheReturnAndEnds)
@@ -272,7 +313,8 @@ TEST_F(PrintCommandTest, ThePrintSwitchPrintsTheReturnAndEnds)
     EXPECT_FALSE(printer->isVisible());
     EXPECT_EQ(kit::gui::quitCode(), 0);
     ASSERT_EQ(spooled().size(), 1u);
-    EXPECT_EQ(pages(0), 9u);
+    // 1MAN's two pages and the three 2300 of three pages.
+    EXPECT_EQ(pages(0), 11u);
 }
 
 } // namespace

@@ -50,7 +50,6 @@ protected:
             if (e.path().extension() == ".ctl")
                 fs::copy_file(e.path(), programFolder() / e.path().filename(), fs::copy_options::overwrite_existing);
         // Forms without pages of their own yet: the fields the rules read.
-        writeNumberPage(190005, {30, 900});
         writeNumberPage(141000, {10, 34, 66});
     }
 
