@@ -219,6 +219,8 @@ protected:
     // Brings this year's tax calculation up to date (through recalculateReturn) when the return
     // holds its data form SBCU; false when it does not.
     bool refreshPersonTax();
+    // Whether INK1 is the main form and some KL hangs under its instance 1.
+    bool hasKlUnderInk1() const;
 
 private:
     RWCString filterText_;

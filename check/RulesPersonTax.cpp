@@ -114,12 +114,7 @@ void CINFO::checkFSkattAndSarskildASkatt(const CheckArgs&)
 
 void CINFO::checkKLPrelSkatt(const CheckArgs&)
 {
-    if (getMainFormNo() != form::INK1 || !formExists(form::INK1, 1))
-        return;
-    bool attached = false;
-    for (int k = firstInstance(form::KL); k != 0 && !attached; k = nextInstance(form::KL, k))
-        attached = isAttachedTo(form::INK1, 1, form::KL, k) != 0;
-    if (!attached)
+    if (!hasKlUnderInk1())
         return;
 
     // A row counts when its tax is above its income, in whole kronor.

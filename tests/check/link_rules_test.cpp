@@ -28,8 +28,8 @@ TEST_F(LinkRules, UnlinkedFormsOfTheFirstSeries)
                       mainForm(102), attach(272, 0), attach(270, 0);
                   },
                   {}},
-                 {"BPFAB, INFO and a second main form never count",
-                  [&] { mainForm(102), attach(830, 0), attach(135, 0); },
+                 {"BPFAB, an always-allowed BPN and a second main form never count",
+                  [&] { mainForm(102), attach(830, 0), attach(650, 0), attach(135, 0); },
                   {}},
              });
 }
