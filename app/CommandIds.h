@@ -73,6 +73,7 @@ enum : int {
     FormManager = 893,
     UpdatesCustomer = 895,
     UpdatesPartnerCustomer = 896,
+    ClientRegisterProgram = 897,
     Settings = 900,
     // Info
     ShareTable = 903,

@@ -1,5 +1,6 @@
 // The calculator Kulrix from the frame: started or raised by Ctrl+K, closed at exit when the frame
-// started it, and its result received over the frame's endpoint.
+// started it, and its result received over the frame's endpoint, which also takes the other
+// programs' requests.
 #include "app/UXMain.h"
 
 #include "kit/gui/PopupMenu.h"
@@ -52,6 +53,20 @@ public:
         if (!result)
             return std::nullopt;
         return std::string(1, frame_.receiveCalculatorResult(from, result->token, result->text) ? '\1' : '\0');
+    }
+
+    // Records 428 and 430 (already checked by the kit) reach the frame as message 74. The sender gets
+    // its answer at once and the request runs right after the current event, so that another
+    // program is not held while this one asks its questions.
+    int copyData(const kit::ipc::Hello&, std::uint32_t kind, const RWCString& bytes) override
+    {
+        UXMain* frame = &frame_;
+        frame_.afterCurrentEvent([frame, kind, bytes] {
+            kit::ipc::CopyData data{kind, bytes};
+            kit::Message m(kit::msg::CopyData, 0, reinterpret_cast<std::intptr_t>(&data));
+            frame->handleMessage(m);
+        });
+        return 1;
     }
 
 private:

@@ -2,6 +2,7 @@
 // creating, linking, numbering and deleting instances, the instance choice and captions.
 
 #include "app/UXMain.h"
+#include "app/Background.h"
 
 #include "app/ManagerDialogs.h"
 
@@ -471,6 +472,15 @@ int UXMain::openForm(int formNo, int instance, int pageId, int fieldNo)
     return 1;
 }
 
+void UXMain::layOverClientArea(kit::gui::zMDIChildFrame* w)
+{
+    // Over the start page the window is maximized; tiling would share the area with it.
+    if (background_)
+        w->maximize();
+    else
+        tile();
+}
+
 int UXMain::showFormPage(int pageId, int instance, int fieldNo)
 {
     CFormInstance* f = document_.formList.findForm(pageId / 1000, instance);
@@ -521,7 +531,7 @@ int UXMain::showFormPage(int pageId, int instance, int fieldNo)
         fillFormWindowLists(w, pageId, instance);
         // Laid out over the client area first, so a fitting zoom is computed for the real size.
         w->show();
-        tile();
+        layOverClientArea(w);
         w->showPage();
         if (stored("zoom\\vaxlaGrafikStorlek") == 1)
             w->toggleGraphicsSize();
@@ -530,7 +540,7 @@ int UXMain::showFormPage(int pageId, int instance, int fieldNo)
     }
     w->show();
     // One form window at a time: laid over the whole client area.
-    tile();
+    layOverClientArea(w);
     w->activate();
 
     if (!w->getPageObject() || !w->getEventCallback()) {

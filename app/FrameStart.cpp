@@ -109,11 +109,19 @@ StartCommandLine parseStartCommandLine(const RWCString& text)
 const std::vector<FamilyProgram>& familyPrograms()
 {
     static const std::vector<FamilyProgram> programs = {
-        {441, "fenmarke", "Fenmarken"}, {442, "trulsig", "Trulsig"}, {444, "veltoran", "Veltoran"},
-        {445, "morkul", "Morkul"},      {446, "pelarn", "Pelarn"},   {449, "tilder", "Tilder"},
-        {450, "rimfors", "Rimforsen"},
+        {441, "fenmarke", "Fenmarken", 480}, {442, "trulsig", "Trulsig", 481}, {444, "veltoran", "Veltoran", 483},
+        {445, "morkul", "Morkul", 484},      {446, "pelarn", "Pelarn", 485},   {449, "tilder", "Tilder", 0},
+        {450, "rimfors", "Rimforsen", 479},
     };
     return programs;
+}
+
+const char* familyProgramKey(int command)
+{
+    for (const FamilyProgram& p : familyPrograms())
+        if (p.command == command)
+            return p.key;
+    return "";
 }
 
 std::vector<int> familyProgramMenuCommands()

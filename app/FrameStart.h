@@ -39,9 +39,12 @@ struct FamilyProgram {
     int command;        // the switch command
     const char* key;    // the program key of the family's settings
     const char* label;  // the menu text
+    int bitmap;         // the menu item's picture; 0: none
 };
 // The programs the switch commands start, in command order.
 const std::vector<FamilyProgram>& familyPrograms();
+// The program key of a switch command; empty for any other command.
+const char* familyProgramKey(int command);
 // The switch items of the tools menu: 0 for a separator. The client register is left out, as the
 // menu's own item starts it already.
 std::vector<int> familyProgramMenuCommands();

@@ -12,6 +12,8 @@
 #include "forms/model/ReferenceTable.h"
 #include "forms/model/VtForm.h"
 #include "app/PageFactory.h"
+#include "kit/gui/DropEvent.h"
+#include "kit/win/Files.h"
 #include "kit/ui/Gateway.h"
 #include "kit/win/Paths.h"
 
@@ -65,11 +67,11 @@ int WMain::importSruFiles(kit::CommandEvent&)
     return 1;
 }
 
-int WMain::onFilesDropped(const std::vector<RWCString>& files)
+int WMain::openDocumentFile(const kit::gui::CDropEvent& drop)
 {
-    if (files.empty() || !fileExists(files.front()) || !engine_)
-        return 0;
-    const RWCString& file = files.front();
+    const RWCString file = drop.fileName(0);
+    if (!kit::isRegularFile(file) || !engine_)
+        return 1;
     const RWCString extension = kit::foldCase(getFileExtension(file));
     if (extension == ".se") {
         engine_->importSie(file);
@@ -77,8 +79,7 @@ int WMain::onFilesDropped(const std::vector<RWCString>& files)
     } else if (extension == ".akt") {
         importShareFile(file);
     } else {
-        CPublicPart header;
-        engine_->openDocument(file, &header, &document_.privatePart, &document_.formList, false);
+        UXMain::openDocumentFile(drop);
     }
     return 1;
 }

@@ -13,6 +13,7 @@ constexpr CommandRow kCommands[] = {
     {cmd::Calculator, &WMain::startCalculatorCommand},
     {cmd::UpdatesCustomer, &WMain::openAddress},
     {cmd::UpdatesPartnerCustomer, &WMain::openAddress},
+    {cmd::ClientRegisterProgram, &WMain::openClientRegister},
     {cmd::ShareTable, &WMain::showReferenceTableCommand},
     {cmd::CarTableThisYear, &WMain::showReferenceTableCommand},
     {cmd::CarTableNextYear, &WMain::showReferenceTableCommand},
@@ -43,6 +44,14 @@ int WMain::openAddress(kit::CommandEvent& e)
     // The addresses belong to the installation; without one there is nothing to open.
     if (address.isNull() || !kit::desktop::openWebPage(address))
         setStatusText("Ingen webbadress är angiven för " + plainMenuText(menu()->text(e.id)) + ".");
+    return 1;
+}
+
+int WMain::openClientRegister(kit::CommandEvent&)
+{
+    // The register is this program's own, so no program of that key is installed: the switch runs
+    // and, as a missing program does, starts and shows nothing.
+    switchToProgram("fenmarke");
     return 1;
 }
 

@@ -1,7 +1,9 @@
 #include "app/UXMain.h"
+#include "app/Background.h"
 #include "app/ClientRegister.h"
 #include "app/CommandIds.h"
 #include "app/HelpFiles.h"
+#include "app/NoteWindow.h"
 #include "document/ClientRegisterLink.h"
 
 #include "dialogs/ImportDialogs.h"
@@ -13,9 +15,12 @@
 #include "forms/model/Catalogue.h"
 #include "forms/window/FormExterior.h"
 #include "forms/window/FormInterior.h"
+#include "kit/desktop/Desktop.h"
 #include "kit/gui/Display.h"
+#include "kit/gui/DragDropDevice.h"
 #include "kit/gui/PopupMenu.h"
 #include "kit/gui/Resources.h"
+#include "kit/print/PrinterDisplay.h"
 #include "kit/tools/CodePage.h"
 #include "kit/win/Files.h"
 #include "kit/win/Folders.h"
@@ -34,21 +39,13 @@ namespace {
 // Puts items before the item `before` inside its top-level drop-down (rebuilt as a whole, the only
 // way the kit's menu changes a drop-down); false when no drop-down holds the item. Done before the
 // menu goes to the frame, so that the menu bar is built once.
-bool insertMenuItemsBefore(kit::gui::Menu& menu, int before, const std::vector<kit::MenuItem>& add)
+bool insertMenuItemsBefore(kit::gui::Menu& menu, int before, const std::vector<kit::gui::res::MenuItemDef>& add)
 {
     using D = kit::gui::res::MenuItemDef;
     std::function<bool(std::vector<D>&)> insert = [&](std::vector<D>& items) {
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (items[i].kind == D::Item && items[i].id == before) {
-                std::vector<D> ins;
-                for (const kit::MenuItem& m : add) {
-                    D d;
-                    d.kind = m.id == 0 || m.text.isNull() ? D::Separator : D::Item;
-                    d.id = m.id;
-                    d.text = m.text;
-                    ins.push_back(d);
-                }
-                items.insert(items.begin() + static_cast<long>(i), ins.begin(), ins.end());
+                items.insert(items.begin() + static_cast<long>(i), add.begin(), add.end());
                 return true;
             }
             if (insert(items[i].children))
@@ -78,6 +75,10 @@ UXMain::UXMain(const RWCString& caption, const RWCString& commandLine, int start
 UXMain::~UXMain()
 {
     destroyed_ = true;
+    closeRegisterConversation();
+    // The start page's worker is stopped and joined before anything it shows goes.
+    background_.reset();
+    dropDevice_.reset();
     // A print still running ends while the frame is whole.
     printWork_.reset();
     finishingWork_.clear();
@@ -190,8 +191,11 @@ void UXMain::initialize()
     const bool firstRun = settings_->isFirstRun();
     const RWCString storedVersionText = settings_->getVersionsId();
     const int storedVersion = settings_->getInt("programInformation\\versionsNummer");
-    ProgramIdentity id{programName_, year_, getApplicationText(7), version_, revision_, "zMDIAppFrame",
+    ProgramIdentity id{programName_, year_, getApplicationText(7), version_, revision_, endpointClassName(),
                        extension_, documentType_};
+    // The other programs of the family find this one's endpoint by the registered class name.
+    if (settings_->getString("programInformation\\klassNamn") != id.className)
+        settings_->setKlassNamn(id.className);
     if (firstRun || storedVersionText != id.versionText) {
         box(versionMessage(id, firstRun, storedVersionText), kit::mb::Ok | kit::mb::IconInformation);
         maintainProgramGroup(*settings_, id, firstRun, storedVersionText,
@@ -223,6 +227,8 @@ void UXMain::initialize()
     }
     secondFileName_ = RWCString();
     document_.header = CPublicPart(getProgramName(), version_, 18);
+    dropDevice_ = std::make_unique<kit::gui::CDragDropDevice>(
+        this, [this](const kit::gui::CDropEvent& drop) { openDocumentFile(drop); });
     bind(401, 405, [this](kit::CommandEvent& e) { return engine_ ? engine_->openRecentFile(e) : 0; });
     bind(412, 427, [this](kit::CommandEvent& e) { return onZoomCommand(e); });
     bind(13002, 13002, [this](kit::CommandEvent& e) { return splashGone(e); });
@@ -283,11 +289,13 @@ void UXMain::initialize()
     if (!print) {
         kit::ipc::Hello hello;
         hello.programKey = settings_->getProgramKey();
-        hello.className = "zMDIAppFrame_" + hello.programKey;
+        hello.className = endpointClassName();
         hello.title = caption();
         hello.pid = static_cast<std::uint32_t>(kit::processId());
         hello.mainWindow = handle();
         endpoint_.open(hello, endpointRequests());
+        // A change of the default printer arrives as a settings change.
+        printerWatch_ = std::make_unique<kit::print::DefaultPrinterWatch>(this);
         otherRuns = kit::ipc::runningInstances(hello.className);
         anotherInstance_ = !otherRuns.empty();
         if (singleInstanceCheck_ && anotherInstance_)
@@ -336,9 +344,6 @@ void UXMain::initialize()
         welcomeTicker_ = std::make_unique<kit::gui::Timer>(this, &UXMain::welcomeTick, 100);
     }
 
-    if (splash_)
-        splash_->close();
-
     if (!print) {
         // The folder is chosen for the user and said so; the settings dialog is not where to go first.
         if (const auto message = checkDataFolder(*settings_, suggestDataFolder(id)))
@@ -353,13 +358,20 @@ void UXMain::addFamilyProgramItems(kit::gui::Menu& menu)
     const int before = getApplicationFlag(14);
     if (!before)
         return;
-    std::vector<kit::MenuItem> items;
+    using D = kit::gui::res::MenuItemDef;
+    std::vector<D> items;
     for (const int command : familyProgramMenuCommands()) {
-        RWCString label = command == 461 ? RWCString("Kvistberg") : RWCString();
+        D d;
+        d.kind = command == 0 ? D::Separator : D::Item;
+        d.id = command;
+        d.text = command == 461 ? RWCString("Kvistberg") : RWCString();
+        d.bitmap = command == 461 ? 497 : 0;
         for (const FamilyProgram& p : familyPrograms())
-            if (p.command == command)
-                label = p.label;
-        items.emplace_back(command, label);
+            if (p.command == command) {
+                d.text = p.label;
+                d.bitmap = p.bitmap;
+            }
+        items.push_back(d);
     }
     insertMenuItemsBefore(menu, before, items);
 }
@@ -428,6 +440,17 @@ int UXMain::onCommand(kit::CommandEvent& e)
     case 10033:
         updateCommandStates();
         return 1;
+    case 441:
+    case 442:
+    case 444:
+    case 445:
+    case 446:
+    case 449:
+    case 450:
+        switchToProgram(familyProgramKey(e.id));
+        return 1;
+    case 461:
+        return openPartnerAddress();
     case cmd::FrameHelp:
         if (const auto* w = dynamic_cast<CFormExterior*>(activeChild()))
             return showHelpIndex(w->getPageId());
@@ -600,6 +623,20 @@ int UXMain::handleMessage(kit::Message& m)
     }
     if (m.msg == kit::msg::SysCommand && m.wParam == kit::msg::ScClose)
         return exitApplication();
+    if (m.msg == kit::msg::EndSession) {
+        if (CWPWFrame* note = getActiveNoteWindow()) {
+            note->handleMessage(m);
+            return 1;
+        }
+        return 0;
+    }
+    if (m.msg == kit::msg::SettingChange)
+        return onSettingChange(m);
+    if (m.msg == kit::msg::CopyData) {
+        if (m.lParam)
+            receiveCopyData(*reinterpret_cast<const kit::ipc::CopyData*>(m.lParam));
+        return 1;
+    }
     if (m.msg == mainmsg::GotoField) {
         const long f = static_cast<long>(m.lParam);
         openForm(static_cast<int>(f / 1000000), static_cast<int>(m.wParam), static_cast<int>(f / 1000),
@@ -694,7 +731,8 @@ int UXMain::openDocumentDialog(int thisYear)
 int UXMain::closeActiveChild()
 {
     kit::gui::zMDIChildFrame* child = activeChild();
-    if (!child)
+    // The start page goes only through its menu item.
+    if (!child || child == background_.get())
         return 0;
     kit::CommandEvent mayClose(10033);
     if (const int refused = child->onCommand(mayClose))
@@ -711,11 +749,15 @@ int UXMain::closeAllChildren()
 {
     kit::gui::zMDIChildFrame* previous = nullptr;
     for (;;) {
-        // After a deletion the next remaining child becomes the active one.
-        if (!activeChild() && !children().empty())
-            children().front()->activate();
+        // After a deletion the next remaining child becomes the active one; the start page stays.
+        if (!activeChild() || activeChild() == background_.get())
+            for (kit::gui::zMDIChildFrame* c : children())
+                if (c != background_.get()) {
+                    c->activate();
+                    break;
+                }
         kit::gui::zMDIChildFrame* child = activeChild();
-        if (!child || child == previous)
+        if (!child || child == background_.get() || child == previous)
             return 0;
         previous = child;
         if (const int refused = closeActiveChild())
@@ -829,9 +871,78 @@ int UXMain::showWindowElement(int flagIndex, const char* settingKey, int p)
         if (activeProjectManager())
             showProjectManager();
         break;
+    case 10:
+        showBackground(p);
+        break;
     default: break;
     }
     return 1;
+}
+
+int UXMain::showBackground(int p)
+{
+    closeAllChildren();
+    if (p) {
+        if (!background_) {
+            background_ = std::make_unique<CBackground>(this, this, year_, backgroundFetch);
+            background_->maximize();
+            background_->create();
+        }
+    } else {
+        background_.reset();
+    }
+    return 1;
+}
+
+int UXMain::openDocumentFile(const kit::gui::CDropEvent& drop)
+{
+    // Only the first file, and only a file that is there.
+    const RWCString file = drop.fileName(0);
+    if (!kit::isRegularFile(file) || !engine_)
+        return 1;
+    if (!engine_->querySaveChanges())
+        return 1;
+    CPublicPart header;
+    engine_->openDocument(file, &header, &document_.privatePart, &document_.formList, false);
+    return 1;
+}
+
+void UXMain::setRegisterConversation(std::unique_ptr<kit::ipc::Conversation> conversation)
+{
+    registerConversation_ = std::move(conversation);
+    registerConversationOpened_ = registerConversation_ != nullptr;
+}
+
+void UXMain::closeRegisterConversation()
+{
+    if (registerConversationOpened_ && registerConversation_ && registerConversation_->connected()) {
+        // The outcome may come after the window has gone: it then reaches no status line.
+        auto* close = new CPrivatePartExecute(*registerConversation_, "VX_CLOSE");
+        close->setStatusCallback([](const RWCString& text) {
+            if (MainWindowIface* w = applicationMainWindow())
+                w->setStatusText(text);
+        });
+    }
+    if (registerConversation_)
+        registerConversation_->disconnect();
+    registerConversation_.reset();
+    registerConversationOpened_ = false;
+}
+
+std::unique_ptr<CFrameSettings> UXMain::makeStartPageSettings()
+{
+    return std::make_unique<CFrameSettings>(year_);
+}
+
+void UXMain::openRecentReturn()
+{
+    if (engine_)
+        engine_->openRecentFile(401);
+}
+
+void UXMain::openStartPageAddress(const RWCString& address)
+{
+    kit::desktop::openWebPage(address);
 }
 
 int UXMain::setFullScreen(bool on)
@@ -892,6 +1003,7 @@ int UXMain::onMenuInit()
         if (const int c = getApplicationFlag(flag))
             enableCommand(c, on);
     };
+    updateFamilyProgramStates();
     const bool editable = child && ask(176) == 0;
     enable(2, editable);
     enable(1, editable);
@@ -924,7 +1036,8 @@ void UXMain::onWelcomeTick()
         }
     } else if (welcomePosition_ == -1) {
         setStatusText(RWCString());
-    } else {
+    } else if (!welcomeGreeted_) {
+        welcomeGreeted_ = true;
         setStatusText("Välkommen till " + getProgramName() + "!");
     }
 }

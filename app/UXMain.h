@@ -14,6 +14,7 @@
 #include "app/FrameStart.h"
 #include "app/MainBars.h"
 #include "app/PageFactory.h"
+#include "app/StartPage.h"
 #include "document/PrivatePart.h"
 #include "document/PublicPart.h"
 #include "document/ReturnDocument.h"
@@ -37,6 +38,7 @@ class zPrinterDisplay;
 class CWPWFrame;
 class zPrintJob;
 class CSplashWindow;
+class CBackground;
 class CHelpFiles;
 class CFormExterior;
 class CTreeCtrl;
@@ -44,13 +46,21 @@ class CUxProjectManager;
 class CNavigationTree;
 namespace kit::gui {
 class zTreeItem;
+class CDragDropDevice;
+class CDropEvent;
+}
+namespace kit::net {
+class StopToken;
+}
+namespace kit::print {
+class DefaultPrinterWatch;
 }
 
 // The status line's item for the tax figure of the open return, and its width in pixels.
 inline constexpr int kTaxStatusItem = 100;
 inline constexpr int kTaxStatusItemWidth = 420;
 
-class UXMain : public kit::gui::zMDIAppFrame, public MainWindowIface, private TaxpayerData {
+class UXMain : public kit::gui::zMDIAppFrame, public MainWindowIface, private TaxpayerData, public StartPageHost {
 public:
     // The command-line text and the show command the program was started with.
     UXMain(const RWCString& caption, const RWCString& commandLine, int startShowCommand);
@@ -100,6 +110,9 @@ public:
     // After a page is shown or changed: the program recalculates the pages that depend on it.
     virtual void onPageChanged(int pageId);
     virtual void deleteFormInstance(int formNo, int instance);
+    // A drop of files on the main window: the first file, when it exists as a regular file and the
+    // open return may be left, is opened as the return; 1.
+    virtual int openDocumentFile(const kit::gui::CDropEvent& drop);
 
     int onCommand(kit::CommandEvent& e) override;
     int handleMessage(kit::Message& m) override;
@@ -191,6 +204,17 @@ public:
     // Tab rows, navigation tree, background, tool palette, remarks: check mark and setting; a tab-row
     // or tree change rebuilds the active form window, a remarks change the active form manager.
     int showWindowElement(int flagIndex, const char* settingKey, int p);
+    // The start page behind the form windows: every child is closed (until one refuses), then p
+    // nonzero creates the background window when there is none, p 0 deletes it; 1.
+    int showBackground(int p);
+    CBackground* background() const { return background_.get(); }
+    // The control text's download the next background window runs (empty: the publisher's server).
+    std::function<RWCString(const kit::net::StopToken*)> backgroundFetch;
+    // The drop device of the main window (made at start).
+    kit::gui::CDragDropDevice* dropDevice() const { return dropDevice_.get(); }
+    // The conversation with the client register, sent "VX_CLOSE" when the window goes while it is
+    // connected; the register link sets it when it opens one.
+    void setRegisterConversation(std::unique_ptr<kit::ipc::Conversation> conversation);
     // The active form window deleted at once (its live field's text kept in the return) and opened
     // again on the same page, instance and field, so that it reads the window settings anew; 0
     // without a form window.
@@ -284,6 +308,26 @@ public:
     kit::WindowId calculatorWindow() const { return calculatorWindow_; }
     // The process id of the calculator this frame started (0: none).
     int startedCalculatorPid() const { return calculatorProcess_ ? calculatorProcess_->pid() : 0; }
+
+    // ---- Other programs of the family (app/FrameFamily.cpp) ----
+    // The class name of the frame's endpoint, which the program's store registers for the family.
+    RWCString endpointClassName() const;
+    // Commands 441-450: the running program of the key is brought forward and told the open client,
+    // or, when that is not done, opened through its executable without a file; 1.
+    int switchToProgram(const RWCString& key);
+    // Command 461: the partner service's address ("internet\kvistbergAdress") through the desktop; 1.
+    int openPartnerAddress();
+    // A request of another program (message 74): 428 opens the named return after the save question;
+    // 430 offers the return the client register records for the client, when the record is meant for
+    // this program and names another client than the open one.
+    void receiveCopyData(const kit::ipc::CopyData& data);
+    // Message 26: the printer display renewed (the chosen printer while it exists, else the
+    // default), the spooler text read again; an active note window gets the message (1), else 0.
+    int onSettingChange(kit::Message& m);
+    const RWCString& spoolerText() const { return spoolerText_; }
+    // The program items' states from the family's registry: each item of an installed program
+    // (its executable exists) enabled and checked, the others disabled; the partner item enabled.
+    void updateFamilyProgramStates();
 
     // ---- Support mail, support pages and sending the return ----
     // Each hands its message or address to the desktop and answers 1. Without a mail program, or when
@@ -398,6 +442,8 @@ protected:
     int elementBatch_ = 0;
     // The welcome text's position (-1: stopped) and direction (1 right, 0 left), and its ticker.
     int welcomePosition_ = 35, welcomeDirection_ = 1;
+    // The closing greeting is written once; hover texts of the start page may replace it.
+    bool welcomeGreeted_ = false;
     std::unique_ptr<kit::gui::Timer> welcomeTicker_;
     int welcomeTick(kit::gui::Timer*)
     {
@@ -431,12 +477,32 @@ protected:
     kit::ipc::EndpointHandler* endpointRequests();
     std::unique_ptr<kit::gui::Timer> backupTimer_;
     CSplashWindow* splash_ = nullptr;
+    std::unique_ptr<CBackground> background_;
+    std::unique_ptr<kit::gui::CDragDropDevice> dropDevice_;
+    std::unique_ptr<kit::ipc::Conversation> registerConversation_;
+    bool registerConversationOpened_ = false;
+    // Sends "VX_CLOSE" on a connected conversation with the client register and lets it go.
+    void closeRegisterConversation();
+    // A new form window over the whole client area.
+    void layOverClientArea(kit::gui::zMDIChildFrame* w);
+    // StartPageHost
+    std::unique_ptr<CFrameSettings> makeStartPageSettings() override;
+    void postStartPageCommand(int command) override { postFrameCommand(command); }
+    void openRecentReturn() override;
+    void openStartPageAddress(const RWCString& address) override;
+    void sendStartPageSupportQuestion() override { sendSupportQuestion(); }
+    void openStartPageDeductionGuide() override { openDeductionGuide(); }
+    void openStartPageReturnGuide() override { openReturnGuide(); }
+    void showStartPageStatus(const RWCString& text) override { setStatusText(text); }
     kit::ipc::Endpoint endpoint_;
     bool anotherInstance_ = false;
     bool quitPosted_ = false;
     bool destroyed_ = false;
     bool printRun_ = false;
     std::shared_ptr<zPrinterDisplay> printerDisplay_;
+    // The "spooler" text of win.ini's "windows" section, read again at every settings change.
+    RWCString spoolerText_;
+    std::unique_ptr<kit::print::DefaultPrinterWatch> printerWatch_;
     struct PrintWork;
     std::shared_ptr<PrintWork> printWork_;
     // Earlier runs whose jobs still print.

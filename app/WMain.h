@@ -112,10 +112,10 @@ public:
     // "Import av föregående års SRU-filer": a file chosen, the open return closed, the file's values
     // into the new return.
     int importSruFiles(kit::CommandEvent& e);
-    // The first file dropped on the window: an SIE file (".se") is imported into the return, a
-    // share-depot file (".akt") is imported into K4A or BSA and BAT, any other file is opened as a
-    // return.
-    int onFilesDropped(const std::vector<RWCString>& files) override;
+    // The first file dropped on the window, when it exists as a regular file: an SIE file (".se") is
+    // imported into the return, a share-depot file (".akt") into K4A or BSA and BAT, any other file
+    // is opened as a return (UXMain's open); 1.
+    int openDocumentFile(const kit::gui::CDropEvent& drop) override;
     // "Import från aktiedepå" (706, ".akt" files) and the broker's transaction files (707, ".dat"):
     // a file chosen in "Hämta aktiefiler", then its import.
     int onImportShareFile(kit::CommandEvent& e);
@@ -163,6 +163,8 @@ public:
     int exitCommand(kit::CommandEvent& e);
     int openAddress(kit::CommandEvent& e);
     int startCalculatorCommand(kit::CommandEvent&) { return startCalculator(); }
+    // "&Fenmarken": the client-register program brought forward or started as a program of the family; 1.
+    int openClientRegister(kit::CommandEvent&);
     // The municipal tax table of this year (906) or next year (907), for browsing.
     int showTaxTableCommand(kit::CommandEvent& e);
     // The share table (903) and the car-benefit table of this year (904) or next year (905).

@@ -103,7 +103,7 @@ void CFtpClient::connect()
     c.allowUnencrypted = allowUnencrypted != 0;
     c.caFile = caFile;
     connection = std::make_unique<kit::net::Download>();
-    connection->setStopToken(&stopToken);
+    connection->setStopToken(ownerStop ? ownerStop : &stopToken);
     connection->onProgress = [this](std::uint64_t done, std::uint64_t) { onProgress(done); };
     // The library connects and logs in in one step; a refused login is a failure of the login.
     if (!connection->open(c)) {

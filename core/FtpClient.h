@@ -57,6 +57,9 @@ public:
     void onOtherEvent() {}
     // From any thread: a running transfer stops at its next block and fails.
     void requestStop() { stopToken.requestStop(); }
+    // A token of the owner's that stops the transfer in place of requestStop (it must outlive the
+    // client); null: the client's own.
+    void setStopToken(const kit::net::StopToken* token) { ownerStop = token; }
 
     int getConnectionState() const { return connectionState; }
     int isInOrder() const { return inOrder; }
@@ -94,6 +97,7 @@ private:
     void removeOwnTempFile();
     std::unique_ptr<kit::net::Download> connection;
     kit::net::StopToken stopToken;
+    const kit::net::StopToken* ownerStop = nullptr;
     int allowUnencrypted = 0;
     RWCString caFile;
     std::uint64_t sizeCap = 0;

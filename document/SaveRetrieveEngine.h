@@ -28,6 +28,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CConversion;
@@ -115,6 +116,28 @@ public:
     // Writes a copy of the source return into the folder under its own default name.
     virtual void makeFileName(const RWCString& sourceFile, const RWCString& targetFolder);
     virtual int saveDocumentAs();
+
+    // ---- Other programs of the family (SaveRetrieveEngineFamily.cpp) ----
+    // A program of the family is found by the class name its store registers
+    // ("programInformation\klassNamn") among this user's endpoints, and started only as a regular
+    // executable of the program folder or of a registered install folder (kit::Process, no shell).
+    // Brings the running program of the key forward, or starts it, and hands it the open return's
+    // client as record 430 unless it shows a dialog; true only when the record was sent. Without an
+    // open client nothing is started and the answer is false.
+    bool startProgram(const RWCString& programKey);
+    // Opens the file in the program it belongs to: with this program's own path here, after the save
+    // question; with an empty program through the desktop (web and mail addresses, documents that are
+    // not programs; anything else is logged and left); otherwise in that program of the family,
+    // started when it does not run, as record 428 when the file exists and no dialog is up there.
+    void openInProgram(const RWCString& program, const RWCString& fileName);
+    // Opens an existing regular file as the open return here, after the save question; 1 when it
+    // became the open return.
+    int openFileHere(const RWCString& fileName);
+    // A folder the user chose, as a full path, stored under the setting, "mappar\data" or
+    // "mappar\sie"; the program folder and a missing folder are refused with a box. True when stored.
+    bool checkAndStoreFolder(const RWCString& setting, const RWCString& folder);
+    bool checkAndStoreDataFolder(const RWCString& folder);
+    bool checkAndStoreSieFolder(const RWCString& folder);
 
     // ---- Open and save ----
     // The checks before an open as the current document, with their questions; 1 when it may be
@@ -261,6 +284,10 @@ private:
 // no error afterwards. A Path value embeds only a file the program made for it in its private
 // temporary folder; any other path is stored as an empty value.
 int writeDocumentParts(kit::Archive& archive, CPublicPart* header, CPrivatePart* part, CForm2Dlist* list);
+
+// The 35 bytes of record 430: the client's number from byte 0 and the program key from byte 15, each
+// ending in a zero, all other bytes zero. Empty when the number is over 14 characters or the key over 19.
+std::string familyClientRecord(const RWCString& clientNo, const RWCString& programKey);
 
 // ---- Other return files (OtherReturns.cpp); none of these touches a file's read-only mark ----
 

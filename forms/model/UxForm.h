@@ -22,6 +22,9 @@
 #include <vector>
 
 class CSettings;
+namespace kit::net {
+class StopToken;
+}
 
 // A list of field ids or column numbers passed to the field API: a braced list at the call
 // ({a, b, c}) or a span, vector or array built elsewhere. The list ends at its last element; there is no
@@ -251,6 +254,10 @@ public:
     // page's drawing thread calls it so); otherwise the main window shows the cursor, the status
     // and the progress.
     static RWCString& fetchFtpControlText(RWCString& out, int fieldId, int quiet);
+    // The same, quietly, over the given settings and with a stop token, for a worker thread that
+    // touches no window: a stop ends the download at its next block (the text is then empty).
+    static RWCString& fetchFtpControlText(RWCString& out, int fieldId, CSettings& settings,
+                                          const kit::net::StopToken* stop);
     // "<program file's base name>_<version>_<revision>_<version type>.txt"; empty when that name
     // would hold anything but letters, digits, ".", "_" and "-".
     static RWCString controlTextFileName(const RWCString& exeFile, long version, const RWCString& revision,
@@ -396,6 +403,9 @@ public:
 
 protected:
     int ownInstance(int instance) const { return instance == 0 ? instance_ : instance; }
+    // The download of the control text; status and progress go to the window when one is given.
+    static RWCString& fetchControlTextWith(RWCString& out, int fieldId, CSettings& settings,
+                                           MainWindowIface* window, const kit::net::StopToken* stop);
 
     // What an operation of the field API needs of a value.
     enum class ValueKind { Number, Text, Table };

@@ -45,17 +45,29 @@ RWCString CUxForm::controlTextFileName(const RWCString& exeFile, long version, c
 
 RWCString& CUxForm::fetchFtpControlText(RWCString& out, int fieldId, int quiet)
 {
-    out = RWCString();
     std::unique_ptr<CSettings> own;
     CSettings* settings = getSettings();
     if (!settings) {
         own = std::make_unique<CSettings>();
         settings = own.get();
     }
+    return fetchControlTextWith(out, fieldId, *settings, quiet ? nullptr : getMainWindow(), nullptr);
+}
+
+RWCString& CUxForm::fetchFtpControlText(RWCString& out, int fieldId, CSettings& settings,
+                                        const kit::net::StopToken* stop)
+{
+    return fetchControlTextWith(out, fieldId, settings, nullptr, stop);
+}
+
+RWCString& CUxForm::fetchControlTextWith(RWCString& out, int fieldId, CSettings& settingsRef,
+                                         MainWindowIface* window, const kit::net::StopToken* stop)
+{
+    out = RWCString();
+    CSettings* settings = &settingsRef;
     if (settings->getSharedInt("internet\\FTPControlText") == 0)
         return out;
 
-    MainWindowIface* window = quiet ? nullptr : getMainWindow();
     const RWCString remote =
         controlTextFileName(settings->getExeFilensNamn(), settings->getInt("programInformation\\versionsNummer"),
                             settings->getRevisionsId(), settings->getVersionsTyp());
@@ -84,6 +96,7 @@ RWCString& CUxForm::fetchFtpControlText(RWCString& out, int fieldId, int quiet)
         client.setFiles(0, remote, local);
         client.setSecurity(allowUnencrypted, settings->getSharedString("internet\\ftpCertifikat"));
         client.setSizeCap(controlTextCap);
+        client.setStopToken(stop);
         if (window) {
             client.cursorCallback = [window](FtpCursor c) { window->setWaitCursor(c == FtpCursor::Wait); };
             client.statusCallback = [window](const RWCString& text) { window->setStatusText(text); };

@@ -604,7 +604,8 @@ int CFormInterior::readControls()
         if (isTextKind(t)) {
             const RWCString* value = textOf(r->controlNo);
             const RWCString text = value ? *value : r->text;
-            if (!((r->flags & (BITMAP_FIELD | HYPERLINK_FIELD)) && text.isNull())) {
+            // A picture keeps the place its page gives it.
+            if (!(r->flags & BITMAP_FIELD) && !((r->flags & HYPERLINK_FIELD) && text.isNull())) {
                 r->x2 = r->x1 + static_cast<int>(n * baseWidth_);
                 r->y2 = r->y1 + boxHeight_;
             }

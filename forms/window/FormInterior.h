@@ -268,6 +268,7 @@ private:
     void restoreBackground(const kit::gui::Rect& r);
     void drawRoundField(const kit::gui::Rect& r, const kit::gui::Brush& fill);
     void drawStyledText(CControlData& record, const kit::gui::Rect& r, const RWCString& styled, bool right);
+    bool isStyledLabel(std::uint32_t type, int fieldNo) const;
     void drawBar(const kit::gui::Rect& r, const RWCString& text);
     void drawTableChart(const kit::gui::Rect& r, int fieldNo);
     void drawPageBox();

@@ -273,7 +273,7 @@ void CFormInterior::drawField(int x1, int y1, int x2, int y2, std::uint32_t flag
                 d.setPen(Pen{colors::Black, 6, 1});
                 d.roundRect(r, 4, 4);
             }
-        } else {
+        } else if (!isStyledLabel(type, fieldNo)) {
             if (hasBackground_ && !highlighted && backgroundBitmap_)
                 restoreBackground(r);
             else
@@ -461,6 +461,16 @@ RWCString CFormInterior::dateText(const CControlData& record, bool onPrinter)
 }
 
 // ---------------------------------------------------------------- styled texts, bars, charts
+
+bool CFormInterior::isStyledLabel(std::uint32_t type, int fieldNo) const
+{
+    // A styled text that takes no input is drawn over the page's drawing, like its printed texts; on
+    // the background window (the start page) every such text field is.
+    if (type != TEXT_FIELD)
+        return false;
+    const RWCString* text = textOf(fieldNo);
+    return backgroundWindow_ || (text && hasStyleMark(*text));
+}
 
 void CFormInterior::drawStyledText(CControlData& record, const Rect& r, const RWCString& styled, bool right)
 {

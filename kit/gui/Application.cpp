@@ -1,5 +1,6 @@
 #include "kit/gui/Application.h"
 
+#include "kit/gui/Window.h"
 #include "kit/tools/CodePage.h"
 
 #include <QAbstractEventDispatcher>
@@ -10,6 +11,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QMetaObject>
+#include <QSessionManager>
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
@@ -181,6 +183,15 @@ int run(int argc, char** argv, const std::function<int(const RWCString&)>& appli
     app.setQuitOnLastWindowClosed(false);
     installSwedishTexts(app);
     prepareIconTheme();
+#ifndef QT_NO_SESSIONMANAGER
+    // The end of the desktop session reaches the main window as message 22 (end of session).
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, [](QSessionManager&) {
+        if (Window* w = mainWindow()) {
+            kit::Message m(kit::msg::EndSession, 1);
+            w->sendMessage(m);
+        }
+    });
+#endif
     loop().quit = false;
     const int start = applicationMain(commandLineText(argc, argv));
     if (start != 0)

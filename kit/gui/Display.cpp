@@ -37,8 +37,28 @@ std::string mapFace(const RWCString& face)
         return "Liberation Mono";
     if (f == "symbol")
         return "DejaVu Sans";
+    // A condensed heavy display face: Liberation Sans narrowed and made heavy (makeQFont).
     return "Liberation Sans";
 }
+
+namespace {
+
+RWCString foldedFace(const RWCString& face)
+{
+    RWCString f = face.strip(RWCString::both);
+    f.toLower();
+    return f;
+}
+
+// Faces drawn as Liberation Sans narrowed to this per cent and at least this heavy.
+bool isCondensedDisplayFace(const RWCString& face) { return foldedFace(face) == "haettenschweiler"; }
+constexpr int kCondensedStretch = 62;
+constexpr int kCondensedWeight = 800;
+
+// The Symbol face draws every byte from the symbol table, whatever character set is asked for.
+int drawnCharset(const zFont& f) { return foldedFace(f.face()) == "symbol" ? zFont::Symbol : f.charset(); }
+
+} // namespace
 
 std::vector<int> fontSizes(const RWCString& face)
 {
@@ -70,7 +90,9 @@ QFont makeQFont(const zFont& f, int ppi, double scaleY)
     if (scaleY > 0 && std::abs(scaleY - 1.0) > 1e-9)
         px = std::max(1, kit::clampToInt(std::round(px / scaleY)));
     q.setPixelSize(px);
-    q.setWeight(static_cast<QFont::Weight>(std::clamp(f.weight() ? f.weight() : 400, 100, 900)));
+    const bool condensed = isCondensedDisplayFace(f.face());
+    const int weight = std::max(f.weight() ? f.weight() : 400, condensed ? kCondensedWeight : 0);
+    q.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
     q.setItalic(f.italic());
     q.setUnderline(f.underline());
     q.setStrikeOut(f.strikeOut());
@@ -81,6 +103,8 @@ QFont makeQFont(const zFont& f, int ppi, double scaleY)
         const double natural = QFontMetricsF(plain).averageCharWidth();
         if (natural > 0)
             q.setStretch(static_cast<int>(std::lround(std::clamp(f.width() * 100.0 / natural, 1.0, 4000.0))));
+    } else if (condensed) {
+        q.setStretch(kCondensedStretch);
     }
     return q;
 }
@@ -650,7 +674,7 @@ void Display::text(int x, int y, const RWCString& t)
     pa->translate(x, y);
     if (impl_->st.font.escapement())
         pa->rotate(-impl_->st.font.escapement() / 10.0);
-    const QString s = textFor(t, impl_->st.font.charset());
+    const QString s = textFor(t, drawnCharset(impl_->st.font));
     if (!impl_->st.transparent)
         pa->fillRect(QRectF(0, 0, fm.horizontalAdvance(s), fm.height()), qcolor(impl_->st.back));
     pa->drawText(QPointF(0, fm.ascent()), s);
@@ -683,7 +707,7 @@ void Display::textInBox(const Rect& r, const RWCString& t, unsigned format)
         pa->setClipRect(box, Qt::IntersectClip);
     if (!impl_->st.transparent)
         pa->fillRect(box, qcolor(impl_->st.back));
-    pa->drawText(box, flags, textFor(t, impl_->st.font.charset()));
+    pa->drawText(box, flags, textFor(t, drawnCharset(impl_->st.font)));
     pa->restore();
 }
 
@@ -713,14 +737,14 @@ void Display::blit(const Display& src, const Rect& s, Point dest)
 Size Display::textExtent(const RWCString& t) const
 {
     const QFontMetricsF fm(impl_->qfont());
-    const QString s = textFor(t, impl_->st.font.charset());
+    const QString s = textFor(t, drawnCharset(impl_->st.font));
     return Size{static_cast<int>(std::ceil(fm.horizontalAdvance(s) - 1e-6)), static_cast<int>(std::ceil(fm.height() - 1e-6))};
 }
 
 void Display::overhangs(const RWCString& t, int* leading, int* trailing) const
 {
     const QFontMetrics fm(impl_->qfont());
-    const QString s = textFor(t, impl_->st.font.charset());
+    const QString s = textFor(t, drawnCharset(impl_->st.font));
     if (leading)
         *leading = s.isEmpty() ? 0 : fm.leftBearing(s.front());
     if (trailing)

@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
-#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -17,12 +16,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
-#include <QUrl>
 #include <QToolButton>
 
 #include <algorithm>
@@ -341,47 +338,6 @@ struct zMDIAppFrame::FrameImpl {
     bool hinting = false;
 };
 
-namespace {
-
-// Files dragged from the desktop onto the frame go to the frame's onFilesDropped.
-class FileDropFilter : public QObject {
-public:
-    FileDropFilter(QObject* parent, zMDIAppFrame* frame) : QObject(parent), frame_(frame) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove) {
-            auto* d = static_cast<QDragMoveEvent*>(e);
-            if (d->mimeData() && d->mimeData()->hasUrls()) {
-                d->acceptProposedAction();
-                return true;
-            }
-        } else if (e->type() == QEvent::Drop) {
-            auto* d = static_cast<QDropEvent*>(e);
-            std::vector<RWCString> files;
-            if (d->mimeData())
-                for (const QUrl& url : d->mimeData()->urls()) {
-                    bool lossless = true;
-                    const RWCString t = fromQString(url.toLocalFile(), &lossless);
-                    if (url.isLocalFile() && lossless)
-                        files.push_back(kit::internalPath(t));
-                }
-            if (!files.empty()) {
-                d->acceptProposedAction();
-                frame_->onFilesDropped(files);
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    zMDIAppFrame* frame_;
-};
-
-} // namespace
-
 zMDIAppFrame::zMDIAppFrame(const RWCString& caption, int firstChildId)
     : Window(nullptr, new QMainWindow()), frame_(std::make_unique<FrameImpl>()), firstChildId_(firstChildId),
       nextChildId_(firstChildId)
@@ -406,8 +362,6 @@ zMDIAppFrame::zMDIAppFrame(const RWCString& caption, int firstChildId)
     d.column->addWidget(d.mdi, 1);
     d.column->addWidget(d.bottom);
     d.main->setCentralWidget(central);
-    d.main->setAcceptDrops(true);
-    d.main->installEventFilter(new FileDropFilter(d.main, this));
     setCaption(caption);
     QObject::connect(d.mdi, &QMdiArea::subWindowActivated, d.main, [this](QMdiSubWindow* s) {
         FrameImpl& fd = *frame_;

@@ -141,14 +141,6 @@ public:
     void addToolbar(zToolbar* t);
     void removeToolbar(zToolbar* t);
 
-    // Files dropped on the frame from the desktop, as path texts (names the program cannot hold are
-    // left out). Nonzero when taken.
-    virtual int onFilesDropped(const std::vector<RWCString>& files)
-    {
-        (void)files;
-        return 0;
-    }
-
     // A drop-down of the menu bar is about to open (its items' states may still change).
     virtual void onMenuOpening() {}
     // An item of an open drop-down is highlighted (its command id; 0 for a popup).

@@ -5,12 +5,13 @@ import zlib
 
 
 class Cell:
-    def __init__(self, size):
+    def __init__(self, size, height=None):
         self.size = size
-        self.px = [[None] * size for _ in range(size)]
+        self.height = size if height is None else height
+        self.px = [[None] * size for _ in range(self.height)]
 
     def set(self, x, y, c):
-        if 0 <= x < self.size and 0 <= y < self.size:
+        if 0 <= x < self.size and 0 <= y < self.height:
             self.px[y][x] = c
 
     def rect(self, x0, y0, x1, y1, c, fill=True):
@@ -29,13 +30,13 @@ class Cell:
                 self.set(x, y + d, c)
 
     def disc(self, cx, cy, r, c):
-        for y in range(self.size):
+        for y in range(self.height):
             for x in range(self.size):
                 if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
                     self.set(x, y, c)
 
     def ring(self, cx, cy, r, c, width=2):
-        for y in range(self.size):
+        for y in range(self.height):
             for x in range(self.size):
                 d = math.hypot(x - cx, y - cy)
                 if r - width < d <= r:

@@ -79,10 +79,7 @@ bool CK4A::isKindField(int fieldId)
 
 std::vector<kit::MenuItem> CK4A::kindMenuItems() const
 {
-    return {kit::MenuItem(KindFirst, "IB - Ingående balans"), kit::MenuItem(0, ""),
-            kit::MenuItem(KindFirst + 1, "Köp"),                kit::MenuItem(KindFirst + 2, "Förs - Försäljning"),
-            kit::MenuItem(KindFirst + 3, "Split"),              kit::MenuItem(0, ""),
-            kit::MenuItem(KindFirst + 4, "N - Nyemission"),     kit::MenuItem(KindFirst + 5, "F - Fondemission")};
+    return shareKindMenuItems();
 }
 
 int CK4A::hasFieldAction(int fieldId)

@@ -1,5 +1,6 @@
 #include "returnforms/capital/Pages.h"
 
+#include "returnforms/capital/BAA.h"
 #include "returnforms/capital/BAR.h"
 #include "returnforms/capital/BAT.h"
 #include "returnforms/capital/K1.h"
@@ -12,6 +13,7 @@
 #include "returnforms/capital/K3.h"
 #include "returnforms/capital/K4.h"
 #include "returnforms/capital/K4C.h"
+#include "returnforms/capital/K4G.h"
 #include "returnforms/capital/K5.h"
 #include "returnforms/capital/K7.h"
 #include "returnforms/capital/K8K9.h"
@@ -50,7 +52,7 @@ constexpr PageRow kPages[] = {
     {225005, "CK4_2", makePage<CK4_2>},
     {225010, "CK4_3", makePage<CK4_3>},
     {225015, "CK4_4", makePage<CK4_4>},
-    {226000, "CK4G_1"},
+    {226000, "CK4G_1", makePage<CK4G_1>},
     {227000, "CK4C_1", makePage<CK4C_1>},
     {227005, "CK4C_2", makePage<CK4C_2>},
     {230000, "CK11_1", makePage<CK11_1>},
@@ -59,13 +61,13 @@ constexpr PageRow kPages[] = {
     {240000, "CK2_1", makePage<CK2_1>},
     {240005, "CK2_2", makePage<CK2_2>},
     {272000, "CBAT_1", makePage<CBAT_1>},
-    {545000, "CBAA_1"},
-    {545005, "CBAA_2"},
+    {545000, "CBAA_1", makePage<CBAA_1>},
+    {545005, "CBAA_2", makePage<CBAA_2>},
     {546000, "CBAR_1", makePage<CBAR_1>},
-    {547000, "CBAAB_1"},
-    {547005, "CBAAB_2"},
-    {548000, "CBAAHB_1"},
-    {548005, "CBAAHB_2"},
+    {547000, "CBAAB_1", makePage<CBAAB_1>},
+    {547005, "CBAAB_2", makePage<CBAAB_2>},
+    {548000, "CBAAHB_1", makePage<CBAAHB_1>},
+    {548005, "CBAAHB_2", makePage<CBAAHB_2>},
 };
 
 } // namespace

@@ -16,6 +16,12 @@ int k2UnderK5OrK6(ParentChoice& at, int)
     return k5 ? form::K5 : k6 ? form::K6 : form::K1;
 }
 
+// BAAHB under the N3B when the return has one, which takes its set-off into its result; else N3A.
+int baahbUnderN3bOrN3a(ParentChoice& at, int)
+{
+    return at.exists(form::N3B) ? form::N3B : form::N3A;
+}
+
 int batUnderBsa(ParentChoice& at, int)
 {
     return at.exists(form::BSA) ? 0 : form::BSA;
@@ -32,14 +38,14 @@ constexpr ParentRule kRules[] = {
     {"BAT under BSA", form::INK1, {form::BAT}, 0, batUnderBsa},
     // INK2
     {"K7, K6 and BAA under INK2", form::INK2, {form::K7, form::K6, form::BAA}, form::INK2},
-    {"BAAB under BAA", form::INK2, {form::BAAB}, form::BAA},
+    {"BAAB and BAR under BAA", form::INK2, {form::BAAB, form::BAR}, form::BAA},
     // INK4
     {"K7 under INK4", form::INK4, {form::K7}, form::INK4},
     {"BAAB under BAAHB", form::INK4, {form::BAAB}, form::BAAHB},
-    {"BAAHB under N3A", form::INK4, {form::BAAHB}, form::N3A},
+    {"BAAHB under N3B or N3A", form::INK4, {form::BAAHB}, 0, baahbUnderN3bOrN3a},
     // INK3
     {"BAA under INK3", form::INK3, {form::BAA}, form::INK3},
-    {"BAAB under BAA of INK3", form::INK3, {form::BAAB}, form::BAA},
+    {"BAAB and BAR under BAA of INK3", form::INK3, {form::BAAB, form::BAR}, form::BAA},
     // Other returns
     {"K1, K10 and K12 under INK1 in other returns", parent::OtherMainForms, {form::K1, form::K10, form::K12},
         form::INK1},

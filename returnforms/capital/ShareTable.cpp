@@ -37,7 +37,76 @@ double whole(double x)
     return std::trunc(x);
 }
 
+constexpr const char* kKinds[] = {"IB", "Köp", "Förs", "Split", "N", "F"};
+constexpr int kKindFirst = 14000;
+
 } // namespace
+
+std::vector<kit::MenuItem> shareKindMenuItems()
+{
+    return {kit::MenuItem(kKindFirst, "IB - Ingående balans"), kit::MenuItem(0, ""),
+            kit::MenuItem(kKindFirst + 1, "Köp"),                kit::MenuItem(kKindFirst + 2, "Förs - Försäljning"),
+            kit::MenuItem(kKindFirst + 3, "Split"),              kit::MenuItem(0, ""),
+            kit::MenuItem(kKindFirst + 4, "N - Nyemission"),     kit::MenuItem(kKindFirst + 5, "F - Fondemission")};
+}
+
+const char* shareKindOfCommand(int command)
+{
+    const int k = command - kKindFirst;
+    return k >= 0 && k < static_cast<int>(std::size(kKinds)) ? kKinds[k] : nullptr;
+}
+
+// ---- fields ----
+
+int ShareTable::salesRowOf(int no) const
+{
+    if (d_.salesPage == 0)
+        return 0;
+    if (no >= saleDate(1) && no <= saleDate(d_.salesRows))
+        return no - 159;
+    const int last = salesEnd(d_.salesRows);
+    if (no >= last - 6 && no <= last)
+        return d_.salesRows;
+    if (no >= 8 && no <= salesRowEnd(d_.salesRows - 1))
+        return (no - 1) / 7;
+    return 0;
+}
+
+std::pair<int, int> ShareTable::section(int row) const
+{
+    const int split = d_.secondSectionRow;
+    if (split != 0 && row >= split)
+        return {split, d_.lastMovedSalesRow};
+    return {1, split != 0 ? split - 1 : d_.lastMovedSalesRow};
+}
+
+bool ShareTable::isSalesCostField(int fieldId) const
+{
+    if (fieldId / 1000 != d_.salesPage)
+        return false;
+    const int row = salesRowOf(fieldId % 1000);
+    return row != 0 && fieldId % 1000 == salesEnd(row) - 3;
+}
+
+bool ShareTable::isSalesRowEndField(int fieldId) const
+{
+    if (fieldId / 1000 != d_.salesPage)
+        return false;
+    const int row = salesRowOf(fieldId % 1000);
+    return row != 0 && fieldId % 1000 == salesEnd(row);
+}
+
+bool ShareTable::isKindField(int fieldId) const
+{
+    const int no = fieldId % 1000;
+    return fieldId / 1000 == d_.transactionPage && no >= 3 && no <= txRowEnd(d_.transactionRows) && no % 8 == 3;
+}
+
+bool ShareTable::isTxRowEndField(int fieldId) const
+{
+    const int no = fieldId % 1000;
+    return fieldId / 1000 == d_.transactionPage && no >= 8 && no <= txRowEnd(d_.transactionRows) && no % 8 == 0;
+}
 
 // ---- transaction table ----
 
@@ -45,14 +114,16 @@ bool ShareTable::isValidTransactionKind(const RWCString& kind) const
 {
     static const char* const exact[] = {"K", "k", "KÖP", "Köp", "köp", "F", "f", "FÖRS", "Förs", "förs"};
     for (const char* k : exact)
-        if (kind == k)
+        if (kind == k && (!d_.normalisingKinds || (kind != "K" && kind != "k")))
             return true;
     if (d_.shortSaleKind && (kind == "Fö" || kind == "fö"))
         return true;
     const RWCString up = asciiUpper(kind);
     if (d_.reverseSplitKind && up == "OS")
         return true;
-    return up == "IB" || up == "SPLIT" || up == "S" || up == "N" || up == "F" || up.isNull();
+    if (d_.shortSplitKind && up == "S")
+        return true;
+    return up == "IB" || up == "SPLIT" || up == "N" || up == "F" || up.isNull();
 }
 
 RWCString ShareTable::security(int fieldId) const
@@ -71,7 +142,8 @@ bool ShareTable::isSaleTransaction(int e, double previousHolding) const
 {
     RWCString kind;
     form_.getFieldText(kind, tx(e - 5));
-    const bool saleKind = isSaleKind(kind) || kind == "F" || kind == "f" || kind.isNull();
+    const bool fundIssue = !d_.normalisingKinds && (kind == "F" || kind == "f");
+    const bool saleKind = isSaleKind(kind) || fundIssue || kind.isNull();
     return saleKind && form_.getFieldValue(tx(e - 4)) < 0 && previousHolding > 0;
 }
 
@@ -175,6 +247,10 @@ void ShareTable::transactionFieldChanged(int fieldId)
         form_.getFieldText(kind, fieldId);
         if (!isValidTransactionKind(kind))
             warn(form_, "Felaktig händelse");
+        else if (d_.normalisingKinds && (kind == "KÖP" || kind == "köp"))
+            form_.setFieldText(fieldId, "Köp");
+        else if (d_.normalisingKinds && (kind == "FÖRS" || kind == "förs"))
+            form_.setFieldText(fieldId, "Förs");
         else if (kind == "K" || kind == "k")
             form_.setFieldText(fieldId, "Köp");
         else if (kind == "Fö" || kind == "fö")
@@ -249,20 +325,22 @@ void ShareTable::computeSalesRow(int e)
 void ShareTable::transferSaleCosts()
 {
     RWCString kind, date, saleDay;
-    for (int r = 1; r <= d_.salesRows; ++r) {
-        const int e = salesRowEnd(r);
+    const int rows = d_.transferSalesRows != 0 ? d_.transferSalesRows : d_.salesRows;
+    auto count = [&](double v) { return std::fabs(d_.exactTransfer ? v : whole(v)); };
+    for (int r = 1; r <= rows; ++r) {
+        const int e = salesEnd(r);
         const RWCString s = security(sales(e - 5));
         // An empty sales row has nothing to look up.
         if (s.isNull())
             continue;
-        const double n = std::fabs(whole(form_.getFieldValue(sales(e - 6))));
+        const double n = count(form_.getFieldValue(sales(e - 6)));
         const double price = form_.getFieldValue(sales(e - 4));
         form_.getFieldText(saleDay, sales(saleDate(r)));
         for (int row = 1; row <= d_.transactionRows; ++row) {
             const int te = txRowEnd(row);
             if (!isSaleKind(form_.getFieldText(kind, tx(te - 5))))
                 continue;
-            if (!sameSecurity(security(tx(te - 7)), s) || std::fabs(whole(form_.getFieldValue(tx(te - 4)))) != n)
+            if (!sameSecurity(security(tx(te - 7)), s) || count(form_.getFieldValue(tx(te - 4))) != n)
                 continue;
             if (d_.transferComparesDate && form_.getFieldText(date, tx(te - 6)) != saleDay)
                 continue;
@@ -277,11 +355,17 @@ void ShareTable::transferSaleCosts()
 void ShareTable::recomputeSalesResults()
 {
     for (int r = 1; r <= d_.salesRows; ++r) {
-        const int e = salesRowEnd(r);
+        const int e = salesEnd(r);
         const double price = form_.getFieldValue(sales(e - 4));
-        if (price == 0)
+        if (price == 0) {
+            if (r == d_.salesRows && d_.lastRowZeroWithoutPrice) {
+                form_.setFieldValue(sales(e - 1), 0.0);
+                form_.setFieldValue(sales(e), 0.0);
+            }
             continue;
-        const double d = whole(price) - whole(form_.getFieldValue(sales(e - 3)));
+        }
+        const double cost = form_.getFieldValue(sales(e - 3));
+        const double d = d_.exactTransfer ? price - cost : whole(price) - whole(cost);
         form_.setFieldValue(sales(e - 1), d > 0 ? d : 0.0);
         form_.setFieldValue(sales(e), d > 0 ? 0.0 : -d);
     }
@@ -294,23 +378,17 @@ bool ShareTable::salesFieldChanged(int fieldId)
     if (fieldId / 1000 != d_.salesPage)
         return false;
     const int no = fieldId % 1000;
-    int row = 0;
-    bool isDate = false;
-    if (no >= saleDate(1) && no <= saleDate(d_.salesRows)) {
-        row = no - 159;
-        isDate = true;
-    } else if (no >= 8 && no <= salesRowEnd(d_.salesRows)) {
-        row = (no - 1) / 7;
-    } else {
+    const int row = salesRowOf(no);
+    if (row == 0)
         return false;
-    }
-    const int e = salesRowEnd(row);
+    const bool isDate = no >= saleDate(1) && no <= saleDate(d_.salesRows);
+    const int e = salesEnd(row);
     const int column = isDate ? -1 : no - (e - 6); // 0 number ... 6 loss
     if (column == 1 && row >= 2) {
         RWCString s;
         form_.getFieldText(s, fieldId);
         if (s == "\"" || s == "+")
-            form_.setFieldText(fieldId, form_.getFieldText(s, fieldId - 7));
+            form_.setFieldText(fieldId, form_.getFieldText(s, sales(salesEnd(row - 1) - 5)));
     }
     if (isDate)
         form_.validateDate(fieldId);
@@ -345,12 +423,13 @@ void ShareTable::moveRowDown(int pageId, int row)
             form_.clearField(tx(e - k));
         return;
     }
-    const int e = salesRowEnd(row);
+    const int e = salesEnd(row);
+    const int to = salesEnd(row + 1);
     const int instance = form_.getInstance();
     for (int k : {6, 5, 4, 3})
-        copyField(sales(e - k), sales(e + 7 - k));
-    form_.setUserEnteredOfInstance(sales(e + 4), instance, form_.isUserEntered(sales(e - 3)));
-    form_.setExplicitZeroOfInstance(sales(e + 4), instance, form_.isExplicitZero(sales(e - 3)));
+        copyField(sales(e - k), sales(to - k));
+    form_.setUserEnteredOfInstance(sales(to - 3), instance, form_.isUserEntered(sales(e - 3)));
+    form_.setExplicitZeroOfInstance(sales(to - 3), instance, form_.isExplicitZero(sales(e - 3)));
     copyField(sales(saleDate(row)), sales(saleDate(row + 1)));
     for (int k : {6, 5, 4, 3, 1, 0})
         form_.clearField(sales(e - k));
@@ -369,12 +448,13 @@ void ShareTable::moveRowUp(int pageId, int row)
             form_.clearField(tx(e - k));
         return;
     }
-    const int e = salesRowEnd(row);
+    const int e = salesEnd(row);
+    const int to = salesEnd(row - 1);
     const int instance = form_.getInstance();
     for (int k : {6, 5, 4, 3})
-        copyField(sales(e - k), sales(e - 7 - k));
-    form_.setUserEnteredOfInstance(sales(e - 10), instance, form_.isUserEntered(sales(e - 3)));
-    form_.setExplicitZeroOfInstance(sales(e - 10), instance, form_.isExplicitZero(sales(e - 3)));
+        copyField(sales(e - k), sales(to - k));
+    form_.setUserEnteredOfInstance(sales(to - 3), instance, form_.isUserEntered(sales(e - 3)));
+    form_.setExplicitZeroOfInstance(sales(to - 3), instance, form_.isExplicitZero(sales(e - 3)));
     copyField(sales(saleDate(row)), sales(saleDate(row - 1)));
     for (int k : {6, 5, 4, 3, 1, 0})
         form_.clearField(sales(e - k));
@@ -399,10 +479,13 @@ void ShareTable::insertRow(int rowEndId)
             moveRowDown(pageId, row);
         return;
     }
-    if (pageId != d_.salesPage || (no - 7) % 7 != 0 || no < 14 || no > salesRowEnd(d_.lastMovedSalesRow))
+    if (!isSalesRowEndField(rowEndId))
         return;
-    const int L = d_.lastMovedSalesRow;
-    const int last = salesRowEnd(L);
+    const int clicked = salesRowOf(no);
+    if (clicked > d_.lastMovedSalesRow)
+        return;
+    const auto [first, L] = section(clicked);
+    const int last = salesEnd(L);
     for (int id : {sales(last - 6), sales(last - 5), sales(last - 4), sales(last - 3), sales(last - 1), sales(last),
                    sales(saleDate(L))}) {
         if (form_.isFieldFilled(id)) {
@@ -410,7 +493,8 @@ void ShareTable::insertRow(int rowEndId)
             return;
         }
     }
-    for (int row = L - 1; row >= (no - 7) / 7; --row)
+    const int lowest = d_.insertMovesLastButOne && clicked == L ? L - 1 : clicked;
+    for (int row = L - 1; row >= lowest && row >= first; --row)
         moveRowDown(pageId, row);
 }
 
@@ -430,13 +514,17 @@ void ShareTable::deleteRow(int rowEndId)
         }
         return;
     }
-    if (pageId != d_.salesPage || (no - 7) % 7 != 0 || no < 14 || no > salesRowEnd(d_.lastMovedSalesRow))
+    if (!isSalesRowEndField(rowEndId))
         return;
-    for (int row = (no - 7) / 7; row <= d_.lastMovedSalesRow; ++row) {
-        const int e = salesRowEnd(row);
+    const int clicked = salesRowOf(no);
+    if (clicked > d_.lastMovedSalesRow)
+        return;
+    const int L = section(clicked).second;
+    for (int row = clicked; row <= L; ++row) {
+        const int e = salesEnd(row);
         for (int k : {6, 5, 4, 3, 1, 0})
             form_.clearField(sales(e - k));
-        if (row < d_.lastMovedSalesRow)
+        if (row < L)
             moveRowUp(pageId, row + 1);
         else
             form_.clearField(sales(saleDate(row)));

@@ -15,6 +15,10 @@
 // between the forms' copies.
 
 #include "kit/tools/RWCString.h"
+#include "kit/ui/Gateway.h"
+
+#include <utility>
+#include <vector>
 
 class CVtForm;
 
@@ -43,7 +47,32 @@ struct ShareTableDescriptor {
     void (*salesTotals)(CVtForm& form);
     // "OS" (a reverse split) accepted as a kind in any letter case.
     bool reverseSplitKind = false;
+    // "S" accepted as a split in any letter case.
+    bool shortSplitKind = true;
+    // The worksheet's kinds: "Köp" and "Förs" in any of their three spellings are written back in
+    // the usual one, "K" is refused, and "F" is never a sale.
+    bool normalisingKinds = false;
+    // The row end of the last sales row when it stands apart from the others (0: 7M + 7).
+    int lastSalesRowEnd = 0;
+    // The first row of a second section of the sales table that inserts and deletes on its own
+    // (0: one table).
+    int secondSectionRow = 0;
+    // The sales rows the lookup on leaving the transaction page reaches (0: all).
+    int transferSalesRows = 0;
+    // The lookup on leaving the transaction page compares the numbers as they stand (else in whole
+    // shares), and the results it recomputes keep their öre.
+    bool exactTransfer = false;
+    // An insertion always moves the last-but-one row down, even one at the last row.
+    bool insertMovesLastButOne = false;
+    // The last sales row without a sale price has neither gain nor loss.
+    bool lastRowZeroWithoutPrice = false;
 };
+
+// The kind menu of a transaction row: "IB", "Köp", "Förs", "Split", "N" and "F" under the commands
+// 14000-14005, with two separators.
+std::vector<kit::MenuItem> shareKindMenuItems();
+// The kind a command of that menu writes; null for another command.
+const char* shareKindOfCommand(int command);
 
 class ShareTable {
 public:
@@ -57,6 +86,19 @@ public:
     static int txRowEnd(int row) { return 8 * row; }
     static int salesRowEnd(int row) { return 7 * row + 7; }
     static int saleDate(int row) { return 159 + row; }
+    // The row end of a sales row of this form's table.
+    int salesEnd(int row) const
+    {
+        return row == d_.salesRows && d_.lastSalesRowEnd != 0 ? d_.lastSalesRowEnd : salesRowEnd(row);
+    }
+    // The sales row that holds the field number (its sale date included); 0 for none.
+    int salesRowOf(int fieldNo) const;
+    // The first and last row of the section of the sales table that holds the row.
+    std::pair<int, int> section(int row) const;
+    bool isSalesCostField(int fieldId) const;
+    bool isSalesRowEndField(int fieldId) const;
+    bool isKindField(int fieldId) const;
+    bool isTxRowEndField(int fieldId) const;
 
     // ---- Transaction table ----
     bool isValidTransactionKind(const RWCString& kind) const;

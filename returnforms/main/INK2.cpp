@@ -21,33 +21,8 @@ constexpr int kBlsTarget = 595000002;
 constexpr int kN3bTarget = 197000003;
 constexpr int kBaahTarget = 602000010;
 
-// A link that a left click follows at once (to this INK2's own instance of the form, else a new
-// one) and whose menu lists the attached instances and offers a new one.
-constexpr LinkEntry direct(int fieldId, int formNo, int targetField)
-{
-    LinkEntry e;
-    e.fieldId = fieldId;
-    e.click = Click::Go;
-    e.clickTarget = targetField;
-    e.clickRule = Rule::FirstOrNew;
-    e.list[0] = {formNo, targetField, Scope::Attached};
-    e.create[0] = {formcmd::LinkLast, targetField};
-    return e;
-}
-
-// A link whose left click and right click both show the menu of two attached forms.
-constexpr LinkEntry pair(int fieldId, int firstForm, int firstField, int secondForm, int secondField,
-                         int firstCreate, int secondCreate)
-{
-    LinkEntry e;
-    e.fieldId = fieldId;
-    e.click = Click::Menu;
-    e.list[0] = {firstForm, firstField, Scope::Attached};
-    e.list[1] = {secondForm, secondField, Scope::Attached};
-    e.create[0] = {firstCreate, firstField};
-    e.create[1] = {secondCreate, secondField};
-    return e;
-}
+using mainform::directLink;
+using mainform::pairLink;
 
 // Every N3B, then every BAAH of the return; the menu's texts are built by the form.
 constexpr LinkEntry n3bOrBaah(int fieldId)
@@ -86,22 +61,22 @@ constexpr LinkEntry n4Link()
 }
 
 constexpr LinkEntry kLinks[] = {
-    direct(p1(902), form::BLS, kBlsTarget),
-    direct(p1(903), form::BUFS, 560000004),
-    direct(p1(904), form::BUFH, 565000004),
-    direct(p1(905), form::BUFL, 570000004),
-    direct(p1(907), form::BUFI, 575000004),
+    directLink(p1(902), form::BLS, kBlsTarget),
+    directLink(p1(903), form::BUFS, 560000004),
+    directLink(p1(904), form::BUFH, 565000004),
+    directLink(p1(905), form::BUFL, 570000004),
+    directLink(p1(907), form::BUFI, 575000004),
     r2Link(),
     n4Link(),
-    pair(p2(936), form::K6, 195000013, form::K7, 115000003, formcmd::LinkLast - 3, formcmd::LinkLast - 2),
+    pairLink(p2(936), form::K6, 195000013, form::K7, 115000003, formcmd::LinkLast - 3, formcmd::LinkLast - 2),
     n3bOrBaah(p2(938)),
     n3bOrBaah(p2(940)),
-    direct(p2(953), form::BAA, 545000008),
-    direct(p2(954), form::BAA, 545000008),
-    pair(p3(942), form::F1980, 520005008, form::F1981, 525005008, formcmd::LinkLast - 1, formcmd::LinkLast),
-    pair(p3(948), form::F1980, 520005008, form::F1981, 525005008, formcmd::LinkLast - 1, formcmd::LinkLast),
-    direct(p3(944), form::F1830, 505000002),
-    pair(p3(946), form::F1910, 510000002, form::F1911, 515000002, formcmd::LinkLast - 1, formcmd::LinkLast),
+    directLink(p2(953), form::BAA, 545000008),
+    directLink(p2(954), form::BAA, 545000008),
+    pairLink(p3(942), form::F1980, 520005008, form::F1981, 525005008, formcmd::LinkLast - 1, formcmd::LinkLast),
+    pairLink(p3(948), form::F1980, 520005008, form::F1981, 525005008, formcmd::LinkLast - 1, formcmd::LinkLast),
+    directLink(p3(944), form::F1830, 505000002),
+    pairLink(p3(946), form::F1910, 510000002, form::F1911, 515000002, formcmd::LinkLast - 1, formcmd::LinkLast),
 };
 
 bool isAddressField(int fieldId)

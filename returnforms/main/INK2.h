@@ -7,6 +7,7 @@
 
 #include "forms/model/FormNumbers.h"
 #include "forms/model/VtForm.h"
+#include "returnforms/main/MainFormPages.h"
 
 #include <vector>
 
@@ -22,15 +23,7 @@ constexpr int p2(int fieldNo) { return Page2 * 1000 + fieldNo; }
 constexpr int p3(int fieldNo) { return Page3 * 1000 + fieldNo; }
 constexpr int p4(int fieldNo) { return Page4 * 1000 + fieldNo; }
 
-// A property-tax line of page 1: result = floor(rate × base), or floor(rate × override) when the
-// override is filled or marked zero; the base the result was taken from is kept in the copy.
-struct RateLine {
-    int result;
-    int base;
-    int override;
-    int copy;
-    double rate;
-};
+using RateLine = mainform::RateLine;
 inline constexpr RateLine RateLines[] = {
     {p1(36), p1(37), p1(38), p1(137), 0.01},   {p1(41), p1(42), p1(43), p1(142), 0.005},
     {p1(51), p1(52), p1(53), p1(152), 0.005},  {p1(61), p1(62), p1(63), p1(162), 0.0025},

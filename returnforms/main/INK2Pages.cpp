@@ -6,33 +6,15 @@
 #include "forms/model/Identifiers.h"
 #include "returnforms/main/CapitalTakes.h"
 
-#include <algorithm>
 #include <initializer_list>
 
 using ink2::p1;
 using ink2::p2;
 using ink2::p3;
 using ink2::p4;
-
-namespace {
-
-bool among(int no, std::initializer_list<int> numbers)
-{
-    return std::find(numbers.begin(), numbers.end(), no) != numbers.end();
-}
-
-bool within(int no, int first, int last)
-{
-    return no >= first && no <= last;
-}
-
-// The field number when the field lies on the page, else -1.
-int numberOn(int pageId, int fieldId)
-{
-    return fieldIdToPageId(fieldId) == pageId ? fieldIdToFieldNo(fieldId) : -1;
-}
-
-} // namespace
+using mainform::among;
+using mainform::numberOn;
+using mainform::within;
 
 // ---- INK2 page 1 ----
 
@@ -69,16 +51,8 @@ int C2_1::fieldChanged(int fieldId)
     else if (no == 16)
         validatePercent(fieldId);
 
-    for (const ink2::RateLine& l : ink2::RateLines) {
-        if (fieldId != l.result && fieldId != l.base && fieldId != l.override)
-            continue;
-        computeRateLine(l.result, l.base, l.override, l.copy, l.rate);
-        if (fieldId == l.override && (getFieldValue(l.override) != 0 || isExplicitZero(l.override)))
-            setFieldValue(l.copy, 0);
-    }
-
-    if (among(no, {931, 932, 933}) && getFieldValue(p1(931)) != 0 && getFieldValue(p1(932)) != 0)
-        setFieldValue(p1(933), getFieldValue(p1(931)) * getFieldValue(p1(932)));
+    mainform::rateLineFieldChanged(*this, ink2::RateLines, fieldId);
+    mainform::percentProductFieldChanged(*this, p1(931), fieldId);
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "returnforms/main/INK1Plain.h"
 #include "returnforms/main/INK2.h"
 #include "returnforms/main/INK3.h"
+#include "returnforms/main/INK4.h"
 
 namespace {
 
@@ -20,14 +21,14 @@ constexpr PageRow kPages[] = {
     {135015, "C2_4", makePage<C2_4>},
     {136000, "CR21_1", makePage<CR21_1>},
     {136005, "CR21_2", makePage<CR21_2>},
-    {138000, "C4C_1"},
-    {138005, "C4C_2"},
-    {140000, "C4_1"},
-    {140005, "C4_2"},
-    {140010, "C4_3"},
-    {140015, "C4_4"},
-    {141000, "CR41_1"},
-    {141005, "CR41_2"},
+    {138000, "C4C_1", makePage<C4C_1>},
+    {138005, "C4C_2", makePage<C4C_2>},
+    {140000, "C4_1", makePage<C4_1>},
+    {140005, "C4_2", makePage<C4_2>},
+    {140010, "C4_3", makePage<C4_3>},
+    {140015, "C4_4", makePage<C4_4>},
+    {141000, "CR41_1", makePage<CR41_1>},
+    {141005, "CR41_2", makePage<CR41_2>},
     {190000, "C3_1", makePage<C3_1>},
     {190005, "C3_2", makePage<C3_2>},
     {190010, "C3_3", makePage<C3_3>},

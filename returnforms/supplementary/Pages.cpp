@@ -9,6 +9,7 @@
 #include "returnforms/supplementary/LandDepreciation.h"
 #include "returnforms/supplementary/MachineryDepreciation.h"
 #include "returnforms/supplementary/ShellCompany.h"
+#include "returnforms/supplementary/Statement2004B.h"
 #include "returnforms/supplementary/T1.h"
 #include "returnforms/supplementary/T2.h"
 
@@ -17,7 +18,7 @@ namespace {
 // Ascending page ids. A form's class lands by naming its builder in the form's rows.
 constexpr PageRow kPages[] = {
     {125000, "CANVANDARINFO_1"},
-    {145000, "C2004B_1"},
+    {145000, "C2004B_1", makePage<C2004B_1>},
     {200000, "CEGEN_1"},
     {201000, "CEGEN2_1"},
     {220000, "CT2_1", makePage<CT2_1>},

@@ -5,6 +5,7 @@
 // municipal-tax table, a fake main window with a settings object, and helpers to attach forms.
 // A test target that uses it depends on vt_pages and vt_tables, which fill the program folder.
 
+#include "core/NumberUtil.h"
 #include "core/Settings.h"
 #include "forms/definitions/DefinitionFiles.h"
 #include "forms/model/VtForm.h"
@@ -30,6 +31,15 @@ struct FieldDef {
     int no;
     Kind kind;
 };
+
+// A menu as one text, "id:text|" an entry, for comparing menus whole.
+inline RWCString menuTexts(const std::vector<kit::MenuItem>& items)
+{
+    RWCString all;
+    for (const kit::MenuItem& i : items)
+        all += intToString(i.id) + ":" + i.text + "|";
+    return all;
+}
 
 // A value typed into a field of the page as a person does: the value, then the page's change event.
 template <class Page>
@@ -86,6 +96,15 @@ public:
         const int no = ++lastAttachment_;
         list().addForm(formNo, instance, no, parentAttachmentNo, 1, 0);
         return instance;
+    }
+
+    // The go-to request the last link posted: (instance, field id); (0, 0) when none was.
+    std::pair<int, int> lastGoto() const
+    {
+        if (mainWindow.posted.empty())
+            return {0, 0};
+        const auto& p = mainWindow.posted.back();
+        return {static_cast<int>(p.wParam), static_cast<int>(p.lParam)};
     }
 
     // Values of any instance through a temporary form object.

@@ -24,4 +24,31 @@ inline void reportMedianWorst(benchmark::State& state, std::vector<double>& ms)
     state.counters["worst_ms"] = ms.back();
 }
 
+// The loop of an edit benchmark over a program session (ProgramSession): each run types the next
+// amount into the live number field of the page shown and repaints, timed by itself; the median and
+// the worst are reported. False, with the reason given to the benchmark, when the session's form
+// did not open (`opened`) or the field is no number field.
+template <class Session>
+bool timeNumberEdits(benchmark::State& state, Session& s, bool opened, const char* notOpened, int fieldNo,
+                     long& amount)
+{
+    if (!opened) {
+        state.SkipWithError(notOpened);
+        return false;
+    }
+    auto* edit = s.numberField(fieldNo);
+    if (!edit) {
+        state.SkipWithError("no live number field for the edit");
+        return false;
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        s.typeAndRepaint(edit, ++amount);
+        ms.push_back(msSince(start));
+    }
+    reportMedianWorst(state, ms);
+    return true;
+}
+
 } // namespace apptest

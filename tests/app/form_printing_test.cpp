@@ -307,6 +307,7 @@ TEST_F(FormPrintingTest, NoPrinterSaysSoAndKeepsNoDisplay)
 
 TEST_F(FormPrintingTest, CopyPageWithoutAFormWindowLeavesTheStatusLineEmpty)
 {
+    w->showBackground(0);
     w->setStatusText("något");
     kit::CommandEvent e(720);
     EXPECT_EQ(w->dispatchCommand(e), 0);

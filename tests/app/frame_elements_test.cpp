@@ -106,7 +106,9 @@ TEST_F(FrameElementsTest, OpeningAMenuSetsTheEditCommandsByTheActiveChild)
         return std::vector<bool>{w->menu()->isEnabled(716), w->menu()->isEnabled(717), w->menu()->isEnabled(718),
                                  w->menu()->isEnabled(719)};
     };
-    // No child: all four off, whatever the clipboard holds.
+    // No child (the start page hidden): all four off, whatever the clipboard holds.
+    w->showBackground(0);
+    settle();
     kit::gui::clipboard::setText("4711");
     EXPECT_EQ(states(), (std::vector<bool>{false, false, false, false}));
 
@@ -169,6 +171,10 @@ TEST_F(FrameElementsTest, WelcomeTextSwingsThenStaysUntilAMenuSelection)
     for (int i = 0; i < 5; ++i)
         w->onWelcomeTick();
     EXPECT_EQ(w->statusLine()->text(), "Välkommen till Veltoran!");
+    // A later status text (a hover on the start page) is not written over by the steps after.
+    w->setStatusText("Klicka här");
+    w->onWelcomeTick();
+    EXPECT_EQ(w->statusLine()->text(), "Klicka här");
 
     // A menu selection empties the line for good.
     w->onMenuItemSelected(716);

@@ -57,7 +57,8 @@ protected:
 
 TEST_F(HelpCommandsTest, F1OpensTheHelpOfTheActiveWindow)
 {
-    // No window: the contents.
+    // No window (the start page hidden): the contents.
+    w->showBackground(0);
     EXPECT_EQ(after(cmd::ContextHelp), (Shown{"veltoran", 0, false}));
     EXPECT_EQ(after(cmd::FrameHelp), (Shown{"veltoran", 0, false}));
 

@@ -10,6 +10,7 @@
 #include "forms/model/FormNumbers.h"
 #include "forms/model/UxForm.h"
 #include "forms/definitions/DefinitionFiles.h"
+#include "kit/gui/DragDropDevice.h"
 #include "kit/gui/Resources.h"
 #include "kit/gui/testing/GuiTest.h"
 #include "kit/tools/CodePage.h"
@@ -50,6 +51,15 @@ protected:
             if (r.kind == kit::testing::ScriptedAnswerer::Kind::Dialog)
                 caption = r.caption;
         return caption;
+    }
+    // Drops the files (path texts) on the window's drop device as the desktop would.
+    static void drop(ImportWindow& w, const std::vector<RWCString>& files)
+    {
+        std::vector<std::string> names;
+        for (const RWCString& f : files)
+            names.push_back(kit::toUtf8(kit::displayPath(f)));
+        ASSERT_TRUE(w.dropDevice());
+        w.dropDevice()->drop(names);
     }
     int dialogs() const
     {
@@ -125,14 +135,17 @@ TEST_F(ImportCommandsTest, DroppedSieFilesAreImported)
     settle();
     const RWCString sie = file("bokslut.se", "#FNAMN \"Firma\"\n#ORGNR 191212-1212\n#RAR 0 20070101 20071231\n");
     answerer.completeDialog(false);
-    EXPECT_EQ(w.onFilesDropped({sie}), 1);
+    drop(w, {sie});
     ASSERT_EQ(dialogs(), 1);
     EXPECT_TRUE(lastDialog() == "Importera till");
     // The extension in any letter case.
     answerer.completeDialog(false);
-    EXPECT_EQ(w.onFilesDropped({file("BOKSLUT.SE", "#FNAMN \"Firma\"\n#ORGNR 191212-1212\n")}), 1);
+    drop(w, {file("BOKSLUT.SE", "#FNAMN \"Firma\"\n#ORGNR 191212-1212\n")});
     EXPECT_EQ(dialogs(), 2);
-    EXPECT_EQ(w.onFilesDropped({file("saknas.se", "") + "x"}), 0);
+    // A missing file, and a folder, do nothing; of two files only the first counts.
+    drop(w, {file("saknas.se", "") + "x", sie});
+    drop(w, {kit::pathText(kit::folders().dataFolder())});
+    EXPECT_EQ(dialogs(), 2);
 }
 
 TEST_F(ImportCommandsTest, TheCheckLogsOpenWithoutAPageClass)
@@ -186,7 +199,7 @@ TEST_F(ImportCommandsTest, ShareDepotFilesFromTheMenuTheSwitchAndADrop)
     EXPECT_TRUE(w.handleCommandLineOption("/a", depot));
     EXPECT_EQ(questions(), 2);
     answerer.answer(kit::mb::IdNo, "K4A");
-    EXPECT_EQ(w.onFilesDropped({depot}), 1);
+    drop(w, {depot});
     EXPECT_EQ(questions(), 3);
 }
 

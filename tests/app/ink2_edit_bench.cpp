@@ -46,27 +46,13 @@ Session& session() { return apptest::sharedSession<Session>(); }
 void BM_Ink2EditPage2ChainRepaint(benchmark::State& state)
 {
     Session& s = session();
-    if (!s.ready) {
-        state.SkipWithError("INK2 did not open on its page 2");
+    if (!apptest::timeNumberEdits(state, s, s.ready, "INK2 did not open on its page 2", 4, s.amount))
         return;
-    }
-    auto* edit = s.numberField(4);
-    if (!edit) {
-        state.SkipWithError("no live number field for 004");
-        return;
-    }
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        s.typeAndRepaint(edit, ++s.amount);
-        ms.push_back(apptest::msSince(start));
-    }
     CUxForm v(&s.w->getFormList(), 0, 0);
     if (v.getFieldValue(ink2::p2(4), 1) != static_cast<double>(s.amount))
         state.SkipWithError("the page did not take the edit");
     else if (v.getFieldValue(ink2::p1(12), 1) != 250000.0 + static_cast<double>(s.amount))
         state.SkipWithError("the result on page 1 did not follow the edit");
-    apptest::reportMedianWorst(state, ms);
 }
 BENCHMARK(BM_Ink2EditPage2ChainRepaint)->Iterations(21)->Unit(benchmark::kMillisecond);
 

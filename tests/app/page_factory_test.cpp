@@ -66,7 +66,10 @@ const std::set<std::string> kBuiltClasses = {
     "C2010_1",      "C2010_2",      "C2010_3",      "C2010_4",      "C2011_1",      "C2011_2",      "C2011_3",
     "C2011_4",
     "C3_1",         "C3_2",         "C3_3",         "C3_4",         "C1MAN_1",      "C1MAN_2",      "C2300_1",
-    "C2300_2",      "C2300_3",      "C2304_1",      "C2320_1",      "C2322_1",      "C2323_1",      "C2695_1"};
+    "C2300_2",      "C2300_3",      "C2304_1",      "C2320_1",      "C2322_1",      "C2323_1",      "C2695_1",
+    "C4_1",         "C4_2",         "C4_3",         "C4_4",         "CR41_1",       "CR41_2",       "C4C_1",
+    "C4C_2",        "C2004B_1",     "CBAA_1",       "CBAA_2",       "CBAAB_1",      "CBAAB_2",      "CBAAHB_1",
+    "CBAAHB_2",     "CK4G_1"};
 
 // The page ids of the catalogue: per form, its number of pages (ids 0, 5, 10 ... after form x 1000),
 // and the dialog-data pages 931011 and 933011.
@@ -167,16 +170,19 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     // BJA twelve, BBLS two;
     // 18A, 18B, 18BE, 3700, 2010 and 2011 twelve;
     // INK3 four;
-    // 1MAN two; 2300, 2304, 2320, 2322, 2323 and 2695 eight.
+    // 1MAN two; 2300, 2304, 2320, 2322, 2323 and 2695 eight;
+    // INK4, R4 and 4C eight, 2004B one;
+    // BAA, BAAB, BAAHB and K4G seven.
     EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 9u - 3u - 11u - 5u - 9u - 13u - 5u - 1u - 1u - 2u - 2u - 3u - 2u - 3u - 5u - 2u - 4u -
                          9u - 4u - 8u - 6u - 12u - 7u - 6u - 6u - 5u - 12u - 4u - 12u - 2u - 12u -
-                         4u - 2u - 8u);
+                         4u - 2u - 8u - 8u - 1u - 7u);
     EXPECT_TRUE(formPagesBuilt(102));
     EXPECT_TRUE(formPagesBuilt(294));
     EXPECT_TRUE(formPagesBuilt(150));
     EXPECT_TRUE(formPagesBuilt(155));
     EXPECT_TRUE(formPagesBuilt(280));
-    EXPECT_FALSE(formPagesBuilt(547));
+    EXPECT_TRUE(formPagesBuilt(547));
+    EXPECT_FALSE(formPagesBuilt(410));
     EXPECT_TRUE(formPagesBuilt(225));
     EXPECT_TRUE(formPagesBuilt(215));
     for (int formNo : {220, 235, 535, 540, 542})

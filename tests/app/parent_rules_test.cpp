@@ -66,7 +66,7 @@ TEST(ParentRules, ParentsOfNewForms)
         {102, 272, {270}, true, 0},     {102, 272, {}, true, 270},       {102, 590, {585}, true, 585},
         {102, 590, {}, true, 185},      {102, 640, {275}, true, 275},    {102, 690, {}, true, 810},
         {135, 250, {}, false, 135},     {135, 250, {197}, false, 197},   {135, 150, {}, true, 0},
-        {140, 197, {138}, true, 138},   {140, 197, {}, true, 140},       {140, 548, {}, true, 196},
+        {140, 197, {138}, true, 138},   {140, 197, {}, true, 140},       {140, 548, {}, true, 196}, {140, 548, {197}, true, 197}, {135, 546, {}, true, 545}, {190, 546, {}, true, 545},
         {190, 590, {585}, true, 185},   {190, 640, {}, true, 150},       {390, 414, {412}, true, 412},
         {390, 661, {}, true, 410},      {390, 150, {}, true, 0},         {0, 150, {}, true, 102},
         {103, 136, {}, true, 135},      {103, 414, {410, 412}, false, 412}, {103, 270, {}, true, 0},
@@ -138,6 +138,8 @@ TEST_F(ParentLinksTest, NewInstancesAreLinkedToTheParentTheRulesChoose)
         {135, {197}, 250, "Vill du koppla N4 till SD2? I annat fall kopplas den till N3B.", no, {197, 135}},
         {135, {}, 547, nullptr, 0, {545, 135}},
         {140, {}, 547, nullptr, 0, {548, 196}},
+        {140, {197}, 548, nullptr, 0, {197, 140}},   // BAAHB below the N3B that takes its set-off
+        {140, {197}, 547, nullptr, 0, {548, 197, 140}},
         {140, {138}, 197, nullptr, 0, {138, 140}},
         {190, {}, 640, nullptr, 0, {150, 190}},
         {190, {}, 590, "Vill du koppla N6 till N1? I annat fall kopplas den till N2.", no, {185, 155, 190}},

@@ -43,27 +43,13 @@ Session& session() { return apptest::sharedSession<Session>(); }
 void BM_RN2EditTurnoverRefreshN2Repaint(benchmark::State& state)
 {
     Session& s = session();
-    if (!s.ready) {
-        state.SkipWithError("RN2 did not open on its income statement");
+    if (!apptest::timeNumberEdits(state, s, s.ready, "RN2 did not open on its income statement", 1, s.amount))
         return;
-    }
-    auto* edit = s.numberField(1);
-    if (!edit) {
-        state.SkipWithError("no live number field for the turnover");
-        return;
-    }
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        s.typeAndRepaint(edit, ++s.amount);
-        ms.push_back(apptest::msSince(start));
-    }
     CUxForm v(&s.w->getFormList(), 0, 0);
     if (v.getFieldValue(156005083, 1) != static_cast<double>(s.amount))
         state.SkipWithError("the statement did not follow the edit");
     else if (v.getFieldValue(n2::p2(1), 1) != static_cast<double>(s.amount) || v.getFieldValue(n2::p2(72), 1) == 0)
         state.SkipWithError("N2 page 2 did not take the new result");
-    apptest::reportMedianWorst(state, ms);
 }
 BENCHMARK(BM_RN2EditTurnoverRefreshN2Repaint)->Iterations(21)->Unit(benchmark::kMillisecond);
 

@@ -61,6 +61,16 @@ FORM_TEXTS = {
           "hör till K4 räknas fram av sidan. Vita fält fyller du i själv.",
     "K4A": "Underbilaga till K4 för försäljningar som inte får plats på K4. Tabellen summeras och "
            "rutorna längst ned väljer det avsnitt på K4 dit summorna förs.",
+    "BAA": "Bilaga BAA för bolags och stiftelsers avyttring av kapitalplaceringsaktier. Sidan 1 har "
+           "försäljningarna och sammanställer dem med resultaten från K11, BAAB och BAR och värdet från "
+           "N4; den avdragsgilla förlusten räknas fram när BAA hör till huvudblanketten. Sidan 2 räknar "
+           "omkostnadsbelopp enligt genomsnittsmetoden.",
+    "BAAB": "Underbilaga till BAA och BAAHB för fler försäljningar. Summorna av vinster och förluster "
+            "förs till den BAA eller BAAHB som bilagan hör till.",
+    "BAAHB": "Bilaga BAAHB för handelsbolags avyttring av kapitalplaceringsaktier, i två avsnitt, och "
+             "kvittningen av förluster mot vinster, som N3B hämtar.",
+    "K4G": "Fristående arbetsblad med en transaktionstabell enligt genomsnittsmetoden. Ingen annan "
+           "blankett läser det.",
     "T1": "Bilaga T1 för inkomst av tjänst där egenavgifter m.m. ska betalas. Sidan räknar fram "
           "överskott eller underskott; resultatet förs till inkomstdeklaration 1.",
     "T2": "Bilaga T2 för inkomst av tjänst från inkomstgivande hobby. Sidan räknar fram överskott "
@@ -222,7 +232,8 @@ def page_ids():
     forms = os.path.join(ROOT, "data", "forms")
     for d in sorted(os.listdir(forms)):
         for f in sorted(os.listdir(os.path.join(forms, d))):
-            if f.endswith(".page") and f[:-5].isdigit() and int(f[:-5]) not in known:
+            if (f.endswith(".page") and f[:-5].isdigit() and int(f[:-5]) not in known
+                    and int(f[:-5]) != START_PAGE[0]):
                 pid = int(f[:-5])
                 form_no = pid // 1000
                 subject = "kontroll" if form_no in (790, 800) else "skatt" if 900 <= form_no < 1000 else "ovriga"
@@ -370,6 +381,15 @@ def form_page(form_no, code, title, subject, ids):
 NO_OK_CANCEL = {1015, 1046, 1070, 1071, 1072, 1101, 4000} | set(range(2500, 2503)) | set(range(2509, 2516))
 
 
+# The start page behind the form windows (page 999000, no form of the catalogue).
+START_PAGE = (999000, "startsida.html", "Startsidan",
+              "Startsidan visas bakom blankettfönstren. Klicka på Ny... för att skapa en ny deklaration, "
+              "på Öppna... för att öppna en sparad och på raden under för att öppna den deklaration du "
+              "senast arbetade med. Längst ner finns länkar till Malmqvistdatas och Kvistbergs "
+              "webbplatser och till en supportfråga med e-post. Startsidan döljs och visas med Visa > "
+              "Bakgrundsbild.")
+
+
 def dialog_page(topic, title, text):
     body = f"<h1>{esc(title)}</h1>\n<p>{esc(text)}</p>\n"
     if topic not in NO_OK_CANCEL:
@@ -459,6 +479,11 @@ def main():
         name = f"dialog-{topic}.html"
         write(os.path.join(out, name), dialog_page(topic, title, text))
         topics.append(f"{topic} {name}")
+    start_id, start_name, start_title, start_text = START_PAGE
+    write(os.path.join(out, start_name),
+          page_html(start_title, f"<h1>{esc(start_title)}</h1>\n<p>{esc(start_text)}</p>\n"
+                    "<p><a href=\"index.html\">Till innehållet</a></p>\n"))
+    topics.append(f"{start_id} {start_name}")
 
     body = ("<h1>Veltoran – hjälp</h1>\n<p>Hjälpen beskriver programmets blanketter och dialogrutor: vad "
             "varje blankett är till för, var värdena kommer ifrån och vad programmet räknar ut och "

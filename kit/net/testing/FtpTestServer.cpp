@@ -68,7 +68,7 @@ void writeAll(const fs::path& p, std::string_view bytes)
 
 void useBuiltModule() { module::setModuleFile(VT_NET_MODULE_FILE); }
 
-FtpTestServer::FtpTestServer(Security security)
+FtpTestServer::FtpTestServer(Security security, int bytesPerSecond)
 {
     useBuiltModule();
     std::string tmpl = (fs::temp_directory_path() / "vt-ftp-XXXXXX").string();
@@ -85,7 +85,7 @@ FtpTestServer::FtpTestServer(Security security)
     writeAll(root_ / "password", password);
     if (security == Tls && !makeCertificates())
         return;
-    start(security == Tls);
+    start(security == Tls, security == Tls ? 0 : bytesPerSecond);
 }
 
 bool FtpTestServer::makeCertificates()
@@ -114,7 +114,7 @@ bool FtpTestServer::makeCertificates()
     return ok;
 }
 
-bool FtpTestServer::start(bool tls)
+bool FtpTestServer::start(bool tls, int bytesPerSecond)
 {
     std::vector<std::string> args;
     const bool root = ::geteuid() == 0;
@@ -142,6 +142,8 @@ bool FtpTestServer::start(bool tls)
                              std::to_string(::getpid())});
     if (tls)
         args.insert(args.end(), {"--cert", (root_ / "server.pem").string(), "--key", (root_ / "server.key").string()});
+    if (bytesPerSecond > 0)
+        args.insert(args.end(), {"--write-limit", std::to_string(bytesPerSecond)});
 
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) {

@@ -22,7 +22,8 @@ public:
     static constexpr const char* user = "revisor";
     static constexpr const char* password = "pw-Zq81-hemlig";
 
-    explicit FtpTestServer(Security security);
+    // A plain server with bytesPerSecond above 0 sends its files that slowly.
+    explicit FtpTestServer(Security security, int bytesPerSecond = 0);
     ~FtpTestServer();
     FtpTestServer(const FtpTestServer&) = delete;
     FtpTestServer& operator=(const FtpTestServer&) = delete;
@@ -40,7 +41,7 @@ public:
 
 private:
     bool makeCertificates();
-    bool start(bool tls);
+    bool start(bool tls, int bytesPerSecond);
     std::filesystem::path root_;
     std::string failure_;
     pid_t pid_ = -1;

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # A loopback FTP server for the tests: serves one folder read-only to one user on 127.0.0.1 at a free
 # port, which it prints as its first line on standard output. With --cert and --key it requires
-# explicit TLS (AUTH TLS) on the control and the data connections.
+# explicit TLS (AUTH TLS) on the control and the data connections; with --write-limit (without TLS)
+# downloads go at that many bytes a second.
 import argparse
 import logging
 import os
@@ -23,6 +24,7 @@ def main():
     p.add_argument("--cert")
     p.add_argument("--key")
     p.add_argument("--parent-pid", type=int, default=0)
+    p.add_argument("--write-limit", type=int, default=0)
     a = p.parse_args()
 
     with open(a.password_file, encoding="utf-8") as f:
@@ -48,6 +50,14 @@ def main():
         handler.keyfile = a.key
         handler.tls_control_required = True
         handler.tls_data_required = True
+    elif a.write_limit:
+        from pyftpdlib.handlers import ThrottledDTPHandler
+
+        # Downloads trickle at this many bytes a second (a slow server).
+        class SlowDataHandler(ThrottledDTPHandler):
+            write_limit = a.write_limit
+
+        handler.dtp_handler = SlowDataHandler
     handler.authorizer = authorizer
     handler.banner = "Testserver klar."
     handler.permit_foreign_addresses = False
