@@ -149,7 +149,11 @@ public:
     // The further rules, in the driver's order. Each group has its file with its texts beside it:
     // RulesBusiness.cpp (the business-income forms), RulesReserves.cpp (allocations and reserves),
     // RulesBalance.cpp (balance sheets, INK2's VAT, K10, K11), RulesPersonIncome.cpp (INK1's
-    // incomes, pension premiums, the tax calculation); those in RulesPending.cpp find nothing yet.
+    // incomes, pension premiums, the tax calculation), RulesCompany.cpp (INK2, INK4 and their
+    // schedules, N3B, AMF fees), RulesSoleTrader.cpp (a sole trader's deductions, contributions and
+    // withdrawals), RulesLinks.cpp (how attachments are linked), RulesPersonTax.cpp (the tax
+    // calculation and personal forms), RulesLinkedReturns.cpp (linked returns, imports, export),
+    // RulesN3A.cpp (the partnership share N3A).
     void checkK10SruAlternative(const CheckArgs&);
     void checkKLSmallIncomes(const CheckArgs&);
     void checkTaxCalculationReconciliation(const CheckArgs&);
@@ -212,6 +216,11 @@ protected:
     // (or added a form), the main window's modified flag is set, so the change is saved or asked
     // about like any other.
     void recalculateReturn(const std::function<void()>& recalculation);
+    // Brings this year's tax calculation up to date (through recalculateReturn) when the return
+    // holds its data form SBCU; false when it does not.
+    bool refreshPersonTax();
+    // Whether INK1 is the main form and some KL hangs under its instance 1.
+    bool hasKlUnderInk1() const;
 
 private:
     RWCString filterText_;

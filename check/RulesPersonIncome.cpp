@@ -51,14 +51,19 @@ constexpr int kCommandOne = 1;
 
 } // namespace
 
-void CINFO::checkKLSmallIncomes(const CheckArgs&)
+bool CINFO::hasKlUnderInk1() const
 {
     if (getMainFormNo() != form::INK1 || !formExists(form::INK1, 1))
-        return;
-    bool attached = false;
-    for (int k = firstInstance(form::KL); k != 0 && !attached; k = nextInstance(form::KL, k))
-        attached = isAttachedTo(form::INK1, 1, form::KL, k) != 0;
-    if (!attached)
+        return false;
+    for (int k = firstInstance(form::KL); k != 0; k = nextInstance(form::KL, k))
+        if (isAttachedTo(form::INK1, 1, form::KL, k))
+            return true;
+    return false;
+}
+
+void CINFO::checkKLSmallIncomes(const CheckArgs&)
+{
+    if (!hasKlUnderInk1())
         return;
     for (int k = firstInstance(form::KL); k != 0; k = nextInstance(form::KL, k))
         for (int field : kKlIncomes) {

@@ -47,14 +47,14 @@ protected:
         namespace fs = std::filesystem;
         for (const char* f : {"945000.ctl", "947000.ctl", "102000.ctl", "102005.ctl"})
             fs::copy_file(fs::path(VT_BIN_DIR) / f, programFolder() / f, fs::copy_options::overwrite_existing);
-        // N3A and K10, which several rules read, on the pages the program ships.
+        // N3A, K10 and FR's page 1, which several rules read, on the pages the program ships.
         for (const fs::directory_entry& e : fs::directory_iterator(VT_BIN_DIR)) {
             const std::string name = e.path().filename().string();
-            if (e.path().extension() == ".ctl" && (name.starts_with("196") || name.starts_with("205")))
+            if (e.path().extension() == ".ctl" &&
+                (name.starts_with("196") || name.starts_with("205") || name.starts_with("265000")))
                 fs::copy_file(e.path(), programFolder() / name, fs::copy_options::overwrite_existing);
         }
         writePage(160000, {formtest::control(12, DOUBLE_FIELD, "0")});
-        writePage(265000, {formtest::control(152, CHECK_BOX, "")});
         writeNumberPage(265010, {113});
         writeNumberPage(265015, {170});
         std::vector<CControlData> fam;

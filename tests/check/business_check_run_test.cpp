@@ -32,6 +32,7 @@ TEST_F(BusinessCheckRun, FindingsAreNumberedInTheDriversOrderAndOpenAtTheirField
         {"Varning", "Räkenskapschemat går inte jämt ut på blankett RN2-1", 4},
         {"Fel", "Avsättning till periodiseringsfond överstiger 30 % av inkomsten på blankett N1-1", 5},
         {"Varning", "Inkomst av tjänst är lägre än yrkat allmänt avdrag", 6},
+        {"Varning", "Kryss för att beräkna maximal nedsättning av egenavgifter saknas på blankett 1 sid 2", 7},
     };
     EXPECT_EQ(run(), expected);
     // The same return checked again: the same remarks under the same numbers.

@@ -66,10 +66,12 @@ TEST(ReturnCheckRows, EveryRuleInItsOrderWithItsArguments)
 class ReturnCheckDriver : public CheckFixture {
 protected:
     // A return with findings of several rules: a wrong taxpayer number, no municipality, two K10
-    // companies without numbers.
+    // companies without numbers. INK1 asks for the maximal reduction of contributions, so that only
+    // these rules find anything.
     void faultyReturn()
     {
         addInk1();
+        text(102005920, "X");
         mainWindow.taxpayer.personalNo = "640823-3235";
         mainWindow.taxpayer.kommun = "";
         attach(form::K10, 1);
