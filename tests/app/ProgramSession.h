@@ -65,6 +65,29 @@ public:
         settle();
     }
     CFormExterior* window() const { return dynamic_cast<CFormExterior*>(w->activeChild()); }
+    // A new return of the given kind ("Bolagsdeklaration", "Handelsbolagsdeklaration"), the calendar
+    // year as its fiscal year, with no forms and no window yet: the form list to fill.
+    CForm2Dlist& emptyReturnOfKind(const char* kind)
+    {
+        answers().completeDialog(true);
+        answers().completeDialog(false); // the form guide, cancelled
+        command(691);
+        w->closeAllChildren();
+        settle();
+        CForm2Dlist& list = w->getFormList();
+        list.deleteAll();
+        w->privatePart().setDeklarationstyp(kind);
+        w->privatePart().setRakenskapsar("20060101-20061231");
+        return list;
+    }
+    // Opens a page of instance 1 of a form with the cursor at a field; whether its window came.
+    bool openPage(int formNo, int pageId, int fieldNo)
+    {
+        w->openForm(formNo, 1, pageId, fieldNo);
+        settle();
+        CFormExterior* win = window();
+        return win && win->getPageId() == pageId;
+    }
     kit::testing::ScriptedAnswerer& answers() { return host_->answers(); }
     // The live number field of a field of the page shown in the active form window, made current;
     // null when that field is no number field.

@@ -21,22 +21,11 @@ namespace {
 struct Session : apptest::ProgramSession {
     Session() : ProgramSession("vt-baa-bench")
     {
-        answers().completeDialog(true);
-        answers().completeDialog(false); // the form guide, cancelled
-        command(691);                    // a new return, made a company's below
-        w->closeAllChildren();
-        settle();
-        CForm2Dlist& list = w->getFormList();
-        list.deleteAll();
-        w->privatePart().setDeklarationstyp("Bolagsdeklaration");
-        w->privatePart().setRakenskapsar("20060101-20061231");
+        CForm2Dlist& list = emptyReturnOfKind("Bolagsdeklaration");
         list.addForm(form::INK2, 1, 1, 0, 1, 0);
         list.addForm(form::BAA, 1, 2, 1, 1, 0);
         fill();
-        w->openForm(form::BAA, 1, baa::Page2, 4);
-        settle();
-        CFormExterior* win = window();
-        ready = win && win->getPageId() == baa::Page2;
+        ready = openPage(form::BAA, baa::Page2, 4);
     }
     CUxForm values() { return CUxForm(&w->getFormList(), 0, 0); }
 
@@ -69,11 +58,7 @@ struct Session : apptest::ProgramSession {
     long amount = 10000;
 };
 
-Session& session()
-{
-    static Session s;
-    return s;
-}
+Session& session() { return apptest::sharedSession<Session>(); }
 
 void BM_BaaEditRowOneChainLookupsTotalsRepaint(benchmark::State& state)
 {
@@ -112,15 +97,7 @@ BENCHMARK(BM_BaaEditRowOneChainLookupsTotalsRepaint)->Iterations(21)->Unit(bench
 struct PartnershipSession : apptest::ProgramSession {
     PartnershipSession() : ProgramSession("vt-baahb-bench")
     {
-        answers().completeDialog(true);
-        answers().completeDialog(false);
-        command(691);
-        w->closeAllChildren();
-        settle();
-        CForm2Dlist& list = w->getFormList();
-        list.deleteAll();
-        w->privatePart().setDeklarationstyp("Handelsbolagsdeklaration");
-        w->privatePart().setRakenskapsar("20060101-20061231");
+        CForm2Dlist& list = emptyReturnOfKind("Handelsbolagsdeklaration");
         list.addForm(form::INK4, 1, 1, 0, 1, 0);
         list.addForm(form::N3B, 1, 2, 1, 1, 0);
         list.addForm(form::BAAHB, 1, 3, 2, 1, 0);
@@ -135,10 +112,7 @@ struct PartnershipSession : apptest::ProgramSession {
             v.setFieldText(baahb::p1(159 + r), ("200602" + std::to_string(10 + r)).c_str(), 1);
             v.setFieldValue(baahb::p1(e - 4), 1000.0 * r, 1);
         }
-        w->openForm(form::BAAHB, 1, baahb::Page1, 8);
-        settle();
-        CFormExterior* win = window();
-        ready = win && win->getPageId() == baahb::Page1;
+        ready = openPage(form::BAAHB, baahb::Page1, 8);
     }
     bool ready = false;
 };
@@ -148,7 +122,7 @@ struct PartnershipSession : apptest::ProgramSession {
 // again between the measurements is not timed.
 void BM_BaahbInsertAtRowOne(benchmark::State& state)
 {
-    static PartnershipSession s;
+    PartnershipSession& s = apptest::sharedSession<PartnershipSession>();
     if (!s.ready) {
         state.SkipWithError("BAAHB did not open on its sales page");
         return;

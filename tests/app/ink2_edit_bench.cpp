@@ -19,23 +19,12 @@ namespace {
 struct Session : apptest::ProgramSession {
     Session() : ProgramSession("vt-ink2-bench")
     {
-        answers().completeDialog(true);
-        answers().completeDialog(false); // the form guide, cancelled
-        command(691);                    // a new return, made a company's below
-        w->closeAllChildren();
-        settle();
-        CForm2Dlist& list = w->getFormList();
-        list.deleteAll();
-        w->privatePart().setDeklarationstyp("Bolagsdeklaration");
-        w->privatePart().setRakenskapsar("20060101-20061231");
+        CForm2Dlist& list = emptyReturnOfKind("Bolagsdeklaration");
         list.addForm(form::INK2, 1, 1, 0, 1, 0);
         list.addForm(form::R2, 1, 2, 1, 1, 0);
         CUxForm v(&list, 0, 0);
         v.setFieldValue(r2::p2(68), 250000, 1);
-        w->openForm(form::INK2, 1, ink2::Page2, 4);
-        settle();
-        CFormExterior* win = window();
-        ready = win && win->getPageId() == ink2::Page2;
+        ready = openPage(form::INK2, ink2::Page2, 4);
     }
     bool ready = false;
     long amount = 10000;

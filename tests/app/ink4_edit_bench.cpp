@@ -16,15 +16,7 @@ namespace {
 struct Session : apptest::ProgramSession {
     Session() : ProgramSession("vt-ink4-bench")
     {
-        answers().completeDialog(true);
-        answers().completeDialog(false); // the form guide, cancelled
-        command(691);                    // a new return, made a partnership's below
-        w->closeAllChildren();
-        settle();
-        CForm2Dlist& list = w->getFormList();
-        list.deleteAll();
-        w->privatePart().setDeklarationstyp("Handelsbolagsdeklaration");
-        w->privatePart().setRakenskapsar("20060101-20061231");
+        CForm2Dlist& list = emptyReturnOfKind("Handelsbolagsdeklaration");
         list.addForm(form::INK4, 1, 1, 0, 1, 0);
         list.addForm(form::R4, 1, 2, 1, 1, 0);
         list.addForm(form::F2004B, 1, 3, 1, 1, 0);
@@ -33,20 +25,13 @@ struct Session : apptest::ProgramSession {
         v.setFieldValue(r4::p2(75), 250000, 1);
         v.setFieldValue(145000006, 1000, 1);
         v.setFieldValue(145000017, 300, 2);
-        w->openForm(form::INK4, 1, ink4::Page2, 4);
-        settle();
-        CFormExterior* win = window();
-        ready = win && win->getPageId() == ink4::Page2;
+        ready = openPage(form::INK4, ink4::Page2, 4);
     }
     bool ready = false;
     long amount = 10000;
 };
 
-Session& session()
-{
-    static Session s;
-    return s;
-}
+Session& session() { return apptest::sharedSession<Session>(); }
 
 void BM_Ink4EditPage2Page4Repaint(benchmark::State& state)
 {
