@@ -190,6 +190,9 @@ TEST_F(SettingsHubTest, AnAcceptedFontChangeReopensTheFormWindowWhereItWas)
     CFormExterior* before = window();
     ASSERT_NE(before, nullptr);
     const int field = before->getCurrentFieldId();
+    // A mark that only this window carries: a window opened anew has its own caption.
+    const RWCString caption = before->caption();
+    before->setCaption("märkt");
 
     // Avbryt of the hub leaves the window alone, also after an accepted font dialog.
     answerer.onDialog([&](kit::DialogProbe& p) {
@@ -199,7 +202,8 @@ TEST_F(SettingsHubTest, AnAcceptedFontChangeReopensTheFormWindowWhereItWas)
     }, "Inställningar");
     command(900);
     settle();
-    EXPECT_EQ(window(), before);
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(window()->caption(), "märkt");
 
     answerer.onDialog([&](kit::DialogProbe& p) {
         answerer.onDialog([](kit::DialogProbe& f) { f.press(1); }, "Typsnitt");
@@ -209,7 +213,7 @@ TEST_F(SettingsHubTest, AnAcceptedFontChangeReopensTheFormWindowWhereItWas)
     command(900);
     settle();
     ASSERT_NE(window(), nullptr);
-    EXPECT_NE(window(), before);
+    EXPECT_EQ(window()->caption(), caption);
     EXPECT_EQ(window()->getPageId(), ink1::Page2);
     EXPECT_EQ(window()->getCurrentFieldId(), field);
 }
