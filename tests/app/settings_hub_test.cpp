@@ -194,24 +194,22 @@ TEST_F(SettingsHubTest, AnAcceptedFontChangeReopensTheFormWindowWhereItWas)
     const RWCString caption = before->caption();
     before->setCaption("märkt");
 
+    // The settings command with the font dialog accepted, the hub closed with this button.
+    auto settingsWithNewFont = [&](int hubButton) {
+        answerer.onDialog([&](kit::DialogProbe& p) {
+            answerer.onDialog([](kit::DialogProbe& f) { f.press(1); }, "Typsnitt");
+            p.press(259);
+            p.press(hubButton);
+        }, "Inställningar");
+        command(900);
+        settle();
+    };
     // Avbryt of the hub leaves the window alone, also after an accepted font dialog.
-    answerer.onDialog([&](kit::DialogProbe& p) {
-        answerer.onDialog([](kit::DialogProbe& f) { f.press(1); }, "Typsnitt");
-        p.press(259);
-        p.press(2);
-    }, "Inställningar");
-    command(900);
-    settle();
+    settingsWithNewFont(2);
     ASSERT_NE(window(), nullptr);
     EXPECT_EQ(window()->caption(), "märkt");
 
-    answerer.onDialog([&](kit::DialogProbe& p) {
-        answerer.onDialog([](kit::DialogProbe& f) { f.press(1); }, "Typsnitt");
-        p.press(259);
-        p.press(1);
-    }, "Inställningar");
-    command(900);
-    settle();
+    settingsWithNewFont(1);
     ASSERT_NE(window(), nullptr);
     EXPECT_EQ(window()->caption(), caption);
     EXPECT_EQ(window()->getPageId(), ink1::Page2);
