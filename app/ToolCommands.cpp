@@ -1,11 +1,14 @@
-// The tools menu: the calculator, the update addresses of the installation (the help menu's web
+// The tools menu: the settings hub, the calculator, the update addresses of the installation (the help menu's web
 // addresses share the handler); the info menu's reference tables: shares, car benefits and municipal
 // tax of this and next year.
 #include "app/CommandTables.h"
+#include "app/HelpFiles.h"
+#include "app/SettingsHub.h"
 #include "app/WMain.h"
 
 #include "tables/TableDialogs.h"
 #include "kit/desktop/Desktop.h"
+#include "kit/ui/Gateway.h"
 
 namespace {
 
@@ -14,6 +17,7 @@ constexpr CommandRow kCommands[] = {
     {cmd::UpdatesCustomer, &WMain::openAddress},
     {cmd::UpdatesPartnerCustomer, &WMain::openAddress},
     {cmd::ClientRegisterProgram, &WMain::openClientRegister},
+    {cmd::Settings, &WMain::openSettings},
     {cmd::ShareTable, &WMain::showReferenceTableCommand},
     {cmd::CarTableThisYear, &WMain::showReferenceTableCommand},
     {cmd::CarTableNextYear, &WMain::showReferenceTableCommand},
@@ -67,5 +71,21 @@ int WMain::showReferenceTableCommand(kit::CommandEvent& e)
         showShareTable(this, 1070, 1, printerDisplay());
     else
         showCarTable(this, 1071, e.id == cmd::CarTableNextYear ? 2 : 1, printerDisplay());
+    return 1;
+}
+
+int WMain::openSettings(kit::CommandEvent&)
+{
+    DOptions hub(this);
+    hub.settings = settings();
+    hub.documentEngine = engine();
+    hub.printer = printerDisplay();
+    hub.helpViewer = [this](int topic) {
+        if (helpFiles())
+            helpFiles()->showHtmlHelp(topic);
+    };
+    // The font dialog stores its choice at once; the form window takes it when it is opened again.
+    if (kit::gateway().runModal(hub) && hub.fontChanged)
+        reopenActiveFormWindow();
     return 1;
 }

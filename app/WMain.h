@@ -165,6 +165,8 @@ public:
     int startCalculatorCommand(kit::CommandEvent&) { return startCalculator(); }
     // "&Fenmarken": the client-register program brought forward or started as a program of the family; 1.
     int openClientRegister(kit::CommandEvent&);
+    // The settings hub; an accepted base-font change reopens the active form window where it was.
+    int openSettings(kit::CommandEvent&);
     // The municipal tax table of this year (906) or next year (907), for browsing.
     int showTaxTableCommand(kit::CommandEvent& e);
     // The share table (903) and the car-benefit table of this year (904) or next year (905).

@@ -419,6 +419,10 @@ void DialogWindow::end(bool completed)
     completed_ = completed;
     open_ = false;
     hide();
+    // The dialog that opened this one becomes the active window again (without a window manager
+    // nothing else gives it back), and with it the focus it had.
+    if (auto* opener = dynamic_cast<DialogWindow*>(owner_); opener && opener->isOpen() && opener->qwidget())
+        opener->qwidget()->activateWindow();
     if (loop_)
         loop_->quit();
 }

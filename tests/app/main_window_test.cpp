@@ -142,14 +142,14 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     // Basuppgifter, "Import av redovisning (SIE)..." (the SIE file list), "Export SRU/ELDA...",
     // "Skriv ut...", "Gå till...", the share table, the two car tables and the two tax tables are
     // closed; last year's SRU files are asked for after the SIE file list: cancelled.
-    // Ny's form guide and "Blankettguide" are cancelled; "Om..." is closed.
+    // Ny's form guide and "Blankettguide" are cancelled; "Inställningar..." and "Om..." are closed.
     answerer.completeDialog(true).completeDialog(false);
     answerer.completeDialog(false).pickFile(std::nullopt);
     answerer.completeDialog(false).pickFile(std::nullopt);
     answerer.completeDialog(false).completeDialog(false).pickFile(std::nullopt);
     // The share-depot and broker files (706, 707): cancelled.
     answerer.pickFile(std::nullopt).pickFile(std::nullopt);
-    for (int k = 0; k < 10; ++k)
+    for (int k = 0; k < 11; ++k)
         answerer.completeDialog(false);
     for (const auto* it : items) {
         if (it->id == 714 || (it->id >= 441 && it->id <= 464))
