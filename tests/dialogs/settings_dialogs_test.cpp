@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <random>
 
 #include <filesystem>
 #include <optional>
@@ -106,7 +106,7 @@ protected:
     }
     ~FolderDialogTest() override { std::filesystem::remove_all(root); }
     std::vector<RWCString> data, sie;
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("vt-folders-" + std::to_string(::getpid()));
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("vt-folders-" + std::to_string(std::random_device{}()));
     const std::string returns = (root / "Deklarationer").string(), books = (root / "SIE").string(),
                       other = (root / "Bokslut").string();
 };
