@@ -54,6 +54,7 @@ public:
         document.engine->saveDocument(partnerPath, &header, &partner.privatePart, &partner.formList, 0);
         text(sbsambo::PartnerFileLink, partnerPath.data());
     }
+    void unlinkPartner() { text(sbsambo::PartnerFileLink, ""); }
     void tearDown()
     {
         linkedTaxpayerReader() = nullptr;
@@ -71,6 +72,8 @@ void BM_PersonSummary(benchmark::State& state)
 {
     Return r;
     r.build();
+    // Without the partner's link: the person's calculation would read the partner's return too.
+    r.unlinkPartner();
     for (auto _ : state) {
         CSAMINK1_1 page(&r.forms(), samink::Page1, 1);
         page.recalculate();
