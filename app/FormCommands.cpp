@@ -4,12 +4,14 @@
 #include "app/WMain.h"
 
 #include "forms/model/Catalogue.h"
+#include "forms/model/FormSupport.h"
+#include "tax/pages/SAMINK.h"
 
 namespace {
 
 constexpr CommandRow kCommands[] = {
     {cmd::FormGuide, &WMain::formGuide, &WMain::returnOpen},
-    {cmd::ReturnSummary, &WMain::notYet, &WMain::returnOpen},
+    {cmd::ReturnSummary, &WMain::openSummary, &WMain::returnOpen},
     {cmd::FormManager, &WMain::showFormManager, &WMain::returnOpen},
     {cmd::GoTo, &WMain::goToFormPage, &WMain::returnOpen},
 };
@@ -27,4 +29,10 @@ int WMain::openFormCommand(kit::CommandEvent& e)
     if (!f)
         return 0;
     return openForm(f->formNo, f->instance, 0, 0);
+}
+
+int WMain::openSummary(kit::CommandEvent&)
+{
+    const int summary = summaryFormOf(findMainForm(document_.formList, series::Taxeringsblanketter));
+    return summary ? openForm(summary, 0, 0, 0) : 0;
 }

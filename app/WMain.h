@@ -75,6 +75,8 @@ public:
     int showFormManager(kit::CommandEvent& e);
     // "Blankettguide": the form guide of the open return's main form.
     int formGuide(kit::CommandEvent& e);
+    // "Sammanställning deklaration": the summary form of the open return's main form.
+    int openSummary(kit::CommandEvent& e);
     // The form guide of a declaration kind (its main form number) over the open return.
     void runGuideFor(int kind);
 

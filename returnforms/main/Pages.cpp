@@ -34,10 +34,6 @@ constexpr PageRow kPages[] = {
     {190010, "C3_3", makePage<C3_3>},
     {190015, "C3_4", makePage<C3_4>},
     {294000, "CBAS_1", makePage<CBAS_1>},
-    {750000, "CSAMINK1_1"},
-    {760000, "CSAMINK2_1"},
-    {770000, "CSAMINK3_1"},
-    {780000, "CSAMINK4_1"},
 };
 
 } // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// The pages of the main return forms (INK1 to INK4 with their pages, BAS, R2, R4, SAMINK1 to SAMINK4): page
+// The pages of the main return forms (INK1 to INK4 with their pages, BAS, R2, R4): page
 // id, page class and, for a written class, its builder (see forms/model/PageRows.h). The page factory merges
 // this table with the other wings'.
 

@@ -1,5 +1,6 @@
 #include "returnforms/main/ReturnFormServices.h"
 
+#include "document/LinkedTaxpayerRead.h"
 #include "document/PrivatePart.h"
 #include "document/PublicPart.h"
 #include "document/SaveRetrieveEngine.h"
@@ -18,5 +19,6 @@ void installReturnFormServices()
         number = part->getPersonalNo();
         return true;
     };
+    linkedTaxpayerReader() = readLinkedTaxpayer;
     installMainFieldRules();
 }

@@ -151,7 +151,8 @@ private:
     void useShippedPages()
     {
         namespace fs = std::filesystem;
-        const std::set<int> forms = {535, 900, 905, 910, 915, 920, 925, 930, 931, 932, 933, 934, 935, 936, 937, 938, 939, 940, 941, 946, 955, 956, 957, 960, 980, 981, 983, 984};
+        const std::set<int> forms = {535, 900, 905, 910, 915, 920, 925, 930, 931, 932, 933, 934, 935, 936, 937, 938, 939, 940, 941, 946, 955, 956, 957, 960, 980, 981, 983, 984,
+                                     370, 375, 750, 760, 770, 780, 985, 986, 990, 991};
         for (const fs::directory_entry& e : fs::directory_iterator(VT_BIN_DIR)) {
             const std::string name = e.path().filename().string();
             if (e.path().extension() != ".ctl" || name.size() != 10)

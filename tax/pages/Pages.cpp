@@ -2,10 +2,14 @@
 
 #include "tax/pages/ACK.h"
 #include "tax/pages/BESK.h"
+#include "tax/pages/EntityReports.h"
 #include "tax/pages/EntityTaxPage.h"
 #include "tax/pages/PersonReports.h"
+#include "tax/pages/SAMINK.h"
 #include "tax/pages/SB.h"
+#include "tax/pages/SHCU.h"
 #include "tax/pages/SBE.h"
+#include "tax/pages/SBSAMBO.h"
 #include "tax/pages/SKATTEANALYS.h"
 
 namespace {
@@ -13,9 +17,13 @@ namespace {
 // Ascending page ids. The dialog-data pages 931011 and 933011 are the only ids that are not
 // multiples of 5; the dialog-data pages are shown with their result page's class.
 constexpr PageRow kPages[] = {
-    {320000, "CSBSAMBO_1"},
-    {370000, "CSHCU_1"},
-    {375000, "CSHNE_1"},
+    {320000, "CSBSAMBO_1", makePage<CSBSAMBO_1>},
+    {370000, "CSHCU_1", makePage<CSHCU_1>},
+    {375000, "CSHNE_1", makePage<CSHNE_1>},
+    {750000, "CSAMINK1_1", makePage<CSAMINK1_1>},
+    {760000, "CSAMINK2_1", makePage<CSAMINK2_1>},
+    {770000, "CSAMINK3_1", makePage<CSAMINK3_1>},
+    {780000, "CSAMINK4_1", makePage<CSAMINK4_1>},
     {930000, "CSB_1", makePage<CSB_1>},
     {931000, "CSB_1", makePage<CSB_1>},
     {931005, "CSB_1", makePage<CSB_1>},
@@ -45,10 +53,10 @@ constexpr PageRow kPages[] = {
     {984000, "CKOMPLETTNY_1", makePage<CKOMPLETTNY_1>},
     {984005, "CKOMPLETTNY_2", makePage<CKOMPLETTNY_2>},
     {984010, "CKOMPLETTNY_3", makePage<CKOMPLETTNY_3>},
-    {985000, "CBOLAGSRAPPORT_1"},
-    {986000, "CBOLAGSRAPPORTNY_1"},
-    {990000, "CSTIFTELSERAPPORT_1"},
-    {991000, "CSTIFTELSERAPPORTNY_1"},
+    {985000, "CBOLAGSRAPPORT_1", makePage<CBOLAGSRAPPORT_1>},
+    {986000, "CBOLAGSRAPPORTNY_1", makePage<CBOLAGSRAPPORTNY_1>},
+    {990000, "CSTIFTELSERAPPORT_1", makePage<CSTIFTELSERAPPORT_1>},
+    {991000, "CSTIFTELSERAPPORTNY_1", makePage<CSTIFTELSERAPPORTNY_1>},
 };
 
 } // namespace

@@ -287,21 +287,27 @@ void CPersonReport::writeContributions()
     writeHeader(data ? Header::Full : nextYear_ ? Header::LogoOnly : Header::None, "Sida 3 av 3");
 }
 
+void writeReportHeader(CVtForm& page, ReportHeader parts, const char* pageText)
+{
+    const auto own = [&](int no) { return page.getPageId() * 1000 + no; };
+    CSettings* settings = CUxForm::getSettings();
+    const bool full = parts == ReportHeader::Full && settings;
+    page.setFieldText(own(header::Name), full ? settings->getTextNamn() : RWCString());
+    page.setFieldText(own(header::Address), full ? settings->getTextAdress() : RWCString());
+    page.setFieldText(own(header::PostalAddress), full ? settings->getTextPostAdress() : RWCString());
+    page.setFieldText(own(header::Date), full ? getCurrentDateWithDashes() : RWCString());
+    if (!full)
+        page.setFieldText(own(header::Time), "");
+    else if (settings->getInt("utskrift\\tidsAngivelse") != 0)
+        page.setFieldText(own(header::Time), getCurrentTimeHHMM());
+    page.setFieldText(own(header::PageText), full ? RWCString(pageText) : RWCString());
+    const bool logo = parts != ReportHeader::None && settings;
+    page.setFieldText(own(header::Logo), logo ? settings->getLogoFil() : RWCString());
+}
+
 void CPersonReport::writeHeader(Header parts, const char* pageText)
 {
-    CSettings* settings = getSettings();
-    const bool full = parts == Header::Full && settings;
-    setFieldText(own(header::Name), full ? settings->getTextNamn() : RWCString(), kInstance);
-    setFieldText(own(header::Address), full ? settings->getTextAdress() : RWCString(), kInstance);
-    setFieldText(own(header::PostalAddress), full ? settings->getTextPostAdress() : RWCString(), kInstance);
-    setFieldText(own(header::Date), full ? getCurrentDateWithDashes() : RWCString(), kInstance);
-    if (!full)
-        setFieldText(own(header::Time), "", kInstance);
-    else if (settings->getInt("utskrift\\tidsAngivelse") != 0)
-        setFieldText(own(header::Time), getCurrentTimeHHMM(), kInstance);
-    setFieldText(own(header::PageText), full ? RWCString(pageText) : RWCString(), kInstance);
-    const bool logo = parts != Header::None && settings;
-    setFieldText(own(header::Logo), logo ? settings->getLogoFil() : RWCString(), kInstance);
+    writeReportHeader(*this, parts, pageText);
 }
 
 int CKUND_1::recalculate()

@@ -10,6 +10,13 @@
 
 #include <span>
 
+// Which parts of the report header (fields 200-219) a page writes.
+enum class ReportHeader { Full, LogoOnly, None };
+// The report header of a page, its own instance: the settings' lines, date, time (with the setting
+// "utskrift\\tidsAngivelse"), page text and logo. Parts not written are emptied; the time stays as it
+// was without the setting.
+void writeReportHeader(CVtForm& page, ReportHeader parts, const char* pageText);
+
 // What every report page of both years shares: the link back to the result page and the common
 // parts of the pages.
 class CPersonReport : public CVtForm {
@@ -30,8 +37,7 @@ public:
 protected:
     CPersonReport(CForm2Dlist* formList, int pageId, int instance, bool nextYear);
 
-    // Which parts of the header a page writes.
-    enum class Header { Full, LogoOnly, None };
+    using Header = ReportHeader;
 
     // The field of this page.
     int own(int fieldNo) const { return getPageId() * 1000 + fieldNo; }

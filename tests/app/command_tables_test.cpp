@@ -81,8 +81,10 @@ TEST_F(CommandTablesTest, FormGuideAndSummaryWorkOnlyOnAnOpenReturn)
     answerer.clearRecords();
     kit::CommandEvent summary(static_cast<std::uint16_t>(cmd::ReturnSummary));
     w.dispatchCommand(summary);
+    // The summary of the person's return opens; without a calculation it says so first.
     ASSERT_EQ(answerer.questions().size(), 1u);
-    EXPECT_TRUE(answerer.questions().front().text.contains("inte tillgängligt ännu")) << answerer.questions().front().text.data();
+    EXPECT_TRUE(answerer.questions().front().text.contains("Ingen skatteberäkning är skapad")) << answerer.questions().front().text.data();
+    EXPECT_NE(w.findFormWindow(750, 1), nullptr);
     // The form guide of the person's return runs; cancelled, it opens the main form.
     answerer.clearRecords();
     answerer.completeDialog(false);

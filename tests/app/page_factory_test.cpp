@@ -40,6 +40,9 @@ const std::set<std::string> kBuiltClasses = {
     "CK4_4",       "CK4A_1",      "CK4A_2",      "CSB1_1",        "CSB2_1",        "CT1_1",    "CT2_1",
     "CKL_1",
     "CBS_1",       "CBSNY_1",     "CSS_1",       "CSSNY_1",
+    "CSAMINK1_1",  "CSAMINK2_1",  "CSAMINK3_1",  "CSAMINK4_1",
+    "CBOLAGSRAPPORT_1", "CBOLAGSRAPPORTNY_1", "CSTIFTELSERAPPORT_1", "CSTIFTELSERAPPORTNY_1",
+    "CSHCU_1",     "CSHNE_1",     "CSBSAMBO_1",
     "C1910_1",     "C1911_1",     "C1970_1",     "C1980_1",       "C1980_2",       "C1981_1",  "C1981_2",
     "C1800_1",     "C1830_1",     "CBESK_1",     "CSBE_1",        "CSKATTEANALYS_1",
     "CBOKALK_1",   "CBOKALK_2",   "CBOKALK_3",   "CBOKALK_4",   "CBOKALK_5",   "CBOKALK_6",   "CBOKALK_7",
@@ -178,10 +181,11 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     // INK4, R4 and 4C eight, 2004B one;
     // BAA, BAAB, BAAHB and K4G seven;
     // the company's and the foundation's result pages eight;
-    // the applications, the letters, the user information and the own attachments twenty-five.
+    // the applications, the letters, the user information and the own attachments twenty-five;
+    // SAMINK1 to SAMINK4 four, the company's and the foundation's reports four, SHCU and SHNE two, SBSAMBO one.
     EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 9u - 3u - 11u - 5u - 9u - 13u - 5u - 1u - 1u - 2u - 2u - 3u - 2u - 3u - 5u - 2u - 4u -
                          9u - 4u - 8u - 6u - 12u - 7u - 6u - 6u - 5u - 12u - 4u - 12u - 2u - 12u -
-                         4u - 2u - 8u - 8u - 1u - 7u - 8u - 25u);
+                         4u - 2u - 8u - 8u - 1u - 7u - 8u - 25u - 4u - 4u - 2u - 1u);
     EXPECT_TRUE(formPagesBuilt(102));
     EXPECT_TRUE(formPagesBuilt(294));
     EXPECT_TRUE(formPagesBuilt(150));

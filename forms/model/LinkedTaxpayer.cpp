@@ -1,0 +1,7 @@
+#include "forms/model/LinkedTaxpayer.h"
+
+LinkedTaxpayerReader& linkedTaxpayerReader()
+{
+    static LinkedTaxpayerReader reader;
+    return reader;
+}
