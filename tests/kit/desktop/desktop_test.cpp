@@ -248,7 +248,8 @@ TEST_F(Desktop, ExecuteStartsAProgramOfTheProgramFolder)
     const fs::path programs = env.root() / "prog";
     const fs::path out = env.root() / "started.args";
     const fs::path prog = writeProgram(programs / "kulrix",
-        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + out.string() + "'\n");
+        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + out.string() + ".part' && mv '"
+            + out.string() + ".part' '" + out.string() + "'\n");
     const fs::path other = writeProgram(env.root() / "home" / "other", "#!/bin/sh\n");
     TempEnvironment scoped(programs);
 
@@ -257,7 +258,9 @@ TEST_F(Desktop, ExecuteStartsAProgramOfTheProgramFolder)
     start.target = TempEnvironment::text(prog);
     start.args = {"/W", "a b", "$HOME"};
     ASSERT_TRUE(execute(start));
-    for (int i = 0; i < 200 && TempEnvironment::readFile(out).empty(); ++i)
+    // The program writes its arguments whole and then renames the file, so a busy machine never
+    // shows the test half of them.
+    for (int i = 0; i < 1000 && TempEnvironment::readFile(out).empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(lines(TempEnvironment::readFile(out)), (std::vector<std::string>{"/W", "a b", "$HOME"}));
 
