@@ -9,6 +9,7 @@
 #include "returnforms/business/BusinessFieldRules.h"
 #include "returnforms/capital/CapitalFieldRules.h"
 #include "returnforms/main/ReturnFormServices.h"
+#include "tax/pages/EntityTaxPage.h"
 #include "tax/pages/SB.h"
 #include "exchange/transfer/ForeignFileImport.h"
 #include "returnforms/supplementary/SupplementaryFieldRules.h"
@@ -242,15 +243,21 @@ void WMain::firstStartOfRelease()
     settings_->setSruEldaVisaTillDatum(RWCString());
 }
 
-int applicationMain(const RWCString& commandLine, std::unique_ptr<WMain>& window)
+void installProgramServices()
 {
     installReturnFormServices();
     installPersonTaxServices();
+    installCompanyTaxServices();
     installForeignFileImport();
     installBusinessFieldRules();
     installCapitalFieldRules();
     installAppendixFieldRules();
     installSupplementaryFieldRules();
+}
+
+int applicationMain(const RWCString& commandLine, std::unique_ptr<WMain>& window)
+{
+    installProgramServices();
     window = std::make_unique<WMain>(kit::gui::Resources::string(612), commandLine, 1);
     // The basic-data form BAS keeps next year's rates: its chooser shows next year's table.
     vtFormServices().chooseFromTaxTable = [w = window.get()](KommunRecord& row) {

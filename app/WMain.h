@@ -217,5 +217,9 @@ private:
 // The wings' parent rules, each its own table: a wing with a folder of its own adds its table here.
 std::vector<ParentRuleTable> programParentRules();
 
+// What the start installs before the main window: the services the tax-form base reaches (the
+// return's readers, the tax calculations, the sibling-file import) and the wings' field rules.
+void installProgramServices();
+
 // The program's main function: builds the main window from string 612 and keeps it; 0 to run the loop.
 int applicationMain(const RWCString& commandLine, std::unique_ptr<WMain>& window);

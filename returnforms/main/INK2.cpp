@@ -338,8 +338,7 @@ void C2::collectN3bAndBaahAttachments()
 
 void C2::computeRateLines()
 {
-    for (const ink2::RateLine& l : ink2::RateLines)
-        computeRateLine(l.result, l.base, l.override, l.copy, l.rate);
+    mainform::computeRateLines(*this, ink2::RateLines);
 }
 
 void C2::collectBls()

@@ -244,8 +244,7 @@ void C3::applyFundReversal(bool quiet)
 
 void C3::computeRateLines()
 {
-    for (const ink3::RateLine& l : ink3::RateLines)
-        computeRateLine(l.result, l.base, l.override, l.copy, l.rate);
+    mainform::computeRateLines(*this, ink3::RateLines);
 }
 
 void C3::collectBls()

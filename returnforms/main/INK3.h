@@ -9,6 +9,7 @@
 
 #include "forms/model/FormNumbers.h"
 #include "forms/model/VtForm.h"
+#include "returnforms/main/MainFormPages.h"
 
 #include <vector>
 
@@ -23,15 +24,9 @@ constexpr int p1(int fieldNo) { return Page1 * 1000 + fieldNo; }
 constexpr int p2(int fieldNo) { return Page2 * 1000 + fieldNo; }
 constexpr int p4(int fieldNo) { return Page4 * 1000 + fieldNo; }
 
-// A property-tax line of page 1 (see CVtForm::computeRateLine), in the order a recalculation runs
-// them when property units are attached.
-struct RateLine {
-    int result;
-    int base;
-    int override;
-    int copy;
-    double rate;
-};
+// The property-tax lines of page 1, in the order a recalculation runs them when property units are
+// attached.
+using RateLine = mainform::RateLine;
 inline constexpr RateLine RateLines[] = {
     {p1(131), p1(132), p1(133), p1(232), 0.01},   {p1(135), p1(136), p1(137), p1(236), 0.005},
     {p1(139), p1(140), p1(141), p1(240), 0.005},  {p1(143), p1(144), p1(145), p1(244), 0.0025},

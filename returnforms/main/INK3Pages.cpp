@@ -3,34 +3,12 @@
 
 #include "returnforms/main/INK3.h"
 
-#include "forms/model/Identifiers.h"
-
-#include <algorithm>
-#include <initializer_list>
-
 using ink3::p1;
 using ink3::p2;
 using ink3::p4;
-
-namespace {
-
-bool among(int no, std::initializer_list<int> numbers)
-{
-    return std::find(numbers.begin(), numbers.end(), no) != numbers.end();
-}
-
-bool within(int no, int first, int last)
-{
-    return no >= first && no <= last;
-}
-
-// The field number when the field lies on the page, else -1.
-int numberOn(int pageId, int fieldId)
-{
-    return fieldIdToPageId(fieldId) == pageId ? fieldIdToFieldNo(fieldId) : -1;
-}
-
-} // namespace
+using mainform::among;
+using mainform::numberOn;
+using mainform::within;
 
 // ---- Page 1 ----
 
@@ -67,16 +45,8 @@ int C3_1::fieldChanged(int fieldId)
     else if (within(no, 8, 11))
         checkRakenskapsarFields(fieldId, p1(11));
 
-    for (const ink3::RateLine& l : ink3::RateLines) {
-        if (fieldId != l.result && fieldId != l.base && fieldId != l.override)
-            continue;
-        computeRateLine(l.result, l.base, l.override, l.copy, l.rate);
-        if (fieldId == l.override && (getFieldValue(l.override) != 0 || isExplicitZero(l.override)))
-            setFieldValue(l.copy, 0);
-    }
-
-    if (among(no, {931, 932, 933}) && getFieldValue(p1(931)) != 0 && getFieldValue(p1(932)) != 0)
-        setFieldValue(p1(933), getFieldValue(p1(931)) * getFieldValue(p1(932)));
+    mainform::rateLineFieldChanged(*this, ink3::RateLines, fieldId);
+    mainform::percentProductFieldChanged(*this, p1(931), fieldId);
     return result;
 }
 

@@ -49,9 +49,7 @@ int C4_1::recalculate()
     fillRakenskapsarFields(p1(8), p1(9), 1);
     // Units attached: every line but the 1.7 % one, which only its own fields recompute.
     if (collectPropertyUnits(ink4::FormNo))
-        for (const ink4::RateLine& l : ink4::RateLines)
-            if (l.result != p1(89))
-                computeRateLine(l.result, l.base, l.override, l.copy, l.rate);
+        mainform::computeRateLines(*this, ink4::RateLines, p1(89));
 
     if (hasAttachment(ink4::FormNo, form::BLS)) {
         const int targets[] = {p1(110), p1(111), p1(112)};

@@ -21,6 +21,13 @@ int numberOn(int pageId, int fieldId)
     return fieldIdToPageId(fieldId) == pageId ? fieldIdToFieldNo(fieldId) : -1;
 }
 
+void computeRateLines(CVtForm& page, std::span<const RateLine> lines, int except)
+{
+    for (const RateLine& l : lines)
+        if (l.result != except)
+            page.computeRateLine(l.result, l.base, l.override, l.copy, l.rate);
+}
+
 void rateLineFieldChanged(CVtForm& page, std::span<const RateLine> lines, int fieldId)
 {
     for (const RateLine& l : lines) {

@@ -1,7 +1,7 @@
 #pragma once
-// What the pages of the company and partnership returns (INK2, INK4) share: where a changed field
-// lies, the property-tax rate lines of page 1 and its 931 × 932 product, and the rows of their
-// attachment links.
+// What the pages of the main forms of companies, foundations and partnerships (INK2, INK3, INK4)
+// share: where a changed field lies, the property-tax rate lines of page 1 and its 931 × 932
+// product, and the rows of their attachment links.
 
 #include "forms/model/FormLinks.h"
 #include "forms/model/VtForm.h"
@@ -25,6 +25,9 @@ struct RateLine {
     int copy;
     double rate;
 };
+// Every line recomputed in order (the line whose result is `except` left alone), as a recalculation
+// with attached property units runs them.
+void computeRateLines(CVtForm& page, std::span<const RateLine> lines, int except = 0);
 // A change of a line's result, base or override recomputes the line; an override that stays filled
 // (or marked zero) empties the copy.
 void rateLineFieldChanged(CVtForm& page, std::span<const RateLine> lines, int fieldId);

@@ -525,3 +525,14 @@ CSSNY_1::CSSNY_1(CForm2Dlist* formList, int pageId, int instance)
 {
     construct();
 }
+
+void installCompanyTaxServices()
+{
+    vtFormServices().recalculateCompanyTax = [](CForm2Dlist& list) {
+        if (!list.findForm(kCompanyThisYear.data, kI))
+            return false;
+        CBS_1 page(&list, kCompanyThisYear.result * 1000, kI);
+        page.recalculate();
+        return true;
+    };
+}

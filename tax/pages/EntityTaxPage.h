@@ -96,3 +96,8 @@ class CSSNY_1 : public CEntityTaxPage {
 public:
     CSSNY_1(CForm2Dlist* formList, int pageId, int instance);
 };
+
+// The company tax calculation the tax-form base offers (vtFormServices().recalculateCompanyTax): this
+// year's result page over the company data form, recalculated; false when the return has no such
+// form.
+void installCompanyTaxServices();

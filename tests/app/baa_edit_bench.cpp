@@ -118,8 +118,10 @@ struct PartnershipSession : apptest::ProgramSession {
 };
 
 // Insertion at row 1 of section A: eight rows move down with their sale dates, the section-A costs
-// are looked up again and the section totals follow; the repaint follows. Deleting the empty row
-// again between the measurements is not timed.
+// are looked up again and the section totals follow; then the repaint of what changed. The command
+// takes the form window's own route (the page object of the window, then the fields whose values
+// changed marked for painting), as the menu's "Infoga rad" does. Deleting the empty row again
+// between the measurements is not timed.
 void BM_BaahbInsertAtRowOne(benchmark::State& state)
 {
     PartnershipSession& s = apptest::sharedSession<PartnershipSession>();
@@ -129,21 +131,21 @@ void BM_BaahbInsertAtRowOne(benchmark::State& state)
     }
     CFormInterior* page = s.window()->page();
     page->activateField(page->findControlData(14), 0, 0);
-    CBAAHB_1 form(&s.w->getFormList(), baahb::Page1, 1);
+    kit::gui::processPendingEvents();
     std::vector<double> ms;
     bool moved = true;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         kit::CommandEvent insert(13996);
-        form.onCommand(insert);
-        s.window()->update();
+        page->onCommand(insert);
         kit::gui::processPendingEvents();
         ms.push_back(apptest::msSince(start));
         state.PauseTiming();
         if (CUxForm(&s.w->getFormList(), 0, 0).getFieldValue(baahb::p1(15), 1) != 1)
             moved = false;
         kit::CommandEvent remove(13997);
-        form.onCommand(remove);
+        page->onCommand(remove);
+        kit::gui::processPendingEvents();
         state.ResumeTiming();
     }
     CUxForm v(&s.w->getFormList(), 0, 0);

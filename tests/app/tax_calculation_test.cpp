@@ -5,6 +5,7 @@
 
 #include "tests/app/MainWindowFixture.h"
 #include "forms/model/UxForm.h"
+#include "forms/model/VtForm.h"
 #include "forms/window/FormExterior.h"
 #include "kit/gui/Frame.h"
 
@@ -162,6 +163,44 @@ TEST_F(TaxCalculationTest, NewOpenAndCloseEmptyTheTaxFigure)
         EXPECT_EQ(status->itemText(kTaxStatusItem), "") << id;
         EXPECT_EQ(w->settings()->getInt("skatteberakning\\lokalskatt"), 0) << id;
     }
+}
+
+// The early-refund application 4318 in a company's return reaches the company calculation the start
+// installs: ticking its fetch recalculates the company and takes the preliminary tax from its data
+// form.
+TEST_F(TaxCalculationTest, EarlyRefundApplicationFetchesFromTheCompanyCalculation)
+{
+    const VtFormServices saved = vtFormServices();
+    installProgramServices();
+    command(691);
+    w->closeAllChildren();
+    settle();
+    list().deleteAll();
+    w->privatePart().setDeklarationstyp("Bolagsdeklaration");
+    w->privatePart().setRakenskapsar("20060101-20061231");
+    list().addForm(135, 1, 1, 0, 1, 0);
+    values().setFieldValue(135000933, 42000, 1);   // INK2's preliminary tax
+    w->settings()->setInt("skatteberakning\\foreslaAutomatikDettaArForBolag", 1);
+    command(874);
+    settle();
+    ASSERT_EQ(shownPage(), 934000);
+    EXPECT_EQ(value(905000015), 42000);
+
+    // The application's fetch after INK2 changed: the calculation runs again before it is read.
+    values().setFieldValue(135000933, 45000, 1);
+    w->openForm(335, 1, 335000, 900);
+    settle();
+    ASSERT_EQ(shownPage(), 335000);
+    auto* win = dynamic_cast<CFormExterior*>(w->activeChild());
+    auto* page = dynamic_cast<CUxForm*>(win->page()->pageObject());
+    ASSERT_NE(page, nullptr);
+    page->setFieldText(335000900, "X", 1);
+    page->fieldChanged(335000900);
+    settle();
+    EXPECT_EQ(value(905000015), 45000);
+    EXPECT_EQ(value(335000012), 45000);
+    EXPECT_EQ(value(335000035), 45000);
+    vtFormServices() = saved;
 }
 
 } // namespace

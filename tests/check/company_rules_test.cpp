@@ -69,6 +69,9 @@ TEST_F(CompanyRules, Ink2AgainstItsScheduleAndBasicData)
                  {"R2 pension costs without payroll-tax basis",
                   [&] { mainForm(135), set(136005029, 3000, schedule(136)); },
                   {kPensionWithoutBasis}},
+                 {"pension costs noted below R2's result",
+                  [&] { mainForm(135), set(136005028, 1500, schedule(136)); },
+                  {kPensionWithoutBasis}},
                  {"the same for a fiscal year from 1 October 1997 on INK2",
                   [&] { mainForm(135), text(135000007, "19971001"), set(136005029, 3000, schedule(136)); },
                   {}},
@@ -97,13 +100,9 @@ TEST_F(CompanyRules, Ink2AgainstItsScheduleAndBasicData)
              });
 }
 
-// INK2's page 1 as shipped has no one-year VAT mark (the rule then finds nothing, quietly); a page
-// that has it.
+// The one-year VAT mark on INK2's page 1 as shipped.
 TEST_F(CompanyRules, Ink2OneYearVat)
 {
-    writePage(135000, {formtest::control(7, TEXT_FIELD, ""), formtest::control(21, DOUBLE_FIELD, "0"),
-                       formtest::control(27, DOUBLE_FIELD, "0"), formtest::control(28, DOUBLE_FIELD, "0"),
-                       formtest::control(901, CHECK_BOX, "")});
     const auto vat = [&] { mainForm(135), text(135000901, "X"); };
     runTable(&CINFO::checkInk2,
              {
