@@ -34,11 +34,14 @@ public:
     bool isFormAvailable(int formNo) override;
     // By the wings' parent rules (forms/model/ParentRules.h).
     int chooseParentForm(int mainFormNo, int formNo) override;
-    // Recalculates each tax calculation of the return whose data form exists (this year's, then
-    // next year's person calculation), so that what depends on the main form is current.
+    // Recalculates each tax calculation of the return whose data form exists (the person's, the
+    // company's and the foundation's, this year's before next year's), then the company and
+    // foundation reports, so that what depends on the main form is current.
     void onMainFormChanged() override;
     // Brings one form that depends on the main form up to date: 1MAN (103) is made when the return
-    // holds INK1 and takes INK1's values again.
+    // holds INK1 and takes INK1's values again; the calculation of a data form (900, 910, 905, 915,
+    // 920, 925) and the reports 985, 986, 990 and 991 are recalculated through a page of their
+    // class when the return holds their instance 1.
     virtual void refreshFormByNumber(int formNo, int pageId);
     // The form commands enabled by the return's allowed-forms tree and corrected by its kind; 702
     // when the client's year-end file exists.

@@ -33,6 +33,7 @@ int summaryFormOf(int mainFormNo)
 int CSAMINK1_1::recalculate()
 {
     const int result = CSAMINK1::recalculate();
+    const QuietFields quiet(*this);
     writeHead();
     if (getMainFormNo() != form::INK1)
         return result;
@@ -80,6 +81,7 @@ int CSAMINK1_1::recalculate()
 int CSAMINK2_1::recalculate()
 {
     const int result = CSAMINK2::recalculate();
+    const QuietFields quiet(*this);
     writeHead();
     if (getMainFormNo() != form::INK2)
         return result;
@@ -116,6 +118,7 @@ int CSAMINK2_1::recalculate()
 int CSAMINK3_1::recalculate()
 {
     const int result = CSAMINK3::recalculate();
+    const QuietFields quiet(*this);
     writeHead();
     if (getMainFormNo() != form::INK3)
         return result;
@@ -143,6 +146,7 @@ int CSAMINK3_1::recalculate()
 int CSAMINK4_1::recalculate()
 {
     const int result = CSAMINK4::recalculate();
+    const QuietFields quiet(*this);
     writeHead();
     if (!exists(form::INK4))
         return result;

@@ -22,6 +22,19 @@ public:
     using CVtForm::CVtForm;
 
 protected:
+    // While a summary is written, a field that a page of an older layout lacks reads as 0 or empty
+    // text and takes no value, without a box: the summary reads forms the person cannot mend.
+    class QuietFields {
+    public:
+        explicit QuietFields(CSummaryPage& page) : page_(page), was_(page.isRecalculating()) { page.setRecalculating(1); }
+        ~QuietFields() { page_.setRecalculating(was_); }
+        QuietFields(const QuietFields&) = delete;
+        QuietFields& operator=(const QuietFields&) = delete;
+
+    private:
+        CSummaryPage& page_;
+        int was_;
+    };
     // Fields 001-005: number, name, street address, postal address, municipality.
     void writeHead();
     // Field n of the own page.

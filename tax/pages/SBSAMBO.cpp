@@ -103,6 +103,8 @@ bool CSBSAMBO_1::fillFromPartner()
         return false;
 
     CVtForm source(&list, 0, 0);
+    // A partner's return of an older layout reads its missing fields as 0 or empty, without a box.
+    source.setRecalculating(1);
     const auto v = [&](int id) { return source.getFieldValue(id, kPartnerInstance); };
     setFieldText(field(1), partner.personalNo);
     setFieldText(field(2), partner.namn);

@@ -172,6 +172,25 @@ TEST_F(PartnerPage, AnUnreadablePartnerReturnEmptiesThePage)
     }
 }
 
+TEST_F(PartnerPage, APartnerReturnOfAnOlderLayoutReadsItsMissingFieldsAsEmpty)
+{
+    // The partner's calculation saved with pages that lack most of the fields the page copies.
+    writeNumberPage(900000, {17});
+    writeNumberPage(900005, {18});
+    writePage(930000, {formtest::control(30, TEXT_FIELD, ""), formtest::control(50, TEXT_FIELD, "")});
+    link(savePartner("aldre", {.values = {{900000017, 320000}, {900005018, 88000}}}));
+    recalculate();
+    EXPECT_EQ(str(field(2)), "Anna Berg");
+    EXPECT_EQ(str(field(13)), "Sambeskattad");
+    EXPECT_EQ(str(field(14)), "NEJ");
+    EXPECT_DOUBLE_EQ(get(field(50)), 320000);
+    EXPECT_DOUBLE_EQ(get(field(117)), 88000);
+    EXPECT_DOUBLE_EQ(get(field(119)), 0);
+    EXPECT_EQ(str(field(126)), "Kvarskatt");
+    EXPECT_EQ(str(field(129)), "");
+    EXPECT_EQ(takeBoxes(), std::vector<std::string>{});
+}
+
 TEST_F(PartnerPage, OnlyAPersonsReturnReadsAPartner)
 {
     link(savePartner("anna", {.values = {{900005018, 88000}}}));

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -181,6 +183,35 @@ TEST_F(SummaryPages, PartnershipSummaryReadsInk4AndShcu)
     EXPECT_DOUBLE_EQ(get(field(Page4, 31)), 5000);
     EXPECT_DOUBLE_EQ(get(field(Page4, 39)), 60);
     EXPECT_DOUBLE_EQ(get(field(Page4, 41)), 99);
+}
+
+TEST_F(SummaryPages, ReturnsOfAnOlderLayoutReadTheirMissingFieldsAsEmpty)
+{
+    // INK1, INK4, SHCU and the summaries saved with pages that lack most of the fields read or written.
+    writeNumberPage(102000, {10, 12});
+    writeNumberPage(102005, {28});
+    writeNumberPage(140000, {111});
+    writeNumberPage(140005, {2});
+    writeNumberPage(370000, {26});
+    for (int p : {Page1, Page4}) {
+        writeNumberPage(p, {8, 9, 33});
+        list().removeForm(p / 1000, 1);
+        list().addForm(p / 1000, 1, 0, 0, 3, 0);
+    }
+    addInk1();
+    set(102000010, 300000), set(102000012, 5000), set(102005028, 700);
+    recalculate<CSAMINK1_1>(Page1);
+    EXPECT_DOUBLE_EQ(get(field(Page1, 8)), 305000); // the missing corrections count as not given
+    EXPECT_DOUBLE_EQ(get(field(Page1, 9)), 0);
+    EXPECT_DOUBLE_EQ(get(field(Page1, 33)), 700);
+
+    list().addForm(form::INK4, 1, 1, 0, 1, 0);
+    add(form::SHCU);
+    set(140005002, 50000), set(140000111, 12345), set(370000026, 5000);
+    recalculate<CSAMINK4_1>(Page4);
+    EXPECT_DOUBLE_EQ(get(field(Page4, 8)), 50000);
+    EXPECT_DOUBLE_EQ(get(field(Page4, 9)), 0);
+    EXPECT_EQ(takeBoxes(), std::vector<std::string>{});
 }
 
 TEST(SummaryForm, FollowsTheMainForm)
