@@ -190,7 +190,8 @@ void DExportSRUDiskett::buildList()
         s.progressCallback = [this](float p) { context_.progress(p); };
     if (context_.status)
         s.statusCallback = [this](const RWCString& t) { context_.status(t); };
-    s.loadingMessage = "Inläsning av Deklarationsfiler pågår";
+    // The document-kind text names what is read in the loading message.
+    s.setName(RWCString("Deklarationsfil") + "er");
     s.setProgramName(context_.programName);
     s.setFolder(context_.dataFolder);
     s.searchSubFolders = context_.searchSubFolders;

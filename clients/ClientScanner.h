@@ -8,25 +8,10 @@
 // creates a new scanner for a rescan. The lists belong to the scanner; tables only borrow them.
 
 #include "clients/ClientLists.h"
-#include "kit/tools/Callback.h"
+#include "clients/LoadingStatus.h"
 #include "kit/tools/RWCString.h"
 
 class CPrivatePart;
-
-// What a long load reports to the frame: the message, the counts and the callbacks.
-struct CLoadingStatus {
-    RWCString loadingMessage = "Inläsning av klienter pågår";
-    // Handed unchanged to the load callback (the owners put their program header there).
-    const void* headerContext = nullptr;
-    int doneCount = 0;
-    int totalCount = 0;
-    kit::Callback<void(const RWCString&)> statusCallback;
-    // (file path, context, taxpayer data out, flag) -> nonzero when the file is a readable return of
-    // the wanted program.
-    kit::Callback<int(const RWCString&, const void*, CPrivatePart&, int)> loadCallback;
-    // Percentage from 0 to 100.
-    kit::Callback<void(float)> progressCallback;
-};
 
 // The standard load callback: reads the header and the taxpayer part of a saved return without a
 // message; 1 when the header passes the check against the program header (`context`, a CPublicPart)

@@ -297,6 +297,8 @@ zEditBox::zEditBox(Window* parent, int id, RWCString* bound, int limit, bool wan
     auto* m = static_cast<MemoWidget*>(qwidget());
     m->limit = limit;
     m->wantReturn = wantReturn;
+    // Return is this field's own key (a line break): the frame's keys leave it alone.
+    m->setProperty("kitWantsReturn", wantReturn);
     m->setTabChangesFocus(true);
     QObject::connect(m, &QPlainTextEdit::textChanged, m, [m, this] {
         // Only Windows-1252 characters, at most `limit` of them (CR LF counting two).

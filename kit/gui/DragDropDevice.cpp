@@ -3,6 +3,7 @@
 #include "kit/gui/Application.h"
 #include "kit/gui/Window.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -27,23 +28,38 @@ std::vector<std::string> localFiles(const QMimeData* data)
 
 } // namespace
 
+// Watches the whole program: a drop of files anywhere in the window, also on a text field under the
+// pointer (which would take the file's name as text), goes to the device.
 struct CDragDropDevice::Filter : QObject {
     explicit Filter(CDragDropDevice* device) : device_(device) {}
 
+    bool inWindow(QObject* watched) const
+    {
+        if (!watched->isWidgetType())
+            return false;
+        QWidget* w = device_->window_->qwidget();
+        auto* target = static_cast<QWidget*>(watched);
+        return w && (target == w || w->isAncestorOf(target));
+    }
+
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove) {
+        const QEvent::Type type = e->type();
+        if ((type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) || !inWindow(watched))
+            return QObject::eventFilter(watched, e);
+        if (type == QEvent::DragEnter || type == QEvent::DragMove) {
             auto* d = static_cast<QDragMoveEvent*>(e);
             if (!localFiles(d->mimeData()).empty()) {
                 d->acceptProposedAction();
                 return true;
             }
-        } else if (e->type() == QEvent::Drop) {
+        } else {
             auto* d = static_cast<QDropEvent*>(e);
             std::vector<std::string> files = localFiles(d->mimeData());
             if (!files.empty()) {
                 d->acceptProposedAction();
-                const QPoint p = d->position().toPoint();
+                const QPoint p = static_cast<QWidget*>(watched)->mapTo(device_->window_->qwidget(),
+                                                                        d->position().toPoint());
                 // The desktop's drop ends first: the callback may ask questions. A device gone by then
                 // takes nothing.
                 postToGui([self = device_->self_, files = std::move(files), p] {
@@ -65,7 +81,7 @@ CDragDropDevice::CDragDropDevice(Window* window, Callback callback)
     if (!window_ || !window_->qwidget())
         return;
     filter_ = new Filter(this);
-    window_->qwidget()->installEventFilter(filter_);
+    qApp->installEventFilter(filter_);
     window_->qwidget()->setAcceptDrops(true);
 }
 
@@ -74,10 +90,9 @@ CDragDropDevice::~CDragDropDevice()
     *self_ = nullptr;
     if (!filter_)
         return;
-    if (QWidget* w = window_->qwidget()) {
-        w->removeEventFilter(filter_);
+    qApp->removeEventFilter(filter_);
+    if (QWidget* w = window_->qwidget())
         w->setAcceptDrops(false);
-    }
     delete filter_;
 }
 

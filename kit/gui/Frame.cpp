@@ -290,6 +290,9 @@ public:
                               (mods == Qt::ControlModifier && (key == Qt::Key_Home || key == Qt::Key_End));
         if (tableKey && inTable(QApplication::focusWidget()))
             return false;
+        // A multi-line field that wants Return takes it as a line break.
+        if (key == Qt::Key_Return && mods == Qt::NoModifier && w->property("kitWantsReturn").toBool())
+            return false;
         for (const res::Accelerator& a : t->entries) {
             Qt::KeyboardModifiers want;
             if (a.ctrl)

@@ -290,4 +290,33 @@ TEST_F(BackgroundTest, TheSplashGoesAfterItsTimeAndStaysWithoutOne)
     delete stays;
 }
 
+// A frame of the program whose application flag 16 names the splash picture, or 0.
+class SplashFlagFrame : public UXMain {
+public:
+    explicit SplashFlagFrame(int picture) : UXMain(kit::gui::Resources::string(612), RWCString(), 1), picture_(picture)
+    {
+        programName_ = "Veltoran";
+        version_ = 20074;
+        year_ = "2007";
+        extension_ = ".dk7";
+        documentType_ = "Deklarationsfil";
+        revision_ = "d";
+        initialize();
+    }
+    int getApplicationFlag(int index) override { return index == 16 ? picture_ : 0; }
+
+private:
+    int picture_;
+};
+
+TEST_F(BackgroundTest, NoSplashWhenItsFlagIsZero)
+{
+    w.reset();
+    for (const int picture : {364, 0}) {
+        SplashFlagFrame frame(picture);
+        settle();
+        EXPECT_EQ(frame.splash() != nullptr, picture != 0) << picture;
+    }
+}
+
 } // namespace

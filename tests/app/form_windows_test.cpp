@@ -582,6 +582,36 @@ TEST_F(FormWindowsTest, TabRowToggleReopensTheSamePlaceKeepingTypedText)
     EXPECT_EQ(CFrameSettings("2007").getInt("huvudFonster\\sidflikRad"), 1);
 }
 
+// The own attachment's text block is a memo: Return breaks its line where the cursor stands (the
+// frame's Enter would move on), and the lines reach the form when the cursor leaves it.
+TEST_F(FormWindowsTest, ReturnInTheOwnAttachmentsTextBlockBreaksTheLine)
+{
+    start();
+    command(691);
+    const int pageId = form::EGEN * 1000;
+    ASSERT_NE(w->ensureForm(form::EGEN, 1), nullptr);
+    w->openForm(form::EGEN, 1, pageId, 10);
+    settle();
+    ASSERT_NE(window(), nullptr);
+    CFormInterior* page = window()->page();
+    ASSERT_EQ(window()->getCurrentFieldId(), pageId * 1000 + 10);
+    auto* memo = dynamic_cast<CMemoField*>(page->currentControl());
+    ASSERT_NE(memo, nullptr);
+    kit::gui::testing::typeText(*memo, "Rad ett");
+    kit::gui::testing::pressKey(*memo, kit::gui::vk::Return);
+    kit::gui::testing::typeText(*memo, "Rad två");
+    settle();
+    EXPECT_EQ(window()->getCurrentFieldId(), pageId * 1000 + 10);
+    EXPECT_EQ(page->currentControl(), memo);
+    EXPECT_EQ(kit::toUtf8(memo->text()), kit::toUtf8(RWCString("Rad ett\r\nRad två")));
+
+    page->activateField(page->findControlData(3), 0, 0);
+    settle();
+    RWCString stored;
+    CUxForm(&list(), form::EGEN, 1).getFieldText(stored, pageId * 1000 + 10);
+    EXPECT_EQ(kit::toUtf8(stored), kit::toUtf8(RWCString("Rad ett\r\nRad två")));
+}
+
 } // namespace
 
 // ---- the note window

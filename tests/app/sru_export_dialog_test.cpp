@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using kit::DialogProbe;
@@ -58,6 +59,7 @@ protected:
         c.programName = "Veltoran";
         c.dataFolder = folder;
         c.checkFiles = [this] { ++checks; };
+        c.status = [this](const RWCString& text) { statusTexts.push_back(text); };
         return c;
     }
 
@@ -83,6 +85,7 @@ protected:
     CPublicPart header{"Veltoran", 20074, 18};
     RWCString folder;
     int checks = 0;
+    std::vector<RWCString> statusTexts;
 };
 
 } // namespace
@@ -120,6 +123,9 @@ TEST_F(SruExportDialogTest, OpensWithTheYearsDatesAndListsTheExportableReturns)
         EXPECT_TRUE(p.select(102, "Exporterade"));
         EXPECT_EQ(names(d), (std::vector<std::string>{"Anna Ek"}));
     });
+    // The list's read is named by the document kind.
+    EXPECT_NE(std::find(statusTexts.begin(), statusTexts.end(), RWCString("Inläsning av Deklarationsfiler pågår.")),
+              statusTexts.end());
 }
 
 TEST_F(SruExportDialogTest, SortsByHeadingsAndMarksRows)

@@ -334,9 +334,9 @@ TEST_F(ScannerTest, ReadsCandidatesOfTheFolderTreeWithStatusAndProgress)
     EXPECT_EQ(list->getAt(1)->filePath, folder_ + "\\sub\\d.dk7");
     EXPECT_EQ(list->getAt(1)->getFileName(), "d.dk7");
 
-    // Each folder visited sends the loading message and the end message; a rejected file reads with
-    // an empty name.
-    EXPECT_EQ(std::count(status_.begin(), status_.end(), "Inläsning av klienter pågår"), 2);
+    // Each folder visited sends the loading message (of a record without a name) and the end
+    // message; a rejected file reads with an empty name.
+    EXPECT_EQ(std::count(status_.begin(), status_.end(), "Inläsning av  pågår."), 2);
     EXPECT_EQ(std::count(status_.begin(), status_.end(), "Inläsning avslutad"), 2);
     EXPECT_EQ(std::count(status_.begin(), status_.end(), "Läser klient "), 1);
     EXPECT_EQ(std::count(status_.begin(), status_.end(), "Läser klient Doris"), 1);

@@ -1,3 +1,4 @@
+#include "kit/gui/Controls.h"
 #include "kit/gui/DialogWindow.h"
 #include "kit/gui/Frame.h"
 #include "kit/gui/testing/GuiTest.h"
@@ -11,6 +12,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 
 #include <cstdlib>
 #include <filesystem>
@@ -182,6 +184,34 @@ TEST_F(FrameTest, AcceleratorsReachTheirCommandsButNotUnderAModalDialog)
     t.toolbar->button(692)->click();
     settle();
     EXPECT_EQ(t.handlers.handled.back(), 692);
+}
+
+// Return in a multi-line field that wants it is a line break, not the frame's Enter; a multi-line
+// field without it still gives the frame's command.
+TEST_F(FrameTest, ReturnInAMultiLineFieldThatWantsItBreaksTheLine)
+{
+    TestFrame t;
+    settle();
+    t.b->activate();
+    settle();
+    zEditBox memo(t.b, 201, nullptr, 0, true);
+    zEditBox plain(t.b, 202, nullptr, 0, false);
+    memo.show();
+    plain.show();
+    memo.setText("rad ett");
+    auto* edit = static_cast<QPlainTextEdit*>(memo.qwidget());
+    edit->setFocus();
+    edit->moveCursor(QTextCursor::End);
+    pressKey(edit, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(edit->toPlainText().toStdString(), "rad ett\n");
+    EXPECT_TRUE(t.b->commands.empty());
+
+    plain.qwidget()->setFocus();
+    pressKey(plain.qwidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(t.b->commands, (std::vector<int>{10001}));
+    EXPECT_TRUE(plain.text().isNull());
 }
 
 TEST_F(FrameTest, RefusedCloseKeepsTheChildAndActivationIsNotified)
