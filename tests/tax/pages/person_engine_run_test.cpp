@@ -12,9 +12,10 @@ namespace {
 TEST(PersonEngineRun, EachYearByItsOwnDataForm)
 {
     PersonEngineInputs now, next, misnamed;
+    // A salary of 300 000; next year it is also the earned income of the in-work credit.
     now.numbers = {{900000017, 300000}, {900000008, 31.5}};
-    next.numbers = {{910000017, 300000}, {910000008, 31.5}};
-    misnamed.numbers = {{900000017, 300000}, {900000008, 31.5}};
+    next.numbers = {{910000017, 300000}, {910000158, 300000}, {910000008, 31.5}};
+    misnamed.numbers = now.numbers;
     std::map<int, double> a, b, c, none;
     ASSERT_TRUE(runPersonEngineOnInputs(now, a));
     ASSERT_TRUE(runNextYearPersonEngineOnInputs(next, b));
