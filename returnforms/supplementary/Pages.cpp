@@ -10,7 +10,9 @@
 #include "returnforms/supplementary/LandDepreciation.h"
 #include "returnforms/supplementary/Letters.h"
 #include "returnforms/supplementary/MachineryDepreciation.h"
+#include "returnforms/supplementary/Notification4620.h"
 #include "returnforms/supplementary/OwnAttachments.h"
+#include "returnforms/supplementary/PaymentPlans.h"
 #include "returnforms/supplementary/ShellCompany.h"
 #include "returnforms/supplementary/Statement2004B.h"
 #include "returnforms/supplementary/T1.h"
@@ -70,8 +72,8 @@ constexpr PageRow kPages[] = {
     {410005, "C4314_2"},
     {411000, "C4302_1", makePage<C4302_1>},
     {411005, "C4302_2", makePage<C4302_2>},
-    {412000, "C4620_1"},
-    {412005, "C4620_2"},
+    {412000, "C4620_1", makePage<C4620_1>},
+    {412005, "C4620_2", makePage<C4620_2>},
     {414000, "C4315_1"},
     {415000, "C4301_1", makePage<C4301_1>},
     {415005, "C4301_2", makePage<C4301_2>},
@@ -98,10 +100,10 @@ constexpr PageRow kPages[] = {
     {535000, "CKL_1", makePage<CKL_1>},
     {661000, "CBN_1"},
     {662000, "CBNM_1"},
-    {840000, "CUPPB_1"},
-    {845000, "CUPBO_1"},
-    {846000, "CUPST_1"},
-    {847000, "CUPHB_1"},
+    {840000, "CUPPB_1", makePage<CUPPB_1>},
+    {845000, "CUPBO_1", makePage<CUPBO_1>},
+    {846000, "CUPST_1", makePage<CUPST_1>},
+    {847000, "CUPHB_1", makePage<CUPHB_1>},
     {948000, "CFALT_1"},
     {995000, "COVERSIKT_1", makePage<COVERSIKT_1>},
 };

@@ -1,5 +1,6 @@
 #include "tax/pages/PersonEngineRun.h"
 
+#include "tax/PersonTaxNextYear.h"
 #include "tax/PersonTaxThisYear.h"
 #include "tax/pages/PersonTaxMaps.h"
 
@@ -10,15 +11,19 @@ namespace {
 
 using taxmaps::Year;
 
-bool forThisYear(Year year)
+// The rows name this year's data form (900); next year's inputs and results are the same rows
+// under SBNE (910).
+constexpr int kNextYearOffset = 10000000;
+
+bool forYear(Year row, bool nextYear)
 {
-    return year != Year::Next;
+    return row != (nextYear ? Year::Current : Year::Next);
 }
 
-void setNumber(CSBCurrentInput& in, int field, double number)
+void setNumber(CSBCurrentInput& in, int field, double number, bool nextYear)
 {
     for (const taxmaps::InputRow& row : taxmaps::inputRecordRows()) {
-        if (row.field != field || !forThisYear(row.year))
+        if (row.field != field || !forYear(row.year, nextYear))
             continue;
         if (auto m = std::get_if<double CSBCurrentInput::*>(&row.member))
             in.*(*m) = number;
@@ -27,39 +32,53 @@ void setNumber(CSBCurrentInput& in, int field, double number)
     }
 }
 
-void setText(CSBCurrentInput& in, int field, const RWCString& text)
+void setText(CSBCurrentInput& in, int field, const RWCString& text, bool nextYear)
 {
     for (const taxmaps::InputRow& row : taxmaps::inputRecordRows())
-        if (row.field == field && forThisYear(row.year))
+        if (row.field == field && forYear(row.year, nextYear))
             if (auto m = std::get_if<RWCString CSBCurrentInput::*>(&row.member))
                 in.*(*m) = text;
+}
+
+template <class In, class Out, class Engine>
+bool runOnInputs(const PersonEngineInputs& inputs, std::map<int, double>& results, bool nextYear)
+{
+    const int offset = nextYear ? kNextYearOffset : 0;
+    std::unique_ptr<In> in(new (std::nothrow) In());
+    std::unique_ptr<Out> out(new (std::nothrow) Out());
+    if (!in || !out)
+        return false;
+    std::unique_ptr<Engine> engine(new (std::nothrow) Engine(in.get(), out.get()));
+    if (!engine)
+        return false;
+    for (const auto& [field, number] : inputs.numbers)
+        setNumber(*in, field - offset, number, nextYear);
+    for (const auto& [field, text] : inputs.texts)
+        setText(*in, field - offset, text, nextYear);
+    engine->calculate(CSBCurrent::ModeNormal);
+    const CSBCurrentOutput& o = *out;
+    for (const taxmaps::OutputRow& row : taxmaps::resultRows()) {
+        if (!forYear(row.year, nextYear))
+            continue;
+        const int field = row.field + offset;
+        if (auto d = std::get_if<double CSBCurrentOutput::*>(&row.source))
+            results[field] = o.*(*d);
+        else if (auto i = std::get_if<std::int32_t CSBCurrentOutput::*>(&row.source))
+            results[field] = o.*(*i);
+        else if (auto b = std::get_if<bool CSBCurrentOutput::*>(&row.source))
+            results[field] = o.*(*b) ? 1.0 : 0.0;
+    }
+    return true;
 }
 
 } // namespace
 
 bool runPersonEngineOnInputs(const PersonEngineInputs& inputs, std::map<int, double>& results)
 {
-    std::unique_ptr<CSBCurrentInput> in(new (std::nothrow) CSBCurrentInput());
-    std::unique_ptr<CSBCurrentOutput> out(new (std::nothrow) CSBCurrentOutput());
-    if (!in || !out)
-        return false;
-    std::unique_ptr<CSBCurrent> engine(new (std::nothrow) CSBCurrent(in.get(), out.get()));
-    if (!engine)
-        return false;
-    for (const auto& [field, number] : inputs.numbers)
-        setNumber(*in, field, number);
-    for (const auto& [field, text] : inputs.texts)
-        setText(*in, field, text);
-    engine->calculate(CSBCurrent::ModeNormal);
-    for (const taxmaps::OutputRow& row : taxmaps::resultRows()) {
-        if (!forThisYear(row.year))
-            continue;
-        if (auto d = std::get_if<double CSBCurrentOutput::*>(&row.source))
-            results[row.field] = (*out).*(*d);
-        else if (auto i = std::get_if<std::int32_t CSBCurrentOutput::*>(&row.source))
-            results[row.field] = (*out).*(*i);
-        else if (auto b = std::get_if<bool CSBCurrentOutput::*>(&row.source))
-            results[row.field] = (*out).*(*b) ? 1.0 : 0.0;
-    }
-    return true;
+    return runOnInputs<CSBCurrentInput, CSBCurrentOutput, CSBCurrent>(inputs, results, false);
+}
+
+bool runNextYearPersonEngineOnInputs(const PersonEngineInputs& inputs, std::map<int, double>& results)
+{
+    return runOnInputs<CSBNewInput, CSBNewOutput, CSBNew>(inputs, results, true);
 }

@@ -2,8 +2,10 @@
 
 #include "core/Settings.h"
 #include "forms/model/FormNumbers.h"
+#include "forms/model/NextYearTaxServices.h"
 #include "tax/PersonTaxNextYear.h"
 #include "tax/PersonTaxThisYear.h"
+#include "tax/pages/EntityTaxPage.h"
 #include "tax/pages/PersonTaxDialogs.h"
 #include "tax/pages/PersonEngineRun.h"
 #include "tax/pages/PersonTaxMaps.h"
@@ -379,4 +381,21 @@ void installPersonTaxServices()
         return true;
     };
     vtFormServices().runPersonEngine = runPersonEngineOnInputs;
+    // Next year's company and foundation pages calculate as they are built; the recalculation
+    // brings in what changed since.
+    nextYearTaxServices().recalculateCompanyTax = [](CForm2Dlist& list) {
+        if (!list.findForm(form::BSNE, kInstance))
+            return false;
+        CBSNY_1 page(&list, 936000, kInstance);
+        page.recalculate();
+        return true;
+    };
+    nextYearTaxServices().recalculateFoundationTax = [](CForm2Dlist& list) {
+        if (!list.findForm(form::SSNE, kInstance))
+            return false;
+        CSSNY_1 page(&list, 940000, kInstance);
+        page.recalculate();
+        return true;
+    };
+    nextYearTaxServices().runPersonEngine = runNextYearPersonEngineOnInputs;
 }

@@ -75,5 +75,6 @@ public:
 };
 
 // The person tax calculation the tax-form base offers (vtFormServices().recalculatePersonTax): a
-// page over this year's forms, recalculated.
+// page over this year's forms, recalculated; with it next year's (nextYearTaxServices()): the
+// company's and the foundation's result pages and the person engine run on a form's own figures.
 void installPersonTaxServices();

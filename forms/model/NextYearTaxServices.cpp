@@ -1,0 +1,7 @@
+#include "forms/model/NextYearTaxServices.h"
+
+NextYearTaxServices& nextYearTaxServices()
+{
+    static NextYearTaxServices services;
+    return services;
+}
