@@ -182,17 +182,18 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     // BAA, BAAB, BAAHB and K4G seven;
     // the company's and the foundation's result pages eight;
     // the applications, the letters, the user information and the own attachments twenty-five;
-    // SAMINK1 to SAMINK4 four, the company's and the foundation's reports four, SHCU and SHNE two, SBSAMBO one.
+    // SAMINK1 to SAMINK4 four, the company's and the foundation's reports four, SHCU and SHNE two, SBSAMBO one;
+    // the preliminary return 4314, 4315, BN and BNM five.
     EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 9u - 3u - 11u - 5u - 9u - 13u - 5u - 1u - 1u - 2u - 2u - 3u - 2u - 3u - 5u - 2u - 4u -
                          9u - 4u - 8u - 6u - 12u - 7u - 6u - 6u - 5u - 12u - 4u - 12u - 2u - 12u -
-                         4u - 2u - 8u - 8u - 1u - 7u - 8u - 25u - 4u - 4u - 2u - 1u);
+                         4u - 2u - 8u - 8u - 1u - 7u - 8u - 25u - 4u - 4u - 2u - 1u - 5u);
     EXPECT_TRUE(formPagesBuilt(102));
     EXPECT_TRUE(formPagesBuilt(294));
     EXPECT_TRUE(formPagesBuilt(150));
     EXPECT_TRUE(formPagesBuilt(155));
     EXPECT_TRUE(formPagesBuilt(280));
     EXPECT_TRUE(formPagesBuilt(547));
-    EXPECT_FALSE(formPagesBuilt(410));
+    EXPECT_FALSE(formPagesBuilt(948));
     EXPECT_TRUE(formPagesBuilt(225));
     EXPECT_TRUE(formPagesBuilt(215));
     for (int formNo : {220, 235, 535, 540, 542})
