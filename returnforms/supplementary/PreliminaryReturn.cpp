@@ -125,8 +125,9 @@ int C4314_1::fieldChanged(int fieldId)
     case f(19): {
         const double days = getFieldValue(f(19));
         if (days != 0 && days != 3 && days != 30) {
-            setFieldValue(f(19), 0);
+            // The box first: the field's live control gives up its text while the box is shown.
             errorMessage("Karensdagar måste anges med 0, 3 eller 30 dagar", kit::mb::Ok, kit::mb::IconStop);
+            setFieldValue(f(19), 0);
         }
         break;
     }
