@@ -76,7 +76,8 @@ const std::set<std::string> kBuiltClasses = {
     "CBAAHB_2",     "CK4G_1",       "C4301_1",      "C4301_2",      "C4302_1",      "C4302_2",      "C4303_1",
     "C4893_1",      "C4305_1",      "C4305_2",      "C4318_1",      "C4350_1",      "C4350_2",      "C4511_1",
     "C4511_2",      "C4514_1",      "C4514_2",      "C4805_1",      "C4813_1",      "C4813_2",      "CANVANDARINFO_1",
-    "CFAX_1",       "CKOMP_1",      "CSMFF_1",      "COVERSIKT_1",  "CEGEN_1",      "CEGEN2_1"};
+    "CFAX_1",       "CKOMP_1",      "CSMFF_1",      "COVERSIKT_1",  "CEGEN_1",      "CEGEN2_1",
+    "C4314_1",      "C4314_2",      "C4315_1",      "CBN_1",        "CBNM_1"};
 
 // The page ids of the catalogue: per form, its number of pages (ids 0, 5, 10 ... after form x 1000),
 // and the dialog-data pages 931011 and 933011.
