@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,7 @@ struct Session : apptest::ProgramSession {
         for (auto [no, value] : lines)
             v.setFieldValue(id(netincome::BN, no), value, 1);
         v.setFieldText(id(netincome::BN, 10), "X", 1);
+        v.setFieldValue(id(netincome::BN, 94), 25, 1); // the rate the ticked box gives
         ready = show(netincome::PageBN, 20);
     }
 
@@ -80,7 +82,11 @@ void BM_BnEditThroughChainAndRepaint(benchmark::State& state)
     if (v.getFieldValue(id(netincome::BN, 54), 1) != static_cast<double>(s.amount + 20000 - 188000) ||
         v.getFieldValue(id(netincome::BN, 101), 1) != base + 3000 - v.getFieldValue(id(netincome::BN, 95), 1) ||
         v.getFieldValue(id(netincome::BN, 95), 1) == 0)
-        state.SkipWithError("the chain did not follow the edit");
+        state.SkipWithError(("the chain did not follow the edit: " +
+                             std::to_string(v.getFieldValue(id(netincome::BN, 54), 1)) + " " +
+                             std::to_string(v.getFieldValue(id(netincome::BN, 101), 1)) + " " +
+                             std::to_string(base) + " " + std::to_string(s.amount))
+                                .c_str());
     apptest::reportMedianWorst(state, ms);
 }
 BENCHMARK(BM_BnEditThroughChainAndRepaint)->Iterations(21)->Unit(benchmark::kMillisecond);
