@@ -98,10 +98,13 @@ void UXMain::recalculateReturnForms()
 
 CFormInstance* UXMain::findParentForm(int formNo, int, int& seriesNo)
 {
-    int mainForm = findMainForm(document_.formList, formNoToSeries(1, formNo));
-    if (!mainForm)
-        mainForm = findMainForm(document_.formList, 1);
-    const int parentForm = chooseParentForm(mainForm, formNo);
+    // First the rules of the main form of the new form's own series (in a return without BOLVARN the
+    // rules of a return without a main form, which make BOLVARN the parent of 4314 and its siblings
+    // and so the main form of series 4), then, when those give no parent, the return's main form's.
+    const int series = formNoToSeries(1, formNo);
+    int parentForm = chooseParentForm(findMainForm(document_.formList, series), formNo);
+    if (!parentForm && series != 1)
+        parentForm = chooseParentForm(findMainForm(document_.formList, 1), formNo);
     if (!parentForm || parentForm == formNo)
         return nullptr;
     const int first = document_.formList.firstInstance(parentForm);
@@ -579,7 +582,7 @@ void UXMain::fillFormWindowLists(CFormExterior* w, int pageId, int instance)
     for (const bool mainForms : {true, false})
         for (int a = document_.formList.firstAttachmentNumber(series); a; a = document_.formList.nextAttachmentNumber(a, series))
             if (const CFormInstance* fi = document_.formList.findInSeries(a, series))
-                if ((isSeriesMainForm(fi->formNo, 1) != 0) == mainForms && hasNavigationTab(fi->firstPageId())) {
+                if ((isSeriesMainForm(fi->formNo, 1) != 0) == mainForms && hasNavigationTab(treePageId(*fi))) {
                     const RWCString title = formNoToTitle(fi->formNo);
                     w->addFormEntry(title.isNull() ? formInstanceLabel(fi->formNo, 0, 0) : title, fi->formNo);
                 }

@@ -13,6 +13,7 @@
 #include "returnforms/supplementary/Notification4620.h"
 #include "returnforms/supplementary/OwnAttachments.h"
 #include "returnforms/supplementary/PaymentPlans.h"
+#include "returnforms/supplementary/PreliminaryForms.h"
 #include "returnforms/supplementary/ShellCompany.h"
 #include "returnforms/supplementary/Statement2004B.h"
 #include "returnforms/supplementary/T1.h"
@@ -68,13 +69,13 @@ constexpr PageRow kPages[] = {
     {380005, "C4813_2", makePage<C4813_2>},
     {400000, "C4305_1", makePage<C4305_1>},
     {400005, "C4305_2", makePage<C4305_2>},
-    {410000, "C4314_1"},
-    {410005, "C4314_2"},
+    {410000, "C4314_1", makePage<C4314_1>},
+    {410005, "C4314_2", makePage<C4314_2>},
     {411000, "C4302_1", makePage<C4302_1>},
     {411005, "C4302_2", makePage<C4302_2>},
     {412000, "C4620_1", makePage<C4620_1>},
     {412005, "C4620_2", makePage<C4620_2>},
-    {414000, "C4315_1"},
+    {414000, "C4315_1", makePage<C4315_1>},
     {415000, "C4301_1", makePage<C4301_1>},
     {415005, "C4301_2", makePage<C4301_2>},
     {416000, "C4893_1", makePage<C4893_1>},
@@ -98,8 +99,8 @@ constexpr PageRow kPages[] = {
     {525000, "C1981_1", makePage<C1981_1>},
     {525005, "C1981_2", makePage<C1981_2>},
     {535000, "CKL_1", makePage<CKL_1>},
-    {661000, "CBN_1"},
-    {662000, "CBNM_1"},
+    {661000, "CBN_1", makePage<CBN_1>},
+    {662000, "CBNM_1", makePage<CBNM_1>},
     {840000, "CUPPB_1", makePage<CUPPB_1>},
     {845000, "CUPBO_1", makePage<CUPBO_1>},
     {846000, "CUPST_1", makePage<CUPST_1>},

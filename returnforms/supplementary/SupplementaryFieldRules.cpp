@@ -1,5 +1,6 @@
 #include "returnforms/supplementary/SupplementaryFieldRules.h"
 
+#include "core/AmountMath.h"
 #include "core/Files.h"
 #include "core/Settings.h"
 #include "forms/model/BasicData.h"
@@ -155,12 +156,57 @@ void fetchPhone(CVtForm& f, const FieldRuleTarget& at, int command)
         f.setFieldText(at.fieldId, work, at.instance);
 }
 
+// "Koppla på automatiken igen": the field becomes -1 without its typed mark, and the page's change
+// runs quietly, so the page computes it afresh (BN, BNM and 4315 take a negative value as automatic).
+void reconnectToCalculation(CVtForm& f, const FieldRuleTarget& at, int)
+{
+    f.setFieldValue(at.fieldId, -1.0, at.instance);
+    f.setUserEnteredOfInstance(at.fieldId, at.instance, 0);
+    f.fieldChangedQuiet(at.fieldId);
+}
+
+// BN and BNM: the owner's share 0 (own value), 100, 50, 33.33 or 25 per cent into the share field
+// before the part; the page's chain then works the part out.
+void applyOwnerShare(CVtForm& f, const FieldRuleTarget& at, int choice)
+{
+    const double shares[] = {0.0, 100.0, 50.0, 33.33, 25.0};
+    if (choice < 0 || choice > 4)
+        return;
+    f.setFieldValue(at.fieldId - 1, shares[choice], at.instance);
+    f.fieldChanged(at.fieldId - 1);
+}
+
+// BNM: the output VAT at 25, 12 or 6 per cent of the VAT-liable income.
+void outputVat(CVtForm& f, const FieldRuleTarget& at, int choice)
+{
+    const double rates[] = {0.0, 0.25, 0.12, 0.06};
+    if (choice < 1 || choice > 3)
+        return;
+    f.setFieldValue(662000021, roundHalfUp(f.getFieldValue(662000020, at.instance) * rates[choice]), at.instance);
+    f.fieldChanged(662000021);
+}
+
+// BNM: a quarter of each VAT-liable expense as its input VAT; wages (030) and insurance and
+// interest (045) carry none.
+void quarterVat(CVtForm& f, const FieldRuleTarget& at, int choice)
+{
+    if (choice != 0)
+        return;
+    auto quarter = [&](int target, int source) {
+        f.setFieldValue(target, roundHalfUp(f.getFieldValue(source, at.instance) * 0.25), at.instance);
+    };
+    quarter(662000027, 662000026);
+    f.setFieldValue(662000030, 0.0, at.instance);
+    for (int target : {662000033, 662000036, 662000039, 662000042})
+        quarter(target, target - 1);
+    f.setFieldValue(662000045, 0.0, at.instance);
+    quarter(662000048, 662000047);
+    f.fieldChanged(662000027);
+}
+
 constexpr FieldRule kRules[] = {
     {"4315 Automatik 034", FieldRuleKind::Automatik, [](int, int field) { return field == 414000034; }, nullptr,
-     [](CVtForm& f, const FieldRuleTarget& at, int) {
-         f.setFieldValue(414000034, -1.0, at.instance);
-         f.CUxForm::fieldChanged(414000034);
-     }},
+     reconnectToCalculation},
     {"1970 1911 building type", FieldRuleKind::FieldCommand,
      [](int, int field) { return field == 330000010 || field == 515000010; }, buildingTypeItems,
      chooseBuildingType},
@@ -188,6 +234,31 @@ constexpr FieldRule kRules[] = {
                                       MenuItem(14001, "Hämta telefonnummer arbete från basuppgifterna")};
      },
      fetchPhone},
+    {"BN BNM Automatik 059 095", FieldRuleKind::Automatik,
+     [](int, int field) {
+         return field == 661000059 || field == 661000095 || field == 662000059 || field == 662000095;
+     },
+     nullptr, reconnectToCalculation},
+    {"BN BNM owner's share 053", FieldRuleKind::Share,
+     [](int, int field) { return field == 661000053 || field == 662000053; },
+     [](const CVtForm&, int) {
+         return std::vector<MenuItem>{MenuItem(13991, "Eget värde"), MenuItem(13992, "Min andel 100 %"),
+                                      MenuItem(13993, "Min andel 50 %"), MenuItem(13994, "Min andel 33 %"),
+                                      MenuItem(13995, "Min andel 25 %")};
+     },
+     applyOwnerShare},
+    {"BNM VAT on income 021", FieldRuleKind::Share, [](int, int field) { return field == 662000021; },
+     [](const CVtForm&, int) {
+         return std::vector<MenuItem>{MenuItem(13992, "Beräkna 25% på momspliktig intäkt"),
+                                      MenuItem(13993, "Beräkna 12% på momspliktig intäkt"),
+                                      MenuItem(13994, "Beräkna 6% på momspliktig intäkt")};
+     },
+     outputVat},
+    {"BNM VAT on expenses 027", FieldRuleKind::Share, [](int, int field) { return field == 662000027; },
+     [](const CVtForm&, int) {
+         return std::vector<MenuItem>{MenuItem(13991, "Beräkna 25% på momspliktiga utgifter")};
+     },
+     quarterVat},
 };
 
 } // namespace

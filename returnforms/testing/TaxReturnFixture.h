@@ -2,8 +2,8 @@
 // Test support of the transfers into the tax calculation: data pages of every form the transfers
 // read or write (every field number 1-999, numbers unless listed as text or check box), the
 // result pages' forms created, and a taxpayer in the fake main window.
-// With VT_TAX_PAGES=shipped in the environment, the forms of the tax calculation and KL (which the
-// transfer reads) take the pages the program ships (the build's program folder) instead, so that
+// With VT_TAX_PAGES=shipped in the environment, the forms of the tax calculation, KL and 4314 (which the
+// transfers read) take the pages the program ships (the build's program folder) instead, so that
 // the same tests show that the shipped pages hold every field the code reaches, with the kind it reads.
 
 #include "returnforms/testing/PageFixture.h"
@@ -152,7 +152,7 @@ private:
     {
         namespace fs = std::filesystem;
         const std::set<int> forms = {535, 900, 905, 910, 915, 920, 925, 930, 931, 932, 933, 934, 935, 936, 937, 938, 939, 940, 941, 946, 955, 956, 957, 960, 980, 981, 983, 984,
-                                     370, 375, 750, 760, 770, 780, 985, 986, 990, 991};
+                                     370, 375, 750, 760, 770, 780, 985, 986, 990, 991, 410};
         for (const fs::directory_entry& e : fs::directory_iterator(VT_BIN_DIR)) {
             const std::string name = e.path().filename().string();
             if (e.path().extension() != ".ctl" || name.size() != 10)

@@ -77,7 +77,8 @@ const std::set<std::string> kBuiltClasses = {
     "C4893_1",      "C4305_1",      "C4305_2",      "C4318_1",      "C4350_1",      "C4350_2",      "C4511_1",
     "C4511_2",      "C4514_1",      "C4514_2",      "C4805_1",      "C4813_1",      "C4813_2",      "CANVANDARINFO_1",
     "CFAX_1",       "CKOMP_1",      "CSMFF_1",      "COVERSIKT_1",  "CEGEN_1",      "CEGEN2_1",
-    "C4620_1",      "C4620_2",      "CUPPB_1",      "CUPBO_1",      "CUPST_1",      "CUPHB_1"};
+    "C4620_1",      "C4620_2",      "CUPPB_1",      "CUPBO_1",      "CUPST_1",      "CUPHB_1",
+    "C4314_1",      "C4314_2",      "C4315_1",      "CBN_1",        "CBNM_1"};
 
 // The page ids of the catalogue: per form, its number of pages (ids 0, 5, 10 ... after form x 1000),
 // and the dialog-data pages 931011 and 933011.
@@ -184,17 +185,17 @@ TEST(PageFactory, EveryPageIdBuildsItsClass)
     // the company's and the foundation's result pages eight;
     // the applications, the letters, the user information and the own attachments twenty-five;
     // SAMINK1 to SAMINK4 four, the company's and the foundation's reports four, SHCU and SHNE two, SBSAMBO one;
-    // 4620 two and the payment plans four.
+    // the preliminary return 4314, 4315, BN and BNM five, 4620 two and the payment plans four.
     EXPECT_EQ(plain, 305u - 3u - 8u - 2u - 10u - 6u - 5u - 9u - 3u - 11u - 5u - 9u - 13u - 5u - 1u - 1u - 2u - 2u - 3u - 2u - 3u - 5u - 2u - 4u -
                          9u - 4u - 8u - 6u - 12u - 7u - 6u - 6u - 5u - 12u - 4u - 12u - 2u - 12u -
-                         4u - 2u - 8u - 8u - 1u - 7u - 8u - 25u - 4u - 4u - 2u - 1u - 6u);
+                         4u - 2u - 8u - 8u - 1u - 7u - 8u - 25u - 4u - 4u - 2u - 1u - 6u - 5u);
     EXPECT_TRUE(formPagesBuilt(102));
     EXPECT_TRUE(formPagesBuilt(294));
     EXPECT_TRUE(formPagesBuilt(150));
     EXPECT_TRUE(formPagesBuilt(155));
     EXPECT_TRUE(formPagesBuilt(280));
     EXPECT_TRUE(formPagesBuilt(547));
-    EXPECT_FALSE(formPagesBuilt(410));
+    EXPECT_FALSE(formPagesBuilt(948));
     EXPECT_TRUE(formPagesBuilt(225));
     EXPECT_TRUE(formPagesBuilt(215));
     for (int formNo : {220, 235, 535, 540, 542})

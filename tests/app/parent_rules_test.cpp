@@ -131,6 +131,11 @@ TEST_F(ParentLinksTest, NewInstancesAreLinkedToTheParentTheRulesChoose)
         {102, {270}, 272, nullptr, 0, {}},   // BAT stays free-standing beside an existing BSA
         {102, {}, 613, nullptr, 0, {265, 102}},
         {102, {}, 601, nullptr, 0, {600}},
+        // The preliminary-tax forms of a person's return: BN below 4314 below the series' BOLVARN.
+        {102, {}, 661, nullptr, 0, {410, 390}},
+        {102, {410}, 414, nullptr, 0, {410, 390}},
+        {102, {}, 690, nullptr, 0, {810}},
+        {102, {410}, 690, nullptr, 0, {810}},   // BOLVARN's rules give RAL none: INK1's do
         // The BN1J question names BN1 in its second sentence, as it always has.
         {102, {150, 275}, 640, "Du har skapat både N1 och N1A. BN1J kan kopplas till båda. Vill du koppla BN1 till N1 ?",
          no, {275, 150, 102}},

@@ -407,23 +407,23 @@ TEST_F(ReturnCommandsTest, AFormWithoutPagesOfItsOwnSaysSoAndLeavesTheReturnAsIt
     const int lastAttachment = list().lastAttachmentNumber(1);
     *w->getModifiedFlag() = 0;
 
-    // The preliminary return 4314 from the menu, by a field id and as a page of its own: each says it
-    // is not there yet.
+    // The payment plan UPPB from the menu, by a field id and as a page of its own: each says it is not
+    // there yet.
     answerer.clearRecords();
-    command(863);
-    w->openForm(410, 0, 0, 0);
-    kit::Message goTo(mainmsg::GotoField, 1, 410000010);
+    command(887);
+    w->openForm(840, 0, 0, 0);
+    kit::Message goTo(mainmsg::GotoField, 1, 840000010);
     w->handleMessage(goTo);
     settle();
     int boxes = 0;
     for (const auto& q : answerer.questions()) {
-        EXPECT_EQ(q.text, "Blanketten 4314 är inte tillgänglig ännu i den här versionen av programmet.");
+        EXPECT_EQ(q.text, "Blanketten UPPB är inte tillgänglig ännu i den här versionen av programmet.");
         EXPECT_EQ(q.style & kit::mb::IconMask, kit::mb::IconInformation);
         ++boxes;
     }
     EXPECT_EQ(boxes, 3);
     EXPECT_EQ(list().getCount(), count);
-    EXPECT_EQ(list().findForm(410, 1), nullptr);
+    EXPECT_EQ(list().findForm(840, 1), nullptr);
     EXPECT_EQ(list().lastAttachmentNumber(1), lastAttachment);
     EXPECT_EQ(*w->getModifiedFlag(), 0);
     EXPECT_FALSE(w->statusLine()->text().contains("Skapar sida"));
