@@ -1172,6 +1172,9 @@ int UXMain::reopenActiveFormWindow()
 void UXMain::applyZoomText(const RWCString& text)
 {
     zoom_ = zoomFromText(text);
+    // The active form window takes the zoom shown; it rebuilds its page only for a change.
+    if (auto* w = dynamic_cast<CFormExterior*>(activeChild()))
+        w->setZoom(zoom_.x, zoom_.y);
 }
 
 int UXMain::onZoomCommand(kit::CommandEvent& e)

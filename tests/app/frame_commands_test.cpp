@@ -9,6 +9,7 @@
 #include "app/TaxTableComparison.h"
 #include "forms/model/ReferenceTable.h"
 #include "forms/window/FormExterior.h"
+#include "forms/window/FormInterior.h"
 #include "kit/gui/Frame.h"
 #include "kit/win/testing/TempEnvironment.h"
 
@@ -224,16 +225,29 @@ TEST_F(FrameCommandsTest, ZoomMenuSelectsItsEntryAndTheBoxTextApplies)
         const char* text;
         float x;
     } zooms[] = {{413, 13, "Bredd", 0.0f}, {418, 8, "100 %", 1.0f}, {426, 0, "140 %", 1.4f}, {414, 12, " 80 %", 0.8f}};
+    ASSERT_EQ(w->openForm(294, 1, 294000, 0), 1);
+    settle();
     for (const auto& z : zooms) {
         send(z.command);
         EXPECT_EQ(w->toolbar()->zoomBox()->selected(), z.entry) << z.command;
         EXPECT_EQ(w->toolbar()->zoomText(), z.text) << z.command;
         EXPECT_FLOAT_EQ(w->zoom().x, z.x) << z.command;
     }
+    // The form window shown draws its page at the zoom of the box.
+    const auto contentWidth = [this](int command) {
+        send(command);
+        int width = 0, height = 0;
+        if (window() && window()->page())
+            window()->page()->getContentSize(&width, &height);
+        return width;
+    };
+    const int at80 = contentWidth(414), at100 = contentWidth(418), at140 = contentWidth(426);
+    EXPECT_GT(at100, at80);
+    EXPECT_GT(at140, at100);
     // 412 and 427 change nothing.
     send(412);
     send(427);
-    EXPECT_EQ(w->toolbar()->zoomBox()->selected(), 12);
+    EXPECT_EQ(w->toolbar()->zoomBox()->selected(), 0);
 }
 
 TEST_F(FrameCommandsTest, ControlInformationKeyWithoutAFormWindowWritesTheTablesComparison)
