@@ -4,7 +4,7 @@
 #include "kit/win/Files.h"
 #include "kit/win/Paths.h"
 #include "kit/win/RegFile.h"
-#include "kit/win/Registry.h"
+#include "kit/win/RegistryBranch.h"
 
 namespace {
 
@@ -32,11 +32,11 @@ RWCString CSettings::settingsFileText()
     file.addLine(kRule);
     file.addLine("");
     const RWCString folded = kit::foldCase(store);
-    for (const RWCString& key : kit::Registry::leafKeys(root, store)) {
+    for (const kit::RegistryLeaf& leaf : kit::registryLeafValues(root, store)) {
         // An empty store lists itself; it is no setting.
-        if (kit::foldCase(key) == folded)
+        if (kit::foldCase(leaf.path) == folded)
             continue;
-        file.addValue(key, getValue(key));
+        file.addValue(leaf.path, leaf.value.value_or(RWCString()));
     }
     return file.text();
 }

@@ -3,6 +3,7 @@
 #include "kit/win/Files.h"
 #include "kit/win/Paths.h"
 #include "kit/win/Registry.h"
+#include "kit/win/RegistryBranch.h"
 #include "kit/win/SecretStore.h"
 
 #include <fstream>
@@ -185,12 +186,12 @@ RegFile::Result RegFile::import(const RWCString& path) const
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Result r = parse(RWCString(bytes));
     std::vector<std::pair<RWCString, RWCString>> stored;
-    const RegistryBatch batch;
-    for (auto& [key, value] : r.read) {
-        if (Registry::setValue(RegRoot::currentUser, key, value))
-            stored.emplace_back(key, value);
+    const std::vector<bool> done = setRegistryValues(RegRoot::currentUser, r.read);
+    for (std::size_t i = 0; i < r.read.size(); ++i) {
+        if (done[i])
+            stored.push_back(std::move(r.read[i]));
         else
-            r.refused.push_back(RWCString("[") + rootName + key + "]");
+            r.refused.push_back(RWCString("[") + rootName + r.read[i].first + "]");
     }
     r.read = std::move(stored);
     return r;

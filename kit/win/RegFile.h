@@ -44,8 +44,8 @@ public:
     // deletions, control characters in a line and broken lines (an unclosed section or string, a
     // quotation mark left unescaped) are refused.
     Result parse(const RWCString& text) const;
-    // Parses the file and stores what was read into the registry store in one batch (a failed store
-    // is refused).
+    // Parses the file and stores what was read into the registry store in one transaction (a failed
+    // store is refused).
     Result import(const RWCString& path) const;
 
 private:
