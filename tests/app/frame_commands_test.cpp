@@ -138,6 +138,20 @@ TEST_F(FrameCommandsTest, EachCommandWithAndWithoutAFormWindow)
     EXPECT_EQ(shownPage(), 294000);
 }
 
+TEST_F(FrameCommandsTest, AddressOpenersHandTheirSettingsAddressToTheDesktop)
+{
+    CFrameSettings* s = w->settings();
+    s->setKvistbergAdress("https://partner.example.se/");
+    s->setInstallationAdress("https://uppdatering.example.se/kund");
+    s->setInstallationAdressTV("https://uppdatering.example.se/partner");
+    for (const int id : {461, 895, 896})
+        EXPECT_EQ(send(id), 1) << id;
+    ASSERT_EQ(answerer.desktopRequests().size(), 3u);
+    EXPECT_EQ(answerer.desktopRequests()[0].target, "https://partner.example.se/");
+    EXPECT_EQ(answerer.desktopRequests()[1].target, "https://uppdatering.example.se/kund");
+    EXPECT_EQ(answerer.desktopRequests()[2].target, "https://uppdatering.example.se/partner");
+}
+
 TEST_F(FrameCommandsTest, SettingsFileKeysSayWhatHappened)
 {
     CFrameSettings s("2007");
