@@ -2,6 +2,7 @@
 // menu's calculation items (872 "Skatteberäkning tax 2007", 873 ...) are form items: they open the
 // result pages through the page factory.
 #include "app/CommandTables.h"
+#include "app/TaxCalculationKey.h"
 #include "app/WMain.h"
 
 #include "forms/model/FormNumbers.h"
@@ -23,7 +24,7 @@ constexpr CommandRow kCommands[] = {
     {cmd::CalculationHelp, &WMain::calculationHelp},
 };
 
-// The preliminary-tax forms: with one of them the key offers next year's calculation.
+// The preliminary-return forms: with one of them the key offers next year's calculation.
 constexpr int kPrelimForms[] = {410, 411, 412, 414, 415, 416, 417};
 
 } // namespace
@@ -33,26 +34,51 @@ CommandTable calculationCommands()
     return kCommands;
 }
 
+bool isPreliminaryReturnForm(int formNo)
+{
+    return std::ranges::find(kPrelimForms, formNo) != std::end(kPrelimForms);
+}
+
+TaxKeyChoice taxKeyChoice(int shownFormNo, bool preliminaryForms)
+{
+    if (shownFormNo == 0)
+        return preliminaryForms ? TaxKeyChoice::Ask : TaxKeyChoice::ThisYear;
+    if (shownFormNo == 930 || shownFormNo == 932)
+        return TaxKeyChoice::Nothing;
+    if (shownFormNo == 294 || isPreliminaryReturnForm(shownFormNo))
+        return TaxKeyChoice::NextYear;
+    return TaxKeyChoice::ThisYear;
+}
+
+int taxCalculationCommand(int mainFormNo, bool thisYear)
+{
+    switch (mainFormNo) {
+    case 135: return thisYear ? cmd::CompanyTaxThisYear : cmd::CompanyTaxNextYear;
+    case 140: return thisYear ? cmd::PartnershipTaxThisYear : cmd::PartnershipTaxNextYear;
+    case 190: return thisYear ? cmd::FoundationTaxThisYear : cmd::FoundationTaxNextYear;
+    default: return thisYear ? cmd::PersonTaxThisYear : cmd::PersonTaxNextYear;
+    }
+}
+
 int WMain::onTaxCalculationKey(kit::CommandEvent&)
 {
     const CUxForm values(&document_.formList, 0, 0);
     const int mainFormNo = findMainForm(document_.formList, 1);
-    if (const FormWindowView* view = getActiveFormWindow()) {
-        const int formNo = view->getPageId() / 1000;
-        if (formNo == 930 || formNo == 932)
-            return 0;
-        const bool nextYear = formNo == 294 || std::ranges::find(kPrelimForms, formNo) != std::end(kPrelimForms);
-        goToTaxCalculation(mainFormNo, !nextYear);
+    const FormWindowView* view = getActiveFormWindow();
+    bool preliminaryForms = false;
+    if (!view)
+        for (int formNo : kPrelimForms)
+            preliminaryForms = preliminaryForms || values.formExists(formNo, 1);
+    switch (taxKeyChoice(view ? view->getPageId() / 1000 : 0, preliminaryForms)) {
+    case TaxKeyChoice::Nothing: return 0;
+    case TaxKeyChoice::ThisYear: goToTaxCalculation(mainFormNo, true); return 0;
+    case TaxKeyChoice::NextYear: goToTaxCalculation(mainFormNo, false); return 0;
+    case TaxKeyChoice::Ask:
+        goToTaxCalculation(mainFormNo,
+                           question("Ni har blanketter för Preliminärdeklaration. Vill ni gå till skatteberäkning nästa år?")
+                               != kit::mb::IdYes);
         return 0;
     }
-    bool nextYear = false;
-    for (int formNo : kPrelimForms)
-        if (values.formExists(formNo, 1)) {
-            nextYear = question("Ni har blanketter för Preliminärdeklaration. Vill ni gå till skatteberäkning nästa år?")
-                == kit::mb::IdYes;
-            break;
-        }
-    goToTaxCalculation(mainFormNo, !nextYear);
     return 0;
 }
 
@@ -77,14 +103,7 @@ int WMain::calculationHelp(kit::CommandEvent& e)
 
 int WMain::goToTaxCalculation(int mainFormNo, bool thisYear)
 {
-    int command = thisYear ? cmd::PersonTaxThisYear : cmd::PersonTaxNextYear;
-    if (mainFormNo == 135)
-        command = thisYear ? cmd::CompanyTaxThisYear : cmd::CompanyTaxNextYear;
-    else if (mainFormNo == 140)
-        command = thisYear ? cmd::PartnershipTaxThisYear : cmd::PartnershipTaxNextYear;
-    else if (mainFormNo == 190)
-        command = thisYear ? cmd::FoundationTaxThisYear : cmd::FoundationTaxNextYear;
-    kit::CommandEvent e(static_cast<std::uint16_t>(command));
+    kit::CommandEvent e(static_cast<std::uint16_t>(taxCalculationCommand(mainFormNo, thisYear)));
     dispatchCommand(e);
     return 0;
 }

@@ -104,6 +104,8 @@ enum : int {
     FramePreviousPage = 10016,
     FrameNextPage = 10017,
     FrameTaxCalculationKey = 10041,
+    // Ctrl+F12: a form window's control information; without one the municipal-tax tables' comparison.
+    FrameControlInfo = 10032,
     // The frame's help: at the active form page (else the contents), and the word search.
     FrameHelp = 10042,
     FrameHelpSearch = 10043,

@@ -7,7 +7,6 @@
 #include "kit/desktop/FileTypes.h"
 #include "kit/win/Folders.h"
 #include "kit/win/Paths.h"
-#include "kit/win/RegFile.h"
 #include "kit/win/Registry.h"
 
 #include <algorithm>
@@ -119,8 +118,7 @@ bool CFrameSettings::importSettingsFile()
     const RWCString file = getSettingsFilePath();
     if (!fileExists(file))
         return false;
-    const kit::RegFile reg(trimKeyPath(getProgramStorePath()));
-    return reg.import(file).ok;
+    return importSettings(file).read;
 }
 
 RWCString CFrameSettings::makerNotice()
@@ -151,19 +149,13 @@ RWCString CFrameSettings::regFilePath() const
 
 bool CFrameSettings::exportToRegFile()
 {
-    const RWCString prefix = trimKeyPath(getProgramStorePath());
-    kit::RegFile reg(prefix);
-    reg.addLine("REGEDIT4");
-    reg.addLine("");
-    for (const RWCString& path : kit::Registry::leafKeys(root, prefix))
-        reg.addValue(path, getValue(path));
-    return reg.save(regFilePath());
+    return exportSettings(regFilePath());
 }
 
-bool CFrameSettings::importFromRegFile()
+CSettings::SettingsFileRead CFrameSettings::importFromRegFile()
 {
     const RWCString file = regFilePath();
     if (!fileExists(file))
-        return false;
-    return kit::RegFile(trimKeyPath(getProgramStorePath())).import(file).ok;
+        return {};
+    return importSettings(file);
 }

@@ -84,9 +84,9 @@ public:
     void storeProgramFolder(RWCString folder) { setString("mappar\\program", folder); }
     void storeExeFileName(RWCString name) { setString("programInformation\\exeFilensNamn", name); }
     // The settings of the program store written to, or read from, "<program key>.reg" in the data
-    // folder; true on success.
+    // folder (exportSettings, importSettings); a missing file reads as nothing read.
     bool exportToRegFile();
-    bool importFromRegFile();
+    SettingsFileRead importFromRegFile();
     // Where exportToRegFile writes.
     RWCString regFilePath() const;
     // The store is written through at once; nothing is pending.

@@ -126,7 +126,7 @@ const char* familyProgramKey(int command)
 
 std::vector<int> familyProgramMenuCommands()
 {
-    return {444, 442, 445, 450, 0, 446, 0, 461, 0};
+    return {444, 442, 445, 450, 0, 441, 0, 446, 0, 461, 0};
 }
 
 RWCString versionMessage(const ProgramIdentity& id, bool firstRun, const RWCString& storedVersionText)

@@ -45,8 +45,8 @@ struct FamilyProgram {
 const std::vector<FamilyProgram>& familyPrograms();
 // The program key of a switch command; empty for any other command.
 const char* familyProgramKey(int command);
-// The switch items of the tools menu: 0 for a separator. The client register is left out, as the
-// menu's own item starts it already.
+// The switch items of the tools menu in their order, each put before the calculator item: 0 for a
+// separator.
 std::vector<int> familyProgramMenuCommands();
 
 // ---- Version markers, defaults, program group ----

@@ -477,15 +477,19 @@ int UXMain::onCommand(kit::CommandEvent& e)
     // The form window asks from inside the notification of one of its tab rows or its tree; moving
     // rebuilds those controls, so the move runs after the notification has returned.
     case framecmd::OpenPage:
-        afterCurrentEvent([this, a = e.valueA, b = e.valueB] { openForm(0, b, a, 0); });
+        if (!dynamic_cast<CFormExterior*>(activeChild()))
+            return zMDIAppFrame::onCommand(e);
+        afterCurrentEvent([this, a = e.valueA, b = e.valueB] { openForm(a / 1000, b, a, 0); });
         return 1;
     case framecmd::OpenInstance:
+        if (!dynamic_cast<CFormExterior*>(activeChild()))
+            return zMDIAppFrame::onCommand(e);
         afterCurrentEvent([this, a = e.valueA, b = e.valueB] { openForm(a, b, 0, 0); });
         return 1;
     case framecmd::InstanceAt: {
-        // Position 1.. among the form's instances; 100 is a new one.
-        if (e.valueA >= 100)
-            return nextInstanceNumber(e.valueB);
+        // Position 1.. among the form's instances; 100 is the number a new one gets.
+        if (e.valueA == 100)
+            return document_.formList.lastInstance(e.valueB) + 1;
         int n = 0;
         for (int i = document_.formList.firstInstance(e.valueB); i; i = document_.formList.nextInstance(e.valueB, i))
             if (++n == e.valueA)
@@ -498,21 +502,25 @@ int UXMain::onCommand(kit::CommandEvent& e)
         return document_.formList.firstInstance(e.valueB);
     case framecmd::NextInstance:
         return document_.formList.nextInstance(e.valueB, e.valueA);
-    case framecmd::OpenSeries:
-        afterCurrentEvent([this, s = e.valueA] {
-            if (const CFormInstance* f = document_.formList.findInSeries(document_.formList.firstAttachmentNumber(s), s))
-                openForm(f->formNo, f->instance, 0, 0);
+    case framecmd::OpenSeries: {
+        // The series' first attachment on its first page; without one the window's own instance.
+        const auto* w = dynamic_cast<CFormExterior*>(activeChild());
+        if (!w)
+            return zMDIAppFrame::onCommand(e);
+        afterCurrentEvent([this, s = e.valueA, formNo = w->getPageId() / 1000, instance = w->getInstance()] {
+            if (const CFormInstance* f = document_.formList.findInSeries(document_.formList.firstAttachmentNumber(s), s)) {
+                const int f0 = f->formNo, i0 = f->instance;
+                openForm(f0, i0, f->firstPageId(), 0);
+                openForm(f0, i0, 0, 0);
+            } else {
+                openForm(formNo, instance, 0, 0);
+            }
         });
         return 1;
-    case 465:
-    case 466: {
-        const bool ok = e.id == 465 ? settings_->exportToRegFile() : settings_->importFromRegFile();
-        const RWCString text = e.id == 465
-            ? "Exporten av programmets inställningar till " + settings_->regFilePath()
-            : "Importen av programmets inställningar från " + settings_->regFilePath();
-        box(text + (ok ? " gick bra." : " gick inte bra."), ok ? kit::mb::IconInformation : kit::mb::IconStop);
-        return 1;
     }
+    case 465:
+    case 466:
+        return transferSettingsFile(e.id == 465);
     case 10016:
     case 10017:
     case 10018:
@@ -549,6 +557,39 @@ int UXMain::onCommand(kit::CommandEvent& e)
     default:
         return zMDIAppFrame::onCommand(e);
     }
+}
+
+int UXMain::transferSettingsFile(bool exporting)
+{
+    if (!settings_)
+        return 1;
+    const RWCString path = kit::displayPath(settings_->regFilePath());
+    bool ok = false;
+    RWCString refused;
+    if (exporting) {
+        ok = settings_->exportToRegFile();
+    } else {
+        const CSettings::SettingsFileRead read = settings_->importFromRegFile();
+        ok = read.whole();
+        // What was not taken is named, a few lines of it, with anything unprintable shown as "?".
+        constexpr std::size_t shown = 10;
+        for (std::size_t i = 0; i < read.refused.size() && i < shown; ++i) {
+            std::string line = read.refused[i].str().substr(0, 120);
+            for (char& c : line)
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                    c = '?';
+            refused += "\n" + RWCString(std::move(line));
+        }
+        if (read.refused.size() > shown)
+            refused += "\n... och " + intToString(static_cast<int>(read.refused.size() - shown)) + " rader till";
+        if (!refused.isNull())
+            refused = "\n\nDessa rader i filen lästes inte in:" + refused;
+    }
+    const RWCString text = exporting ? "Exporten av programmets inställningar till " + path
+                                     : "Importen av programmets inställningar från " + path;
+    box(text + (ok ? " gick bra." : " gick inte bra.") + refused,
+        kit::mb::Ok | (ok ? kit::mb::IconInformation : kit::mb::IconStop));
+    return 1;
 }
 
 void UXMain::moveInFormWindow(int command)
@@ -1131,6 +1172,9 @@ int UXMain::reopenActiveFormWindow()
 void UXMain::applyZoomText(const RWCString& text)
 {
     zoom_ = zoomFromText(text);
+    // The active form window takes the zoom shown; it rebuilds its page only for a change.
+    if (auto* w = dynamic_cast<CFormExterior*>(activeChild()))
+        w->setZoom(zoom_.x, zoom_.y);
 }
 
 int UXMain::onZoomCommand(kit::CommandEvent& e)

@@ -420,6 +420,9 @@ protected:
     // Previous, next, first and last page (10016-10019), instance (10020-10023) and attachment of
     // series 1 (10025-10028) from the active form window; nothing without one.
     void moveInFormWindow(int command);
+    // Ctrl+Q and Ctrl+Shift+Q: the settings file written or read, and the outcome said (what an
+    // import refused is named); 1.
+    int transferSettingsFile(bool exporting);
     // The engine's page provider and quiet field change, and its creation of a form instance.
     void providePage(int pageId, int instance, CUxForm*& page, zEvH*& handler, CForm2Dlist* list);
     void notifyFieldQuietly(CUxForm* page, zEvH* handler, int fieldNo);

@@ -3,6 +3,7 @@
 #include "tables/TableDialogs.h"
 
 #include "app/CommandTables.h"
+#include "app/TaxTableComparison.h"
 
 #include "returnforms/appendices/AppendixFieldRules.h"
 #include "returnforms/appendices/BBF.h"
@@ -23,7 +24,10 @@
 #include "forms/window/ChartDialog.h"
 #include "forms/model/Catalogue.h"
 #include "kit/desktop/FileTypes.h"
+#include "kit/gui/Application.h"
 #include "kit/gui/Resources.h"
+#include "kit/win/Log.h"
+#include "forms/window/FormExterior.h"
 #include "kit/win/Folders.h"
 #include "kit/win/Registry.h"
 
@@ -164,7 +168,23 @@ int WMain::onCommand(kit::CommandEvent& e)
         onTaxCalculationKey(e);
         return 1;
     }
+    // Ctrl+F12 without a form window: the tables' comparison; with one the frame toggles the
+    // window's control information.
+    if (e.id == cmd::FrameControlInfo && !dynamic_cast<CFormExterior*>(activeChild())) {
+        writeTaxTableComparison();
+        return 1;
+    }
     return UXMain::onCommand(e);
+}
+
+void WMain::writeTaxTableComparison()
+{
+    const kit::gui::BusyCursor busy;
+    setStatusText("Skapar veltoran.log, som visra diffar i kommskatte filerna...");
+    const RWCString log = municipalTaxTableDifferences();
+    if (!log.isNull())
+        kit::logAppend(log);
+    setStatusText("Klar!");
 }
 
 bool WMain::handleCommandLineOption(const RWCString& option, const RWCString& argument)

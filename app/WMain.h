@@ -158,6 +158,9 @@ public:
     // "<code> (Bilaga: <n>) finns redan skapad. Vill ni ersätta denna?"; true on Yes.
     bool askReplace(int formNo, int attachment);
     int applyToolbarZoom(kit::CommandEvent& e);
+    // The comparison of the two municipal-tax tables written to the program's log, with its status
+    // texts under the busy cursor.
+    void writeTaxTableComparison();
     int onTaxCalculationKey(kit::CommandEvent& e);
     // The calculation help of a numeric field comes later: says so.
     int calculationHelp(kit::CommandEvent& e);

@@ -5,6 +5,9 @@
 
 #include "core/Registry.h"
 
+#include <cstddef>
+#include <vector>
+
 // The shipped default of a setting ("section\key", letter case ignored) from the program folder's
 // settings/standard.txt; empty when it has none. Deployment values are set there, never in the code.
 RWCString getShippedSettingDefault(const RWCString& key);
@@ -47,6 +50,24 @@ public:
     CSettings getPreviousYearSettings() const;
     RWCString getPreviousYearDataFolder() const;
     void setPreviousYearDataFolder(RWCString folder) const;
+
+    // ---- The settings file (SettingsFile.cpp) ----
+    // The settings of the program store as a registry-editor file: thirteen header lines, then for
+    // every leaf key of the store its section line and its default value, quoted and escaped (so
+    // every value, a path's empty pieces included, reads back as it was). Secret keys and values
+    // holding a control character are left out. Lines end with CR LF; the date and time are the clock's.
+    RWCString settingsFileText();
+    // Writes that text to the file, replacing it whole or not at all; false when it cannot be written.
+    bool exportSettings(const RWCString& path);
+    struct SettingsFileRead {
+        bool read = false;              // a registry-editor file was read
+        std::size_t taken = 0;          // settings stored
+        std::vector<RWCString> refused; // lines not taken: outside the store, secret, damaged ...
+        bool whole() const { return read && refused.empty(); }
+    };
+    // Reads the file in the program and stores the default values of keys below the program store;
+    // everything else is refused and listed.
+    SettingsFileRead importSettings(const RWCString& path);
 
     // ---- Named settings of the return files (SettingsPaths.cpp) ----
     void setDataFolder(RWCString folder);

@@ -3,6 +3,7 @@
 #include "kit/win/Files.h"
 #include "kit/win/Paths.h"
 #include "kit/win/Registry.h"
+#include "kit/win/RegistryBranch.h"
 #include "kit/win/SecretStore.h"
 
 #include <fstream>
@@ -23,74 +24,32 @@ RWCString withoutTrailingBackslashes(RWCString t)
 
 bool hasControl(const RWCString& t)
 {
-    for (char c : t.str())
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+    for (char c : t.str()) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F)
             return true;
+    }
     return false;
 }
 
-RWCString unescape(const RWCString& v)
+// The text between the quotation marks of a string value; false when the string is not closed where
+// the value ends or holds an unescaped quotation mark. A backslash before any other character stays.
+bool unquote(const RWCString& v, RWCString& value)
 {
-    std::string out;
     const std::string& s = v.str();
-    for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s.size() < 2 || s.front() != '"')
+        return false;
+    std::string out;
+    std::size_t i = 1;
+    for (; i < s.size(); ++i) {
+        if (s[i] == '"')
+            break;
         if (s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == '\\' || s[i + 1] == '"'))
             ++i;
         out += s[i];
     }
-    return RWCString(std::move(out));
-}
-
-const char* const hexStringTag = "hex(1):";
-
-// "61,0d,0a,00": the bytes of a string value with its terminating zero.
-RWCString hexString(const RWCString& value)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out = hexStringTag;
-    for (char c : value.str()) {
-        const auto b = static_cast<unsigned char>(c);
-        out += digits[b >> 4];
-        out += digits[b & 0xF];
-        out += ',';
-    }
-    out += "00";
-    return RWCString(std::move(out));
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// The bytes of "61,0d,0a,00" without the terminating zero; false when malformed or unterminated.
-bool parseHexString(const std::string& text, RWCString& value)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        while (i < text.size() && text[i] == ' ')
-            ++i;
-        if (i + 2 > text.size())
-            return false;
-        const int hi = hexDigit(text[i]), lo = hexDigit(text[i + 1]);
-        if (hi < 0 || lo < 0)
-            return false;
-        out += static_cast<char>(hi * 16 + lo);
-        i += 2;
-        while (i < text.size() && text[i] == ' ')
-            ++i;
-        if (i < text.size() && text[i++] != ',')
-            return false;
-    }
-    if (out.empty() || out.back() != '\0')
+    if (i != s.size() - 1)
         return false;
-    out.pop_back();
     value = RWCString(std::move(out));
     return true;
 }
@@ -105,7 +64,7 @@ bool RegFile::underPrefix(const RWCString& keyPath) const
     const RWCString pre = foldCase(prefix_);
     if (pre.isNull())
         return !key.isNull();
-    return key == pre || (key.length() > pre.length() && key(0, pre.length()) == pre && key[pre.length()] == '\\');
+    return key.length() > pre.length() + 1 && key(0, pre.length()) == pre && key[pre.length()] == '\\';
 }
 
 void RegFile::addLine(const RWCString& line)
@@ -115,14 +74,14 @@ void RegFile::addLine(const RWCString& line)
 
 bool RegFile::addKey(const RWCString& keyPath, const RWCString& fileValue)
 {
-    if (fileValue.first("\r\n") != RW_NPOS)
+    if (hasControl(fileValue))
         return false;
     return addSection(keyPath, "\"" + fileValue + "\"");
 }
 
 bool RegFile::addSection(const RWCString& keyPath, const RWCString& valueText)
 {
-    if (!underPrefix(keyPath) || isSecretKey(keyPath) || keyPath.first("\r\n") != RW_NPOS)
+    if (!underPrefix(keyPath) || isSecretKey(keyPath) || hasControl(keyPath))
         return false;
     lines_.push_back(RWCString("[") + rootName + withoutTrailingBackslashes(keyPath) + "]");
     lines_.push_back("@=" + valueText);
@@ -131,7 +90,7 @@ bool RegFile::addSection(const RWCString& keyPath, const RWCString& valueText)
 
 bool RegFile::addValue(const RWCString& keyPath, const RWCString& value)
 {
-    return addSection(keyPath, hasControl(value) ? hexString(value) : "\"" + escape(value) + "\"");
+    return !hasControl(value) && addSection(keyPath, "\"" + escape(value) + "\"");
 }
 
 RWCString RegFile::text() const
@@ -199,24 +158,19 @@ RegFile::Result RegFile::parse(const RWCString& text) const
             const RWCString inner = t[len - 1] == ']' ? t(1, len - 2) : RWCString();
             const std::size_t rootLen = std::string(rootName).size();
             if (inner.length() > rootLen && foldCase(inner(0, rootLen)) == foldCase(rootName)
-                && underPrefix(inner(rootLen)))
+                && underPrefix(inner(rootLen)) && !isSecretKey(inner(rootLen)))
                 key = withoutTrailingBackslashes(inner(rootLen));
             else
                 r.refused.push_back(line);
             continue;
         }
-        if (t(0, 2) == "@=" && inSection && !key.isNull()) {
-            const RWCString v = t(2);
-            if (v.length() >= 2 && v[0] == '"' && v[v.length() - 1] == '"') {
-                r.read.emplace_back(key, unescape(v(1, v.length() - 2)));
-                continue;
-            }
-            const std::size_t tagLen = std::string(hexStringTag).size();
-            RWCString bytes;
-            if (foldCase(v(0, tagLen)) == hexStringTag && parseHexString(v(tagLen).str(), bytes)) {
-                r.read.emplace_back(key, bytes);
-                continue;
-            }
+        // The value of a refused section goes with it (the section line says why).
+        if (t(0, 2) == "@=" && inSection && key.isNull())
+            continue;
+        RWCString value;
+        if (t(0, 2) == "@=" && inSection && !key.isNull() && unquote(t(2), value)) {
+            r.read.emplace_back(key, value);
+            continue;
         }
         r.refused.push_back(line);
     }
@@ -232,11 +186,12 @@ RegFile::Result RegFile::import(const RWCString& path) const
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Result r = parse(RWCString(bytes));
     std::vector<std::pair<RWCString, RWCString>> stored;
-    for (auto& [key, value] : r.read) {
-        if (Registry::setValue(RegRoot::currentUser, key, value))
-            stored.emplace_back(key, value);
+    const std::vector<bool> done = setRegistryValues(RegRoot::currentUser, r.read);
+    for (std::size_t i = 0; i < r.read.size(); ++i) {
+        if (done[i])
+            stored.push_back(std::move(r.read[i]));
         else
-            r.refused.push_back(RWCString("[") + rootName + key + "]");
+            r.refused.push_back(RWCString("[") + rootName + r.read[i].first + "]");
     }
     r.read = std::move(stored);
     return r;

@@ -3,11 +3,9 @@
 // below it. Lines end with CR LF. Only default values of keys under the current user are supported:
 //   [HKEY_CURRENT_USER\<key path>]
 //   @="<value>"
-// In a value "\\" stands for "\" and "\"" for a quotation mark; which values are written with that
-// escaping is the caller's rule (escape()). A value holding a line break or another control character
-// is written as the bytes of a string value instead, which the registry editor reads as well:
-//   @=hex(1):61,0d,0a,62,00
-// Secret keys are never written.
+// In a value "\\" stands for "\" and "\"" for a quotation mark. A value holding a control character
+// is neither written nor read (a line break in it could add sections of its own), and secret keys are
+// never written or read. The prefix's own key is no setting: only keys below it count.
 
 #include "kit/tools/RWCString.h"
 
@@ -26,9 +24,8 @@ public:
     // The section and value lines of a key; the value as it is to stand between the quotation marks.
     // False (nothing added) for a key outside the prefix, a secret key, or a line break in either.
     bool addKey(const RWCString& keyPath, const RWCString& fileValue);
-    // The key with its value in the form that reads back exactly: quoted and escaped, or as hex(1)
-    // bytes when the value holds a control character other than a tab. False (nothing added) for a
-    // key outside the prefix, a secret key, or a line break in the key.
+    // The key with its value quoted and escaped, so that it reads back exactly. False (nothing added)
+    // for a key outside the prefix, a secret key, or a control character in the key or the value.
     bool addValue(const RWCString& keyPath, const RWCString& value);
     // All lines, each ending with CR LF.
     RWCString text() const;
@@ -43,10 +40,12 @@ public:
         std::vector<std::pair<RWCString, RWCString>> read;   // key path, value (unescaped)
         std::vector<RWCString> refused;                      // lines not taken
     };
-    // Keys outside the prefix, other roots, named values, types other than a string, key deletions and
-    // control characters in a line are refused.
+    // Keys outside the prefix, secret keys, other roots, named values, types other than a string, key
+    // deletions, control characters in a line and broken lines (an unclosed section or string, a
+    // quotation mark left unescaped) are refused.
     Result parse(const RWCString& text) const;
-    // Parses the file and stores what was read into the registry store (a failed store is refused).
+    // Parses the file and stores what was read into the registry store in one transaction (a failed
+    // store is refused).
     Result import(const RWCString& path) const;
 
 private:

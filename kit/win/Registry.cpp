@@ -1,11 +1,15 @@
 #include "kit/win/Registry.h"
+#include "kit/win/RegistryBranch.h"
 
 #include "kit/win/Folders.h"
 #include "kit/win/Log.h"
 #include "kit/win/Paths.h"
 #include "kit/win/SecretStore.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <unordered_map>
 #include <mutex>
 #include <sqlite3.h>
 #include <string>
@@ -127,6 +131,15 @@ public:
     Stmt& bindNull() { if (s_) sqlite3_bind_null(s_, ++n_); return *this; }
     // SQLITE_ROW, SQLITE_DONE or an error.
     int step() { return s_ ? sqlite3_step(s_) : SQLITE_ERROR; }
+    // Ready to run again with new values.
+    void reset()
+    {
+        if (s_) {
+            sqlite3_reset(s_);
+            sqlite3_clear_bindings(s_);
+        }
+        n_ = 0;
+    }
     long long integer(int col) const { return sqlite3_column_int64(s_, col); }
     bool isNull(int col) const { return sqlite3_column_type(s_, col) == SQLITE_NULL; }
     RWCString text(int col) const
@@ -445,6 +458,89 @@ RegistryBatch::~RegistryBatch()
         log("registry: the writes of a batch could not be committed");
     }
     dbMutex.unlock();
+}
+
+std::vector<RegistryLeaf> registryLeafValues(RegRoot root, const RWCString& keyPath)
+{
+    const KeyPath k = parse(keyPath);
+    std::lock_guard lock(dbMutex);
+    sqlite3* d = connection();
+    std::vector<RegistryLeaf> out;
+    if (!d)
+        return out;
+    Transaction t(d, false);
+    if (!keyRow(d, static_cast<int>(root), k.path()))
+        return out;
+    // Every key below, read once; the tree is walked in memory.
+    struct Row {
+        RWCString name;
+        std::string path;
+        std::optional<RWCString> value;
+    };
+    std::unordered_map<std::string, std::vector<Row>> children;
+    const std::string top = k.path();
+    Stmt q(d, top.empty() ? "SELECT parent, name, path, value FROM reg_key WHERE root = ? ORDER BY seq"
+                          : "SELECT parent, name, path, value FROM reg_key WHERE root = ? AND substr(path, 1, ?) = ? "
+                            "ORDER BY seq");
+    q.bind(static_cast<int>(root));
+    if (!top.empty())
+        q.bind(static_cast<int>(top.size() + 1)).bind(top + "\\");
+    while (q.step() == SQLITE_ROW)
+        children[q.text(0).str()].push_back(
+            {q.text(1), q.text(2).str(), q.isNull(3) ? std::nullopt : std::optional<RWCString>(q.text(3))});
+    t.commit();
+    const std::function<void(const RWCString&, const std::string&, const std::optional<RWCString>&)> walk =
+        [&](const RWCString& text, const std::string& folded, const std::optional<RWCString>& value) {
+            const auto c = children.find(folded);
+            if (c == children.end() || c->second.empty()) {
+                out.push_back({text, isSecretKey(text) ? std::nullopt : value});
+                return;
+            }
+            for (const Row& r : c->second)
+                walk(joinPath(text, r.name), r.path, r.value);
+        };
+    std::optional<RWCString> own;
+    if (!top.empty())
+        own = readValue(d, static_cast<int>(root), top);
+    walk(trimmedText(keyPath), top, own);
+    return out;
+}
+
+std::vector<bool> setRegistryValues(RegRoot root, const std::vector<std::pair<RWCString, RWCString>>& values)
+{
+    std::vector<bool> stored(values.size(), false);
+    std::lock_guard lock(dbMutex);
+    ++localChanges;
+    sqlite3* d = connection();
+    if (!d)
+        return stored;
+    Transaction t(d, true);
+    if (!t.ok())
+        return stored;
+    Stmt ins(d, "INSERT OR IGNORE INTO reg_key(root, path, parent, name) VALUES(?, ?, ?, ?)");
+    Stmt upd(d, "UPDATE reg_key SET value = ? WHERE root = ? AND path = ?");
+    const int r = static_cast<int>(root);
+    for (std::size_t v = 0; v < values.size(); ++v) {
+        const KeyPath k = parse(values[v].first);
+        if (k.names.empty())
+            continue;
+        if (isSecretKey(values[v].first)) {
+            stored[v] = SecretStore::set(secretName(k), values[v].second);
+            continue;
+        }
+        bool ok = true;
+        for (std::size_t i = 0; ok && i < k.names.size(); ++i) {
+            ins.reset();
+            ins.bind(r).bind(k.folded[i]).bind(i == 0 ? std::string() : k.folded[i - 1]).bind(k.names[i].str());
+            ok = ins.step() == SQLITE_DONE;
+        }
+        upd.reset();
+        upd.bind(values[v].second.str()).bind(r).bind(k.path());
+        stored[v] = ok && upd.step() == SQLITE_DONE;
+    }
+    if (!t.commit())
+        std::fill(stored.begin(), stored.end(), false);
+    return stored;
 }
 
 } // namespace kit

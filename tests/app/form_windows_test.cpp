@@ -330,9 +330,8 @@ TEST_F(FormWindowsTest, SecondInstanceThroughTheChooserAndDeletingTheShownInstan
 TEST_F(FormWindowsTest, PageInstanceAndAttachmentMovesFromTheActiveWindow)
 {
     start();
-    // Without a form window the moves do nothing and answer 1; control information goes to no one.
+    // Without a form window the moves do nothing and answer 1.
     EXPECT_EQ(command(10017), 1);
-    EXPECT_EQ(command(10032), 0);
 
     command(691);
     command(746);

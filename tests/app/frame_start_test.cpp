@@ -71,16 +71,18 @@ TEST_F(FrameStartTest, LastYearsSettingsAreTakenOverWithoutFoldersRunKeysOrRecen
     EXPECT_EQ(settings.getString("utskrift\\logoFil"), "logo.bmp");
 }
 
-TEST_F(FrameStartTest, ExportedSettingsWithLineBreaksImportAsTheyWere)
+TEST_F(FrameStartTest, ExportedSettingsImportAsTheyWereExceptValuesWithLineBreaks)
 {
+    // A line break in a value could add sections of its own to the file: such a value stays out.
     settings.setString("utskrift\\textAdress", "Gatan 1\r\nOrten");
-    settings.setString("utskrift\\textNamn", "Byrå \"AB\"\t\x01");
+    settings.setString("utskrift\\textNamn", "Byrå \"AB\"");
     ASSERT_TRUE(settings.exportToRegFile());
+    EXPECT_EQ(kit::testing::TempEnvironment::readFile(kit::resolve(settings.regFilePath())).find("Gatan"), std::string::npos);
     settings.setString("utskrift\\textAdress", "annat");
     settings.setString("utskrift\\textNamn", "annat");
-    ASSERT_TRUE(settings.importFromRegFile());
-    EXPECT_EQ(settings.getString("utskrift\\textAdress"), "Gatan 1\r\nOrten");
-    EXPECT_EQ(settings.getString("utskrift\\textNamn"), "Byrå \"AB\"\t\x01");
+    EXPECT_TRUE(settings.importFromRegFile().whole());
+    EXPECT_EQ(settings.getString("utskrift\\textAdress"), "annat");
+    EXPECT_EQ(settings.getString("utskrift\\textNamn"), "Byrå \"AB\"");
 }
 
 TEST_F(FrameStartTest, LastYearWithoutAProgramThatRanGivesNothing)

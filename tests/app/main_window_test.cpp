@@ -258,12 +258,21 @@ TEST_F(MainWindowTest, FamilyProgramItemsAreNamedByTheirProgramKeys)
     } items[] = {{444, "Veltoran"}, {442, "Trulsig"}, {445, "Morkul"}, {450, "Rimforsen"}, {446, "Pelarn"}};
     for (const auto& i : items)
         EXPECT_EQ(w.menu()->text(i.command), i.text) << i.command;
-    // The client register appears once: the tools menu's own item starts it.
-    int clientRegister = 0;
-    for (const auto* it : menuCommandItems(*w.menu()))
-        clientRegister += w.menu()->text(it->id).contains("Fenmarken");
-    EXPECT_EQ(clientRegister, 1);
-    EXPECT_FALSE(w.menu()->has(441));
+    // The switch items stand before the calculator item, in their order, separators between groups.
+    using D = kit::gui::res::MenuItemDef;
+    std::vector<int> before;
+    for (const D& popup : w.menu()->items()) {
+        std::vector<int> items;
+        for (const D& d : popup.children) {
+            if (d.kind == D::Item && d.id == 892) {
+                before = items;
+                break;
+            }
+            items.push_back(d.kind == D::Separator ? 0 : d.id);
+        }
+    }
+    EXPECT_EQ(before, (std::vector<int>{444, 442, 445, 450, 0, 441, 0, 446, 0, 461, 0}));
+    EXPECT_EQ(w.menu()->text(441), "Fenmarken");
     EXPECT_FALSE(w.menu()->has(449));
     // Every label of a family program is a program of the table.
     for (const int c : {441, 442, 444, 445, 446, 449, 450}) {

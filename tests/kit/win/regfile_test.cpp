@@ -56,42 +56,47 @@ TEST_F(RegFiles, ImportTakesOnlyWhatItMay)
     EXPECT_TRUE(r.ok);
     ASSERT_EQ(r.read.size(), 1u);
     EXPECT_EQ(r.read[0].first, RWCString("software\\maker\\prog2007\\ok"));
-    EXPECT_EQ(r.refused.size(), 8u);
+    // The two refused sections, the named value, the dword, the control character and the deletion; the
+    // values of a refused section go with it.
+    EXPECT_EQ(r.refused.size(), 6u);
     EXPECT_FALSE(RegFile("x").parse("[HKEY_CURRENT_USER\\x]\r\n@=\"1\"\r\n").ok);
     EXPECT_FALSE(RegFile("x").import(kit::pathText(env.root() / "missing.reg")).ok);
 }
 
-TEST_F(RegFiles, ValuesWithLineBreaksAndControlCharactersRoundTrip)
+TEST_F(RegFiles, ValuesWithControlCharactersAreNeitherWrittenNorRead)
 {
     const RWCString prefix = "software\\maker\\prog2007";
-    const std::vector<RWCString> values = {
-        "Gatan 1\r\nOrten",     "bara\n",          "a\x01" "b\x1f",          RWCString(std::string("noll\0mitt", 9)),
-        "tab\tkvar \"citat\"", "c:\\mapp\\",   "",                         "\"\x0b\\",
-    };
     RegFile out(prefix);
-    out.addLine("REGEDIT4");
-    out.addLine("");
+    for (const RWCString& v : {RWCString("Gatan 1\r\nOrten"), RWCString("bara\n"), RWCString("tab\tin"),
+                               RWCString("a\x7f"), RWCString(std::string("noll\0mitt", 9))})
+        EXPECT_FALSE(out.addValue(prefix + "\\v", v));
+    EXPECT_FALSE(out.addValue(prefix + "\\ny\r\n[HKEY_CURRENT_USER\\x]", "1"));
+    EXPECT_FALSE(out.addValue(prefix, "1")); // the prefix's own key is no setting
+    EXPECT_TRUE(out.text().isNull());
+
+    // Each quoted value reads back as written.
+    const std::vector<RWCString> values = {"c:\\mapp\\", "\\\\server\\del", "", "\"citat\" och \\", RWCString(1000, 'x')};
     for (std::size_t i = 0; i < values.size(); ++i)
         EXPECT_TRUE(out.addValue(prefix + "\\v" + RWCString(std::to_string(i)), values[i])) << i;
-    // Only the values that need it are written as bytes; one line each.
-    const RWCString text = out.text();
-    EXPECT_NE(text.index("@=hex(1):47,61,74,61,6e,20,31,0d,0a,4f,72,74,65,6e,00\r\n"), RW_NPOS);
-    EXPECT_NE(text.index("@=\"tab\tkvar \\\"citat\\\"\"\r\n"), RW_NPOS);
-    EXPECT_NE(text.index("@=\"c:\\\\mapp\\\\\"\r\n"), RW_NPOS);
-    EXPECT_EQ(std::count(text.str().begin(), text.str().end(), '\n'), 2 + 2 * static_cast<long>(values.size()));
-
-    const RWCString path = kit::pathText(env.root() / "prog.reg");
-    ASSERT_TRUE(out.save(path));
-    const RegFile::Result r = RegFile(prefix).import(path);
+    const RegFile::Result r = RegFile(prefix).parse("REGEDIT4\r\n" + out.text());
     EXPECT_TRUE(r.refused.empty());
     ASSERT_EQ(r.read.size(), values.size());
     for (std::size_t i = 0; i < values.size(); ++i)
-        EXPECT_EQ(Registry::getValue(RegRoot::currentUser, prefix + "\\v" + RWCString(std::to_string(i))), values[i]) << i;
+        EXPECT_EQ(r.read[i].second, values[i]) << i;
+}
 
-    // Damaged byte lists are refused, not guessed at.
-    for (const char* bad : {"@=hex(1):61,62", "@=hex(1):6g,00", "@=hex(1):61,,00", "@=hex(1):", "@=hex(2):61,00"}) {
+TEST_F(RegFiles, BrokenLinesAreRefusedNotGuessedAt)
+{
+    const RWCString prefix = "software\\maker\\prog2007";
+    for (const char* bad : {"@=\"öppen", "@=\"a\"b\"", "@=\"slut\\\"", "@=hex(1):61,00", "@=\"a\" x", "[HKEY_CURRENT_USER\\software\\maker\\prog2007\\y",
+                            "nonsens"}) {
         const RegFile::Result d = RegFile(prefix).parse(RWCString("REGEDIT4\r\n[HKEY_CURRENT_USER\\") + prefix + "\\x]\r\n" + bad + "\r\n");
         EXPECT_TRUE(d.read.empty()) << bad;
         EXPECT_EQ(d.refused.size(), 1u) << bad;
     }
+    // A backslash before another character stays, as files of older exports wrote paths.
+    const RegFile::Result old = RegFile(prefix).parse(RWCString("REGEDIT4\r\n[HKEY_CURRENT_USER\\") + prefix
+                                                      + "\\logo]\r\n@=\"c:\\bilder\\logo.bmp\"\r\n");
+    ASSERT_EQ(old.read.size(), 1u);
+    EXPECT_EQ(old.read[0].second, "c:\\bilder\\logo.bmp");
 }

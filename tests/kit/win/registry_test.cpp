@@ -1,5 +1,6 @@
 #include "kit/win/Folders.h"
 #include "kit/win/Registry.h"
+#include "kit/win/RegistryBranch.h"
 #include "kit/win/SecretStore.h"
 #include "kit/win/testing/TempEnvironment.h"
 
@@ -185,4 +186,35 @@ TEST_F(RegistryStore, DeletingAKeyDeletesTheSecretsBelowIt)
                                  std::filesystem::perm_options::add);
     EXPECT_FALSE(Registry::deleteKey(hkcu, prog));
     EXPECT_FALSE(Registry::keyExists(hkcu, prog));
+}
+
+TEST_F(RegistryStore, ABranchReadsAndWritesAsItsKeysOneByOne)
+{
+    const std::vector<std::pair<RWCString, RWCString>> values = {
+        {"software\\Maker\\p\\B\\x", "1"},          {"software\\maker\\P\\a", "två"},
+        {"software\\maker\\p\\b\\Y", ""},           {"software\\maker\\p\\databas\\losenord", "hemligt"},
+        {"software\\maker\\p\\c\\d\\e", RWCString(std::string("n\0ll", 4))},
+    };
+    const std::vector<bool> stored = kit::setRegistryValues(hkcu, values);
+    EXPECT_EQ(stored, std::vector<bool>(values.size(), true));
+    ASSERT_TRUE(Registry::setValue(hkcu, "software\\maker\\p\\c\\tom", "x"));
+    Registry::createKey(hkcu, "software\\maker\\p\\c\\tom\\under"); // a key without a value
+    Registry::setValue(hkcu, "software\\makerx\\z", "utanför");
+
+    const std::vector<RWCString> keys = Registry::leafKeys(hkcu, "software\\maker\\p");
+    const std::vector<kit::RegistryLeaf> leaves = kit::registryLeafValues(hkcu, "software\\maker\\p");
+    ASSERT_EQ(leaves.size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(leaves[i].path, keys[i]) << i;
+        if (keys[i].contains("losenord")) {
+            EXPECT_FALSE(leaves[i].value.has_value());
+        } else {
+            EXPECT_EQ(leaves[i].value, Registry::getValue(hkcu, keys[i])) << i;
+        }
+    }
+    EXPECT_EQ(Registry::getValue(hkcu, "software\\maker\\p\\databas\\losenord"), RWCString("hemligt"));
+    // A leaf given itself, and a key that is not there.
+    ASSERT_EQ(kit::registryLeafValues(hkcu, "software\\maker\\p\\a").size(), 1u);
+    EXPECT_EQ(kit::registryLeafValues(hkcu, "software\\maker\\p\\a")[0].value, RWCString("två"));
+    EXPECT_TRUE(kit::registryLeafValues(hkcu, "software\\saknas").empty());
 }

@@ -1,0 +1,58 @@
+#include "core/Settings.h"
+
+#include "kit/tools/Clock.h"
+#include "kit/win/Files.h"
+#include "kit/win/Paths.h"
+#include "kit/win/RegFile.h"
+#include "kit/win/RegistryBranch.h"
+
+namespace {
+
+const RWCString kRule = RWCString("// ") + RWCString(76, '-');
+
+} // namespace
+
+RWCString CSettings::settingsFileText()
+{
+    const RWCString store = trimKeyPath(programStorePath);
+    const kit::DateTime now = kit::Clock::now();
+    kit::RegFile file(store);
+    file.addLine("REGEDIT4");
+    file.addLine("");
+    file.addLine(kRule);
+    file.addLine("//");
+    const RWCString name = programTitle.isNull() ? programKey : programTitle;
+    file.addLine("// Inställningar för " + name + ", taxeringsåret " + yearSuffix + ".");
+    file.addLine("// Upphovsrätt 2006-" + now.format("%Y") + ".");
+    file.addLine("// Filen läses in med programmets kommando för import av inställningar.");
+    file.addLine("//");
+    file.addLine("// Denna fil skapades " + now.format("%Y%m%d") + ", klockan " + now.format("%H%M%S"));
+    file.addLine("// Denna fil importeras till reg.dat med kommandot \"regedit /s " + programKey + ".reg\".");
+    file.addLine("//");
+    file.addLine(kRule);
+    file.addLine("");
+    const RWCString folded = kit::foldCase(store);
+    for (const kit::RegistryLeaf& leaf : kit::registryLeafValues(root, store)) {
+        // An empty store lists itself; it is no setting.
+        if (kit::foldCase(leaf.path) == folded)
+            continue;
+        file.addValue(leaf.path, leaf.value.value_or(RWCString()));
+    }
+    return file.text();
+}
+
+bool CSettings::exportSettings(const RWCString& path)
+{
+    kit::AtomicFile out(path);
+    return out.write(settingsFileText()) && out.commit();
+}
+
+CSettings::SettingsFileRead CSettings::importSettings(const RWCString& path)
+{
+    const kit::RegFile::Result r = kit::RegFile(trimKeyPath(programStorePath)).import(path);
+    SettingsFileRead read;
+    read.read = r.ok;
+    read.taken = r.read.size();
+    read.refused = r.refused;
+    return read;
+}
