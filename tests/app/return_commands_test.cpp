@@ -407,23 +407,22 @@ TEST_F(ReturnCommandsTest, AFormWithoutPagesOfItsOwnSaysSoAndLeavesTheReturnAsIt
     const int lastAttachment = list().lastAttachmentNumber(1);
     *w->getModifiedFlag() = 0;
 
-    // The payment plan UPPB from the menu, by a field id and as a page of its own: each says it is not
-    // there yet.
+    // The field table FALT, a form without pages, by a field id and as a page of its own: each says it
+    // is not there.
     answerer.clearRecords();
-    command(887);
-    w->openForm(840, 0, 0, 0);
-    kit::Message goTo(mainmsg::GotoField, 1, 840000010);
+    w->openForm(948, 0, 0, 0);
+    kit::Message goTo(mainmsg::GotoField, 1, 948000010);
     w->handleMessage(goTo);
     settle();
     int boxes = 0;
     for (const auto& q : answerer.questions()) {
-        EXPECT_EQ(q.text, "Blanketten UPPB är inte tillgänglig ännu i den här versionen av programmet.");
+        EXPECT_EQ(q.text, "Blanketten FALT är inte tillgänglig ännu i den här versionen av programmet.");
         EXPECT_EQ(q.style & kit::mb::IconMask, kit::mb::IconInformation);
         ++boxes;
     }
-    EXPECT_EQ(boxes, 3);
+    EXPECT_EQ(boxes, 2);
     EXPECT_EQ(list().getCount(), count);
-    EXPECT_EQ(list().findForm(840, 1), nullptr);
+    EXPECT_EQ(list().findForm(948, 1), nullptr);
     EXPECT_EQ(list().lastAttachmentNumber(1), lastAttachment);
     EXPECT_EQ(*w->getModifiedFlag(), 0);
     EXPECT_FALSE(w->statusLine()->text().contains("Skapar sida"));
