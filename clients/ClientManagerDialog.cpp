@@ -142,7 +142,7 @@ kit::gui::zToolbar* DKlienthanteraren::toolbar() const { return toolbar_.get(); 
 
 void DKlienthanteraren::layoutControls()
 {
-    const kit::gui::Rect all = toPixels(kit::gui::res::Rect{0, 0, 420, 230});
+    const kit::gui::Rect all = toPixels(kit::gui::res::Rect{0, 0, 440, 300});
     const int w = all.width(), h = all.height();
     toolbar_->setGeometry(kit::gui::Rect{0, 0, w, kToolbarHeight});
     int top = kToolbarHeight;

@@ -105,7 +105,10 @@ void CClientTable::goToRow(int row)
 {
     select(1, row, 4, row);
     setCurrentCell(1, row);
-    scrollToRow(row);
+    // Scrolled only when the row is out of view, so a short list stays whole on the screen.
+    const int first = firstVisibleRow(), shown = visibleRowCount();
+    if (row < first || row >= first + shown)
+        scrollToRow(row);
     invalidate();
 }
 
@@ -173,7 +176,8 @@ int CClientTable::prepareLayout()
         kitRowNumberWidth_ = rowNumberWidth();
     const int h = kitRowNumberWidth_ / 2;
     setRowNumberWidth(h);
-    return clientSize().width - h;
+    // The columns share what the row numbers and the vertical scroll bar leave.
+    return std::max(0, clientSize().width - h - scrollBarWidth());
 }
 
 void CClientTable::layoutColumns()

@@ -87,7 +87,7 @@ public:
     void refresh();
     int getRowCount() const;
     RWCString getFilePath(int row) const;
-    // Selects columns 1 to 4 of the row and scrolls to it.
+    // Selects columns 1 to 4 of the row and scrolls to it when it is out of view.
     void goToRow(int row);
     // The row search of the client lists over the list shown (findClientRow); 0 for none.
     int findRow(int action, int startRow, int column, const RWCString& text) const;
