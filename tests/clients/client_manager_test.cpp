@@ -526,3 +526,32 @@ TEST_F(ClientManagerTest, PrintingSendsTheListToThePrinter)
     ASSERT_EQ(jobs.size(), 2u);
     EXPECT_EQ(jobs[0].title, "Utskrift Veltoran");
 }
+
+TEST_F(ClientManagerTest, SearchGoesToTheFirstMatchAndTheWordIsKeptForTheYear)
+{
+    auto search = [](int radio, const char* text, int button) {
+        return [=](DialogProbe& p) {
+            p.check(radio, true);
+            p.focus(324);
+            p.key("Ctrl+A");
+            p.type(text);
+            p.press(button);
+        };
+    };
+    DKlienthanteraren d(nullptr, setup);
+    run(d, [&](DialogProbe& p) {
+        answerer.onDialog(search(391, "berg", 1));
+        EXPECT_EQ(command(d, 403), 1);
+        EXPECT_EQ(d.table()->currentRow(), 2);
+        EXPECT_EQ(helpTopics, std::vector<int>{});
+        answerer.onDialog(search(391, "berg", 351));
+        answerer.answer(kit::mb::IdOk, "Kan inte hitta sökordet berg.");
+        command(d, 485);
+        EXPECT_EQ(d.table()->currentRow(), 2);
+        p.press(2);
+    });
+    EXPECT_EQ(answerer.pending(), 0u);
+    EXPECT_EQ(yearSetting("sistaSokOrd"), "berg");
+    EXPECT_EQ(yearSetting("sistaSokAlternativ"), "1");
+    EXPECT_EQ(yearSetting("sistaHittadRad"), "2");
+}
