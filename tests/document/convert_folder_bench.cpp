@@ -95,7 +95,7 @@ struct Setup {
         CPrivatePart part;
         part.setNamn("Klient " + RWCString(std::to_string(r)));
         char number[32];
-        std::snprintf(number, sizeof number, "19%02d0101-%04d", 40 + r % 50, r);
+        std::snprintf(number, sizeof number, "%02d%02d01-%02d01", 40 + r % 50, 1 + r / 50, r);
         part.setPersonalNo(number);
         for (int i = 0; i < kInstances; ++i) {
             const int formNo = 300 + i % kForms;
@@ -135,8 +135,10 @@ void ConvertFolder(benchmark::State& state)
         {
             Document d;
             for (const RWCString& file : s.files)
-                if (d.engine->makeFileName(file, converted) != 1)
-                    state.SkipWithError("a return was not converted");
+                if (const int r = d.engine->makeFileName(file, converted); r != 1) {
+                    state.SkipWithError(r == 2 ? "two returns got the same name" : "a return was not converted");
+                    break;
+                }
         }
         const auto t1 = Clock::now();
         {
