@@ -16,6 +16,7 @@ enum : int {
     // Arkiv
     NewReturn = 691,
     OpenReturn = 692,
+    OpenAdvanced = 693,
     OpenPreviousYear = 694,
     CloseReturn = 695,
     SaveReturn = 696,

@@ -16,6 +16,7 @@
 #include "dialogs/StatusDialog.h"
 #include "tables/TableDialogs.h"
 #include "clients/ClientDatabase.h"
+#include "clients/ClientManagerDialog.h"
 #include "kit/ui/Gateway.h"
 #include "kit/win/Paths.h"
 #include "core/StringUtil.h"
@@ -40,6 +41,7 @@ CommandTable fileCommands()
     static constexpr CommandRow rows[] = {
         {cmd::NewReturn, &WMain::newReturn},     {cmd::OpenReturn, &WMain::openReturn},
         {cmd::OpenPreviousYear, &WMain::openPreviousYear},
+        {cmd::OpenAdvanced, &WMain::openAdvanced},
         {cmd::CloseReturn, &WMain::closeReturn}, {cmd::SaveReturn, &WMain::saveReturn},
         {cmd::SaveReturnAs, &WMain::saveReturnAs}, {cmd::Exit, &WMain::exitCommand},
         {cmd::PrintFormInstance, &WMain::printShownFormInstance},
@@ -294,6 +296,42 @@ int WMain::openPreviousYear(kit::CommandEvent&)
     openDocumentDialog(0);
     resetTaxDisplay();
     updateFrameCaption();
+    return 0;
+}
+
+int WMain::openAdvanced(kit::CommandEvent&)
+{
+    ClientManagerSetup setup;
+    setup.programName = programName_;
+    setup.versionText = versionText_;
+    setup.yearText = year_;
+    setup.startInThisYear = true;
+    setup.settings = settings_.get();
+    setup.programHeader = document_.header;
+    setup.help = [](int topic) {
+        kit::DesktopRequest r;
+        r.kind = kit::DesktopRequest::ShowHelp;
+        r.target = getProgramFolder() + "\\veltoran.chm";
+        r.helpContext = topic;
+        kit::gateway().desktop(r);
+    };
+    setup.status = [this](const RWCString& text) { setStatusText(text); };
+    setup.progress = [this](float percent) { setProgress(percent); };
+    setup.printer = printerDisplay_;
+    CSaveRetrieveEngine* engine = engine_.get();
+    setup.openInProgram = [this, engine](const RWCString& program, const RWCString& file) {
+        askStatusChange();
+        engine->openInProgram(program, file);
+        resetTaxDisplay();
+        updateFrameCaption();
+    };
+    setup.importSiblingFile = [engine](const RWCString& program, const RWCString& file) {
+        engine->importSiblingFile(program, file, 0, true, 0);
+    };
+    setup.convertIntoFolder = [engine](const RWCString& file, const RWCString& folder) {
+        return engine->makeFileName(file, folder);
+    };
+    runKlienthanterarenDialog(this, setup);
     return 0;
 }
 

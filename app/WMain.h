@@ -87,6 +87,8 @@ public:
     int newReturn(kit::CommandEvent& e);
     int openReturn(kit::CommandEvent& e);
     int openPreviousYear(kit::CommandEvent& e);
+    // "Öppna avancerat": the client manager over the data folders of the family's programs.
+    int openAdvanced(kit::CommandEvent& e);
     int closeReturn(kit::CommandEvent& e);
     int saveReturn(kit::CommandEvent& e);
     int saveReturnAs(kit::CommandEvent& e);

@@ -2,6 +2,7 @@
 
 #include "clients/ClientTables.h"
 #include "core/Files.h"
+#include "core/StringUtil.h"
 #include "kit/gui/Display.h"
 #include "kit/print/PrintJob.h"
 #include "kit/print/PrinterDisplay.h"
@@ -31,6 +32,23 @@ std::vector<CIsGeneralPrintEngine::Column> CSruClientPrintEngine::columns() cons
 RWCString CSruClientPrintEngine::cellText(int column, int row)
 {
     return CIsGeneralPrintEngine::cellText(column <= 2 ? column : column + 1, row);
+}
+
+CClientPrintEngine::CClientPrintEngine(kit::gui::Window* owner, CClientModel& model, const RWCString& title,
+                                       const RWCString& subtitle)
+    : ClientRowsHolder(model), CIsGeneralPrintEngine(owner, modelRows, title, subtitle, RWCString())
+{
+}
+
+std::vector<CIsGeneralPrintEngine::Column> CClientPrintEngine::columns() const
+{
+    return {{"Filnamn", 200, 200}, {"Namn", 550, 550}, {"Org.nr", 900, 900}, {"Kundnr", 1200, 1200}, {"Fildatum", 1500, 1500}};
+}
+
+RWCString CClientPrintEngine::cellText(int column, int row)
+{
+    const RWCString text = CIsGeneralPrintEngine::cellText(column, row);
+    return column <= 2 ? fitWidth(text, 15) : text;
 }
 
 void CSruClientPrintEngine::drawAfterRows(int y)

@@ -41,6 +41,22 @@ protected:
     RWCString cellText(int column, int row) override;
 };
 
+// "Klienter": file name and name (each fitted to 15 characters), number, customer number and file
+// date of each row; the page head in the regular weight.
+class CClientPrintEngine : private detail::ClientRowsHolder, public CIsGeneralPrintEngine {
+public:
+    // The model must show a list.
+    CClientPrintEngine(kit::gui::Window* owner, CClientModel& model, const RWCString& title,
+                       const RWCString& subtitle);
+    int entryCount() const { return modelRows.rowCount(); }
+
+protected:
+    RWCString tableHeading() const override { return "Klienter"; }
+    std::vector<Column> columns() const override;
+    RWCString cellText(int column, int row) override;
+    int headingWeight() const override { return 400; }
+};
+
 // A list print run: the engine, a display for the printer and the progress dialog, alive until the
 // job has ended.
 struct ClientListPrintRun;

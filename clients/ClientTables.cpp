@@ -1,6 +1,7 @@
 #include "clients/ClientTables.h"
 
 #include "kit/gui/Display.h"
+#include "kit/tools/Clock.h"
 
 #include <algorithm>
 
@@ -21,11 +22,14 @@ int CClientModel::loadRow(int row)
     const CClientEntry* e = clientList ? clientList->entryAtRow(row) : nullptr;
     if (!e)
         return 0;
-    addCell(1, row, e->getFileName());
-    addCell(2, row, e->name)->setAlignment(static_cast<int>(kit::gui::dt::Left));
-    addCell(3, row, e->orgNumber)->setAlignment(static_cast<int>(kit::gui::dt::Left));
-    addCell(4, row, e->customerNumber)->setAlignment(static_cast<int>(kit::gui::dt::Left));
-    addCell(5, row, e->fileDate)->setAlignment(static_cast<int>(kit::gui::dt::Left));
+    zTableTextCell* cells[] = {addCell(1, row, e->getFileName()), addCell(2, row, e->name),
+                               addCell(3, row, e->orgNumber), addCell(4, row, e->customerNumber),
+                               addCell(5, row, e->fileDate)};
+    for (int c = 1; c < 5; ++c)
+        cells[c]->setAlignment(static_cast<int>(kit::gui::dt::Left));
+    if (shadeOddRows && row % 2 == 1)
+        for (zTableTextCell* cell : cells)
+            cell->setBackground(kit::gui::Color::rgb(223, 223, 255));
     return 1;
 }
 
@@ -66,14 +70,12 @@ CClientTable::CClientTable(kit::gui::Window* owner, const kit::gui::Rect& where,
     const char* titles[] = {"Filnamn", "Namn", "Org.nummer", "Kundnummer", "Fildatum"};
     for (int c = 0; c < 5; ++c)
         setHeading(c + 1, titles[c]);
-    setMouseDownHook([this](int button, int column, int row) { return onPress(button, column, row); });
+    setMouseDownHook([this](int button, int column, int row) {
+        return onMouseDown(button, column, row, false, static_cast<std::int64_t>(kit::Clock::tickMs()));
+    });
     setDoubleClickHook([this](int column, int row) { return doubleClickCallback ? doubleClickCallback(column, row) : 0; });
     setHeadingClickHook([this](int column) {
-        const int command = headingCommand(column);
-        if (!command)
-            return 0;
-        kit::CommandEvent e(static_cast<std::uint16_t>(command));
-        return onCommand(e);
+        return onMouseDown(kit::gui::LeftButton, column, 0, true, static_cast<std::int64_t>(kit::Clock::tickMs()));
     });
 }
 
@@ -103,7 +105,10 @@ void CClientTable::goToRow(int row)
 {
     select(1, row, 4, row);
     setCurrentCell(1, row);
-    scrollToRow(row);
+    // Scrolled only when the row is out of view, so a short list stays whole on the screen.
+    const int first = firstVisibleRow(), shown = visibleRowCount();
+    if (row < first || row >= first + shown)
+        scrollToRow(row);
     invalidate();
 }
 
@@ -166,9 +171,13 @@ void CClientTable::markAllBackup(int flag)
 int CClientTable::prepareLayout()
 {
     show();
-    const int h = rowNumberWidth() / 2;
+    // Half the kit's own row-number width, taken once: a second layout gives the same widths.
+    if (kitRowNumberWidth_ < 0)
+        kitRowNumberWidth_ = rowNumberWidth();
+    const int h = kitRowNumberWidth_ / 2;
     setRowNumberWidth(h);
-    return clientSize().width - h;
+    // The columns share what the row numbers and the vertical scroll bar leave.
+    return std::max(0, clientSize().width - h - scrollBarWidth());
 }
 
 void CClientTable::layoutColumns()
@@ -241,10 +250,15 @@ int CClientTable::onCommand(kit::CommandEvent& e)
         // The client table leaves Enter to the dialog; the others pass it on as it is.
         return enterCommand() == clientcmd::open ? 0 : passToOwner(clientcmd::enterKey);
     }
-    // Page Down goes to the first row like Page Up and Ctrl+Home.
-    if (e.id == 10005) {
-        kit::CommandEvent first(10013);
-        return zTable::onCommand(first);
+    // Page Up and Page Down move a page (the kit's); Ctrl+Home and Ctrl+End go to the first cell
+    // and to the last cell of the last row.
+    if (e.id == 10013) {
+        setCurrentCell(1, 1);
+        return 1;
+    }
+    if (e.id == 10014) {
+        setCurrentCell(columnCount, rows());
+        return 1;
     }
     if (isOwnerCommand(e.id))
         return passToOwner(e.id);
@@ -257,8 +271,21 @@ int CClientTable::onChar(int ch)
     return 0;
 }
 
-int CClientTable::onPress(int button, int column, int row)
+int CClientTable::onMouseDown(int button, int column, int row, bool heading, std::int64_t tick)
 {
+    // Every press counts: a press within the double-click time of a single click completes a double
+    // click, the next one is a single click again.
+    const bool single = tick - lastClickTime > doubleClickTime;
+    lastClickTime = single ? tick : 0;
+    if (button == kit::gui::LeftButton && heading) {
+        if (!single)
+            return doubleClickCallback ? doubleClickCallback(column, row) : 0;
+        const int command = headingCommand(column);
+        if (!command)
+            return 0;
+        kit::CommandEvent e(static_cast<std::uint16_t>(command));
+        return onCommand(e);
+    }
     if (button != kit::gui::RightButton || column < 1 || row < 1)
         return 0;
     setCurrentCell(column, row);

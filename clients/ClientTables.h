@@ -15,6 +15,7 @@
 #include "kit/tools/Callback.h"
 
 #include <array>
+#include <cstdint>
 
 namespace clientcmd {
 constexpr int remove = 480;
@@ -48,6 +49,8 @@ public:
     int loadRow(int row) override;
 
     CClientList* clientList = nullptr;
+    // Odd rows (1, 3, 5 ...) of the list get the light blue background of a sorted client list.
+    bool shadeOddRows = false;
 
 protected:
     // The cell of a row, read-only.
@@ -84,7 +87,7 @@ public:
     void refresh();
     int getRowCount() const;
     RWCString getFilePath(int row) const;
-    // Selects columns 1 to 4 of the row and scrolls to it.
+    // Selects columns 1 to 4 of the row and scrolls to it when it is out of view.
     void goToRow(int row);
     // The row search of the client lists over the list shown (findClientRow); 0 for none.
     int findRow(int action, int startRow, int column, const RWCString& text) const;
@@ -115,6 +118,14 @@ public:
     // file date.
     std::array<int, 12> menuFlags{{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}};
 
+    // A press of a mouse button at the system tick `tick` (ms) on a cell, or on a column's heading.
+    // Presses alternate between single and double clicks: a single click on a heading runs its
+    // command, a double click goes to doubleClickCallback; a right press on a cell makes it current
+    // and shows the context menu. Nonzero when the press was handled.
+    int onMouseDown(int button, int column, int row, bool heading, std::int64_t tick);
+    std::int64_t lastClickTime = 0;
+    int doubleClickTime = 500;
+
     // The command of a click on a column's heading; 0 for none.
     virtual int headingCommand(int column) const;
     // The context menu's items.
@@ -131,8 +142,8 @@ protected:
     int prepareLayout();
 
 private:
-    int onPress(int button, int column, int row);
     kit::gui::Window* owner_;
+    int kitRowNumberWidth_ = -1;
     CClientModel* model_;
 };
 

@@ -1,4 +1,5 @@
 #include "document/SaveRetrieveEngine.h"
+#include "kit/win/Log.h"
 
 #include "core/Files.h"
 #include "core/NumberUtil.h"
@@ -128,6 +129,10 @@ RWCString CSaveRetrieveEngine::getMessageText(int number)
 
 void CSaveRetrieveEngine::showBox(const RWCString& text, unsigned style)
 {
+    if (quietBoxes_) {
+        kit::log(text);
+        return;
+    }
     kit::messageBox(owner_, text, programName_, style);
 }
 

@@ -113,8 +113,11 @@ public:
                              bool unnamed);
     virtual bool importSiblingFile(const RWCString& programKey, const RWCString& fileName, int target, bool option,
                                    int flags);
-    // Writes a copy of the source return into the folder under its own default name.
-    virtual void makeFileName(const RWCString& sourceFile, const RWCString& targetFolder);
+    // Writes the source return, read (and converted from an older version) as an open does, into the
+    // folder under its own default name, without a message: 1 written, 2 a file of that name is
+    // there already and was left as it is, 0 not converted (no readable return, no name, or the
+    // write failed).
+    virtual int makeFileName(const RWCString& sourceFile, const RWCString& targetFolder);
     virtual int saveDocumentAs();
 
     // ---- Other programs of the family (SaveRetrieveEngineFamily.cpp) ----
@@ -230,6 +233,8 @@ protected:
     // Writes the three parts; a seam for the save's own checks.
     virtual int writeParts(kit::Archive& archive, CPublicPart* header, CPrivatePart* part, CForm2Dlist* list);
     void showBox(const RWCString& text, unsigned style);
+    // While set, showBox logs its text instead of asking (runs over many files report themselves).
+    bool quietBoxes_ = false;
     void status(const RWCString& text);
     void cursor(int kind);
 

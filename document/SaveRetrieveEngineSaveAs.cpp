@@ -111,22 +111,30 @@ int CSaveRetrieveEngine::openDocumentDialog(bool thisYear)
     return 1;
 }
 
-void CSaveRetrieveEngine::makeFileName(const RWCString& sourceFile, const RWCString& targetFolder)
+int CSaveRetrieveEngine::makeFileName(const RWCString& sourceFile, const RWCString& targetFolder)
 {
-    if (fileExists(sourceFile)) {
-        CPublicPart header;
-        CPrivatePart part;
-        CForm2Dlist list;
-        if (loadFile(sourceFile, &header, &part, &list, 0)) {
-            const int type = settings_ ? static_cast<int>(settings_->getFilNamnTyp()) : 0;
-            const RWCString own = settings_ ? settings_->getFilNamnFormat() : RWCString();
-            const RWCString name = defaultDocumentName(part.getPersonalNo(), part.getNamn(), part.getKundnummer(), year_,
-                                                       part.getRakenskapsar(), type, own, extension_);
-            if (!name.isNull() && getFileBaseName(name) != "*") {
-                const RWCString target = targetFolder + "\\" + name;
-                if (!fileExists(target))
-                    saveDocument(target, &document_.header, &part, &list, 0);
-            }
-        }
-    }
+    if (!fileExists(sourceFile))
+        return 0;
+    struct Quiet {
+        explicit Quiet(bool& flag) : flag_(flag), was_(flag) { flag = true; }
+        ~Quiet() { flag_ = was_; }
+        bool& flag_;
+        bool was_;
+    } quiet(quietBoxes_);
+    CPublicPart header;
+    CPrivatePart part;
+    CForm2Dlist list;
+    if (!loadFile(sourceFile, &header, &part, &list, 0))
+        return 0;
+    const int type = settings_ ? static_cast<int>(settings_->getFilNamnTyp()) : 0;
+    const RWCString own = settings_ ? settings_->getFilNamnFormat() : RWCString();
+    const RWCString name = defaultDocumentName(part.getPersonalNo(), part.getNamn(), part.getKundnummer(), year_,
+                                               part.getRakenskapsar(), type, own, extension_);
+    if (name.isNull() || getFileBaseName(name) == "*")
+        return 0;
+    const RWCString target = targetFolder + "\\" + name;
+    // An existing return is never written over; a new one is written whole or not at all.
+    if (fileExists(target))
+        return 2;
+    return saveDocument(target, &document_.header, &part, &list, 0) ? 1 : 0;
 }

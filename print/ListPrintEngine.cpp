@@ -115,7 +115,7 @@ int CIsGeneralPrintEngine::draw(kit::gui::Display& d)
                                pixelsPer240Y > 0 ? static_cast<int>(static_cast<float>(px.height) / pixelsPer240Y) : 0};
     setClipRect(kit::gui::Rect{0, 0, px.width, px.height});
 
-    d.setFont(kit::gui::zFont("Helvetica", 140, 700));
+    d.setFont(kit::gui::zFont("Helvetica", 140, headingWeight()));
     drawText(200, y, tableHeading());
     drawText(1600, y, "Sida");
     drawText(1700, y, intToText(pageNumber_));

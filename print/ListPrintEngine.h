@@ -85,6 +85,8 @@ protected:
     };
     virtual RWCString tableHeading() const = 0;
     virtual std::vector<Column> columns() const = 0;
+    // The weight of the 14-point font of the page head and the column headings.
+    virtual int headingWeight() const { return 700; }
     // Whether the row is printed (the car list's filter); every row by default.
     virtual bool rowWanted(int row) { (void)row; return true; }
     virtual RWCString cellText(int column, int row) { return rows_.cell(column, row); }

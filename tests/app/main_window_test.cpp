@@ -152,7 +152,8 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     for (int k = 0; k < 11; ++k)
         answerer.completeDialog(false);
     for (const auto* it : items) {
-        if (it->id == 714 || (it->id >= 441 && it->id <= 464))
+        // "Öppna avancerat" (693) has its own test (client_manager_command_test.cpp).
+        if (it->id == 714 || it->id == 693 || (it->id >= 441 && it->id <= 464))
             continue;
         reached.clear();
         kit::CommandEvent e(static_cast<std::uint16_t>(it->id));

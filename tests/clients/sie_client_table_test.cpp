@@ -87,8 +87,10 @@ TEST_F(SieClientTableTest, KeysCharactersHeadingsAndTheContextMenuBecomeOwnerCom
     EXPECT_EQ(owner.commands, (std::vector<int>{492, 492, 480}));
 
     owner.commands.clear();
-    for (int column = 1; column <= 6; ++column)
+    for (int column = 1; column <= 6; ++column) {
+        clock.advanceMs(1000); // presses apart: each a single click
         table.headingClickHook()(column);
+    }
     EXPECT_EQ(owner.commands, (std::vector<int>{487, 489, 488, 490, 491}));
 
     // A right click makes the cell current, then the menu's choice goes to the owner.
@@ -101,10 +103,13 @@ TEST_F(SieClientTableTest, KeysCharactersHeadingsAndTheContextMenuBecomeOwnerCom
     EXPECT_EQ(answerer.requests().back().text,
               "Ta bort...|Utskrift||Sortera|Filnamn|Namn|Organisationsnummer|Fildatum|Räkenskapsår");
 
-    // Page Down goes to row 1 like Page Up; Ctrl+End to the last row of the table.
+    // Page Down moves a page down, Page Up a page up; Ctrl+End goes to the last row of the table.
     table.goToRow(2);
+    const int page = std::max(1, table.visibleRowCount() - 1);
     sent({10005});
-    EXPECT_EQ(table.currentRow(), 1);
+    EXPECT_EQ(table.currentRow(), std::min(20, 2 + page));
+    sent({10004});
+    EXPECT_EQ(table.currentRow(), 2);
     sent({10014});
     EXPECT_EQ(table.currentRow(), 20);
 }

@@ -181,7 +181,7 @@ TEST_F(SaveAs, MakeFileNameCopiesUnderTheDefaultName)
     const RWCString source = lastYear + "\\vad-som-helst.dk7";
     ASSERT_EQ(d.saveAs(source), 1);
     const RWCString target = returnsFolder(env, "kopior");
-    d.engine->makeFileName(source, target);
+    EXPECT_EQ(d.engine->makeFileName(source, target), 1);
     const RWCString copy = target + "\\55020234.dk7";
     ASSERT_TRUE(kit::exists(copy));
     EXPECT_EQ(readBytes(copy), readBytes(source));
@@ -189,8 +189,15 @@ TEST_F(SaveAs, MakeFileNameCopiesUnderTheDefaultName)
 
     // An existing file of that name is left as it is.
     writeBytes(copy, "gammal");
-    d.engine->makeFileName(source, target);
+    EXPECT_EQ(d.engine->makeFileName(source, target), 2);
     EXPECT_EQ(readBytes(copy), "gammal");
+
+    // A file that is no return, or none at all, is not converted, and nobody is asked about it.
+    const std::size_t asked = answerer.questions().size();
+    writeBytes(lastYear + "\\trasig.dk6", "ingen deklaration");
+    EXPECT_EQ(d.engine->makeFileName(lastYear + "\\trasig.dk6", target), 0);
+    EXPECT_EQ(d.engine->makeFileName(lastYear + "\\saknas.dk6", target), 0);
+    EXPECT_EQ(answerer.questions().size(), asked);
 }
 
 // Questions name files and folders as the system shows them ("/home/…/deklarationer"), never as the
