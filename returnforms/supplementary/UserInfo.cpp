@@ -1,6 +1,7 @@
 #include "returnforms/supplementary/UserInfo.h"
 
 #include "core/Settings.h"
+#include "kit/win/Registry.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ int CANVANDARINFO_1::recalculate()
 int CANVANDARINFO_1::leavingPage()
 {
     if (CSettings* settings = getSettings()) {
+        // The thirteen settings go to the store in one transaction: one disk sync instead of one each.
+        const kit::RegistryBatch batch;
         RWCString text;
         for (const Binding& b : kPlain)
             (settings->*b.set)(getFieldText(text, b.fieldId));
