@@ -469,7 +469,7 @@ int UXMain::onCommand(kit::CommandEvent& e)
     case 10056:
         return setFullScreen(settings_ && settings_->getInt("huvudFonster\\fullSkarmslage") != 0);
     case 13002:
-        splash_ = nullptr;
+        forgetSplash();
         return 1;
     // Questions and navigation of the form windows.
     case 10058:
@@ -650,8 +650,17 @@ void UXMain::moveInFormWindow(int command)
 
 int UXMain::splashGone(kit::CommandEvent&)
 {
-    splash_ = nullptr;
+    forgetSplash();
     return 1;
+}
+
+// The frame lets go of its splash; a splash still showing must then never call back into a frame
+// that may be gone before the splash's time is up.
+void UXMain::forgetSplash()
+{
+    if (splash_)
+        splash_->forgetFrame();
+    splash_ = nullptr;
 }
 
 int UXMain::handleMessage(kit::Message& m)

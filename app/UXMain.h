@@ -417,6 +417,7 @@ protected:
     // Fills the form window's tab rows and navigation tree for the page of the instance.
     void fillFormWindowLists(CFormExterior* w, int pageId, int instance);
     int splashGone(kit::CommandEvent&);
+    void forgetSplash();
     // Previous, next, first and last page (10016-10019), instance (10020-10023) and attachment of
     // series 1 (10025-10028) from the active form window; nothing without one.
     void moveInFormWindow(int command);
@@ -556,6 +557,8 @@ public:
     ~CSplashWindow() override;
     // Closes now (the frame's start is done).
     void close();
+    // The frame no longer knows this splash (13002 came from elsewhere): it is not told again.
+    void forgetFrame() { frame_ = nullptr; }
 
 private:
     int expired(kit::gui::Timer*);

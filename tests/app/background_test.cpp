@@ -319,4 +319,21 @@ TEST_F(BackgroundTest, NoSplashWhenItsFlagIsZero)
     }
 }
 
+TEST_F(BackgroundTest, ASplashForgottenEarlyOutlivesItsFrameQuietly)
+{
+    // 13002 from elsewhere while the splash still shows: the frame forgets it, and when the frame is
+    // gone before the splash's time is up, the splash goes without calling back into it.
+    w.reset();
+    auto frame = std::make_unique<SplashFlagFrame>(364);
+    settle();
+    ASSERT_TRUE(frame->splash());
+    kit::CommandEvent early(13002);
+    frame->dispatchCommand(early);
+    EXPECT_EQ(frame->splash(), nullptr);
+    frame.reset();
+    const auto until = std::chrono::steady_clock::now() + 3500ms;
+    while (std::chrono::steady_clock::now() < until)
+        settle();
+}
+
 } // namespace
