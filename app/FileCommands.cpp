@@ -3,6 +3,7 @@
 // client register), and printing the form instance shown.
 
 #include "app/CommandTables.h"
+#include "app/HelpFiles.h"
 #include "app/WMain.h"
 #include "app/SruExportDialog.h"
 
@@ -308,13 +309,7 @@ int WMain::openAdvanced(kit::CommandEvent&)
     setup.startInThisYear = true;
     setup.settings = settings_.get();
     setup.programHeader = document_.header;
-    setup.help = [](int topic) {
-        kit::DesktopRequest r;
-        r.kind = kit::DesktopRequest::ShowHelp;
-        r.target = getProgramFolder() + "\\veltoran.chm";
-        r.helpContext = topic;
-        kit::gateway().desktop(r);
-    };
+    setup.help = showProgramHelpTopic;
     setup.status = [this](const RWCString& text) { setStatusText(text); };
     setup.progress = [this](float percent) { setProgress(percent); };
     setup.printer = printerDisplay_;
@@ -409,13 +404,7 @@ int WMain::exportSru(kit::CommandEvent&)
         updateSruEldaExportFlags(s.getDataFolder(), document_.header, *engine(),
                                  {[this](const RWCString& t) { setStatusText(t); }, [this](float p) { setProgress(p); }});
     };
-    c.help = [](int topic) {
-        kit::DesktopRequest r;
-        r.kind = kit::DesktopRequest::ShowHelp;
-        r.target = getProgramFolder() + "\\veltoran.chm";
-        r.helpContext = topic;
-        kit::gateway().desktop(r);
-    };
+    c.help = showProgramHelpTopic;
     DExportSRUDiskett dialog(this, std::move(c));
     const RWCString warning = openReturnExportWarning(
         kit::displayPath(document_.fileName),

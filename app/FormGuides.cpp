@@ -2,6 +2,7 @@
 // The guides reach the open return, its engine and the window through MainGuideHost.
 #include "app/WMain.h"
 
+#include "app/HelpFiles.h"
 #include "core/Files.h"
 #include "document/SaveRetrieveEngine.h"
 #include "forms/model/FormLists.h"
@@ -21,14 +22,7 @@ public:
     void ensureForm(int formNo, int instance) override { w_.ensureForm(formNo, instance); }
     void openForm(int formNo) override { w_.openForm(formNo, 0, 0, 0); }
     void showProjectManager() override { w_.showProjectManager(); }
-    void showHelp(int topic) override
-    {
-        kit::DesktopRequest r;
-        r.kind = kit::DesktopRequest::ShowHelp;
-        r.target = getProgramFolder() + "\\veltoran.chm";
-        r.helpContext = topic;
-        kit::gateway().desktop(r);
-    }
+    void showHelp(int topic) override { showProgramHelpTopic(topic); }
     void importSieTo(const RWCString& sieFile, int target, int instance, int bas2003) override
     {
         if (CSaveRetrieveEngine* e = w_.engine())

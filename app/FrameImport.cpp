@@ -3,6 +3,7 @@
 #include "app/UXMain.h"
 
 #include "app/FrameSettings.h"
+#include "app/HelpFiles.h"
 #include "clients/SieFileDialog.h"
 #include "core/Files.h"
 #include "kit/ui/Gateway.h"
@@ -18,13 +19,7 @@ constexpr int kSieSearchHelpTopic = 1051;
 bool UXMain::chooseSieFile(RWCString& fileName)
 {
     SieFileDialogSetup setup;
-    setup.help = [](int topic) {
-        kit::DesktopRequest r;
-        r.kind = kit::DesktopRequest::ShowHelp;
-        r.target = getProgramFolder() + "\\veltoran.chm";
-        r.helpContext = topic;
-        kit::gateway().desktop(r);
-    };
+    setup.help = showProgramHelpTopic;
     setup.helpTopic = kSieFileHelpTopic;
     setup.searchHelpTopic = kSieSearchHelpTopic;
     setup.programName = programName_;

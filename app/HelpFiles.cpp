@@ -43,3 +43,8 @@ void CHelpFiles::showHtmlHelpSearch()
 {
     kit::gateway().desktop(kit::help::searchRequest(htmlHelpFile_));
 }
+
+void showProgramHelpTopic(int topic)
+{
+    kit::gateway().desktop(kit::help::topicRequest(getProgramFolder() + "\\veltoran.chm", topic));
+}

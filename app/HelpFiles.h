@@ -32,3 +32,7 @@ public:
 private:
     RWCString htmlHelpFile_, helpFile_, thirdHelpFile_, fourthHelpFile_;
 };
+
+// This program's HTML help ("veltoran.chm" in the program folder) at a topic: the help of the
+// dialogs the main window opens.
+void showProgramHelpTopic(int topic);

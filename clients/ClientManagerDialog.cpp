@@ -1,5 +1,6 @@
 #include "clients/ClientManagerDialog.h"
 
+#include "clients/ClientListSteps.h"
 #include "clients/ClientLists.h"
 #include "clients/ClientPrint.h"
 #include "clients/ClientScanner.h"
@@ -382,34 +383,18 @@ int DKlienthanteraren::sortClientList(int code, bool force)
 {
     if (code == sortCode_ && !force)
         return 1;
-    kit::gui::showWaitCursor();
     sortCode_ = code;
-    const int row = std::max(1, table_->currentRow());
-    status("Sortering pågår...");
-    if (model_->clientList)
-        model_->clientList->sortByColumn(code);
-    status("Sortering avslutad");
-    kit::gui::showArrowCursor();
-
-    const int marked = sortedColumn(code);
-    for (int c = 1; c <= 5; ++c)
-        table_->setHeading(c, c == marked ? "<" + RWCString(kHeadings[c - 1]) + ">" : RWCString(kHeadings[c - 1]));
     model_->shadeOddRows = true;
-    table_->refresh();
-    // The same row number again: the selection stays where it was, whatever entry is there now.
-    if (table_->getRowCount() > 0)
-        table_->goToRow(std::min(row, table_->getRowCount()));
+    clientlist::sortRows(*table_, *model_, code, sortedColumn(code), kHeadings,
+                         [this](const RWCString& text) { status(text); });
     focusTable();
     return 1;
 }
 
 void DKlienthanteraren::goToRow(int row)
 {
-    const int count = table_->getRowCount();
-    if (count < 1)
-        return;
-    table_->goToRow(std::clamp(row, 1, count));
-    focusTable();
+    if (clientlist::goToNearestRow(*table_, row))
+        focusTable();
 }
 
 RWCString DKlienthanteraren::getSelectedFile() const
@@ -456,20 +441,8 @@ int DKlienthanteraren::openSelected()
 
 bool DKlienthanteraren::insideListedFolder(const RWCString& path) const
 {
-    // Only a file of the listed folder (or of a sub-folder the scan went through): the list's paths
-    // are the folder joined with names found in it; a name that climbs out is refused.
-    RWCString folder = currentFolder_;
-    if (!folder.length())
-        return false;
-    if (folder[folder.length() - 1] != '\\')
-        folder += "\\";
-    if (path.length() <= folder.length() || toLowerSwedish(path(0, folder.length())) != toLowerSwedish(folder))
-        return false;
-    const RWCString rest = path(folder.length());
-    if (!searchSubFolders_ && (rest.first('\\') != RW_NPOS || rest.first('/') != RW_NPOS))
-        return false;
-    const RWCString wrapped = "\\" + rest + "\\";
-    return wrapped.index("\\..\\") == RW_NPOS && wrapped.index("\\.\\") == RW_NPOS && rest.first('/') == RW_NPOS;
+    // Only a file of the listed folder, or of a sub-folder the scan went through.
+    return clientlist::insideFolder(currentFolder_, path, searchSubFolders_);
 }
 
 int DKlienthanteraren::deleteSelected()

@@ -1,5 +1,6 @@
 #include "clients/SieFileDialog.h"
 
+#include "clients/ClientListSteps.h"
 #include "clients/ClientLists.h"
 #include "clients/ClientScanner.h"
 #include "clients/SieClientPrintEngine.h"
@@ -213,41 +214,17 @@ int DImportFranRedovisning::sortList(int code, bool force)
 {
     if (code == sortCode_ && !force)
         return 1;
-    kit::gui::showWaitCursor();
     sortCode_ = code;
-    // The row noted; the first one when none is current yet.
-    const int row = std::max(1, table_->currentRow());
-    status("Sortering pågår...");
-    if (model_->clientList)
-        model_->clientList->sortByColumn(code);
-    status("Sortering avslutad");
-    kit::gui::showArrowCursor();
-
-    const int marked = sortedColumn(code);
-    for (int c = 1; c <= 5; ++c)
-        table_->setHeading(c, c == marked ? "<" + RWCString(kHeadings[c - 1]) + ">" : RWCString(kHeadings[c - 1]));
-    table_->refresh();
-    if (table_->getRowCount() > 0)
-        showRow(std::min(row, table_->getRowCount()));
+    clientlist::sortRows(*table_, *model_, code, sortedColumn(code), kHeadings,
+                         [this](const RWCString& text) { status(text); });
     focusTable();
     return 1;
 }
 
 bool DImportFranRedovisning::insideListedFolder(const RWCString& path) const
 {
-    // Only a file named directly in the listed folder: the list's paths are the folder joined with a
-    // file name, and a name that holds a separator or climbs out is refused.
-    RWCString folder = currentFolder_;
-    if (!folder.length())
-        return false;
-    if (folder[folder.length() - 1] != '\\')
-        folder += "\\";
-    if (path.length() <= folder.length() || toLowerSwedish(path(0, folder.length())) != toLowerSwedish(folder))
-        return false;
-    const RWCString name = path(folder.length());
-    if (name == "." || name == "..")
-        return false;
-    return name.first('\\') == RW_NPOS && name.first('/') == RW_NPOS;
+    // Only a file named directly in the listed folder.
+    return clientlist::insideFolder(currentFolder_, path, false);
 }
 
 int DImportFranRedovisning::deleteSelected()
@@ -314,7 +291,7 @@ int DImportFranRedovisning::searchList()
             lastSearchWord_ = text;
             lastSearchOption_ = column;
             lastFoundRow_ = row;
-            showRow(row);
+            table_->goToRow(row);
         } else {
             kit::gui::showArrowCursor();
             kit::gateway().messageBox(handle(), "Kan inte hitta sökordet " + text + ".", captionText_,
@@ -383,22 +360,8 @@ int DImportFranRedovisning::chooseFile()
 
 void DImportFranRedovisning::goToRow(int row)
 {
-    const int count = table_->getRowCount();
-    if (count < 1)
-        return;
-    showRow(std::clamp(row, 1, count));
-    focusTable();
-}
-
-void DImportFranRedovisning::showRow(int row)
-{
-    // Columns 1 to 4 selected; the list scrolls only when the row is out of view.
-    table_->select(1, row, 4, row);
-    table_->setCurrentCell(1, row);
-    const int first = table_->firstVisibleRow(), shown = table_->visibleRowCount();
-    if (row < first || row >= first + shown)
-        table_->scrollToRow(row);
-    table_->invalidate();
+    if (clientlist::goToNearestRow(*table_, row))
+        focusTable();
 }
 
 int DImportFranRedovisning::onCommand(kit::CommandEvent& e)

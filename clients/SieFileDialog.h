@@ -90,7 +90,6 @@ protected:
 private:
     void status(const RWCString& text);
     void focusTable();
-    void showRow(int row);
     bool insideListedFolder(const RWCString& path) const;
     void layoutControls();
 

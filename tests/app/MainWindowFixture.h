@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 // The main window as it will be once every form has pages of its own: the rules of opening,
@@ -59,6 +60,22 @@ protected:
         w = std::make_unique<EveryFormBuilt>(kit::gui::Resources::string(612));
         settle();
         answerer.clearRecords();
+    }
+
+    // A new return, filled in by `fill`, saved as `name` in the documents folder (the status question
+    // left with Avbryt: the status stays) and closed again.
+    RWCString saveNewReturn(const char* name, const std::function<void(CPrivatePart&)>& fill)
+    {
+        command(691);
+        fill(w->privatePart());
+        const RWCString file = folder + "\\" + name;
+        answerer.onDialog([](kit::DialogProbe& p) { p.press(2); }, "Ändra Status").pickFile(file);
+        command(696);
+        EXPECT_EQ(w->getFileName(), file);
+        answerer.answerUnscriptedBoxes(kit::mb::IdNo);
+        command(695);
+        answerer.answerUnscriptedBoxes(kit::mb::IdOk);
+        return file;
     }
 
     std::unique_ptr<WMain> w;

@@ -19,17 +19,10 @@ protected:
     // A saved return of the client in the documents folder; the window's return is closed again.
     RWCString savedReturn(const char* name, const char* personalNo, const char* clientName)
     {
-        command(691);
-        w->privatePart().setPersonalNo(personalNo);
-        w->privatePart().setNamn(clientName);
-        const RWCString file = folder + "\\" + name;
-        answerer.onDialog([](kit::DialogProbe& p) { p.press(2); }, "Ändra Status").pickFile(file);
-        command(696);
-        EXPECT_EQ(w->getFileName(), file);
-        answerer.answerUnscriptedBoxes(kit::mb::IdNo);
-        command(695);
-        answerer.answerUnscriptedBoxes(kit::mb::IdOk);
-        return file;
+        return saveNewReturn(name, [&](CPrivatePart& p) {
+            p.setPersonalNo(personalNo);
+            p.setNamn(clientName);
+        });
     }
 };
 

@@ -103,18 +103,10 @@ protected:
     // A saved return of the client in the documents folder; the window's return is a new one.
     RWCString savedReturn(const char* name, const char* personalNo)
     {
-        command(691);
-        w->privatePart().setPersonalNo(personalNo);
-        w->privatePart().setKommunicera(1);
-        const RWCString file = folder + "\\" + name;
-        // The status question is left with Avbryt: the status stays.
-        answerer.onDialog([](kit::DialogProbe& p) { p.press(2); }, "Ändra Status").pickFile(file);
-        command(696);
-        EXPECT_EQ(w->getFileName(), file);
-        answerer.answerUnscriptedBoxes(kit::mb::IdNo);
-        command(695);
-        answerer.answerUnscriptedBoxes(kit::mb::IdOk);
-        return file;
+        return saveNewReturn(name, [&](CPrivatePart& p) {
+            p.setPersonalNo(personalNo);
+            p.setKommunicera(1);
+        });
     }
     int copyData(std::uint32_t kind, const std::string& bytes)
     {

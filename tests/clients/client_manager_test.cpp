@@ -19,8 +19,8 @@
 #include "kit/gui/Controls.h"
 #include "kit/gui/Frame.h"
 #include "kit/gui/testing/GuiTest.h"
-#include "kit/print/Spooler.h"
 #include "kit/win/Paths.h"
+#include "tests/clients/SpoolFolder.h"
 #include "kit/win/Registry.h"
 
 #include <gtest/gtest.h>
@@ -506,10 +506,7 @@ TEST_F(ClientManagerTest, ConvertingLastYearNamesWhatWasNotConverted)
 
 TEST_F(ClientManagerTest, PrintingSendsTheListToThePrinter)
 {
-    const fs::path spool = home / "spool";
-    fs::create_directories(spool);
-    kit::print::FolderSpooler spooler(spool.string());
-    kit::print::Spooler* previous = kit::print::installSpooler(&spooler);
+    const SpoolFolder spool(home / "spool");
     {
         DKlienthanteraren d(nullptr, setup);
         run(d, [&](DialogProbe& p) {
@@ -521,8 +518,7 @@ TEST_F(ClientManagerTest, PrintingSendsTheListToThePrinter)
         });
     }
     settle();
-    kit::print::installSpooler(previous);
-    const auto jobs = kit::print::FolderSpooler::jobs(spool.string());
+    const auto jobs = spool.jobs();
     ASSERT_EQ(jobs.size(), 2u);
     EXPECT_EQ(jobs[0].title, "Utskrift Veltoran");
 }

@@ -3,9 +3,9 @@
 #include "clients/ClientLists.h"
 #include "clients/SieClientTable.h"
 #include "kit/gui/Frame.h"
-#include "kit/print/Spooler.h"
 #include "kit/win/Paths.h"
 #include "newreturn/BasicDataDialog.h"
+#include "tests/clients/SpoolFolder.h"
 #include "kit/gui/testing/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -304,10 +304,7 @@ TEST_F(SieFileDialogTest, SearchGoesToTheFirstMatchAndSearchAgainFromTheRowAfter
 
 TEST_F(SieFileDialogTest, PrintingSendsTheListToThePrinter)
 {
-    const fs::path spool = home / "spool";
-    fs::create_directories(spool);
-    kit::print::FolderSpooler spooler(spool.string());
-    kit::print::Spooler* previous = kit::print::installSpooler(&spooler);
+    const SpoolFolder spool(home / "spool");
     {
         DImportFranRedovisning d(nullptr);
         EXPECT_FALSE(run(d, [&](DialogProbe& p) {
@@ -317,8 +314,7 @@ TEST_F(SieFileDialogTest, PrintingSendsTheListToThePrinter)
         }));
     }
     settle();
-    kit::print::installSpooler(previous);
-    const auto jobs = kit::print::FolderSpooler::jobs(spool.string());
+    const auto jobs = spool.jobs();
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0].title, "Utskrift Veltoran");
 }
