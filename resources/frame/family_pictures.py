@@ -11,18 +11,11 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "pictures"))
 from pixelart import Cell, write_png  # noqa: E402
+from toolbar_pictures import (BLACK, BLUE, BROWN, DARKBLUE, GREEN, GREY, LIGHT, RED, WHITE,  # noqa: E402
+                              YELLOW, glyph)
 
 S = 16
-BLUE, DARKBLUE, GREEN, DARKGREEN = (40, 90, 180), (20, 50, 120), (40, 140, 70), (20, 90, 40)
-BROWN, BLACK, GREY, LIGHT = (150, 100, 40), (30, 30, 30), (110, 110, 110), (220, 220, 220)
-RED, WHITE, YELLOW = (200, 40, 40), (255, 255, 255), (235, 190, 40)
-
-
-def glyph(c, x0, y0, rows, colour):
-    for dy, row in enumerate(rows):
-        for dx, ch in enumerate(row):
-            if ch == "#":
-                c.set(x0 + dx, y0 + dy, colour)
+DARKGREEN = (20, 90, 40)
 
 
 def sheet_with_letter(rows, colour):

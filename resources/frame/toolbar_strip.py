@@ -13,10 +13,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "pictures"))
 from pixelart import Cell as PixelCell, write_png  # noqa: E402
-
-S = 32
-BLUE, DARKBLUE, GREEN, BROWN = (40, 90, 180), (20, 50, 120), (40, 140, 70), (150, 100, 40)
-BLACK, GREY, LIGHT, RED, WHITE, YELLOW = (30, 30, 30), (110, 110, 110), (220, 220, 220), (200, 40, 40), (255, 255, 255), (235, 190, 40)
+from toolbar_pictures import (BLACK, BLUE, BROWN, DARKBLUE, GREEN, GREY, LIGHT, RED, S, WHITE,  # noqa: E402
+                              YELLOW, glyph, print_, sheet)
 
 
 class Cell(PixelCell):
@@ -24,17 +22,7 @@ class Cell(PixelCell):
         super().__init__(size)
 
     def glyph(self, x0, y0, rows, c, scale=2):
-        for dy, row in enumerate(rows):
-            for dx, ch in enumerate(row):
-                if ch == "#":
-                    self.rect(x0 + dx * scale, y0 + dy * scale, x0 + dx * scale + scale - 1, y0 + dy * scale + scale - 1, c)
-
-
-def sheet(c, x0=7, y0=3, x1=24, y1=28):
-    c.rect(x0, y0, x1, y1, WHITE)
-    c.rect(x0, y0, x1, y1, GREY, fill=False)
-    for y in range(y0 + 6, y1 - 2, 4):
-        c.line(x0 + 3, y, x1 - 3, y, LIGHT)
+        glyph(self, x0, y0, rows, c, scale)
 
 
 def new():
@@ -62,17 +50,6 @@ def save():
     c.rect(9, 4, 22, 12, WHITE)
     c.rect(18, 6, 20, 10, DARKBLUE)
     c.rect(8, 17, 23, 27, LIGHT)
-    return c
-
-
-def print_():
-    c = Cell()
-    c.rect(9, 3, 22, 12, WHITE)
-    c.rect(9, 3, 22, 12, GREY, fill=False)
-    c.rect(3, 12, 28, 23, GREY)
-    c.rect(24, 15, 26, 16, GREEN)
-    c.rect(8, 20, 23, 28, WHITE)
-    c.rect(8, 20, 23, 28, BLACK, fill=False)
     return c
 
 

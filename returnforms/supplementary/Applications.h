@@ -9,6 +9,7 @@
 
 #include "forms/model/FormNumbers.h"
 #include "forms/model/VtForm.h"
+#include "returnforms/supplementary/TaxpayerIdentity.h"
 
 #include <initializer_list>
 
@@ -76,13 +77,6 @@ namespace app4813 {
 constexpr int Page1 = 380000, Page2 = 380005;
 constexpr int f(int no) { return Page1 * 1000 + no; }
 } // namespace app4813
-
-// The applicant's identity: the BAS snapshot when the return holds BAS instance 1 (its name carries
-// the c/o line), otherwise the taxpayer part.
-struct ApplicantIdentity {
-    RWCString name, number, street, postal, addressLine, homePhone, workPhone;
-};
-ApplicantIdentity readApplicantIdentity(const CVtForm& page);
 
 // When the field is one of the group's boxes: the other boxes are cleared (keepXExclusive) and true.
 bool keepExclusiveIn(CVtForm& page, int fieldId, std::initializer_list<int> group);

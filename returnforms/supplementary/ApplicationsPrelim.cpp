@@ -15,31 +15,6 @@ constexpr const char* kPeriodWarning = "Felaktigt datum (ÅÅÅÅMMDD-ÅÅÅÅMM
 
 } // namespace
 
-ApplicantIdentity readApplicantIdentity(const CVtForm& page)
-{
-    ApplicantIdentity id;
-    if (page.formExists(form::BAS, 1)) {
-        CBasFormData bas;
-        page.readBasFormData(bas);
-        id.name = bas.name;
-        id.number = bas.personOrgNr;
-        id.street = bas.street;
-        id.postal = bas.postalAddress;
-        id.homePhone = bas.homePhone;
-        id.workPhone = bas.workPhone;
-        id.addressLine = page.getBasAddressLine();
-    } else {
-        id.name = page.getNamn();
-        id.number = page.getPersonOrgNummer();
-        id.street = page.getGatuadress();
-        id.postal = page.getPostadress();
-        id.homePhone = page.getTelefonBostad();
-        id.workPhone = page.getTelefonArbete();
-        id.addressLine = page.getAddressLine();
-    }
-    return id;
-}
-
 bool keepExclusiveIn(CVtForm& page, int fieldId, std::initializer_list<int> group)
 {
     std::vector<int> others;
@@ -59,7 +34,7 @@ int C4301_1::recalculate()
     using app4301::f;
     const int result = CVtForm::recalculate();
     setFieldsEnabled(0, {f(2), f(3), f(4), f(5), f(6), f(7)});
-    const ApplicantIdentity id = readApplicantIdentity(*this);
+    const TaxpayerIdentity id = readTaxpayerIdentity(*this);
     setFieldText(f(2), id.name);
     // An empty address in the basic data leaves what the page held.
     if (!id.street.isNull())
@@ -105,7 +80,7 @@ int C4302_1::recalculate()
     // The income year belongs in the return's first FR; a return without FR gets none.
     if (const int fr = firstInstance(form::FR))
         setFieldText(app4302::FrYearField, getInkomstar(), fr);
-    const ApplicantIdentity id = readApplicantIdentity(*this);
+    const TaxpayerIdentity id = readTaxpayerIdentity(*this);
     setFieldText(f(2), id.number);
     setFieldText(f(3), id.name);
     setFieldText(f(4), id.street);
@@ -133,7 +108,7 @@ int C4303_1::recalculate()
     using app4303::f;
     const int result = C4303::recalculate();
     setTaxeringsarOrInkomstar(f(2), 1);
-    const ApplicantIdentity id = readApplicantIdentity(*this);
+    const TaxpayerIdentity id = readTaxpayerIdentity(*this);
     setFieldText(f(4), id.name);
     setFieldText(f(5), id.addressLine);
     setFieldText(f(6), id.number);
@@ -167,7 +142,7 @@ int C4893_1::recalculate()
     const int result = CVtForm::recalculate();
     if (isFieldEmpty(f(1)))
         setFieldText(f(1), getToday());
-    const ApplicantIdentity id = readApplicantIdentity(*this);
+    const TaxpayerIdentity id = readTaxpayerIdentity(*this);
     if (!id.name.isNull() || !id.number.isNull()) {
         setFieldText(f(4), id.name + ", " + id.addressLine);
         setFieldText(f(6), id.number);

@@ -13,7 +13,7 @@ using f4620::g;
 int C4620_1::recalculate()
 {
     const int result = CVtForm::recalculate();
-    const ApplicantIdentity id = readApplicantIdentity(*this);
+    const TaxpayerIdentity id = readTaxpayerIdentity(*this);
     setFieldText(f(1), id.number);
     setFieldText(f(2), id.name);
     setFieldText(f(3), id.addressLine);

@@ -7,6 +7,7 @@
 // and PreliminaryNetIncome.cpp (BN, BNM).
 
 #include "forms/model/VtForm.h"
+#include "returnforms/supplementary/TaxpayerIdentity.h"
 
 namespace prelim4314 {
 constexpr int FormNo = 410;
@@ -31,12 +32,6 @@ constexpr int PageBN = 661000, PageBNM = 662000;
 constexpr int id(int formNo, int no) { return formNo * 1000000 + no; }
 } // namespace netincome
 
-// The identity a preliminary form writes: the BAS snapshot when the return holds BAS instance 1
-// (its name carries the c/o line), otherwise the taxpayer part.
-struct PreliminaryIdentity {
-    RWCString name, number, addressLine, municipality, parish, workPhone;
-};
-PreliminaryIdentity readPreliminaryIdentity(const CVtForm& page);
 
 // ---- 4314 ----
 class C4314_1 : public CVtForm {

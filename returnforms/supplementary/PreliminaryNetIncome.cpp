@@ -24,33 +24,10 @@ bool isOneOf(int no, std::initializer_list<int> list)
 
 } // namespace
 
-PreliminaryIdentity readPreliminaryIdentity(const CVtForm& page)
-{
-    PreliminaryIdentity id;
-    if (page.formExists(form::BAS, 1)) {
-        CBasFormData bas;
-        page.readBasFormData(bas);
-        id.name = bas.name;
-        id.number = bas.personOrgNr;
-        id.addressLine = page.getBasAddressLine();
-        id.municipality = bas.municipality;
-        id.parish = bas.parish;
-        id.workPhone = bas.workPhone;
-    } else {
-        id.name = page.getNamn();
-        id.number = page.getPersonOrgNummer();
-        id.addressLine = page.getAddressLine();
-        id.municipality = page.getKommun();
-        id.parish = page.getForsamling();
-        id.workPhone = page.getTelefonArbete();
-    }
-    return id;
-}
-
 int CNetIncomeSheet::recalculate()
 {
     const int result = CVtForm::recalculate();
-    const PreliminaryIdentity who = readPreliminaryIdentity(*this);
+    const TaxpayerIdentity who = readTaxpayerIdentity(*this);
     setFieldText(id(1), who.name);
     setFieldText(id(2), who.number);
     setTaxeringsarOrInkomstar(id(12), 1);

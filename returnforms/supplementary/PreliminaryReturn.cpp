@@ -31,7 +31,7 @@ int C4314_1::recalculate()
         setTaxeringsarOrInkomstar(f(1), 1);
         setUserEntered(f(1), 0);
     }
-    const PreliminaryIdentity who = readPreliminaryIdentity(*this);
+    const TaxpayerIdentity who = readTaxpayerIdentity(*this);
     setFieldText(f(2), who.name);
     setFieldText(f(3), who.addressLine);
     setFieldText(f(5), who.number);
@@ -194,7 +194,7 @@ int C4315_1::recalculate()
 {
     const int result = CVtForm::recalculate();
     setTaxeringsarOrInkomstar(q(2), 1);
-    const PreliminaryIdentity who = readPreliminaryIdentity(*this);
+    const TaxpayerIdentity who = readTaxpayerIdentity(*this);
     if (!who.name.isNull() || !who.number.isNull()) {
         setFieldsEnabled(0, {q(5), q(6)});
         setFieldText(q(5), who.name);

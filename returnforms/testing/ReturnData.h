@@ -153,6 +153,18 @@ public:
     }
 
     const std::filesystem::path& programFolder() const { return program_; }
+    // Copies the program's own definitions of these pages (<page>.ctl of the build) into the program
+    // folder.
+    void copyProgramPages(std::initializer_list<int> pageIds)
+    {
+        namespace fs = std::filesystem;
+        for (int page : pageIds) {
+            const std::string file = std::to_string(page) + ".ctl";
+            std::error_code ec;
+            fs::copy_file(fs::path(VT_BIN_DIR) / file, program_ / file, fs::copy_options::overwrite_existing, ec);
+            EXPECT_FALSE(ec) << file << ": " << ec.message();
+        }
+    }
     kit::testing::TempEnvironment& env() { return *env_; }
 
     // A further fixture page with these fields (defaults 0 or empty).

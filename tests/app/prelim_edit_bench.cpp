@@ -61,21 +61,8 @@ Session& session() { return apptest::sharedSession<Session>(); }
 void BM_BnEditThroughChainAndRepaint(benchmark::State& state)
 {
     Session& s = session();
-    if (!s.ready) {
-        state.SkipWithError("BN did not open on its page");
+    if (!apptest::timeNumberEdits(state, s, s.ready, "BN did not open on its page", 20, s.amount))
         return;
-    }
-    CDoubleField* edit = s.numberField(20);
-    if (!edit) {
-        state.SkipWithError("no live number field on BN's first line");
-        return;
-    }
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        s.typeAndRepaint(edit, ++s.amount);
-        ms.push_back(apptest::msSince(start));
-    }
     // The result follows the last edit: 25 % of the allocation base comes off.
     CUxForm v(&s.w->getFormList(), 0, 0);
     const double base = v.getFieldValue(id(netincome::BN, 92), 1);
@@ -87,7 +74,6 @@ void BM_BnEditThroughChainAndRepaint(benchmark::State& state)
                              std::to_string(v.getFieldValue(id(netincome::BN, 101), 1)) + " " +
                              std::to_string(base) + " " + std::to_string(s.amount))
                                 .c_str());
-    apptest::reportMedianWorst(state, ms);
 }
 BENCHMARK(BM_BnEditThroughChainAndRepaint)->Iterations(21)->Unit(benchmark::kMillisecond);
 

@@ -4,16 +4,9 @@
 //
 //   bench_document --benchmark_filter=Conversion --benchmark_repetitions=5
 
-#include "document/ConversionRecords.h"
-#include "forms/definitions/DefinitionFiles.h"
-#include "returnforms/testing/DocumentFixture.h"
+#include "tests/document/ConversionBenchData.h"
 
 #include <benchmark/benchmark.h>
-
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <string>
 
 using namespace returntest;
 
@@ -22,89 +15,26 @@ namespace {
 constexpr int kInstances = 200;
 constexpr int kForms = 40;
 
-std::uint32_t typeOf(int n) { return n % 3 == 0 ? LONG_FIELD : n % 3 == 1 ? DOUBLE_FIELD : TEXT_FIELD; }
-
-struct Setup {
-    std::filesystem::path program;
-    std::unique_ptr<kit::testing::TempEnvironment> env;
+struct Setup : convbench::ProgramFolder {
     RWCString plain;
     RWCString older;
 
-    Setup()
+    Setup() : ProgramFolder("vt-cnv-bench-")
     {
-        std::random_device rd;
-        program = std::filesystem::temp_directory_path() / ("vt-cnv-bench-" + std::to_string(rd()));
-        std::filesystem::create_directories(program);
-        env = std::make_unique<kit::testing::TempEnvironment>(program);
-        writePages();
-        writeTable();
+        writePages(kForms);
+        // Besides every field of the forms to itself (4 800 entries), 200 entries of fields the
+        // return lacks.
+        std::string extra;
+        for (int n = 0; n < 200; ++n)
+            extra += std::to_string(500000000 + n) + " " + std::to_string(501000000 + n) + " copy\n";
+        writeTable(kForms, extra);
         const RWCString folder = returnsFolder(*env);
         plain = folder + "\\ny.dk7";
         older = folder + "\\fjol.dk6";
-        writeReturn(plain, 20074);
-        writeReturn(older, 20064);
-    }
-    ~Setup()
-    {
-        env.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(program, ec);
-    }
-
-    void writePages()
-    {
-        for (int f = 0; f < kForms; ++f) {
-            for (int page : {(300 + f) * 1000, (300 + f) * 1000 + 5}) {
-                std::vector<CControlData> controls;
-                for (int n = 1; n <= 60; ++n) {
-                    CControlData c;
-                    c.assign(10, 10, 100, 40, typeOf(n), typeOf(n) == TEXT_FIELD ? "" : "0", 1, 12, 12, n);
-                    controls.push_back(c);
-                }
-                const std::filesystem::path scratch = env->root() / "scratch.ctl";
-                writeControlFile(kit::testing::TempEnvironment::text(scratch), controls);
-                std::filesystem::copy_file(scratch, program / (std::to_string(page) + ".ctl"),
-                                           std::filesystem::copy_options::overwrite_existing);
-            }
-        }
-    }
-
-    // Every field of the forms to itself (4 800 entries) and 200 entries of fields the return lacks.
-    void writeTable()
-    {
-        std::string source = "yearchange 0\n";
-        for (int f = 0; f < kForms; ++f)
-            for (int page : {(300 + f) * 1000, (300 + f) * 1000 + 5})
-                for (int n = 1; n <= 60; ++n)
-                    source += std::to_string(page * 1000 + n) + " " + std::to_string(page * 1000 + n) + " copy\n";
-        for (int n = 0; n < 200; ++n)
-            source += std::to_string(500000000 + n) + " " + std::to_string(501000000 + n) + " copy\n";
-        CConversionInfo header;
-        CiDlist entries;
-        std::string error;
-        parseConversionSource(source, header, entries, error);
-        std::ofstream(program / "20064.cnv", std::ios::binary) << conversionTableBytes(header, entries);
-    }
-
-    static void writeReturn(const RWCString& file, int version)
-    {
-        CForm2Dlist list;
         CPrivatePart part;
         part.setNamn("Stor Deklaration");
-        for (int i = 0; i < kInstances; ++i) {
-            const int formNo = 300 + i % kForms;
-            const int page = formNo * 1000;
-            CFormInstance* f = addInstance(list, formNo, 1 + i / kForms, 1 + i, 1, {page, page + 5});
-            for (CPageValues* p : f->pages)
-                for (int n = 1; n <= 60; ++n)
-                    addField(*p, n, typeOf(n) == TEXT_FIELD ? 0 : 10.0 * n + i,
-                             typeOf(n) == TEXT_FIELD ? RWCString("Text " + std::to_string(n)) : RWCString(),
-                             typeOf(n) | VALUE_USER_ENTERED);
-        }
-        CPublicPart header("veltoran", version, 18);
-        kit::Archive archive(file, "wb");
-        writeDocumentParts(archive, &header, &part, &list);
-        archive.close();
+        convbench::writeReturn(plain, part, 20074, kForms, kInstances);
+        convbench::writeReturn(older, part, 20064, kForms, kInstances);
     }
 };
 

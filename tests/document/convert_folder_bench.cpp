@@ -6,19 +6,13 @@
 //
 //   bench_document --benchmark_filter=ConvertFolder --benchmark_repetitions=5
 
-#include "document/ConversionRecords.h"
-#include "forms/definitions/DefinitionFiles.h"
 #include "kit/win/Files.h"
-#include "returnforms/testing/DocumentFixture.h"
+#include "tests/document/ConversionBenchData.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <string>
-#include <vector>
+#include <cstdio>
 
 using namespace returntest;
 
@@ -28,89 +22,24 @@ constexpr int kReturns = 100;
 constexpr int kInstances = 40;
 constexpr int kForms = 20;
 
-std::uint32_t typeOf(int n) { return n % 3 == 0 ? LONG_FIELD : n % 3 == 1 ? DOUBLE_FIELD : TEXT_FIELD; }
-
-struct Setup {
-    std::filesystem::path program;
-    std::unique_ptr<kit::testing::TempEnvironment> env;
+struct Setup : convbench::ProgramFolder {
     std::vector<RWCString> files;
     RWCString lastYear;
 
-    Setup()
+    Setup() : ProgramFolder("vt-convert-bench-")
     {
-        std::random_device rd;
-        program = std::filesystem::temp_directory_path() / ("vt-convert-bench-" + std::to_string(rd()));
-        std::filesystem::create_directories(program);
-        env = std::make_unique<kit::testing::TempEnvironment>(program);
-        writePages();
-        writeTable();
+        writePages(kForms);
+        writeTable(kForms);
         lastYear = returnsFolder(*env, "fjol");
         for (int r = 0; r < kReturns; ++r) {
             files.push_back(lastYear + "\\r" + RWCString(std::to_string(r)) + ".dk6");
-            writeReturn(files.back(), r);
+            CPrivatePart part;
+            part.setNamn("Klient " + RWCString(std::to_string(r)));
+            char number[32];
+            std::snprintf(number, sizeof number, "%02d%02d01-%02d01", 40 + r % 50, 1 + r / 50, r);
+            part.setPersonalNo(number);
+            convbench::writeReturn(files.back(), part, 20064, kForms, kInstances);
         }
-    }
-    ~Setup()
-    {
-        env.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(program, ec);
-    }
-
-    void writePages()
-    {
-        for (int f = 0; f < kForms; ++f) {
-            for (int page : {(300 + f) * 1000, (300 + f) * 1000 + 5}) {
-                std::vector<CControlData> controls;
-                for (int n = 1; n <= 60; ++n) {
-                    CControlData c;
-                    c.assign(10, 10, 100, 40, typeOf(n), typeOf(n) == TEXT_FIELD ? "" : "0", 1, 12, 12, n);
-                    controls.push_back(c);
-                }
-                const std::filesystem::path scratch = env->root() / "scratch.ctl";
-                writeControlFile(kit::testing::TempEnvironment::text(scratch), controls);
-                std::filesystem::copy_file(scratch, program / (std::to_string(page) + ".ctl"),
-                                           std::filesystem::copy_options::overwrite_existing);
-            }
-        }
-    }
-
-    void writeTable()
-    {
-        std::string source = "yearchange 0\n";
-        for (int f = 0; f < kForms; ++f)
-            for (int page : {(300 + f) * 1000, (300 + f) * 1000 + 5})
-                for (int n = 1; n <= 60; ++n)
-                    source += std::to_string(page * 1000 + n) + " " + std::to_string(page * 1000 + n) + " copy\n";
-        CConversionInfo header;
-        CiDlist entries;
-        std::string error;
-        parseConversionSource(source, header, entries, error);
-        std::ofstream(program / "20064.cnv", std::ios::binary) << conversionTableBytes(header, entries);
-    }
-
-    static void writeReturn(const RWCString& file, int r)
-    {
-        CForm2Dlist list;
-        CPrivatePart part;
-        part.setNamn("Klient " + RWCString(std::to_string(r)));
-        char number[32];
-        std::snprintf(number, sizeof number, "%02d%02d01-%02d01", 40 + r % 50, 1 + r / 50, r);
-        part.setPersonalNo(number);
-        for (int i = 0; i < kInstances; ++i) {
-            const int formNo = 300 + i % kForms;
-            const int page = formNo * 1000;
-            CFormInstance* f = addInstance(list, formNo, 1 + i / kForms, 1 + i, 1, {page, page + 5});
-            for (CPageValues* p : f->pages)
-                for (int n = 1; n <= 60; ++n)
-                    addField(*p, n, typeOf(n) == TEXT_FIELD ? 0 : 10.0 * n + i,
-                             typeOf(n) == TEXT_FIELD ? RWCString("Text " + std::to_string(n)) : RWCString(),
-                             typeOf(n) | VALUE_USER_ENTERED);
-        }
-        CPublicPart header("veltoran", 20064, 18);
-        kit::Archive archive(file, "wb");
-        writeDocumentParts(archive, &header, &part, &list);
-        archive.close();
     }
 };
 

@@ -12,16 +12,9 @@ class ApplicationData : public returntest::ReturnData {
 public:
     ApplicationData()
     {
-        namespace fs = std::filesystem;
-        for (int page : {415000, 415005, 411000, 411005, 417000, 416000, 400000, 400005, 335000, 337000, 337005,
-                         418000, 418005, 356000, 356005, 430000, 380000, 380005, 125000, 295000, 292000, 290000,
-                         995000, 200000, 201000}) {
-            const std::string file = std::to_string(page) + ".ctl";
-            std::error_code ec;
-            fs::copy_file(fs::path(VT_BIN_DIR) / file, programFolder() / file, fs::copy_options::overwrite_existing,
-                          ec);
-            EXPECT_FALSE(ec) << file << ": " << ec.message();
-        }
+        copyProgramPages({415000, 415005, 411000, 411005, 417000, 416000, 400000, 400005, 335000, 337000, 337005,
+                          418000, 418005, 356000, 356005, 430000, 380000, 380005, 125000, 295000, 292000, 290000,
+                          995000, 200000, 201000});
         auto& t = mainWindow.taxpayer;
         t.namn = "Anna Berg";
         t.personalNo = "450101-1234";

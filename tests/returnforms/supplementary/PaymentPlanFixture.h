@@ -12,14 +12,7 @@ class PlanData : public returntest::ReturnData {
 public:
     PlanData()
     {
-        namespace fs = std::filesystem;
-        for (int page : {840000, 845000, 846000, 847000, 412000, 412005}) {
-            const std::string file = std::to_string(page) + ".ctl";
-            std::error_code ec;
-            fs::copy_file(fs::path(VT_BIN_DIR) / file, programFolder() / file, fs::copy_options::overwrite_existing,
-                          ec);
-            EXPECT_FALSE(ec) << file << ": " << ec.message();
-        }
+        copyProgramPages({840000, 845000, 846000, 847000, 412000, 412005});
         using returntest::Num;
         using returntest::Txt;
         writePage(910000, {{1, Txt}, {2, Txt}, {3, Txt}, {4, Txt}, {5, Txt}, {6, Txt}, {7, Txt}, {8, Num},

@@ -21,14 +21,7 @@ class PrelimData : public returntest::ReturnData {
 public:
     PrelimData()
     {
-        namespace fs = std::filesystem;
-        for (int page : {410000, 410005, 414000, 661000, 662000}) {
-            const std::string file = std::to_string(page) + ".ctl";
-            std::error_code ec;
-            fs::copy_file(fs::path(VT_BIN_DIR) / file, programFolder() / file, fs::copy_options::overwrite_existing,
-                          ec);
-            EXPECT_FALSE(ec) << file << ": " << ec.message();
-        }
+        copyProgramPages({410000, 410005, 414000, 661000, 662000});
         auto& t = mainWindow.taxpayer;
         t.namn = "Anna Berg";
         t.personalNo = "450101-1234";
