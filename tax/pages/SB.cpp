@@ -10,7 +10,9 @@
 #include "tax/pages/PersonEngineRun.h"
 #include "tax/pages/PersonTaxMaps.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -43,39 +45,32 @@ constexpr int To4314 = 930000141;       // next year only
 constexpr int Cohabitants = 930000150;
 } // namespace sb
 
-// The captions of the detail dialogs, for saying that one is not there yet.
-struct DialogField {
-    int fieldId;
-    const char* caption;
-};
-constexpr DialogField kDialogFields[] = {
-    {sb::Capital, "Specifikation, Kapital"},
-    {930000100, "Kommunal inkomstskatt, redovisning"},
-    {930000101, "Statlig inkomstskatt, redovisning"},
-    {930000102, "Förmögenhet"},
-    {930000103, "Egenavgifter och löneskatt"},
-    {930000104, "Egenavgifter och löneskatt"},
-    {930000105, "Expansionsmedel"},
-    {930000106, "Fastighetsskatt"},
-    {930000107, "Avkastningsskatt"},
-    {930000108, "Mervärdeskatt"},
-    {930000110, "Avgifter"},
-    {930000111, "Skattereduktion"},
-    {930000112, "Skatteavdrag (Preliminär skatt)"},
-    {930000113, "Kompletteringsbetalning"},
-    {930000114, "Kostnads och intäktsränta"},
-    {930000121, "Inkomstuppgifter"},
-    {930000130, "Begränsningsregeln"},
-    {930000131, "Ackumulerad inkomst"},
-    {930000132, "Avräkning utländsk skatt"},
+// The fields of the result page that open a detail dialog.
+constexpr int kDialogFields[] = {
+    sb::Capital,
+    930000100,
+    930000101,
+    930000102,
+    930000103,
+    930000104,
+    930000105,
+    930000106,
+    930000107,
+    930000108,
+    930000110,
+    930000111,
+    930000112,
+    930000113,
+    930000114,
+    930000121,
+    930000130,
+    930000131,
+    930000132,
 };
 
-const DialogField* findDialogField(int thisYearFieldId)
+bool isDialogField(int thisYearFieldId)
 {
-    for (const DialogField& d : kDialogFields)
-        if (d.fieldId == thisYearFieldId)
-            return &d;
-    return nullptr;
+    return std::find(std::begin(kDialogFields), std::end(kDialogFields), thisYearFieldId) != std::end(kDialogFields);
 }
 
 int settingOf(const char* key)
@@ -226,12 +221,8 @@ int CPersonTaxPage::fieldChanged(int fieldId)
             gotoField(410000009, kInstance);
         break;
     default:
-        if (const DialogField* d = findDialogField(id)) {
-            if (!dialogOpener()(*this, fieldId, nextYear_))
-                informationMessage(RWCString("Fönstret \"") + d->caption
-                                       + "\" är inte tillgängligt ännu i den här versionen av programmet.",
-                                   kit::mb::Ok, kit::mb::IconInformation);
-        }
+        if (isDialogField(id))
+            dialogOpener()(*this, fieldId, nextYear_);
         break;
     }
     return result;

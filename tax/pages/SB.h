@@ -37,9 +37,8 @@ public:
     // Clears the family block of the limitation rule (050, 051 and 10052-10093 of the data form).
     void resetCalculationFields() override;
 
-    // What opens the detail dialog behind a field of the result page: true when a dialog ran, false
-    // when the field has none yet (the page then says so). The detail dialogs' own function unless
-    // a test puts another.
+    // What opens the detail dialog behind a field of the result page (true when a dialog ran). The
+    // detail dialogs' own function unless a test puts another.
     using DialogOpener = bool (*)(CVtForm& page, long fieldId, bool nextYear);
     static DialogOpener& dialogOpener();
 

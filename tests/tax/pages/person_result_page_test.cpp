@@ -301,8 +301,8 @@ TEST_F(PersonResultPage, ButtonsLinksAndDialogFields)
     }
     EXPECT_EQ(page->hasFieldAction(930000140), 0);
 
-    // A dialog field asks the detail dialogs with its own id and year; one that has no dialog yet
-    // says so by the dialog's name. The print buttons print the year's report alone.
+    // A dialog field asks the detail dialogs with its own id and year, and the page shows no box of
+    // its own whatever they answer. The print buttons print the year's report alone.
     static std::vector<std::pair<long, bool>> asked;
     static bool opens;
     asked.clear();
@@ -324,10 +324,7 @@ TEST_F(PersonResultPage, ButtonsLinksAndDialogFields)
     CPersonTaxPage::dialogOpener() = saved;
     EXPECT_EQ(asked, (std::vector<std::pair<long, bool>>{
                          {932000110, true}, {930000104, false}, {932000110, true}, {930000132, false}}));
-    const auto boxes = takeBoxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_NE(boxes[0].find("\"Avgifter\" är inte tillgängligt ännu"), std::string::npos) << boxes[0];
-    EXPECT_NE(boxes[1].find("\"Avräkning utländsk skatt\""), std::string::npos) << boxes[1];
+    EXPECT_TRUE(takeBoxes().empty());
     EXPECT_EQ(mainWindow.printed, (std::vector<std::array<int, 4>>{{980, 1, 1, 0}, {984, 1, 1, 0}}));
 }
 
