@@ -824,6 +824,9 @@ Size natural(const ControlDef& c, const TextWidth& tw)
                 break;
             rest.remove_prefix(end + 1);
         }
+        // WIDTH reserves room for a text the program puts in later.
+        if (c.widthChars)
+            widest = std::max(widest, 4 * c.widthChars);
         return {widest + 2, 8 * lines};
     }
     case ControlKind::Edit: case ControlKind::Number: return {editWidth(c), 12};
