@@ -146,7 +146,7 @@ const Row kCommandRows[] = {
     {720, State::Recorder, Effect::ToWindow, 10046},
     {721, State::Instances, Effect::Shows, 199010, "", "", 2},
     {722, State::Instances, Effect::Shows, 199000, "", "", 2},
-    {723, State::Return, Effect::Dialog, 308, "", "d"},
+    {723, State::NoReturn, Effect::Dialog, 308, "", "d"},
     {725, State::Return, Effect::Question, 0, "Blankett N1 finns inte"},
     {726, State::Return, Effect::Question, 0, "Blankett N1A finns inte"},
     {727, State::Return, Effect::Question, 0, "Blankett N2 finns inte"},
@@ -168,7 +168,7 @@ const Row kCommandRows[] = {
     {869, State::Return, Effect::Form, 750, "", "", 1},
     // Verktyg
     {892, State::NoReturn, Effect::Calculator},
-    {893, State::Return, Effect::Manager},
+    {893, State::NoReturn, Effect::Manager},
     {895, State::NoReturn, Effect::Desktop, kOpenUrl, "https://uppdatering.example/"},
     {896, State::NoReturn, Effect::Desktop, kOpenUrl, "https://installation.example/"},
     {897, State::NoReturn, Effect::Program, 0, "fenmarke"},
@@ -781,4 +781,32 @@ TEST_F(MenuItemsTest, EachKeyOfTheMainWindowActs)
     const Row& exit = kCommandRows[std::size(kCommandRows) - 1];
     ASSERT_EQ(exit.id, 714);
     run(exit, [&] { kit::gui::testing::pressKeyNamed(*w, "Alt+F4"); });
+}
+
+// "Gå till...": a page label opens that page of the form, an instance label that instance; any other
+// text is said not to exist. No return needs to be open.
+TEST_F(MenuItemsTest, GoToOpensThePageOrInstanceNamed)
+{
+    const auto goTo = [&](const char* label) {
+        answerer.onDialog([label](kit::DialogProbe& d) {
+            d.focus(380);
+            d.type(label);
+            d.press(1);
+        }, "Gå till");
+        answerer.clearRecords();
+        return send(cmd::GoTo);
+    };
+    EXPECT_EQ(goTo("K4-4"), 1);
+    ASSERT_NE(formWindow(), nullptr);
+    EXPECT_EQ(formWindow()->getPageId(), 225015);
+    EXPECT_EQ(goTo("Nr2-K4A"), 1);
+    ASSERT_NE(formWindow(), nullptr);
+    EXPECT_EQ(formWindow()->getPageId() / 1000, 215);
+    EXPECT_EQ(formWindow()->getInstance(), 2);
+
+    EXPECT_EQ(goTo("XYZ"), 0);
+    ASSERT_EQ(answerer.questions().size(), 1u);
+    EXPECT_EQ(answerer.questions()[0].text, "Sidan XYZ finns inte.");
+    EXPECT_EQ(answerer.questions()[0].icon(), kit::mb::IconExclamation);
+    EXPECT_EQ(formWindow()->getPageId() / 1000, 215);
 }
