@@ -1,9 +1,8 @@
 #pragma once
 // The main window's commands by theme, one table per menu (app/<Theme>Commands.cpp). A row names the
 // command, the main window's handler and, where the command only works in some states, the state
-// in which it does anything (while false the command does nothing and answers 0). A later part of
-// the program adds its commands as rows of its theme's table; a menu item without a row opens its
-// form (a form item of the catalogue) or says that its function is not there yet.
+// in which it does anything (while false the command does nothing and answers 0). A menu item
+// without a row is a form item of the catalogue and opens its form; every other item has a row.
 
 #include "app/CommandIds.h"
 

@@ -1,5 +1,6 @@
 // The forms menu: its form items open their forms (found through the catalogue, without rows); the
-// form guide and the summary of the return work on an open return.
+// form guide and the summary of the return work on an open return; the form manager and "Gå till"
+// work with or without one.
 #include "app/CommandTables.h"
 #include "app/WMain.h"
 
@@ -12,8 +13,8 @@ namespace {
 constexpr CommandRow kCommands[] = {
     {cmd::FormGuide, &WMain::formGuide, &WMain::returnOpen},
     {cmd::ReturnSummary, &WMain::openSummary, &WMain::returnOpen},
-    {cmd::FormManager, &WMain::showFormManager, &WMain::returnOpen},
-    {cmd::GoTo, &WMain::goToFormPage, &WMain::returnOpen},
+    {cmd::FormManager, &WMain::showFormManager},
+    {cmd::GoTo, &WMain::goToFormPage},
 };
 
 } // namespace

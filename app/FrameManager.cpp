@@ -170,11 +170,10 @@ int WMain::goToFormPage(kit::CommandEvent&)
     RWCString text;
     if (!chooseFormPage(this, RWCString(), "För att gå till sida 4 blankett K4, skriv K4-4",
                         "För att gå till exemplar 2 av K7A, skriv Nr2-K7A", document_.formList, text))
-        return 1;
+        return 0;
     int formNo = 0, instance = 0, pageId = 0, fieldNo = 0;
     if (parseFormLabel(text.strip(), formNo, instance, pageId, fieldNo))
-        openForm(formNo, instance, pageId, 0);
-    else
-        box("Sidan " + text + " finns inte.", kit::mb::Ok | kit::mb::IconExclamation);
-    return 1;
+        return openForm(formNo, instance, pageId, 0);
+    box("Sidan " + text + " finns inte.", kit::mb::Ok | kit::mb::IconExclamation);
+    return 0;
 }

@@ -1195,12 +1195,6 @@ int UXMain::onZoomCommand(kit::CommandEvent& e)
     return 1;
 }
 
-int UXMain::notAvailable(const RWCString& what)
-{
-    box(what + " är inte tillgängligt ännu i den här versionen av programmet.", kit::mb::Ok | kit::mb::IconInformation);
-    return 1;
-}
-
 void UXMain::onNewVersion(int, int, bool) {}
 
 bool UXMain::handleCommandLineOption(const RWCString&, const RWCString&)

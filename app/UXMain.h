@@ -345,9 +345,6 @@ public:
     // A mail to the test address ("internet\testEmail") telling where a new test version is fetched.
     int sendTestVersionNotice();
 
-    // An information box: the named function is not built yet.
-    int notAvailable(const RWCString& what);
-
     // ---- Basic data between the return and the client register ----
     // Fetches the client's stored basic data into the part (transfer 0) and hands them to the
     // taxpayer receiver, or writes the part with the open return's file name into the register

@@ -103,9 +103,9 @@ WMain::~WMain()
 
 void WMain::bindMenu()
 {
-    // Every row of the theme tables, then one handler for each further item of the menu resource:
-    // a form item opens its form, another says that its function is not there yet (the family's
-    // program items come without).
+    // Every row of the theme tables, then the form items of the menu resource, each opening its form.
+    // An item with neither stays unbound (the tests name it); the family's program items go to the
+    // frame's command operation.
     std::set<int> bound;
     for (const CommandTable table : {fileCommands(), editCommands(), viewCommands(), formCommands(),
                                      calculationCommands(), toolCommands(), helpCommands()}) {
@@ -125,19 +125,10 @@ void WMain::bindMenu()
             continue;
         if (menuFormCommand(id))
             bind(id, id, [this](kit::CommandEvent& e) { return openFormCommand(e); });
-        else
-            bind(id, id, [this](kit::CommandEvent& e) { return notYet(e); });
     }
 }
 
 // ---- Handlers ----
-
-int WMain::notYet(kit::CommandEvent& e)
-{
-    const RWCString text = menu() && menu()->has(e.id) ? menu()->text(e.id) : RWCString("Kommandot");
-    notAvailable("\"" + plainMenuText(text) + "\"");
-    return 1;
-}
 
 int WMain::applyToolbarZoom(kit::CommandEvent&)
 {
@@ -249,14 +240,16 @@ void WMain::firstStartOfRelease()
         settings_->setInt("programInformation\\forstaGangen20071", 1);
     }
     // Once per installation: the returns of the data folder get their SRU export mark (returns of
-    // earlier releases lack it). Not when the data folder is the program folder.
+    // earlier releases lack it). Without a data folder of its own (none set, or the program folder)
+    // the scan waits for a later start.
     if (settings_->getInt("basuppgifterSRU\\forstaSRUELDAversionen") == 0) {
-        const RWCString data = settings_->getDataFolder();
-        if (engine() && toLowerSwedish(data) != toLowerSwedish(getProgramFolder()))
+        const RWCString data = settings_->getString("mappar\\data").isNull() ? RWCString() : settings_->getDataFolder();
+        if (engine() && !data.isNull() && toLowerSwedish(data) != toLowerSwedish(getProgramFolder())) {
             updateSruEldaExportFlags(data, document_.header, *engine(),
                                      {[this](const RWCString& t) { setStatusText(t); },
                                       [this](float p) { setProgress(p); }});
-        settings_->setInt("basuppgifterSRU\\forstaSRUELDAversionen", 1);
+            settings_->setInt("basuppgifterSRU\\forstaSRUELDAversionen", 1);
+        }
     }
     // The export list's date filters start empty on every start of this release.
     settings_->setSruEldaVisaFranDatum(RWCString());

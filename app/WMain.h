@@ -164,12 +164,11 @@ public:
     // texts under the busy cursor.
     void writeTaxTableComparison();
     int onTaxCalculationKey(kit::CommandEvent& e);
-    // The calculation help of a numeric field comes later: says so.
+    // The calculation help of the focused number field of the active form window; elsewhere the
+    // window's own command.
     int calculationHelp(kit::CommandEvent& e);
     int goToTaxCalculation(int mainFormNo, bool thisYear);
     int viewToggle(kit::CommandEvent& e);
-    // A handler of a function that comes with a later part of the program: says so, returns 1.
-    int notYet(kit::CommandEvent& e);
     int exitCommand(kit::CommandEvent& e);
     int openAddress(kit::CommandEvent& e);
     int startCalculatorCommand(kit::CommandEvent&) { return startCalculator(); }

@@ -1,5 +1,5 @@
-// The main window end to end, offscreen: the start on a fresh store, the bars, every menu item's
-// handler, hints, keys and the close that writes the settings.
+// The main window end to end, offscreen: the start on a fresh store, the bars, the menu bar's items
+// and buttons reaching their handlers, hints, keys and the close that writes the settings.
 
 #include "app/WMain.h"
 #include "forms/model/FormSupport.h"
@@ -118,7 +118,7 @@ TEST_F(MainWindowTest, FirstStartShowsTheFrameWithItsBarsAndWritesItsSettingsOnC
     EXPECT_EQ(again->toolbar()->zoomText(), "110 %");
 }
 
-TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
+TEST_F(MainWindowTest, MenuItemsAndButtonsReachTheirHandlersAndShowTheirHints)
 {
     WMain w(kit::gui::Resources::string(612));
     settle();
@@ -134,38 +134,15 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     EXPECT_TRUE(w.menu()->isChecked(730));
     EXPECT_FALSE(w.menu()->isChecked(736));
 
+    // What each item does is menu_items_test.cpp's table; here the ways to it.
     std::vector<int> reached;
     w.onHandlerCalled = [&](int id) { reached.push_back(id); };
-    // Open, Save (the new return has no name yet) and Save As ask for a file: cancelled.
-    // Save (the new return has no name) and Save As ask for a file name: cancelled.
-    // Ny confirms its basic data; the status question before each save is left with Avbryt;
-    // Basuppgifter, "Import av redovisning (SIE)..." (the SIE file list), "Export SRU/ELDA...",
-    // "Skriv ut...", "Gå till...", the share table, the two car tables and the two tax tables are
-    // closed; last year's SRU files are asked for after the SIE file list: cancelled.
-    // Ny's form guide and "Blankettguide" are cancelled; "Inställningar..." and "Om..." are closed.
-    answerer.completeDialog(true).completeDialog(false);
-    answerer.completeDialog(false).pickFile(std::nullopt);
-    answerer.completeDialog(false).pickFile(std::nullopt);
-    answerer.completeDialog(false).completeDialog(false).pickFile(std::nullopt);
-    // The share-depot and broker files (706, 707): cancelled.
-    answerer.pickFile(std::nullopt).pickFile(std::nullopt);
-    for (int k = 0; k < 11; ++k)
-        answerer.completeDialog(false);
-    for (const auto* it : items) {
-        // "Öppna avancerat" (693) has its own test (client_manager_command_test.cpp).
-        if (it->id == 714 || it->id == 693 || (it->id >= 441 && it->id <= 464))
-            continue;
-        reached.clear();
-        kit::CommandEvent e(static_cast<std::uint16_t>(it->id));
-        w.dispatchCommand(e);
-        ASSERT_FALSE(reached.empty()) << it->id;
-        EXPECT_EQ(reached.front(), it->id);
-    }
-    settle();
-    EXPECT_FALSE(w.quitPosted());
 
-    // The menu bar's items and the toolbar's buttons reach the same handlers (the form items are
-    // disabled here: this program folder has no allowed-forms trees).
+    // The menu bar's items and the toolbar's buttons reach the same handlers, on a person's return.
+    kit::CommandEvent ink1(746);
+    w.dispatchCommand(ink1);
+    settle();
+    ASSERT_TRUE(w.returnOpen());
     reached.clear();
     answerer.completeDialog(false);
     ASSERT_TRUE(triggerMenuItem(w, 698));
@@ -173,11 +150,6 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     w.toolbar()->button(723)->click();
     settle();
     EXPECT_EQ(reached, (std::vector<int>{698, 723}));
-
-    // The form items open their forms through the main window's rules: INK1 came first and made the
-    // return a person's return.
-    EXPECT_NE(w.getFormList().findForm(102, 1), nullptr);
-    EXPECT_EQ(findMainForm(w.getFormList(), 1), 102);
 
     // Hints: the status line shows the item's hint while it is highlighted.
     const struct {

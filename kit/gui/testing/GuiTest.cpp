@@ -3,6 +3,7 @@
 #include <QMenuBar>
 #include <QMainWindow>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QAction>
 
@@ -131,6 +132,33 @@ void pressKey(Window& w, int vkCode, bool ctrl, bool shift)
     if (shift)
         mods |= Qt::ShiftModifier;
     QKeyEvent e(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w.qwidget(), &e);
+}
+
+void pressKeyNamed(Window& w, const std::string& keyText)
+{
+    Qt::KeyboardModifiers mods;
+    std::string key = keyText;
+    for (std::size_t plus = key.find('+'); plus != std::string::npos && plus + 1 < key.size(); plus = key.find('+')) {
+        const std::string modifier = key.substr(0, plus);
+        if (modifier == "Ctrl")
+            mods |= Qt::ControlModifier;
+        else if (modifier == "Shift")
+            mods |= Qt::ShiftModifier;
+        else if (modifier == "Alt")
+            mods |= Qt::AltModifier;
+        else
+            break;
+        key = key.substr(plus + 1);
+    }
+    static const std::pair<const char*, const char*> portable[] = {
+        {"PageUp", "PgUp"}, {"PageDown", "PgDown"}, {"Insert", "Ins"}, {"Delete", "Del"}, {"Enter", "Return"}};
+    for (const auto& [name, text] : portable)
+        if (key == name)
+            key = text;
+    const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(key), QKeySequence::PortableText);
+    const int code = sequence.isEmpty() ? 0 : sequence[0].key();
+    QKeyEvent e(QEvent::KeyPress, code, mods);
     QApplication::sendEvent(w.qwidget(), &e);
 }
 

@@ -31,6 +31,8 @@ bool hoverMenuItem(zMDIAppFrame& frame, int id);
 std::vector<std::string> menuBarTexts(zMDIAppFrame& frame);
 // A key pressed on a window: a virtual-key code (kit::gui::vk, or 'A' to 'Z' and '0' to '9').
 void pressKey(Window& w, int vkCode, bool ctrl = false, bool shift = false);
+// A key pressed on a window, named as a person reads it: "Ctrl+Shift+F12", "Alt+PageDown", "F1".
+void pressKeyNamed(Window& w, const std::string& keyText);
 // Text typed on a window as a person types it: one key press carrying its character per character
 // (the text in CP1252, as RWCString holds it).
 void typeText(Window& w, const RWCString& text);

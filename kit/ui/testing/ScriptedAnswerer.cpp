@@ -205,7 +205,7 @@ int ScriptedAnswerer::messageBox(WindowId owner, const RWCString& text, const RW
 bool ScriptedAnswerer::runModal(ModalDialog& dialog)
 {
     const RWCString caption = dialog.caption();
-    requests_.push_back({Kind::Dialog, caption, RWCString(), true});
+    requests_.push_back({Kind::Dialog, caption, RWCString(), true, dialog.resourceId()});
     auto s = take(Kind::Dialog, "\"" + caption + "\"");
     if (!s)
         return false;

@@ -40,6 +40,7 @@ public:
         RWCString caption; // box caption, dialog caption, chooser title
         RWCString text;    // box text; popup: item texts joined by "|"
         bool expected = true;
+        int resourceId = 0; // dialog: its template's resource id (0 when built in code)
     };
 
     ScriptedAnswerer();
