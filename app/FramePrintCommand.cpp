@@ -109,6 +109,7 @@ int WMain::printProject()
         for (int i = 0; i < 7; ++i)
             s.setInt(kMarginKeys[i], menu.margins[static_cast<std::size_t>(i)]);
         s.setInt("utskrift\\forlangdTopMarginal", menu.current().extended);
+        readPrintMargins();
     }
     kit::gui::processPendingEvents();
 
