@@ -6,6 +6,8 @@
 #include "forms/model/FormNumbers.h"
 #include "tests/app/MainWindowFixture.h"
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -64,6 +66,33 @@ TEST_F(FrameEngineCallsTest, AnOpenedReturnRebuildsTheFormCommandsAndShowsTheFor
             expected.emplace_back(f->firstPageId(), f->instance);
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(m.recalculated, expected);
+}
+
+TEST_F(FrameEngineCallsTest, TheCommandLineOpensAReturnOrImportsAnSieFileIntoIt)
+{
+    const RWCString file = saveNewReturn("anna.dk7", [](CPrivatePart& p) { p.setNamn("Anna Andersson"); });
+    const std::filesystem::path sie = kit::folders().homeFolder() / "test3.se";
+    std::filesystem::copy_file(std::string(VT_SHARED_DIR) + "/testdata/sie/jsisie_Briljant_Test3.SE", sie);
+    std::filesystem::permissions(sie, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+
+    // A return alone: opened as it is, unchanged.
+    w.reset();
+    w = std::make_unique<WMain>(kit::gui::Resources::string(612), "\"" + file + "\"");
+    settle();
+    EXPECT_EQ(w->getFileName(), file);
+    EXPECT_EQ(*w->getModifiedFlag(), 0);
+    w.reset();
+
+    // "/s <SIE file> <return>": the return opened, the file imported into it, the return changed.
+    answerer.onDialog([](kit::DialogProbe& p) { p.press(1); }, "Importera till");
+    w = std::make_unique<WMain>(kit::gui::Resources::string(612),
+                                "/s \"" + kit::pathText(sie) + "\" \"" + file + "\"");
+    settle();
+    EXPECT_EQ(answerer.pending(), 0u);
+    EXPECT_EQ(w->getFileName(), file);
+    EXPECT_EQ(*w->getModifiedFlag(), 1);
+    EXPECT_NE(list().firstInstance(156), 0);
+    *w->getModifiedFlag() = 0;
 }
 
 } // namespace
