@@ -183,8 +183,7 @@ int UXMain::printFormInstance(int formNo, int instance, int copies, int allInsta
     }
     onMainFormChanged();
 
-    if (!printerDisplay_)
-        printerDisplay_ = std::make_shared<zPrinterDisplay>();
+    refreshPrinterDisplay();
     if (!printerDisplay_->hasDevice()) {
         box("Inga skrivare installerade.", kit::mb::Ok | kit::mb::IconStop);
         printerDisplay_.reset();

@@ -173,8 +173,7 @@ int WMain::printProject()
             jobDisplay = c.printerDisplay();
         }
     } else if (printForms || printCalc) {
-        if (!printerDisplay_)
-            printerDisplay_ = std::make_shared<zPrinterDisplay>();
+        refreshPrinterDisplay();
         if (printerDisplay_->hasDevice()) {
             run->display = std::make_unique<zPrinterDisplay>(printerDisplay_->identity());
             jobDisplay = run->display.get();

@@ -629,6 +629,14 @@ void UXMain::createStartPrinterDisplay()
     printerDisplay_ = std::make_shared<zPrinterDisplay>();
 }
 
+void UXMain::refreshPrinterDisplay()
+{
+    if (printerDisplay_ && printerDisplay_->hasDevice() && !zPrinterDisplay(printerDisplay_->identity()).hasDevice())
+        printerDisplay_.reset();
+    if (!printerDisplay_)
+        printerDisplay_ = std::make_shared<zPrinterDisplay>();
+}
+
 kit::gui::zMDIChildFrame* UXMain::activeChildAnswering(int query) const
 {
     kit::gui::zMDIChildFrame* child = activeChild();

@@ -526,6 +526,9 @@ protected:
     // The printer display of the start: the stored printer while the printer list still holds it
     // with the same driver and port, else the default printer.
     void createStartPrinterDisplay();
+    // Before a print: a display whose printer has gone since it was built (the default-printer watch
+    // looks only every half minute) is dropped, and a missing display is made for the default printer.
+    void refreshPrinterDisplay();
     // The "spooler" text of win.ini's "windows" section, read again at every settings change.
     RWCString spoolerText_;
     std::unique_ptr<kit::print::DefaultPrinterWatch> printerWatch_;
