@@ -6,6 +6,7 @@
 #include "app/WMain.h"
 #include "core/Files.h"
 #include "document/SaveRetrieveEngine.h"
+#include "document/VTSaveRetrieveEngine.h"
 #include "forms/model/FormNumbers.h"
 #include "kit/desktop/ProgramGroups.h"
 #include "kit/gui/DragDropDevice.h"
@@ -342,6 +343,22 @@ TEST_F(FrameInitTest, TheFramesQueriesOfItsActiveChild)
     EXPECT_TRUE(popup[0].enabled);
     EXPECT_FALSE(popup[1].enabled);
     EXPECT_FALSE(popup[0].checked || popup[1].checked);
+}
+
+TEST_F(FrameInitTest, TheFrameReachesTheProgramsOwnOperations)
+{
+    start();
+    UXMain& frame = *w;
+    // Texts and flags of this program, its command-line switch, and its engine made through the
+    // frame's factory at start.
+    EXPECT_EQ(frame.getApplicationText(7), "2007.4");
+    EXPECT_EQ(frame.getApplicationFlag(16), 364);
+    EXPECT_EQ(frame.getApplicationFlag(10), 737);
+    EXPECT_EQ(frame.getApplicationFlag(22), 900);
+    EXPECT_FALSE(frame.handleCommandLineOption("/x", RWCString()));
+    EXPECT_NE(dynamic_cast<CVTSaveRetrieveEngine*>(frame.engine()), nullptr);
+    std::unique_ptr<CSaveRetrieveEngine> made(frame.createSaveRetrieveEngine());
+    EXPECT_NE(dynamic_cast<CVTSaveRetrieveEngine*>(made.get()), nullptr);
 }
 
 } // namespace
