@@ -101,8 +101,7 @@ bool WMain::remarksFirst(const char* settingKey)
     if (!settings_ || settings_->getInt(settingKey) == 0)
         return false;
     // The form manager's own commands take care of the remarks.
-    kit::CommandEvent query(12011);
-    if (getActiveChildWindow() && UXMain::onCommand(query) == 1 && query.valueA == 1)
+    if (getActiveChildAnswering12011())
         return false;
     if (!document_.formList.findForm(945, 1))
         return false;

@@ -31,10 +31,10 @@ namespace {
 void appendGroup(std::vector<kit::MenuItem>& items, const int ids[4], const char* const texts[4], int current,
                  int first, int previous, int next, int last)
 {
-    items.emplace_back(ids[0], texts[0], current != first);
-    items.emplace_back(ids[1], texts[1], current != first && previous != first);
-    items.emplace_back(ids[2], texts[2], current != last && next != last);
-    items.emplace_back(ids[3], texts[3], current != last);
+    UXMain::appendPopupItem(items, ids[0], texts[0], current != first);
+    UXMain::appendPopupItem(items, ids[1], texts[1], current != first && previous != first);
+    UXMain::appendPopupItem(items, ids[2], texts[2], current != last && next != last);
+    UXMain::appendPopupItem(items, ids[3], texts[3], current != last);
 }
 
 } // namespace
@@ -183,8 +183,7 @@ int UXMain::printFormInstance(int formNo, int instance, int copies, int allInsta
     }
     onMainFormChanged();
 
-    if (!printerDisplay_)
-        printerDisplay_ = std::make_shared<zPrinterDisplay>();
+    refreshPrinterDisplay();
     if (!printerDisplay_->hasDevice()) {
         box("Inga skrivare installerade.", kit::mb::Ok | kit::mb::IconStop);
         printerDisplay_.reset();

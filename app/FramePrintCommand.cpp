@@ -109,6 +109,7 @@ int WMain::printProject()
         for (int i = 0; i < 7; ++i)
             s.setInt(kMarginKeys[i], menu.margins[static_cast<std::size_t>(i)]);
         s.setInt("utskrift\\forlangdTopMarginal", menu.current().extended);
+        readPrintMargins();
     }
     kit::gui::processPendingEvents();
 
@@ -172,8 +173,7 @@ int WMain::printProject()
             jobDisplay = c.printerDisplay();
         }
     } else if (printForms || printCalc) {
-        if (!printerDisplay_)
-            printerDisplay_ = std::make_shared<zPrinterDisplay>();
+        refreshPrinterDisplay();
         if (printerDisplay_->hasDevice()) {
             run->display = std::make_unique<zPrinterDisplay>(printerDisplay_->identity());
             jobDisplay = run->display.get();

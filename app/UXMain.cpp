@@ -65,6 +65,11 @@ bool insertMenuItemsBefore(kit::gui::Menu& menu, int before, const std::vector<k
     return false;
 }
 
+// The six print margins, in the frame's order.
+constexpr const char* kPrintMarginKeys[6] = {
+    "utskrift\\topMarginalRSV",          "utskrift\\topMarginalNormal",   "utskrift\\vansterMarginalNormalUdda",
+    "utskrift\\vansterMarginalNormalJamn", "utskrift\\vansterMarginalRSVUdda", "utskrift\\vansterMarginalRSVJamn"};
+
 } // namespace
 
 UXMain::UXMain(const RWCString& caption, const RWCString& commandLine, int startShowCommand)
@@ -75,33 +80,53 @@ UXMain::UXMain(const RWCString& caption, const RWCString& commandLine, int start
 UXMain::~UXMain()
 {
     destroyed_ = true;
+    // The client register hears that the program closes; the calculator this frame started goes.
     closeRegisterConversation();
-    // The start page's worker is stopped and joined before anything it shows goes.
-    background_.reset();
-    dropDevice_.reset();
-    // A print still running ends while the frame is whole.
-    printWork_.reset();
-    finishingWork_.clear();
     closeStartedCalculator();
     if (settings_) {
-        // Placement of the main window.
-        const kit::gui::Rect g = geometry();
-        Placement p;
-        p.left = g.left;
-        p.top = g.top;
-        p.right = g.right;
-        p.bottom = g.bottom;
-        p.showCommand = isVisible() ? 1 : 3;
-        storePlacement(*settings_, p, false, false);
+        const kit::RegistryBatch batch;
+        // The main window's placement (a print run never showed the window: the stored one stays).
+        if (!printRun_) {
+            const kit::gui::Rect g = normalGeometry();
+            Placement p;
+            p.left = g.left;
+            p.top = g.top;
+            p.right = g.right;
+            p.bottom = g.bottom;
+            const bool maximised = isMaximized(), minimised = isMinimized();
+            p.showCommand = maximised ? 3 : minimised ? 2 : 1;
+            storePlacement(*settings_, p, maximised, minimised);
+        }
+        // A clean end leaves nothing to recover: this run's record goes, other runs' stay.
+        settings_->removeRecoveryRecord(kit::processId());
+        // The printer the next start looks for, and the margins.
+        settings_->setSkrivare(printerDisplay_ && printerDisplay_->hasDevice() ? printerDisplay_->identity()
+                                                                               : RWCString());
+        for (int i = 0; i < 6; ++i)
+            settings_->setInt(kPrintMarginKeys[i], printMargins_[i]);
+        // The spooler entry is not written back: nothing writes win.ini.
     }
-    closeDocument();
-    backupTimer_.reset();
-    welcomeTicker_.reset();
-    // A clean end leaves nothing to recover: this run's copy and record go, other runs' stay.
-    if (settings_ && !printRun_) {
-        endRecovery(*settings_, backupFileName_);
+    if (settings_)
         settings_->flush();
+    closeDocument();
+    stopWelcomeText();
+    backupTimer_.reset();
+    // This run's backup copy: only a copy of this run, in the backup folder, under its own kind of name.
+    if (backupFileRun(backupFileName_) == kit::processId()) {
+        clearReadOnly(backupFileName_);
+        kit::removeFile(backupFileName_);
     }
+    // The start page's worker is stopped and joined before anything it shows goes; a print still
+    // running ends while the frame is whole.
+    background_.reset();
+    printerWatch_.reset();
+    printWork_.reset();
+    finishingWork_.clear();
+    helpFiles_.reset();
+    engine_.reset();
+    settings_.reset();
+    printerDisplay_.reset();
+    dropDevice_.reset();
     if (splash_) {
         CSplashWindow* s = splash_;
         splash_ = nullptr;
@@ -110,8 +135,6 @@ UXMain::~UXMain()
     endpoint_.close();
     if (applicationMainWindow() == this)
         setApplicationMainWindow(nullptr);
-    engine_.reset();
-    settings_.reset();
 }
 
 // ---- The document engine's frame ----
@@ -187,6 +210,8 @@ void UXMain::initialize()
     readNumberSettings();
     if (settings_->getSkrivbordMappNamn().isNull())
         settings_->setSkrivbordMappNamn("Malmqvistdata");
+    // The profile file (winIni_) reads empty, and the clock (kit::Clock) keeps Stockholm's time
+    // whatever zone the system is set to: both need nothing here.
 
     const bool firstRun = settings_->isFirstRun();
     const RWCString storedVersionText = settings_->getVersionsId();
@@ -217,7 +242,20 @@ void UXMain::initialize()
     helpFiles_->setThirdHelpFile("strofil.hlp");
     helpFiles_->setFourthHelpFile("support.hlp");
 
-    // The document engine, its timer and the frame's command ranges.
+    // Printer, margins and the spooler entry the exit writes back.
+    createStartPrinterDisplay();
+    readPrintMargins();
+    spoolerText_ = winIni_.readString("windows", "spooler");
+
+    const StartCommandLine cmd = handleCommandLine_ ? parseStartCommandLine(commandLine_) : StartCommandLine{};
+    const bool print = kit::foldCase(cmd.option) == "/p";
+
+    // The welcome text's ticker (not in a print run, which shows no window), the document engine,
+    // the header of saved returns, the drop device, the backup timer and the frame's command ranges.
+    if (!print)
+        welcomeTicker_ = std::make_unique<kit::gui::Timer>(this, &UXMain::welcomeTick, 100);
+    registerConversation_.reset();
+    registerConversationOpened_ = false;
     engine_.reset(createSaveRetrieveEngine());
     if (engine_) {
         engineFrame_ = std::make_unique<EngineFrame>(*this);
@@ -229,14 +267,14 @@ void UXMain::initialize()
     document_.header = CPublicPart(getProgramName(), version_, 18);
     dropDevice_ = std::make_unique<kit::gui::CDragDropDevice>(
         this, [this](const kit::gui::CDropEvent& drop) { openDocumentFile(drop); });
+    if (!print)
+        backupTimer_ = std::make_unique<kit::gui::Timer>(this, &UXMain::backupTimer, 300000);
     bind(401, 405, [this](kit::CommandEvent& e) { return engine_ ? engine_->openRecentFile(e) : 0; });
     bind(412, 427, [this](kit::CommandEvent& e) { return onZoomCommand(e); });
     bind(13002, 13002, [this](kit::CommandEvent& e) { return splashGone(e); });
     if (engine_)
         engine_->addRecentFile(RWCString(), 1);
 
-    const StartCommandLine cmd = handleCommandLine_ ? parseStartCommandLine(commandLine_) : StartCommandLine{};
-    const bool print = kit::foldCase(cmd.option) == "/p";
     if (!print) {
         kit::RegistryBatch batch;
         const auto stored = [this](const char* key) { return settings_->getInt(key) == 0 ? 1 : 0; };
@@ -260,7 +298,13 @@ void UXMain::initialize()
             setGeometry(kit::gui::Rect{p.left, p.top, p.right, p.bottom});
         else
             resize(1024, 740);
-        show();
+        // The show command: 3 maximised, 2, 6 and 7 minimised, any other the normal rectangle.
+        if (p.showCommand == 3)
+            showMaximized();
+        else if (p.showCommand == 2 || p.showCommand == 6 || p.showCommand == 7)
+            showMinimized();
+        else
+            show();
     } else {
         printRun_ = true;
         if (!cmd.first.isNull() && fileExists(cmd.first)) {
@@ -298,8 +342,6 @@ void UXMain::initialize()
         printerWatch_ = std::make_unique<kit::print::DefaultPrinterWatch>(this);
         otherRuns = kit::ipc::runningInstances(hello.className);
         anotherInstance_ = !otherRuns.empty();
-        if (singleInstanceCheck_ && anotherInstance_)
-            box("OBS! Detta program finns redan uppstartat", kit::mb::Ok | kit::mb::IconStop);
     }
 
     if (!print) {
@@ -340,9 +382,16 @@ void UXMain::initialize()
                 open(cmd.first);
             }
         }
-        backupTimer_ = std::make_unique<kit::gui::Timer>(this, &UXMain::backupTimer, 300000);
-        welcomeTicker_ = std::make_unique<kit::gui::Timer>(this, &UXMain::welcomeTick, 100);
     }
+
+    // A splash without a time of its own goes now; a timed one closes itself.
+    if (splash_ && !splash_->closesItself()) {
+        CSplashWindow* s = splash_;
+        forgetSplash();
+        s->close();
+    }
+    if (!print && singleInstanceCheck_ && anotherInstance_)
+        box("OBS! Detta program finns redan uppstartat", kit::mb::Ok | kit::mb::IconStop);
 
     if (!print) {
         // The folder is chosen for the user and said so; the settings dialog is not where to go first.
@@ -559,6 +608,49 @@ int UXMain::onCommand(kit::CommandEvent& e)
     }
 }
 
+void UXMain::readPrintMargins()
+{
+    for (int i = 0; i < 6; ++i)
+        printMargins_[i] = settings_ ? static_cast<int>(settings_->getInt(kPrintMarginKeys[i])) : 0;
+}
+
+void UXMain::createStartPrinterDisplay()
+{
+    // "device,driver,port" as the exit stored it: kept while the printer list holds the device with
+    // the same driver and port (a printer moved to another port is dropped), else the default.
+    const RWCString stored = trimLeft(trimRight(settings_ ? settings_->getSkrivare() : RWCString()));
+    if (!isBlank(stored) && stored.index(",") != RW_NPOS) {
+        auto display = std::make_shared<zPrinterDisplay>(stored);
+        if (display->hasDevice() && display->identity().compareTo(stored, RWCString::ignoreCase) == 0) {
+            printerDisplay_ = std::move(display);
+            return;
+        }
+    }
+    printerDisplay_ = std::make_shared<zPrinterDisplay>();
+}
+
+void UXMain::refreshPrinterDisplay()
+{
+    if (printerDisplay_ && printerDisplay_->hasDevice() && !zPrinterDisplay(printerDisplay_->identity()).hasDevice())
+        printerDisplay_.reset();
+    if (!printerDisplay_)
+        printerDisplay_ = std::make_shared<zPrinterDisplay>();
+}
+
+kit::gui::zMDIChildFrame* UXMain::activeChildAnswering(int query) const
+{
+    kit::gui::zMDIChildFrame* child = activeChild();
+    if (!child)
+        return nullptr;
+    kit::CommandEvent q(static_cast<std::uint16_t>(query));
+    return child->onCommand(q) == 1 ? child : nullptr;
+}
+
+void UXMain::appendPopupItem(std::vector<kit::MenuItem>& popup, int command, const RWCString& text, int state)
+{
+    popup.emplace_back(command, text, state != 0, false);
+}
+
 int UXMain::transferSettingsFile(bool exporting)
 {
     if (!settings_)
@@ -571,6 +663,7 @@ int UXMain::transferSettingsFile(bool exporting)
     } else {
         const CSettings::SettingsFileRead read = settings_->importFromRegFile();
         ok = read.whole();
+        readPrintMargins();
         // What was not taken is named, a few lines of it, with anything unprintable shown as "?".
         constexpr std::size_t shown = 10;
         for (std::size_t i = 0; i < read.refused.size() && i < shown; ++i) {
@@ -743,7 +836,7 @@ int UXMain::closeDocument()
         engine_->closeCurrentFile();
     document_.fileName = RWCString();
     secondFileName_ = RWCString();
-    if (settings_)
+    if (settings_ && !settings_->getSakerhetsSystemAktuellFil().isNull())
         settings_->setSakerhetsSystemAktuellFil(RWCString());
     if (!destroyed_) {
         updateCommandStates();
@@ -897,7 +990,7 @@ void UXMain::refitActiveChild()
         return;
     }
     // The form manager lays its lists out for the client area it was built in: it is built anew.
-    if (activeProjectManager())
+    if (getActiveChildAnswering12011())
         showProjectManager();
     if (kit::gui::zMDIChildFrame* child = activeChild())
         child->maximize();
@@ -918,7 +1011,7 @@ int UXMain::showWindowElement(int flagIndex, const char* settingKey, int p)
         rebuildActiveFormWindow();
         break;
     case 23:
-        if (activeProjectManager())
+        if (getActiveChildAnswering12011())
             showProjectManager();
         break;
     case 10:

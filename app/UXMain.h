@@ -25,6 +25,7 @@
 #include "kit/gui/Frame.h"
 #include "kit/desktop/Process.h"
 #include "kit/ipc/Ipc.h"
+#include "kit/win/Log.h"
 
 #include <functional>
 #include <memory>
@@ -239,6 +240,8 @@ public:
     int stopWelcomeText();
     // The ticker (null once stopped, and in a print run).
     kit::gui::Timer* welcomeTicker() const { return welcomeTicker_.get(); }
+    // The timer of the automatic backup copy (every 300 000 ms; null in a print run).
+    kit::gui::Timer* backupCopyTimer() const { return backupTimer_.get(); }
     bool isFullScreenOn() const { return zMDIAppFrame::isFullScreen(); }
     // The tool palette: check mark and setting, then the active form window shows or hides it (after
     // the current event: the palette's own close box calls in here).
@@ -265,13 +268,18 @@ public:
     int printFormInstance(int formNo, int instance, int copies, int allInstances) override;
     // The active form window copies its page; its answer, 0 without one.
     int copyPage(kit::CommandEvent& e);
-    // The frame's printer display (null until a print needs one, and after no printer was found),
-    // the engine and job of the last print.
+    // The frame's printer display (made at start for the stored printer while it exists, else for
+    // the default; null after a print found no printer), the engine and job of the last print.
     zPrinterDisplay* printerDisplay() const { return printerDisplay_.get(); }
     CPrintEngine* currentPrintEngine() const;
     zPrintJob* currentPrintJob() const;
     // Prints every running job to its end at once (the print switch ends the program afterwards).
     void finishPrinting();
+    // The six print margins (top on pre-printed and on plain paper, left on plain paper for odd and
+    // even pages, left on pre-printed paper for odd and even pages), read at start and again after
+    // the print menu stored them, written back at exit.
+    void readPrintMargins();
+    const int* printMargins() const { return printMargins_; }
     // Jobs of this frame still printing.
     int printJobsRunning() const;
 
@@ -379,6 +387,14 @@ public:
     void getFormCaption(RWCString& out, int formNo, int instance) override;
     kit::WindowId windowId() const override { return handle(); }
     FormWindowView* getActiveFormWindow() override;
+    // The active child when it answers the query with 1 (11002: a window with a help topic of its
+    // own; 12011: the form manager), else null.
+    kit::gui::zMDIChildFrame* getActiveChildAnswering11002() const { return activeChildAnswering(11002); }
+    kit::gui::zMDIChildFrame* getActiveChildAnswering12011() const { return activeChildAnswering(12011); }
+    kit::gui::zMDIChildFrame* activeChildAnswering(int query) const;
+    // Appends an item to a popup menu: enabled when the state is nonzero, grayed (it cannot be
+    // chosen) when 0; never checked.
+    static void appendPopupItem(std::vector<kit::MenuItem>& popup, int command, const RWCString& text, int state);
     // The active child when it is a note window (it answers query 14001), else null.
     CWPWFrame* getActiveNoteWindow();
     // A note window over the file, with the file's name as its title, loaded from it; no menu item
@@ -501,6 +517,15 @@ protected:
     bool destroyed_ = false;
     bool printRun_ = false;
     std::shared_ptr<zPrinterDisplay> printerDisplay_;
+    // The profile file "win.ini" (its devices and spooler entries; it reads empty here).
+    kit::IniFile winIni_{"win.ini"};
+    int printMargins_[6] = {};
+    // The printer display of the start: the stored printer while the printer list still holds it
+    // with the same driver and port, else the default printer.
+    void createStartPrinterDisplay();
+    // Before a print: a display whose printer has gone since it was built (the default-printer watch
+    // looks only every half minute) is dropped, and a missing display is made for the default printer.
+    void refreshPrinterDisplay();
     // The "spooler" text of win.ini's "windows" section, read again at every settings change.
     RWCString spoolerText_;
     std::unique_ptr<kit::print::DefaultPrinterWatch> printerWatch_;
@@ -556,6 +581,8 @@ public:
     void close();
     // The frame no longer knows this splash (13002 came from elsewhere): it is not told again.
     void forgetFrame() { frame_ = nullptr; }
+    // A splash with a time of its own closes itself when the time is up.
+    bool closesItself() const { return timer_ != nullptr; }
 
 private:
     int expired(kit::gui::Timer*);

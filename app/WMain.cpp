@@ -75,7 +75,7 @@ WMain::WMain(const RWCString& caption, const RWCString& commandLine, int startSh
     year_ = "2007";
     extension_ = ".dk7";
     documentType_ = "Deklarationsfil";
-    revision_ = "d";
+    setRevisionId("d");
     versionText_ = versionText;
     singleInstanceCheck_ = true;
 

@@ -17,6 +17,8 @@ public:
 
     WMain(const RWCString& caption, const RWCString& commandLine = RWCString(), int startShowCommand = 1);
     ~WMain() override;
+    // The revision id shown by the about box and written to "programInformation\revisionsId" at start.
+    void setRevisionId(const RWCString& id) { revision_ = id; }
 
     // ---- Overrides ----
     RWCString getApplicationText(int index) override;

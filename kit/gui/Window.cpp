@@ -422,6 +422,32 @@ void Window::hide()
         w->hide();
 }
 bool Window::isVisible() const { return qwidget() && qwidget()->isVisible(); }
+void Window::showMaximized()
+{
+    if (auto* w = qwidget())
+        w->showMaximized();
+}
+void Window::showMinimized()
+{
+    if (auto* w = qwidget())
+        w->showMinimized();
+}
+void Window::showNormal()
+{
+    if (auto* w = qwidget())
+        w->showNormal();
+}
+bool Window::isMaximized() const { return qwidget() && qwidget()->isMaximized(); }
+bool Window::isMinimized() const { return qwidget() && qwidget()->isMinimized(); }
+Rect Window::normalGeometry() const
+{
+    auto* w = qwidget();
+    if (!w)
+        return {};
+    // A window never maximised or minimised has no separate normal rectangle: its geometry.
+    const QRect g = w->isMaximized() || w->isMinimized() ? w->normalGeometry() : w->geometry();
+    return Rect::fromSize(g.x(), g.y(), g.width(), g.height());
+}
 bool Window::isHidden() const { return !qwidget() || qwidget()->isHidden(); }
 void Window::enable(bool on)
 {

@@ -40,6 +40,14 @@ public:
     void show();
     void hide();
     bool isVisible() const;
+    // Top-level windows: shown maximised or minimised, their state, and the rectangle they take
+    // when neither (the geometry they come back to).
+    void showMaximized();
+    void showMinimized();
+    void showNormal();
+    bool isMaximized() const;
+    bool isMinimized() const;
+    Rect normalGeometry() const;
     // Hidden on purpose (not merely inside a window not shown yet).
     bool isHidden() const;
     void enable(bool on = true);
