@@ -1,8 +1,8 @@
 // The peak resident memory of the running program with a personal return of 200 form instances
-// (INK1 with 40 K10, 60 FR, 40 N1A, K1 and 58 K5) opened from its file and three form windows open
-// (INK1, K10 and FR, each opened from the form manager, which gives way to the new window): aim at
-// most 150 MB. Measured by the system at the end of a process that does only that, beside a bare
-// Qt window's.
+// (INK1 with 40 K10, 60 FR, 40 N1A, K1 and 58 K5) opened from its file and three form windows
+// opened (INK1 from the menu, then K10 and FR each from the form manager; the frame keeps one form
+// window beside the manager, so each new one takes the place of the last): aim at most 150 MB.
+// Measured by the system at the end of a process that does only that, beside a bare Qt window's.
 
 #include "tests/app/ProgramSession.h"
 #include "forms/model/FormNumbers.h"
@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -57,17 +58,26 @@ struct Session : apptest::ProgramSession {
         answers().pickFile(file);
         command(692);
         command(746);
+        if (w->findFormWindow(form::INK1, 1))
+            shown.insert(form::INK1);
         for (const int formNo : {form::K10, form::FR}) {
             w->showProjectManager();
             settle();
             w->openForm(formNo, 1, 0, 0);
             settle();
+            if (w->findFormWindow(formNo, 1))
+                shown.insert(formNo);
         }
-        windows = static_cast<int>(w->formWindows().size());
-        ready = w->getFormList().getCount() == 200 && windows == 3;
+        // The return's own forms: the 200 and the plain-paper copy of INK1 the main window makes;
+        // the remarks of the return check come on top.
+        int own = 0;
+        for (const CFormInstance* f : w->getFormList().instances)
+            own += f->formNo != 945 && f->formNo != 947;
+        instances = own;
+        ready = own >= 200 && shown.size() == 3;
     }
     int instances = 0;
-    int windows = 0;
+    std::set<int> shown;
     bool ready = false;
 };
 
@@ -80,8 +90,8 @@ void BM_ReturnOf200WithThreeWindowsOnly(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(session().ready);
     if (!session().ready)
-        state.SkipWithError(("the return held " + std::to_string(session().w->getFormList().getCount())
-                             + " instances and " + std::to_string(session().windows) + " form windows")
+        state.SkipWithError(("the return held " + std::to_string(session().instances) + " instances and "
+                             + std::to_string(session().shown.size()) + " of the three forms were shown")
                                 .c_str());
 }
 [[maybe_unused]] const bool openOnlyRegistered =
