@@ -10,10 +10,6 @@
 #include "forms/window/FormExterior.h"
 #include "print/CalculationHelp.h"
 
-#include "tax/pages/EntityReports.h"
-#include "tax/pages/EntityTaxPage.h"
-#include "tax/pages/SB.h"
-
 #include <algorithm>
 #include <iterator>
 
@@ -106,58 +102,6 @@ int WMain::goToTaxCalculation(int mainFormNo, bool thisYear)
     kit::CommandEvent e(static_cast<std::uint16_t>(taxCalculationCommand(mainFormNo, thisYear)));
     dispatchCommand(e);
     return 0;
-}
-
-void WMain::onMainFormChanged()
-{
-    CForm2Dlist& list = document_.formList;
-    if (findMainForm(list, 1) == form::INK1)
-        refreshFormByNumber(form::F1MAN, 103000);
-    // The calculations of each kind and year, then the reports that read them.
-    for (const int formNo : {900, 910, 905, 915, 920, 925, 985, 986, 990, 991})
-        refreshFormByNumber(formNo, formNo * 1000);
-}
-
-namespace {
-
-// Builds the page over the open return, instance 1, runs its recalculation and lets it go, when the
-// return holds instance 1 of the form. A result page is built with the data form's number as its
-// page id; a report page with its own page id, whose fields it writes.
-template <class Page>
-void calculateWith(CForm2Dlist& list, int formNo, int pageId)
-{
-    if (!list.findForm(formNo, 1))
-        return;
-    Page page(&list, pageId, 1);
-    page.recalculate();
-}
-
-} // namespace
-
-void WMain::refreshFormByNumber(int formNo, int)
-{
-    CForm2Dlist& list = document_.formList;
-    switch (formNo) {
-    case form::F1MAN:
-        if (!list.findForm(form::INK1, 1))
-            return;
-        if (!list.findForm(form::F1MAN, 1) && !ensureForm(form::F1MAN, 1))
-            return;
-        recalculatePageInstances(103000);
-        recalculatePageInstances(103005);
-        return;
-    case 900: calculateWith<CSB_1>(list, formNo, formNo); return;
-    case 910: calculateWith<CSBNY_1>(list, formNo, formNo); return;
-    case 905: calculateWith<CBS_1>(list, formNo, formNo); return;
-    case 915: calculateWith<CBSNY_1>(list, formNo, formNo); return;
-    case 920: calculateWith<CSS_1>(list, formNo, formNo); return;
-    case 925: calculateWith<CSSNY_1>(list, formNo, formNo); return;
-    case 985: calculateWith<CBOLAGSRAPPORT_1>(list, formNo, formNo * 1000); return;
-    case 986: calculateWith<CBOLAGSRAPPORTNY_1>(list, formNo, formNo * 1000); return;
-    case 990: calculateWith<CSTIFTELSERAPPORT_1>(list, formNo, formNo * 1000); return;
-    case 991: calculateWith<CSTIFTELSERAPPORTNY_1>(list, formNo, formNo * 1000); return;
-    default: return;
-    }
 }
 
 void WMain::onPageChanged(int pageId)

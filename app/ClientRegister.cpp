@@ -9,6 +9,7 @@
 #include "core/StringUtil.h"
 #include "document/PrivatePart.h"
 #include "document/SaveRetrieveEngine.h"
+#include "kit/win/Folders.h"
 
 namespace {
 
@@ -56,7 +57,10 @@ int UXMain::exchangeBasicData(CPrivatePart& part, int transfer)
         return 0;
     }
     if (transfer) {
-        const int ok = db.saveClient(&part, getProgramName(), "Alla handläggare", getFileName());
+        // A client another user is editing keeps what the register holds; the return keeps its own.
+        RWCString holder;
+        const bool lockedByOther = db.isLocked(part.getPersonalNo(), holder) && holder != kit::userName();
+        const int ok = !lockedByOther && db.saveClient(&part, getProgramName(), "Alla handläggare", getFileName());
         const RWCString name = part.getNamn();
         if (ok)
             setStatusText("Överföring av basuppgifter för " + name + " har gått bra.");

@@ -192,8 +192,11 @@ int WMain::newReturn(kit::CommandEvent&)
 {
     askStatusChange();
     resetTaxDisplay();
-    const CPrivatePart before = document_.privatePart;
-    // The new return's basic data are asked for first; the open return stays until they are given.
+    // The open return may be left: unchanged, saved or discarded; Cancel ends New here.
+    if (engine_ && !engine_->querySaveChanges())
+        return 0;
+    // The new return's basic data go into a part of their own until the dialog is confirmed, so
+    // that a client fetched from the register never lands in the return still open.
     CPrivatePart fresh;
     DBasuppgifter dialog(this);
     dialog.chooseFromTaxTable = [this](KommunRecord& row) { return ::chooseFromTaxTable(this, 1072, row, 1); };
@@ -202,35 +205,29 @@ int WMain::newReturn(kit::CommandEvent&)
     dialog.fillDeklarationstypList();
     linkToRegister(dialog);
     const bool confirmed = kit::gateway().runModal(dialog);
-    setTaxpayerReceiver(nullptr);
-    if (!confirmed)
-        return 0;
-    if (engine_ && !engine_->querySaveChanges())
-        return 0;
-    if (closeDocument() != 0) {
-        // A window that refused to close keeps the open return as it was.
-        document_.privatePart = before;
-        return 0;
+    int opened = 0;
+    // A window that refuses to close keeps the open return as it was.
+    if (confirmed && closeDocument() == 0) {
+        dialog.setPart(&document_.privatePart);
+        dialog.setFormList(&document_.formList);
+        dialog.storeToPrivatePart();
+        document_.modified = 1;
+        // The guide of the return's kind sets up its forms and opens the main form, unless the
+        // user has turned the guides off: then the main form of the kind opens.
+        const bool guides = !(settings_ && settings_->getInt("alternativ\\inteVisaGuide") != 0);
+        for (const int mainForm : {102, 135, 190, 140})
+            if (formNoToDeklarationstyp(mainForm, 1) == document_.privatePart.getDeklarationstyp()) {
+                if (guides)
+                    runGuideFor(mainForm);
+                else
+                    opened = openForm(mainForm, 1, 0, 0);
+                break;
+            }
+        updateCommandStates();
     }
-    document_.privatePart.reset();
-    dialog.setPart(&document_.privatePart);
-    dialog.setFormList(&document_.formList);
-    dialog.storeToPrivatePart();
-    document_.modified = 1;
+    setTaxpayerReceiver(nullptr);
     updateFrameCaption();
-    // The guide of the return's kind sets up its forms, unless the user has turned the guides off:
-    // then the main form of the kind opens.
-    const bool guides = !(settings_ && settings_->getInt("alternativ\\inteVisaGuide") != 0);
-    for (const int mainForm : {102, 135, 140, 190})
-        if (formNoToDeklarationstyp(mainForm, 1) == document_.privatePart.getDeklarationstyp()) {
-            if (guides)
-                runGuideFor(mainForm);
-            else
-                openForm(mainForm, 1, 0, 0);
-            break;
-        }
-    updateCommandStates();
-    return 1;
+    return opened;
 }
 
 int WMain::editBasicData(kit::CommandEvent&)

@@ -16,7 +16,14 @@
 #include "forms/model/Catalogue.h"
 #include "forms/model/FormSupport.h"
 #include "forms/model/UxForm.h"
+#include "forms/model/VtForm.h"
+#include "tax/pages/BESK.h"
+#include "tax/pages/EntityReports.h"
+#include "tax/pages/EntityTaxPage.h"
+#include "tax/pages/PersonReports.h"
+#include "tax/pages/SB.h"
 
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -125,6 +132,111 @@ int WMain::openForm(int formNo, int instance, int pageId, int fieldNo)
         return 0;
     UXMain::openForm(formNo, instance, pageId, fieldNo);
     return 1;
+}
+
+// ---- What depends on the main form ----
+
+namespace {
+
+// Builds the page over the open return, instance 1, runs its recalculation and lets it go, when the
+// return holds instance 1 of the form. A result page is built with the data form's number as its
+// page id; a report page with its own page id, whose fields it writes.
+template <class Page>
+void calculateWith(CForm2Dlist& list, int formNo, int pageId)
+{
+    if (!list.findForm(formNo, 1))
+        return;
+    Page page(&list, pageId, 1);
+    page.recalculate();
+}
+
+// The forms brought up to date after the main form's chain, in this order, with the page named.
+constexpr std::pair<int, int> kDependentForms[] = {
+    {265, 265015}, {310, 310005}, {310, 310010}, {312, 312005}, {312, 312010}, {900, 900000}, {910, 910000},
+    {905, 905000}, {915, 915000}, {920, 920000}, {925, 925000}, {980, 980000}, {983, 983000}, {981, 981000},
+    {984, 984000}, {985, 985000}, {986, 986000}, {990, 990000}, {991, 991000},
+};
+
+} // namespace
+
+void WMain::onMainFormChanged()
+{
+    CForm2Dlist& list = document_.formList;
+    recalculateReturnForms();
+    switch (findMainForm(list, 1)) {
+    case 102:
+        recalculateCapitalPages();
+        recalculatePersonReturn(1);
+        recalculatePageInstances(102005);
+        refreshFormByNumber(form::F1MAN, 103000);
+        break;
+    case 135: recalculateCompanyReturn(1); break;
+    case 140: recalculatePartnershipReturn(1); break;
+    case 190: recalculateFoundationReturn(1); break;
+    default:
+        recalculateCapitalPages();
+        recalculatePersonReturn(1);
+        break;
+    }
+    for (const auto& [formNo, pageId] : kDependentForms)
+        refreshFormByNumber(formNo, pageId);
+    // The return is filed by SRU export when the first instance of series 1 that is an SRU form
+    // comes before any other; the instances met before it say it is not.
+    for (int a = list.firstAttachmentNumber(1); a; a = list.nextAttachmentNumber(a, 1)) {
+        const CFormInstance* f = list.findInSeries(a, 1);
+        if (!f)
+            continue;
+        if (CVtForm::isSruExportForm(f->formNo)) {
+            document_.privatePart.setExportViaSRU(1);
+            break;
+        }
+        document_.privatePart.setExportViaSRU(0);
+    }
+}
+
+void WMain::refreshFormByNumber(int formNo, int pageId)
+{
+    CForm2Dlist& list = document_.formList;
+    const auto pages = [&](std::initializer_list<int> ids) {
+        if (list.findForm(formNo, 1))
+            for (const int p : ids)
+                recalculatePageInstances(p);
+    };
+    switch (formNo) {
+    case form::F1MAN:
+        if (!list.findForm(form::INK1, 1))
+            return;
+        if (!list.findForm(form::F1MAN, 1) && !ensureForm(form::F1MAN, 1))
+            return;
+        recalculatePageInstances(103000);
+        recalculatePageInstances(103005);
+        return;
+    case 265:
+        if (list.firstInstance(265))
+            recalculatePageInstances(265015);
+        return;
+    case 310:
+    case 312:
+        if ((pageId == formNo * 1000 + 5 || pageId == formNo * 1000 + 10) && list.firstInstance(formNo))
+            recalculatePageInstances(pageId);
+        return;
+    case 900: calculateWith<CSB_1>(list, formNo, formNo); return;
+    case 910: calculateWith<CSBNY_1>(list, formNo, formNo); return;
+    case 905: calculateWith<CBS_1>(list, formNo, formNo); return;
+    case 915: calculateWith<CBSNY_1>(list, formNo, formNo); return;
+    case 920: calculateWith<CSS_1>(list, formNo, formNo); return;
+    case 925: calculateWith<CSSNY_1>(list, formNo, formNo); return;
+    case 955: calculateWith<CBESK_1>(list, formNo, formNo * 1000); return;
+    case 980: calculateWith<CKUND_1>(list, formNo, formNo * 1000); return;
+    case 981: pages({981000, 981005, 981010}); return;
+    case 983: calculateWith<CKUNDNY_1>(list, formNo, formNo * 1000); return;
+    case 984: pages({984000, 984005, 984010}); return;
+    case 985: calculateWith<CBOLAGSRAPPORT_1>(list, formNo, formNo * 1000); return;
+    case 986: calculateWith<CBOLAGSRAPPORTNY_1>(list, formNo, formNo * 1000); return;
+    case 990: calculateWith<CSTIFTELSERAPPORT_1>(list, formNo, formNo * 1000); return;
+    case 991: calculateWith<CSTIFTELSERAPPORTNY_1>(list, formNo, formNo * 1000); return;
+    default: return;
+    }
 }
 
 std::vector<ParentRuleTable> programParentRules()

@@ -36,14 +36,15 @@ public:
     bool isFormAvailable(int formNo) override;
     // By the wings' parent rules (forms/model/ParentRules.h).
     int chooseParentForm(int mainFormNo, int formNo) override;
-    // Recalculates each tax calculation of the return whose data form exists (the person's, the
-    // company's and the foundation's, this year's before next year's), then the company and
-    // foundation reports, so that what depends on the main form is current.
+    // After a change of the main form: the first page of every instance of series 1, the chain of
+    // the return's kind (K forms and INK1 with its main page, 1MAN; INK2; INK4; INK3 with its main
+    // form), the dependent forms and calculations, then the export-via-SRU flag of the taxpayer data
+    // from the first SRU form of series 1.
     void onMainFormChanged() override;
     // Brings one form that depends on the main form up to date: 1MAN (103) is made when the return
-    // holds INK1 and takes INK1's values again; the calculation of a data form (900, 910, 905, 915,
-    // 920, 925) and the reports 985, 986, 990 and 991 are recalculated through a page of their
-    // class when the return holds their instance 1.
+    // holds INK1 and takes INK1's values again; FR, FAM and FAMNY recalculate the page named; the
+    // calculations of the data forms and the reports are recalculated through a page of their class
+    // (KOMPLETT and KOMPLETTNY page by page) when the return holds their instance 1.
     virtual void refreshFormByNumber(int formNo, int pageId);
     // The form commands enabled by the return's allowed-forms tree and corrected by its kind; 702
     // when the client's year-end file exists.

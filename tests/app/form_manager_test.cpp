@@ -695,7 +695,7 @@ TEST_F(FormManagerTest, ACheckThatRecalculatesMarksTheReturnModifiedOnlyWhenItCh
     add(form::INK1, 1, 1, 0);
     add(form::SBCU, 1, 0, 0, 3);
     CUxForm values(&list(), 0, 0);
-    values.setFieldValue(102000960, 300000, 1);
+    values.setFieldValue(102000010, 300000, 1);
     int* modified = w->getModifiedFlag();
     *modified = 0;
     w->settings()->setInt("projektHanteraren\\infoTyp", 605);

@@ -1,5 +1,5 @@
 // The running program with a personal return of INK1 and 40 attachments (statements of earnings,
-// summary attachments, K10, K4, FR and N1), saved and opened again from its file, INK1 shown in its
+// summary attachments, K10, FR, one K4 and one N1), saved and opened again from its file, INK1 shown in its
 // form window: one edit of an INK1 field through the page's recomputation and the repaint of the
 // form window; the same edit left for another field, so that the tax figure of the status line is
 // computed (the transfer of the return into the tax calculation and the engine runs); a result
@@ -132,6 +132,8 @@ private:
     // A new return with INK1 and 40 attachments, saved, closed and opened again; INK1 shown.
     void buildAndReopen()
     {
+        answers().completeDialog(true);
+        answers().completeDialog(false); // the form guide, cancelled
         command(691);
         command(746);
         CForm2Dlist& list = w->getFormList();
@@ -140,13 +142,16 @@ private:
             return;
         const int parent = main->attachmentNo;
         int attachment = list.lastAttachmentNumber(1);
+        int added = 0;
         CUxForm values(&list, 0, 0);
         auto attach = [&](int formNo) {
             const int instance = list.lastInstance(formNo) + 1;
             list.addForm(formNo, instance, ++attachment, parent, 1, 0);
+            ++added;
             return instance;
         };
-        for (int k = 0; k < 10; ++k) {
+        // K4 and N1 are held once per return; the statements of earnings make up the forty.
+        for (int k = 0; k < 18; ++k) {
             const int n = attach(535);
             values.setFieldValue(535000033, 30000 + k, n);
             values.setFieldValue(535000028, 100, n);
@@ -161,17 +166,19 @@ private:
             values.setFieldValue(542000078, 500, n);
             n = attach(205);
             values.setFieldValue(205000033, 9000, n);
-            n = attach(225);
-            values.setFieldValue(225015222, 700, n);
+            if (k == 0) {
+                n = attach(225);
+                values.setFieldValue(225015222, 700, n);
+                n = attach(150);
+                values.setFieldText(150000010, "X", n);
+                values.setFieldValue(150000075, 20000, n);
+            }
             n = attach(265);
             values.setFieldText(265000919, "X", n);
             values.setFieldValue(265000916, 100000, n);
             values.setFieldValue(265000130, 50, n);
-            n = attach(150);
-            values.setFieldText(150000010, "X", n);
-            values.setFieldValue(150000075, 20000, n);
         }
-        attachments = list.getCount() - 1;
+        attachments = added;
 
         const fs::path dir = kit::folders().homeFolder() / "deklarationer";
         fs::create_directories(dir);
@@ -185,7 +192,12 @@ private:
         command(692);
         command(746);
         CFormExterior* win = window();
-        ready = win && win->getPageId() == ink1::Page1 && w->getFormList().getCount() == attachments + 1;
+        // The return's own forms come back; the plain-paper copy of INK1 and the remarks of the return
+        // check, which the main window makes, are not counted.
+        int own = 0;
+        for (const CFormInstance* f : w->getFormList().instances)
+            own += f->formNo != 103 && f->formNo != 945 && f->formNo != 947;
+        ready = win && win->getPageId() == ink1::Page1 && own == attachments + 1;
     }
 
 public:

@@ -24,7 +24,7 @@ TEST_F(Ink1PlainRefreshTest, PersonalReturnGetsAnUpToDateCopy)
     EXPECT_EQ(copy->series, 3);
     EXPECT_EQ(values().getFieldValue(103000011, 1), 250000);
 
-    values().setFieldValue(102000011, 260000, 1);
+    values().setFieldValue(102000010, 260000, 1);
     w->onMainFormChanged();
     EXPECT_EQ(values().getFieldValue(103000011, 1), 260000);
     EXPECT_EQ(list().lastInstance(103), 1);

@@ -49,6 +49,12 @@ public:
             page = new CVtForm(list, pageId, instance);
         }
     }
+    // KUND here is two fixture pages, not the report: its own calculation is not run over them.
+    void refreshFormByNumber(int formNo, int pageId) override
+    {
+        if (formNo != KUND)
+            WMain::refreshFormByNumber(formNo, pageId);
+    }
 };
 
 class PrintCommandTest : public kit::gui::testing::GuiTest {

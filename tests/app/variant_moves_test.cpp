@@ -121,6 +121,13 @@ TEST_F(VariantMovesTest, EveryListedFieldArrivesInBothDirections)
                 sentNumbers[s.from] = num(s.from, source);
             }
         }
+        // The frame recalculates the return's business forms after the move (the form manager's
+        // refresh): the source is taken as its own recalculation leaves it.
+        w->recalculateForm(d.source);
+        for (auto& [id, v] : sentNumbers)
+            v = num(id, source);
+        for (auto& [id, t] : sentTexts)
+            t = text(id, source);
         const int target = variants::variantOf(d.source);
         const int targetInstance = list().lastInstance(target) + 1;
         answerer.answerUnscriptedBoxes(kit::mb::IdYes);
