@@ -449,3 +449,21 @@ TEST_F(Files, OnlyOneOfTwoTakersGetsALock)
         fs::remove(lock);
     }
 }
+
+// Clearing a test environment makes its own files removable but never changes a file it links to:
+// the program's shipped files are linked into such environments.
+TEST(TempEnvironmentTest, ClearingLeavesLinkedFilesAlone)
+{
+    namespace fs = std::filesystem;
+    kit::testing::TempEnvironment outside;
+    const fs::path shipped = outside.writeFile("shipped.txt", "tree");
+    fs::permissions(shipped, fs::perms(0644), fs::perm_options::replace);
+    {
+        kit::testing::TempEnvironment env;
+        fs::create_directories(env.root() / "program");
+        fs::create_symlink(shipped, env.root() / "program" / "shipped.txt");
+        const fs::path own = env.writeFile("own.txt", "x");
+        fs::permissions(own, fs::perms::owner_read, fs::perm_options::replace);
+    }
+    EXPECT_EQ(fs::status(shipped).permissions() & fs::perms::all, fs::perms(0644));
+}
