@@ -2,8 +2,14 @@
 
 #include "clients/ClientTables.h"
 #include "core/Files.h"
+#include "core/StringUtil.h"
 #include "kit/ui/Gateway.h"
+#include "kit/gui/Window.h"
 #include "kit/win/Paths.h"
+
+#include <filesystem>
+#include <string>
+#include <unordered_map>
 
 namespace backupcopy {
 
@@ -11,15 +17,52 @@ namespace {
 
 enum class Copy { written, skipped, failed };
 
+// The destination folder, found once: its files by their names folded to lower case, so that a
+// file of the same name in another case is the one replaced and no file needs a lookup of its own.
+class Destination {
+public:
+    explicit Destination(const RWCString& folder) : folder_(kit::resolve(folder))
+    {
+        kit::FindFile find;
+        kit::FindData found;
+        for (bool more = find.first(kit::pathText(folder_) + "\\*", found); more; more = find.next(found))
+            if (!(found.attributes & kit::attrDirectory))
+                names_.emplace(kit::foldCase(found.name).str(), found.name.str());
+    }
+    // The file a copy of `name` goes to, and whether it is there already.
+    std::filesystem::path target(const RWCString& name, bool& exists) const
+    {
+        const auto it = names_.find(kit::foldCase(name).str());
+        exists = it != names_.end();
+        return folder_ / (exists ? it->second : toLowerSwedish(name).str());
+    }
+    void written(const RWCString& name)
+    {
+        const RWCString lower = toLowerSwedish(name);
+        names_.emplace(kit::foldCase(name).str(), lower.str());
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::unordered_map<std::string, std::string> names_;
+};
+
 // One file: replacing a file of the same name only when the person says so.
-Copy copyOne(kit::gui::Window* owner, const RWCString& caption, const RWCString& source, const RWCString& target)
+Copy copyOne(kit::gui::Window* owner, const RWCString& caption, const RWCString& source,
+             const std::filesystem::path& sourcePath, Destination& destination)
 {
-    if (fileExists(target) &&
+    const RWCString name = getFileBaseName(source) + getFileExtension(source);
+    bool exists = false;
+    const std::filesystem::path target = destination.target(name, exists);
+    if (exists &&
         kit::gateway().messageBox(owner ? owner->handle() : kit::WindowId{},
                                   "En fil med detta namn finns redan. Vill du ersätta den?", caption,
                                   kit::mb::YesNo | kit::mb::IconQuestion) != kit::mb::IdYes)
         return Copy::skipped;
-    return kit::copyFileWhole(source, target) ? Copy::written : Copy::failed;
+    if (target.empty() || !kit::copyFileWhole(sourcePath, target))
+        return Copy::failed;
+    destination.written(name);
+    return Copy::written;
 }
 
 void showRow(CClientTable& table, int row, int columns)
@@ -30,11 +73,6 @@ void showRow(CClientTable& table, int row, int columns)
     if (row < first || row >= first + shown)
         table.scrollToRow(row);
     table.invalidate();
-}
-
-RWCString targetPath(const RWCString& destination, const RWCString& file)
-{
-    return makePath(destination, "\\" + getFileBaseName(file) + getFileExtension(file));
 }
 
 } // namespace
@@ -60,6 +98,7 @@ Result copyRows(kit::gui::Window* owner, CClientTable& table, const Options& o)
     Result result;
     const kit::WindowId box = owner ? owner->handle() : kit::WindowId{};
     const bool removable = o.probe.volumeKind && o.probe.volumeKind(o.destination) == kit::VolumeKind::removable;
+    Destination destination(o.destination);
     int copiedOnThisDisk = 0;
     const int count = table.getRowCount();
     for (int i = 1; i <= count && result.ok;) {
@@ -69,16 +108,20 @@ Result copyRows(kit::gui::Window* owner, CClientTable& table, const Options& o)
             continue;
         }
         const RWCString file = table.getFilePath(i);
-        if (!fileExists(file)) {
+        // The file as it is now: one lookup gives whether it is still there and its size.
+        const std::filesystem::path sourcePath = kit::resolve(file);
+        std::error_code error;
+        const std::uintmax_t size = sourcePath.empty() ? 0 : std::filesystem::file_size(sourcePath, error);
+        if (sourcePath.empty() || error) {
             result.vanished.push_back(file);
             ++i;
             continue;
         }
         std::uint64_t freeBytes = 0;
         const bool measured = o.probe.freeSpace && o.probe.freeSpace(o.destination, freeBytes);
-        const bool room = !measured || fits(getFileSize(file), freeBytes);
+        const bool room = !measured || fits(static_cast<std::int64_t>(size), freeBytes);
         if (room && !(removable && copiedOnThisDisk >= filesPerDiskette)) {
-            switch (copyOne(owner, o.caption, file, targetPath(o.destination, file))) {
+            switch (copyOne(owner, o.caption, file, sourcePath, destination)) {
             case Copy::written: ++result.copied; break;
             case Copy::skipped: break;
             case Copy::failed: result.ok = false; break;
@@ -96,7 +139,8 @@ Result copyRows(kit::gui::Window* owner, CClientTable& table, const Options& o)
             result.cancelled = true;
             break;
         }
-        copiedOnThisDisk = 0; // the same row again on the next diskette
+        copiedOnThisDisk = 0; // the same row again on the next diskette, whose files are looked at anew
+        destination = Destination(o.destination);
     }
     if (result.ok) {
         RWCString text = "Kopieringen till " + kit::displayPath(o.destination) + " slutförd.";

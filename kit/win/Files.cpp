@@ -380,10 +380,23 @@ bool copyFile(const RWCString& from, const RWCString& to)
 
 bool copyFileWhole(const RWCString& from, const RWCString& to)
 {
-    const fs::path src = resolve(from);
     const fs::path dst = writablePath(to);
-    if (src.empty() || dst.empty()) {
-        if (src.empty())
+    return !dst.empty() && copyFileWhole(from, dst);
+}
+
+bool copyFileWhole(const RWCString& from, const std::filesystem::path& to)
+{
+    return copyFileWhole(resolve(from), to);
+}
+
+bool copyFileWhole(const std::filesystem::path& src, const std::filesystem::path& dst)
+{
+    if (src.empty()) {
+        detail::setError(ENOENT);
+        return false;
+    }
+    if (dst.empty() || detail::refuseWrite(dst)) {
+        if (dst.empty())
             detail::setError(ENOENT);
         return false;
     }
@@ -398,8 +411,8 @@ bool copyFileWhole(const RWCString& from, const RWCString& to)
         ::close(in);
         return false;
     }
-    std::error_code ec;
-    if (fs::exists(dst, ec) && fs::equivalent(src, dst, ec)) {
+    struct stat target {};
+    if (::stat(dst.c_str(), &target) == 0 && target.st_dev == st.st_dev && target.st_ino == st.st_ino) {
         ::close(in);
         detail::setError(EINVAL);
         return false;
