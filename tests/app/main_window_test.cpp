@@ -146,10 +146,12 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
     answerer.completeDialog(true).completeDialog(false);
     answerer.completeDialog(false).pickFile(std::nullopt);
     answerer.completeDialog(false).pickFile(std::nullopt);
-    answerer.completeDialog(false).completeDialog(false).pickFile(std::nullopt);
+    // "Import av blankett från annan deklaration" (703) is closed before last year's SRU files.
+    answerer.completeDialog(false).completeDialog(false).completeDialog(false).pickFile(std::nullopt);
     // The share-depot and broker files (706, 707): cancelled.
     answerer.pickFile(std::nullopt).pickFile(std::nullopt);
-    for (int k = 0; k < 11; ++k)
+    // "Säkerhetskopiera" (713) is closed among the dialogs that follow.
+    for (int k = 0; k < 12; ++k)
         answerer.completeDialog(false);
     for (const auto* it : items) {
         // "Öppna avancerat" (693) has its own test (client_manager_command_test.cpp).
