@@ -121,25 +121,6 @@ TEST_F(MainWindowTest, FirstStartShowsTheFrameWithItsBarsAndWritesItsSettingsOnC
     EXPECT_EQ(again->toolbar()->zoomText(), "110 %");
 }
 
-// In a process of its own: the start shows the main window with its start page without loading the
-// database, printing, PDF, network or sound libraries; each loads with its first use.
-TEST_F(MainWindowTest, TheStartLoadsNoLibraryOfALaterUse)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            auto w = std::make_unique<WMain>(kit::gui::Resources::string(612));
-            settle();
-            for (const char* library : {"libpq.so", "libcups.so", "libQt6Pdf", "libcurl", "libQt6Multimedia"})
-                if (kit::testing::libraryMapped(library)) {
-                    std::fprintf(stderr, "%s\n", library);
-                    std::_Exit(1);
-                }
-            std::_Exit(w->isVisible() ? 0 : 2);
-        },
-        ::testing::ExitedWithCode(0), "");
-}
-
 TEST_F(MainWindowTest, EveryMenuItemReachesItsHandlerAndShowsItsHint)
 {
     WMain w(kit::gui::Resources::string(612));
@@ -350,6 +331,25 @@ TEST_F(MainWindowTest, PrintSwitchWithoutAFileEndsWithAnError)
     EXPECT_TRUE(w->quitPosted());
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(asked("finns inte"));
+}
+
+// In a process of its own: the start shows the main window with its start page without loading the
+// database, printing, PDF, network or sound libraries; each loads with its first use.
+TEST_F(MainWindowTest, TheStartLoadsNoLibraryOfALaterUse)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto w = std::make_unique<WMain>(kit::gui::Resources::string(612));
+            settle();
+            for (const char* library : {"libpq.so", "libcups.so", "libQt6Pdf", "libcurl", "libQt6Multimedia"})
+                if (kit::testing::libraryMapped(library)) {
+                    std::fprintf(stderr, "%s\n", library);
+                    std::_Exit(1);
+                }
+            std::_Exit(w->isVisible() ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
