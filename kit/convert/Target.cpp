@@ -1,14 +1,12 @@
 #include "kit/convert/Target.h"
 
 #include "kit/convert/PageContent.h"
+#include "kit/convert/PdfReader.h"
 #include "kit/print/PdfDisplay.h"
 #include "kit/win/Files.h"
+#include "kit/win/Log.h"
+#include "kit/win/Module.h"
 #include "kit/win/Paths.h"
-
-#include <QBuffer>
-#include <QImage>
-#include <QPainter>
-#include <QPdfDocument>
 
 #include <filesystem>
 #include <fstream>
@@ -71,33 +69,33 @@ protected:
     }
 };
 
+// The PDF reader, from the module opened with the first use; null (logged once) when it is missing.
+const pdf::Functions* pdfReader()
+{
+    auto fn = reinterpret_cast<pdf::FunctionsFn>(moduleSymbol(pdf::moduleFile, pdf::functionsSymbol));
+    const pdf::Functions* functions = fn ? fn(pdf::interfaceVersion) : nullptr;
+    static bool told = false;
+    if (!functions && !told) {
+        told = true;
+        kit::log(RWCString("PDF-filer kan inte läsas: ") + pdf::moduleFile + " saknas");
+    }
+    return functions;
+}
+
 // The PDF's pages as PNG pictures of about 100 pixels to the inch.
 std::vector<PagePicture> pagePictures(const std::string& pdfPath)
 {
     std::vector<PagePicture> out;
-    QPdfDocument doc;
-    if (doc.load(QString::fromStdString(pdfPath)) != QPdfDocument::Error::None)
+    std::vector<pdf::Page> pages;
+    const pdf::Functions* reader = pdfReader();
+    if (!reader || !reader->pagePictures(pdfPath, pages))
         return out;
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        const QSizeF pt = doc.pagePointSize(i);
-        const QSize size(static_cast<int>(pt.width() * 100 / 72), static_cast<int>(pt.height() * 100 / 72));
-        // The rendered page is transparent where nothing was drawn: it goes onto white paper.
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            painter.drawImage(0, 0, doc.render(i, size));
-        }
+    for (pdf::Page& page : pages) {
         PagePicture pic;
-        pic.pixels = gui::Size{size.width(), size.height()};
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        pic.png.assign(bytes.begin(), bytes.end());
+        pic.pixels = gui::Size{page.width, page.height};
+        pic.png = std::move(page.png);
         out.push_back(std::move(pic));
     }
-    doc.close();
     return out;
 }
 
@@ -114,15 +112,9 @@ bool writeBytes(const std::string& path, const char* data, std::size_t size)
 std::vector<std::string> pdfPageTexts(const std::string& pdfPath)
 {
     std::vector<std::string> out;
-    QPdfDocument doc;
-    if (doc.load(QString::fromStdString(pdfPath)) != QPdfDocument::Error::None)
-        return out;
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        QString text = doc.getAllText(i).text();
-        text.replace("\r\n", "\n").replace('\r', '\n');
-        out.push_back(text.toStdString());
-    }
-    doc.close();
+    const pdf::Functions* reader = pdfReader();
+    if (!reader || !reader->pageTexts(pdfPath, out))
+        out.clear();
     return out;
 }
 

@@ -1,9 +1,11 @@
 #include "kit/db/Database.h"
 
+#include "kit/db/PqLibrary.h"
+
 #include "kit/tools/CodePage.h"
+#include "kit/win/Module.h"
 #include "kit/win/SecretStore.h"
 
-#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -292,9 +294,19 @@ std::string numberedPlaceholders(const std::string& sql)
 constexpr unsigned int oidInt2 = 21, oidInt4 = 23, oidInt8 = 20, oidFloat4 = 700, oidFloat8 = 701,
                        oidNumeric = 1700, oidText = 25, oidBool = 16;
 
+// The libpq functions, from the module opened with the first connection; an error when it is missing.
+const pq::Functions& pqLibrary()
+{
+    auto fn = reinterpret_cast<pq::FunctionsFn>(moduleSymbol(pq::moduleFile, pq::functionsSymbol));
+    const pq::Functions* functions = fn ? fn(pq::interfaceVersion) : nullptr;
+    if (!functions)
+        throw Error("Databasen kunde inte öppnas", "PostgreSQL", RWCString(pq::moduleFile) + " saknas");
+    return *functions;
+}
+
 class PgConnection final : public Connection {
 public:
-    explicit PgConnection(const ConnectionConfig& config)
+    explicit PgConnection(const ConnectionConfig& config) : lib_(&pqLibrary())
     {
         std::string host = toUtf8(config.host), port = config.port ? std::to_string(config.port) : std::string(),
                     dbname = toUtf8(config.database), user = toUtf8(config.user), password = toUtf8(config.password);
@@ -319,17 +331,17 @@ public:
         add("connect_timeout", timeout);
         keys.push_back(nullptr);
         values.push_back(nullptr);
-        conn_ = PQconnectdbParams(keys.data(), values.data(), 0);
-        if (PQstatus(conn_) != CONNECTION_OK) {
-            RWCString why = fromUtf8(PQerrorMessage(conn_));
-            PQfinish(conn_);
+        conn_ = lib_->PQconnectdbParams(keys.data(), values.data(), 0);
+        if (lib_->PQstatus(conn_) != CONNECTION_OK) {
+            RWCString why = fromUtf8(lib_->PQerrorMessage(conn_));
+            lib_->PQfinish(conn_);
             conn_ = nullptr;
             throw Error("Databasen kunde inte öppnas", "PostgreSQL", why);
         }
-        PGresult* r = PQexec(conn_, "SET client_min_messages = warning");
-        PQclear(r);
+        PGresult* r = lib_->PQexec(conn_, "SET client_min_messages = warning");
+        lib_->PQclear(r);
     }
-    ~PgConnection() override { PQfinish(conn_); }
+    ~PgConnection() override { lib_->PQfinish(conn_); }
 
     Backend backend() const override { return Backend::postgres; }
 
@@ -337,27 +349,27 @@ public:
     {
         Result r(run(statement, PGRES_TUPLES_OK));
         RowSet rows;
-        int n = PQnfields(r.res);
+        int n = lib_->PQnfields(r.res);
         std::vector<RWCString> names;
         std::vector<unsigned int> types;
         for (int i = 0; i < n; ++i) {
-            names.push_back(fromUtf8(PQfname(r.res, i)));
-            types.push_back(PQftype(r.res, i));
+            names.push_back(fromUtf8(lib_->PQfname(r.res, i)));
+            types.push_back(lib_->PQftype(r.res, i));
         }
         rows.setColumns(std::move(names));
-        for (int row = 0; row < PQntuples(r.res); ++row) {
+        for (int row = 0; row < lib_->PQntuples(r.res); ++row) {
             std::vector<Value> values;
             for (int i = 0; i < n; ++i) {
-                if (PQgetisnull(r.res, row, i)) {
+                if (lib_->PQgetisnull(r.res, row, i)) {
                     values.emplace_back(Null{});
                     continue;
                 }
-                const char* t = PQgetvalue(r.res, row, i);
+                const char* t = lib_->PQgetvalue(r.res, row, i);
                 switch (types[static_cast<std::size_t>(i)]) {
                 case oidInt2: case oidInt4: case oidInt8: values.emplace_back(static_cast<std::int64_t>(std::strtoll(t, nullptr, 10))); break;
                 case oidFloat4: case oidFloat8: case oidNumeric: values.emplace_back(std::strtod(t, nullptr)); break;
                 case oidBool: values.emplace_back(static_cast<std::int64_t>(t[0] == 't')); break;
-                default: values.emplace_back(fromUtf8(std::string_view(t, static_cast<std::size_t>(PQgetlength(r.res, row, i)))));
+                default: values.emplace_back(fromUtf8(std::string_view(t, static_cast<std::size_t>(lib_->PQgetlength(r.res, row, i)))));
                 }
             }
             rows.addRow(std::move(values));
@@ -368,24 +380,24 @@ public:
     std::int64_t execute(const Statement& statement) override
     {
         Result r(run(statement, PGRES_COMMAND_OK));
-        const char* t = PQcmdTuples(r.res);
+        const char* t = lib_->PQcmdTuples(r.res);
         return t && *t ? std::strtoll(t, nullptr, 10) : 0;
     }
 
     void executeScript(const RWCString& sql) override
     {
-        Result r(PQexec(conn_, toUtf8(sql).c_str()));
-        if (PQresultStatus(r.res) != PGRES_COMMAND_OK && PQresultStatus(r.res) != PGRES_TUPLES_OK)
+        Result r(lib_, lib_->PQexec(conn_, toUtf8(sql).c_str()));
+        if (lib_->PQresultStatus(r.res) != PGRES_COMMAND_OK && lib_->PQresultStatus(r.res) != PGRES_TUPLES_OK)
             fail("Satserna misslyckades", r.res);
     }
 
     RWCString dbmsName() const override { return "PostgreSQL"; }
     RWCString dbmsVersion() const override
     {
-        const char* v = PQparameterStatus(conn_, "server_version");
+        const char* v = lib_->PQparameterStatus(conn_, "server_version");
         return v ? RWCString(v) : RWCString();
     }
-    RWCString providerName() const override { return "libpq " + RWCString(std::to_string(PQlibVersion())); }
+    RWCString providerName() const override { return "libpq " + RWCString(std::to_string(lib_->PQlibVersion())); }
 
 protected:
     void begin() override { executeScript("BEGIN"); }
@@ -394,11 +406,12 @@ protected:
 
 private:
     struct Result {
-        explicit Result(PGresult* r) : res(r) {}
-        ~Result() { PQclear(res); }
+        Result(const pq::Functions* l, PGresult* r) : lib(l), res(r) {}
+        ~Result() { lib->PQclear(res); }
         Result(const Result&) = delete;
         Result& operator=(const Result&) = delete;
-        Result(Result&& o) noexcept : res(o.res) { o.res = nullptr; }
+        Result(Result&& o) noexcept : lib(o.lib), res(o.res) { o.res = nullptr; }
+        const pq::Functions* lib;
         PGresult* res;
     };
 
@@ -430,18 +443,19 @@ private:
             }
             values[i] = texts[i].c_str();
         }
-        Result r(PQexecParams(conn_, sql.c_str(), static_cast<int>(n), types.data(), values.data(), nullptr, nullptr, 0));
-        if (PQresultStatus(r.res) != expected)
+        Result r(lib_, lib_->PQexecParams(conn_, sql.c_str(), static_cast<int>(n), types.data(), values.data(), nullptr, nullptr, 0));
+        if (lib_->PQresultStatus(r.res) != expected)
             fail("Satsen misslyckades", r.res);
         return r;
     }
 
     [[noreturn]] void fail(const char* what, PGresult* res)
     {
-        const char* m = res ? PQresultErrorMessage(res) : nullptr;
-        throw Error(what, "PostgreSQL", fromUtf8(m && *m ? m : PQerrorMessage(conn_)));
+        const char* m = res ? lib_->PQresultErrorMessage(res) : nullptr;
+        throw Error(what, "PostgreSQL", fromUtf8(m && *m ? m : lib_->PQerrorMessage(conn_)));
     }
 
+    const pq::Functions* lib_;
     PGconn* conn_ = nullptr;
 };
 

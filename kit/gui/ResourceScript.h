@@ -5,6 +5,7 @@
 
 #include "kit/tools/RWCString.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -151,7 +152,7 @@ struct Script {
     std::map<int, RWCString> strings;
     std::map<int, std::vector<RWCString>> stringLists;
     std::map<int, std::vector<unsigned char>> rcdata;
-    std::vector<ImageDef> images;
+    std::deque<ImageDef> images;   // a deque: definitions handed out stay put as more are added
 
     const ImageDef* image(ImageDef::Type t, int id) const;
 };

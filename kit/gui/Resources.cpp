@@ -2,14 +2,25 @@
 
 #include <map>
 #include <mutex>
+#include <span>
+#include <string_view>
 
 namespace kit::gui {
 
 namespace {
 
+// A compiled script with its index, parsed when one of its definitions is first looked up.
+struct Indexed {
+    std::string name;
+    std::string_view bytes;
+    bool parsed = false;
+};
+
 struct Store {
-    std::vector<std::pair<std::string, RWCString>> pending;   // compiled texts not parsed yet
-    std::map<std::pair<int, int>, std::vector<unsigned char>> images;
+    std::vector<std::pair<std::string, RWCString>> pending;   // compiled texts without an index
+    std::vector<Indexed> indexed;
+    std::map<std::pair<int, int>, std::size_t> where;          // (kind, id) -> indexed script
+    std::map<std::pair<int, int>, std::span<const unsigned char>> images;   // the compiled bytes
     res::Script script;
     std::vector<res::Error> errors;
 };
@@ -26,7 +37,16 @@ std::recursive_mutex& lock()
     return m;
 }
 
-// Compiled scripts are parsed at first use, not during static initialisation.
+void parseIndexed(Store& s, Indexed& text)
+{
+    if (text.parsed)
+        return;
+    text.parsed = true;
+    res::parse(RWCString(text.bytes.data(), text.bytes.size()), text.name, s.script, s.errors);
+}
+
+// Compiled scripts are parsed at first use, not during static initialisation: those without an index
+// at the first lookup, the others when one of their definitions is asked for.
 res::Script& script()
 {
     Store& s = store();
@@ -39,24 +59,60 @@ res::Script& script()
     return s.script;
 }
 
+res::Script& scriptWith(Resources::Kind kind, int id)
+{
+    Store& s = store();
+    script();
+    const auto it = s.where.find({static_cast<int>(kind), id});
+    if (it != s.where.end())
+        parseIndexed(s, s.indexed[it->second]);
+    return s.script;
+}
+
+res::Script& wholeScript()
+{
+    Store& s = store();
+    script();
+    for (Indexed& text : s.indexed)
+        parseIndexed(s, text);
+    return s.script;
+}
+
+Resources::Kind imageKind(res::ImageDef::Type type)
+{
+    switch (type) {
+    case res::ImageDef::Icon: return Resources::Icon;
+    case res::ImageDef::Cursor: return Resources::Cursor;
+    default: return Resources::Bitmap;
+    }
+}
+
 } // namespace
 
-void Resources::addCompiledText(const char* name, const unsigned char* bytes, std::size_t size)
+void Resources::addCompiledText(const char* name, const unsigned char* bytes, std::size_t size, const int* index,
+                                std::size_t count)
 {
     std::lock_guard g(lock());
-    store().pending.emplace_back(name, RWCString(reinterpret_cast<const char*>(bytes), size));
+    Store& s = store();
+    if (!index) {
+        s.pending.emplace_back(name, RWCString(reinterpret_cast<const char*>(bytes), size));
+        return;
+    }
+    s.indexed.push_back(Indexed{name, std::string_view(reinterpret_cast<const char*>(bytes), size)});
+    for (std::size_t i = 0; i + 1 < count; i += 2)
+        s.where.emplace(std::make_pair(index[i], index[i + 1]), s.indexed.size() - 1);
 }
 
 void Resources::addCompiledImage(int type, int id, const unsigned char* bytes, std::size_t size)
 {
     std::lock_guard g(lock());
-    store().images[{type, id}] = std::vector<unsigned char>(bytes, bytes + size);
+    store().images[{type, id}] = std::span<const unsigned char>(bytes, size);
 }
 
 bool Resources::addText(const RWCString& text, const std::string& name, std::vector<res::Error>* errors)
 {
     std::lock_guard g(lock());
-    res::Script& s = script();
+    res::Script& s = wholeScript();
     // Parse into a copy so that a faulty script leaves nothing behind.
     res::Script copy = s;
     std::vector<res::Error> errs;
@@ -73,7 +129,7 @@ bool Resources::addText(const RWCString& text, const std::string& name, std::vec
 const res::DialogDef* Resources::dialog(int id)
 {
     std::lock_guard g(lock());
-    auto& m = script().dialogs;
+    auto& m = scriptWith(Dialog, id).dialogs;
     auto it = m.find(id);
     return it == m.end() ? nullptr : &it->second;
 }
@@ -81,7 +137,7 @@ const res::DialogDef* Resources::dialog(int id)
 const res::MenuDef* Resources::menu(int id)
 {
     std::lock_guard g(lock());
-    auto& m = script().menus;
+    auto& m = scriptWith(Menu, id).menus;
     auto it = m.find(id);
     return it == m.end() ? nullptr : &it->second;
 }
@@ -89,7 +145,7 @@ const res::MenuDef* Resources::menu(int id)
 const res::AcceleratorTable* Resources::accelerators(int id)
 {
     std::lock_guard g(lock());
-    auto& m = script().accelerators;
+    auto& m = scriptWith(Accelerators, id).accelerators;
     auto it = m.find(id);
     return it == m.end() ? nullptr : &it->second;
 }
@@ -97,7 +153,7 @@ const res::AcceleratorTable* Resources::accelerators(int id)
 RWCString Resources::string(int id)
 {
     std::lock_guard g(lock());
-    auto& m = script().strings;
+    auto& m = scriptWith(String, id).strings;
     auto it = m.find(id);
     return it == m.end() ? RWCString() : it->second;
 }
@@ -105,13 +161,13 @@ RWCString Resources::string(int id)
 bool Resources::hasString(int id)
 {
     std::lock_guard g(lock());
-    return script().strings.count(id) > 0;
+    return scriptWith(String, id).strings.count(id) > 0;
 }
 
 std::vector<RWCString> Resources::stringList(int id)
 {
     std::lock_guard g(lock());
-    auto& m = script().stringLists;
+    auto& m = scriptWith(StringList, id).stringLists;
     auto it = m.find(id);
     return it == m.end() ? std::vector<RWCString>{} : it->second;
 }
@@ -119,7 +175,7 @@ std::vector<RWCString> Resources::stringList(int id)
 std::vector<unsigned char> Resources::rcdata(int id)
 {
     std::lock_guard g(lock());
-    auto& m = script().rcdata;
+    auto& m = scriptWith(RcData, id).rcdata;
     auto it = m.find(id);
     return it == m.end() ? std::vector<unsigned char>{} : it->second;
 }
@@ -127,20 +183,21 @@ std::vector<unsigned char> Resources::rcdata(int id)
 const res::ImageDef* Resources::image(res::ImageDef::Type type, int id)
 {
     std::lock_guard g(lock());
-    return script().image(type, id);
+    return scriptWith(imageKind(type), id).image(type, id);
 }
 
 std::vector<unsigned char> Resources::imageBytes(res::ImageDef::Type type, int id)
 {
     std::lock_guard g(lock());
     auto it = store().images.find({static_cast<int>(type), id});
-    return it == store().images.end() ? std::vector<unsigned char>{} : it->second;
+    return it == store().images.end() ? std::vector<unsigned char>{}
+                                      : std::vector<unsigned char>(it->second.begin(), it->second.end());
 }
 
 const std::vector<res::Error>& Resources::errors()
 {
     std::lock_guard g(lock());
-    script();
+    wholeScript();
     return store().errors;
 }
 

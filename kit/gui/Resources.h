@@ -12,8 +12,14 @@ namespace kit::gui {
 
 class Resources {
 public:
-    // Called by the source vtres generates.
-    static void addCompiledText(const char* name, const unsigned char* bytes, std::size_t size);
+    // What a compiled script defines, for its index: each type's id space.
+    enum Kind { Dialog, Menu, Accelerators, String, StringList, RcData, Bitmap, Icon, Cursor };
+
+    // Called by the source vtres generates. A script with an index (pairs of kind and id, `count`
+    // ints) is parsed when one of its definitions is first looked up; one without, at the first
+    // lookup of anything. The bytes stay where they are for the program's life.
+    static void addCompiledText(const char* name, const unsigned char* bytes, std::size_t size,
+                                const int* index = nullptr, std::size_t count = 0);
     static void addCompiledImage(int type, int id, const unsigned char* bytes, std::size_t size);
 
     // Adds a script (Windows-1252 text) at run time; false with the errors when it does not parse

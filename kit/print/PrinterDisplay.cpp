@@ -12,6 +12,7 @@
 #include <QPageSize>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kit::print {
@@ -88,19 +89,26 @@ JobOptions jobOptions(const PageSettings& s, const QueueInfo& queue)
 
 struct DefaultPrinterWatch::Impl {
     kit::gui::Window* window = nullptr;
+    int intervalMs = 0;
+    bool seen = false;
     RWCString last;
     kit::gui::Timer timer;
 };
 
+// The first look at the printers (which opens the spooler's library) waits until the start is over.
+constexpr int firstLookMs = 1000;
+
 DefaultPrinterWatch::DefaultPrinterWatch(kit::gui::Window* window, int intervalMs) : impl_(std::make_unique<Impl>())
 {
     impl_->window = window;
-    impl_->last = defaultPrinter();
+    impl_->intervalMs = intervalMs;
     impl_->timer.setHandler(kit::Callback<int(kit::gui::Timer*)>([this](kit::gui::Timer*) {
+        if (impl_->timer.interval() != impl_->intervalMs)
+            impl_->timer.start(impl_->intervalMs);
         check();
         return 0;
     }));
-    impl_->timer.start(intervalMs);
+    impl_->timer.start(std::min(intervalMs, firstLookMs));
 }
 
 DefaultPrinterWatch::~DefaultPrinterWatch() = default;
@@ -108,6 +116,11 @@ DefaultPrinterWatch::~DefaultPrinterWatch() = default;
 bool DefaultPrinterWatch::check()
 {
     const RWCString now = defaultPrinter();
+    if (!impl_->seen) {
+        impl_->seen = true;
+        impl_->last = now;
+        return false;
+    }
     if (now == impl_->last)
         return false;
     impl_->last = now;

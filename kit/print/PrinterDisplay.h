@@ -54,14 +54,16 @@ JobOptions jobOptions(const PageSettings& settings, const QueueInfo& queue);
 
 // Watches the default printer for a window (the frame): every `intervalMs` from the message loop
 // it compares the spooler's default printer with the one it saw last and, when it changed, posts
-// message 26 (settings change) to the window, which then renews its printer display.
+// message 26 (settings change) to the window, which then renews its printer display. The first
+// look, a second after it is made, only notes the default printer.
 class DefaultPrinterWatch {
 public:
     explicit DefaultPrinterWatch(kit::gui::Window* window, int intervalMs = 30000);
     ~DefaultPrinterWatch();
     DefaultPrinterWatch(const DefaultPrinterWatch&) = delete;
     DefaultPrinterWatch& operator=(const DefaultPrinterWatch&) = delete;
-    // One comparison (the timer's); true when the default changed and the message was posted.
+    // One comparison (the timer's; the first one notes the default); true when the default changed
+    // and the message was posted.
     bool check();
 
 private:

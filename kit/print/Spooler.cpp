@@ -1,8 +1,11 @@
 #include "kit/print/Spooler.h"
 
-#include "kit/tools/CodePage.h"
+#include "kit/print/CupsLibrary.h"
 
-#include <cups/cups.h>
+#include "kit/tools/CodePage.h"
+#include "kit/win/Log.h"
+#include "kit/win/Module.h"
+
 
 #include <algorithm>
 #include <cctype>
@@ -190,52 +193,71 @@ std::string portOfUri(const char* uri)
     return hostPart;
 }
 
+// The CUPS functions, from the module opened with the first use; null (logged once) when it is missing.
+const cups::Functions* cupsLibrary()
+{
+    auto fn = reinterpret_cast<cups::FunctionsFn>(moduleSymbol(cups::moduleFile, cups::functionsSymbol));
+    const cups::Functions* functions = fn ? fn(cups::interfaceVersion) : nullptr;
+    static bool told = false;
+    if (!functions && !told) {
+        told = true;
+        kit::log(RWCString("Skrivare kan inte nås: ") + cups::moduleFile + " saknas");
+    }
+    return functions;
+}
+
 class CupsSpooler : public Spooler {
 public:
     std::vector<QueueInfo> queues() override
     {
         std::vector<QueueInfo> result;
+        const cups::Functions* lib = cupsLibrary();
+        if (!lib)
+            return result;
         cups_dest_t* dests = nullptr;
-        const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+        const int n = lib->cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
         for (int i = 0; i < n; ++i) {
             const cups_dest_t& d = dests[i];
             if (d.instance)
                 continue;
             QueueInfo q;
             q.name = kit::fromUtf8(d.name);
-            q.port = kit::fromUtf8(portOfUri(cupsGetOption("device-uri", d.num_options, d.options)));
+            q.port = kit::fromUtf8(portOfUri(lib->cupsGetOption("device-uri", d.num_options, d.options)));
             q.isDefault = d.is_default != 0;
             result.push_back(std::move(q));
         }
-        cupsFreeDests(n, dests);
+        lib->cupsFreeDests(n, dests);
         return result;
     }
 
     void describe(QueueInfo& queue) override
     {
+        const cups::Functions* lib = cupsLibrary();
+        if (!lib)
+            return;
         const std::string name = kit::toUtf8(queue.name);
         cups_dest_t* dests = nullptr;
-        const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-        cups_dest_t* dest = cupsGetDest(name.c_str(), nullptr, n, dests);
+        const int n = lib->cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+        cups_dest_t* dest = lib->cupsGetDest(name.c_str(), nullptr, n, dests);
         if (dest) {
-            if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
-                if (ipp_attribute_t* sides = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, "sides")) {
+            if (cups_dinfo_t* info = lib->cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+                if (ipp_attribute_t* sides = lib->cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, "sides")) {
                     queue.duplex = false;
-                    for (int i = 0; i < ippGetCount(sides); ++i)
-                        if (std::strncmp(ippGetString(sides, i, nullptr), "two-sided", 9) == 0)
+                    for (int i = 0; i < lib->ippGetCount(sides); ++i)
+                        if (std::strncmp(lib->ippGetString(sides, i, nullptr), "two-sided", 9) == 0)
                             queue.duplex = true;
                 }
-                if (ipp_attribute_t* media = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, "media")) {
+                if (ipp_attribute_t* media = lib->cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, "media")) {
                     queue.a3 = false;
-                    for (int i = 0; i < ippGetCount(media); ++i)
-                        if (std::strstr(ippGetString(media, i, nullptr), "_a3_"))
+                    for (int i = 0; i < lib->ippGetCount(media); ++i)
+                        if (std::strstr(lib->ippGetString(media, i, nullptr), "_a3_"))
                             queue.a3 = true;
                 }
                 if (ipp_attribute_t* src =
-                        cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, "media-source")) {
+                        lib->cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, "media-source")) {
                     queue.inputSlots.clear();
-                    for (int i = 0; i < ippGetCount(src); ++i) {
-                        const char* k = ippGetString(src, i, nullptr);
+                    for (int i = 0; i < lib->ippGetCount(src); ++i) {
+                        const char* k = lib->ippGetString(src, i, nullptr);
                         if (k)
                             queue.inputSlots.push_back(InputSlot{binOfSlotKeyword(k, i), k, kit::fromUtf8(k)});
                     }
@@ -243,23 +265,26 @@ public:
                 static const char* const marginNames[4] = {"media-left-margin", "media-top-margin",
                                                            "media-right-margin", "media-bottom-margin"};
                 for (int m = 0; m < 4; ++m) {
-                    ipp_attribute_t* a = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, marginNames[m]);
-                    if (!a || ippGetCount(a) == 0)
+                    ipp_attribute_t* a = lib->cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, marginNames[m]);
+                    if (!a || lib->ippGetCount(a) == 0)
                         continue;
-                    int least = ippGetInteger(a, 0);
-                    for (int i = 1; i < ippGetCount(a); ++i)
-                        least = std::min(least, ippGetInteger(a, i));
+                    int least = lib->ippGetInteger(a, 0);
+                    for (int i = 1; i < lib->ippGetCount(a); ++i)
+                        least = std::min(least, lib->ippGetInteger(a, i));
                     queue.margins[m] = std::max(0, least);
                 }
-                cupsFreeDestInfo(info);
+                lib->cupsFreeDestInfo(info);
             }
         }
-        cupsFreeDests(n, dests);
+        lib->cupsFreeDests(n, dests);
     }
 
     bool submit(const QueueInfo& queue, const std::string& pdfPath, const RWCString& title,
                 const JobOptions& options) override
     {
+        const cups::Functions* lib = cupsLibrary();
+        if (!lib)
+            return false;
         cups_option_t* opts = nullptr;
         int count = 0;
         for (const auto& [k, v] : options) {
@@ -267,12 +292,12 @@ public:
             // media itself; asking for landscape as well would turn them a second time.
             if (k == "orientation-requested")
                 continue;
-            count = cupsAddOption(k.c_str(), v.c_str(), count, &opts);
+            count = lib->cupsAddOption(k.c_str(), v.c_str(), count, &opts);
         }
         const std::string name = kit::toUtf8(queue.name);
         const std::string t = kit::toUtf8(title);
-        const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.c_str(), pdfPath.c_str(), t.c_str(), count, opts);
-        cupsFreeOptions(count, opts);
+        const int id = lib->cupsPrintFile2(CUPS_HTTP_DEFAULT, name.c_str(), pdfPath.c_str(), t.c_str(), count, opts);
+        lib->cupsFreeOptions(count, opts);
         return id > 0;
     }
 };
@@ -306,8 +331,8 @@ Spooler& spooler()
         }
         return *fs;
     }
-    static CupsSpooler cups;
-    return cups;
+    static CupsSpooler cupsSpooler;
+    return cupsSpooler;
 }
 
 } // namespace kit::print

@@ -11,7 +11,10 @@
 #include "kit/tools/CodePage.h"
 #include "kit/win/Folders.h"
 #include "kit/win/Paths.h"
+#include "kit/win/testing/LoadedLibraries.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <filesystem>
 #include <set>
@@ -300,6 +303,25 @@ TEST_F(MainWindowTest, PrintSwitchWithoutAFileEndsWithAnError)
     EXPECT_TRUE(w->quitPosted());
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(asked("finns inte"));
+}
+
+// In a process of its own: the start shows the main window with its start page without loading the
+// database, printing, PDF, network or sound libraries; each loads with its first use.
+TEST_F(MainWindowTest, TheStartLoadsNoLibraryOfALaterUse)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto w = std::make_unique<WMain>(kit::gui::Resources::string(612));
+            settle();
+            for (const char* library : {"libpq.so", "libcups.so", "libQt6Pdf", "libcurl", "libQt6Multimedia"})
+                if (kit::testing::libraryMapped(library)) {
+                    std::fprintf(stderr, "%s\n", library);
+                    std::_Exit(1);
+                }
+            std::_Exit(w->isVisible() ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 // and written with the images it names into a C++ source that registers them at start-up.
 
 #include "kit/gui/ResourceScript.h"
+#include "kit/gui/Resources.h"
 #include "kit/tools/CodePage.h"
 
 #include <cstdio>
@@ -70,6 +71,39 @@ void emitBytes(std::ostream& os, const char* name, const std::string& bytes)
     os << " 0};\n";
 }
 
+// What one script defines, as pairs of kind (kit::gui::Resources::Kind) and id: the program parses a
+// script only when one of these is first looked up.
+std::vector<int> indexOf(const RWCString& ansi, const std::string& file)
+{
+    using kit::gui::Resources;
+    kit::gui::res::Script one;
+    std::vector<kit::gui::res::Error> errors;
+    kit::gui::res::parse(ansi, file, one, errors);
+    std::vector<int> index;
+    const auto add = [&](int kind, int id) {
+        index.push_back(kind);
+        index.push_back(id);
+    };
+    for (const auto& d : one.dialogs)
+        add(Resources::Dialog, d.first);
+    for (const auto& m : one.menus)
+        add(Resources::Menu, m.first);
+    for (const auto& a : one.accelerators)
+        add(Resources::Accelerators, a.first);
+    for (const auto& t : one.strings)
+        add(Resources::String, t.first);
+    for (const auto& l : one.stringLists)
+        add(Resources::StringList, l.first);
+    for (const auto& r : one.rcdata)
+        add(Resources::RcData, r.first);
+    for (const auto& im : one.images)
+        add(im.type == kit::gui::res::ImageDef::Icon     ? Resources::Icon
+            : im.type == kit::gui::res::ImageDef::Cursor ? Resources::Cursor
+                                                         : Resources::Bitmap,
+            im.id);
+    return index;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -95,6 +129,7 @@ int main(int argc, char** argv)
     struct Text {
         std::string name;
         std::string bytes;
+        std::vector<int> index;   // kind and id of each definition, for the program's lookups
     };
     struct Image {
         int type;
@@ -118,7 +153,7 @@ int main(int argc, char** argv)
         const std::size_t before = all.images.size();
         if (!kit::gui::res::parse(ansi, s, all, errors))
             continue;
-        texts.push_back({fs::path(s).filename().string(), ansi.str()});
+        texts.push_back({fs::path(s).filename().string(), ansi.str(), indexOf(ansi, s)});
         for (std::size_t k = before; k < all.images.size(); ++k) {
             const auto& im = all.images[k];
             if (im.placeholder)
@@ -143,12 +178,18 @@ int main(int argc, char** argv)
           "#include \"kit/gui/Resources.h\"\n\nnamespace {\n";
     for (std::size_t i = 0; i < texts.size(); ++i)
         emitBytes(os, ("text" + std::to_string(i)).c_str(), texts[i].bytes);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        os << "const int index" << i << "[] = {";
+        for (std::size_t k = 0; k < texts[i].index.size(); ++k)
+            os << (k % 20 == 0 ? "\n   " : "") << ' ' << texts[i].index[k] << ',';
+        os << " 0};\n";
+    }
     for (std::size_t i = 0; i < images.size(); ++i)
         emitBytes(os, ("image" + std::to_string(i)).c_str(), images[i].bytes);
     os << "const bool registered = [] {\n";
     for (std::size_t i = 0; i < texts.size(); ++i)
         os << "    kit::gui::Resources::addCompiledText(\"" << texts[i].name << "\", text" << i << ", "
-           << texts[i].bytes.size() << ");\n";
+           << texts[i].bytes.size() << ", index" << i << ", " << texts[i].index.size() << ");\n";
     for (std::size_t i = 0; i < images.size(); ++i)
         os << "    kit::gui::Resources::addCompiledImage(" << images[i].type << ", " << images[i].id << ", image" << i
            << ", " << images[i].bytes.size() << ");\n";

@@ -9,6 +9,7 @@
 #include "kit/gui/testing/GuiTest.h"
 #include "kit/print/PrinterDisplay.h"
 #include "kit/tools/CodePage.h"
+#include "kit/win/testing/LoadedLibraries.h"
 
 #include <QImage>
 #include <QXmlStreamReader>
@@ -177,4 +178,26 @@ TEST_F(ConvertTest, AJobWithoutPagesMakesNoDocument)
     EXPECT_FALSE(t.finish());
     EXPECT_FALSE(t.takeFile((dir / "tom.html").string()));
     EXPECT_FALSE(fs::exists(dir / "tom.html"));
+}
+
+// In a process of its own: a conversion that does not read its PDF back (EMF) loads nothing of the PDF
+// reader; the first that does (HTML) loads it through its module.
+TEST_F(ConvertTest, ThePdfReaderLoadsWithTheFirstConversionThatReadsItsPdf)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            using kit::testing::libraryMapped;
+            if (libraryMapped("libQt6Pdf") || libraryMapped("libvt_pdf.so"))
+                std::_Exit(1);
+            convert(kit::convert::Emf, "dekl.emf");
+            if (libraryMapped("libQt6Pdf"))
+                std::_Exit(2);
+            const std::string html = read(convert(kit::convert::Html, "dekl.html"));
+            std::_Exit(html.find("data:image/png;base64,") != std::string::npos && libraryMapped("libvt_pdf.so")
+                               && libraryMapped("libQt6Pdf")
+                           ? 0
+                           : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

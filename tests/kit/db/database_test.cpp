@@ -1,9 +1,11 @@
 #include "kit/db/Database.h"
 #include "kit/db/testing/PgTestServer.h"
+#include "kit/win/testing/LoadedLibraries.h"
 #include "kit/win/testing/TempEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -147,5 +149,39 @@ TEST_P(DatabaseTest, OneOfTwoProcessesTakesTheLock)
 
 INSTANTIATE_TEST_SUITE_P(Backends, DatabaseTest, ::testing::Values(Backend::sqlite, Backend::postgres),
                          [](const auto& info) { return info.param == Backend::sqlite ? "SQLite" : "PostgreSQL"; });
+
+// In a process of its own: an SQLite database loads nothing of PostgreSQL; the first PostgreSQL
+// connection, even one that is refused, loads libpq through its module.
+void connectToPostgresOnce()
+{
+    using kit::testing::libraryMapped;
+    kit::testing::TempEnvironment env;
+    if (libraryMapped("libpq.so") || libraryMapped("libvt_pq.so"))
+        std::_Exit(1);
+    ConnectionConfig local;
+    local.file = env.text(env.root() / "lokal.db");
+    Connection::open(local)->executeScript("CREATE TABLE t (k TEXT)");
+    if (libraryMapped("libpq.so"))
+        std::_Exit(2);
+    ConnectionConfig remote;
+    remote.backend = Backend::postgres;
+    remote.host = "127.0.0.1";
+    remote.port = 1;
+    remote.database = "ingen";
+    try {
+        Connection::open(remote);
+        std::_Exit(3);
+    } catch (const Error& e) {
+        if (e.description.isNull())
+            std::_Exit(4);
+    }
+    std::_Exit(libraryMapped("libvt_pq.so") && libraryMapped("libpq.so") ? 0 : 5);
+}
+
+TEST(DatabaseLibraries, PostgresLoadsWithTheFirstPostgresConnection)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(connectToPostgresOnce(), ::testing::ExitedWithCode(0), "");
+}
 
 } // namespace

@@ -193,6 +193,44 @@ TEST(Resources, CompiledScriptsAreThereAndTextsAddAtRunTime)
     EXPECT_EQ(Resources::string(9001), "ny");
 }
 
+namespace {
+
+// In a process of its own (its second script has a fault): compiled scripts with an index are
+// found by each kind and id, the first definition of an id wins as before, definitions handed out
+// stay where they are when later scripts are parsed, and every script's faults are reported.
+void askForIndexedDefinitions()
+{
+    static const char first[] = "BITMAP 64001 PLACEHOLDER 8 8\nSTRINGTABLE\n 64001 \"första\"\nEND\n";
+    static const int firstIndex[] = {Resources::Bitmap, 64001, Resources::String, 64001};
+    static const char second[] = "DIALOG 64002 \"Andra\"\n ROW EDIT 4\nEND\n"
+                                 "STRINGTABLE\n 5 \"igen\"\nEND\nBITMAP 64002 PLACEHOLDER 9 9\n";
+    static const int secondIndex[] = {Resources::Dialog, 64002, Resources::String, 5, Resources::Bitmap, 64002};
+    const auto bytes = [](const char* t) { return reinterpret_cast<const unsigned char*>(t); };
+    Resources::addCompiledText("first.vrc", bytes(first), sizeof first - 1, firstIndex, 4);
+    Resources::addCompiledText("second.vrc", bytes(second), sizeof second - 1, secondIndex, 6);
+    const res::ImageDef* picture = Resources::image(res::ImageDef::Bitmap, 64001);
+    if (!picture || picture->width != 8 || Resources::string(64001) != "första")
+        std::_Exit(1);
+    if (Resources::string(5) != "Vill du spara ändringarna?")
+        std::_Exit(2);
+    const res::DialogDef* dialog = Resources::dialog(64002);
+    const res::ImageDef* later = Resources::image(res::ImageDef::Bitmap, 64002);
+    if (!dialog || dialog->caption != "Andra" || !later || later->width != 9)
+        std::_Exit(3);
+    if (Resources::image(res::ImageDef::Bitmap, 64001) != picture || picture->width != 8)
+        std::_Exit(4);
+    const auto& errors = Resources::errors();
+    std::_Exit(errors.size() == 1 && errors[0].text() == "second.vrc:5: duplicate string id 5" ? 0 : 5);
+}
+
+} // namespace
+
+TEST(Resources, IndexedScriptsAreParsedAsTheirDefinitionsAreAskedFor)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(askForIndexedDefinitions(), ::testing::ExitedWithCode(0), "");
+}
+
 // The build tool: a character outside Windows-1252 and a duplicate id fail with file and line.
 TEST(ResourceTool, RefusesWithFileAndLine)
 {

@@ -5,6 +5,7 @@
 #include "kit/print/PrintJob.h"
 #include "kit/print/PrinterDisplay.h"
 #include "kit/print/Spooler.h"
+#include "kit/win/testing/LoadedLibraries.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 
 using namespace kit::print;
@@ -422,4 +425,59 @@ TEST_F(PrintTest, AChangedDefaultPrinterReachesTheWindowAsASettingsChange)
     settle();
     EXPECT_EQ(frame.changes, 1);
     EXPECT_EQ(zPrinterDisplay().deviceName(), "Enkel");
+}
+
+TEST_F(PrintTest, TheWatchNotesTheDefaultPrinterAtItsFirstTickAndReportsAChangeAtALaterOne)
+{
+    struct Frame : kit::gui::Window {
+        int changes = 0;
+        int handleMessage(kit::Message& m) override
+        {
+            if (m.msg == kit::msg::SettingChange)
+                ++changes;
+            return 0;
+        }
+    } frame;
+    const auto runFor = [this](int ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            settle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    kit::print::DefaultPrinterWatch watch(&frame, 20);
+    fake.list[0].isDefault = false;   // changed before the first look: nothing to report
+    fake.list[1].isDefault = true;
+    runFor(150);
+    EXPECT_EQ(frame.changes, 0);
+    fake.list[1].isDefault = false;
+    fake.list[0].isDefault = true;
+    runFor(150);
+    EXPECT_EQ(frame.changes, 1);
+}
+
+namespace {
+
+// In a process of its own: neither the watch made at start nor a PDF written loads CUPS; the first
+// question for the printers does, through its module.
+void askForThePrintersOnce()
+{
+    using kit::testing::libraryMapped;
+    installSpooler(nullptr);
+    ::unsetenv("VELTORAN_PRINT_SPOOL");
+    if (libraryMapped("libcups.so") || libraryMapped("libvt_cups.so"))
+        std::_Exit(1);
+    kit::print::DefaultPrinterWatch watch(nullptr);
+    if (libraryMapped("libcups.so"))
+        std::_Exit(2);
+    spooler().queues();
+    std::_Exit(libraryMapped("libvt_cups.so") && libraryMapped("libcups.so") ? 0 : 3);
+}
+
+} // namespace
+
+TEST_F(PrintTest, CupsLoadsWithTheFirstQuestionForThePrinters)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(askForThePrintersOnce(), ::testing::ExitedWithCode(0), "");
 }

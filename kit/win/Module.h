@@ -1,0 +1,13 @@
+#pragma once
+// Parts of the kit that bring large libraries (PostgreSQL, CUPS, the PDF reader) live in modules of
+// their own (libvt_<name>.so in the program folder), opened with their first use so that the
+// program's start loads none of those libraries.
+
+namespace kit {
+
+// A module's exported symbol. The module is opened once, from beside the executable, else from the
+// program folder, else by the loader's search (the executable's run path); null when no module is
+// found or it lacks the symbol.
+void* moduleSymbol(const char* fileName, const char* symbol);
+
+} // namespace kit
