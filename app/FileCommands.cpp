@@ -312,6 +312,7 @@ ClientManagerSetup WMain::clientDialogSetup()
     setup.help = showProgramHelpTopic;
     setup.status = [this](const RWCString& text) { setStatusText(text); };
     setup.progress = [this](float percent) { setProgress(percent); };
+    ensurePrinterDisplay();
     setup.printer = printerDisplay_;
     CSaveRetrieveEngine* engine = engine_.get();
     setup.importSingleForm = [this, engine](const RWCString& file, int formNo, int instance) {

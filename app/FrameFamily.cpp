@@ -92,6 +92,7 @@ int UXMain::onSettingChange(kit::Message& m)
     if (!chosen.isNull() && !display->hasDevice())
         display = std::make_shared<zPrinterDisplay>();
     printerDisplay_ = std::move(display);
+    printerDisplayMade_ = true;
     spoolerText_ = kit::IniFile("win.ini").readString("windows", "spooler");
     if (spoolerText_.length() > kSpoolerTextLimit)
         spoolerText_ = spoolerText_(0, kSpoolerTextLimit);

@@ -26,6 +26,7 @@ bool UXMain::chooseSieFile(RWCString& fileName)
     setup.versionText = versionText_;
     setup.status = [this](const RWCString& text) { setStatusText(text); };
     setup.progress = [this](float percent) { setProgress(percent); };
+    ensurePrinterDisplay();
     setup.printer = printerDisplay_;
     setup.sieFolder = settings_ ? settings_->getSieFolder() : RWCString();
     // A file's company data in the basic-data dialog, as a company's return shows them.

@@ -57,6 +57,7 @@ int UXMain::showProjectManager()
     updateCommandStates();
     CUxProjectManager* m = createProjectManager();
     m->setPrintDialogId(getApplicationFlag(5));
+    ensurePrinterDisplay();
     m->setPrinterDisplay(printerDisplay_);
     m->setModifiedFlag(&document_.modified);
     ManagerServices& s = m->services;

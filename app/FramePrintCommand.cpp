@@ -90,6 +90,7 @@ int WMain::printProject()
     PrintSelection forms, calc;
     bool printForms = false, printCalc = false;
     {
+        ensurePrinterDisplay();
         DUtskriftsmeny menu(this, *this, s, printerDisplay_, [this](int topic) { showHelpIndex(topic); });
         for (int i = 0; i < 7; ++i)
             menu.margins[static_cast<std::size_t>(i)] = static_cast<int>(s.getInt(kMarginKeys[i]));

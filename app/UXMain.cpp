@@ -100,6 +100,8 @@ UXMain::~UXMain()
         // A clean end leaves nothing to recover: this run's record goes, other runs' stay.
         settings_->removeRecoveryRecord(kit::processId());
         // The printer the next start looks for, and the margins.
+        // A display not used in this run is made now: the start's choice is what is stored.
+        ensurePrinterDisplay();
         settings_->setSkrivare(printerDisplay_ && printerDisplay_->hasDevice() ? printerDisplay_->identity()
                                                                                : RWCString());
         for (int i = 0; i < 6; ++i)
@@ -242,8 +244,7 @@ void UXMain::initialize()
     helpFiles_->setThirdHelpFile("strofil.hlp");
     helpFiles_->setFourthHelpFile("support.hlp");
 
-    // Printer, margins and the spooler entry the exit writes back.
-    createStartPrinterDisplay();
+    // Margins and the spooler entry the exit writes back (the printer display comes with its first use).
     readPrintMargins();
     spoolerText_ = winIni_.readString("windows", "spooler");
 
@@ -614,8 +615,11 @@ void UXMain::readPrintMargins()
         printMargins_[i] = settings_ ? static_cast<int>(settings_->getInt(kPrintMarginKeys[i])) : 0;
 }
 
-void UXMain::createStartPrinterDisplay()
+void UXMain::ensurePrinterDisplay() const
 {
+    if (printerDisplayMade_)
+        return;
+    printerDisplayMade_ = true;
     // "device,driver,port" as the exit stored it: kept while the printer list holds the device with
     // the same driver and port (a printer moved to another port is dropped), else the default.
     const RWCString stored = trimLeft(trimRight(settings_ ? settings_->getSkrivare() : RWCString()));
@@ -631,6 +635,7 @@ void UXMain::createStartPrinterDisplay()
 
 void UXMain::refreshPrinterDisplay()
 {
+    ensurePrinterDisplay();
     if (printerDisplay_ && printerDisplay_->hasDevice() && !zPrinterDisplay(printerDisplay_->identity()).hasDevice())
         printerDisplay_.reset();
     if (!printerDisplay_)

@@ -268,9 +268,14 @@ public:
     int printFormInstance(int formNo, int instance, int copies, int allInstances) override;
     // The active form window copies its page; its answer, 0 without one.
     int copyPage(kit::CommandEvent& e);
-    // The frame's printer display (made at start for the stored printer while it exists, else for
-    // the default; null after a print found no printer), the engine and job of the last print.
-    zPrinterDisplay* printerDisplay() const { return printerDisplay_.get(); }
+    // The frame's printer display (for the stored printer while it exists, else for the default; made
+    // with its first use, so that the start does not load the printing system; null after a print
+    // found no printer), the engine and job of the last print.
+    zPrinterDisplay* printerDisplay() const
+    {
+        ensurePrinterDisplay();
+        return printerDisplay_.get();
+    }
     CPrintEngine* currentPrintEngine() const;
     zPrintJob* currentPrintJob() const;
     // Prints every running job to its end at once (the print switch ends the program afterwards).
@@ -516,13 +521,14 @@ protected:
     bool quitPosted_ = false;
     bool destroyed_ = false;
     bool printRun_ = false;
-    std::shared_ptr<zPrinterDisplay> printerDisplay_;
+    mutable std::shared_ptr<zPrinterDisplay> printerDisplay_;
+    mutable bool printerDisplayMade_ = false;
     // The profile file "win.ini" (its devices and spooler entries; it reads empty here).
     kit::IniFile winIni_{"win.ini"};
     int printMargins_[6] = {};
-    // The printer display of the start: the stored printer while the printer list still holds it
-    // with the same driver and port, else the default printer.
-    void createStartPrinterDisplay();
+    // The printer display of the start, made once when first needed: the stored printer while the
+    // printer list still holds it with the same driver and port, else the default printer.
+    void ensurePrinterDisplay() const;
     // Before a print: a display whose printer has gone since it was built (the default-printer watch
     // looks only every half minute) is dropped, and a missing display is made for the default printer.
     void refreshPrinterDisplay();
