@@ -24,6 +24,7 @@ enum : int {
     BasicData = 698,
     ImportFromAccounting = 701,
     ImportYearEndFile = 702,
+    ImportFormFromReturn = 703,
     ImportSruFiles = 704,
     ImportShareFile = 706,
     ImportBrokerFile = 707,
@@ -31,6 +32,7 @@ enum : int {
     SendToDiskette = 710,
     SendToMail = 711,
     PrintReturn = 712,
+    BackupClients = 713,
     Exit = 714,
     // Redigera
     Cut = 716,

@@ -17,7 +17,9 @@
 #include "dialogs/StatusDialog.h"
 #include "tables/TableDialogs.h"
 #include "clients/ClientDatabase.h"
+#include "clients/ClientFolderDialogs.h"
 #include "clients/ClientManagerDialog.h"
+#include "app/ManagerDialogs.h"
 #include "kit/ui/Gateway.h"
 #include "kit/win/Paths.h"
 #include "core/StringUtil.h"
@@ -56,6 +58,8 @@ CommandTable fileCommands()
         {cmd::ExportSru, &WMain::exportSru},
         {cmd::SendToDiskette, &WMain::sendReturn, &WMain::returnOpen},
         {cmd::SendToMail, &WMain::sendReturn, &WMain::returnOpen},
+        {cmd::ImportFormFromReturn, &WMain::importFormFromReturn},
+        {cmd::BackupClients, &WMain::backupClients},
     };
     return rows;
 }
@@ -296,7 +300,7 @@ int WMain::openPreviousYear(kit::CommandEvent&)
     return 0;
 }
 
-int WMain::openAdvanced(kit::CommandEvent&)
+ClientManagerSetup WMain::clientDialogSetup()
 {
     ClientManagerSetup setup;
     setup.programName = programName_;
@@ -309,6 +313,46 @@ int WMain::openAdvanced(kit::CommandEvent&)
     setup.status = [this](const RWCString& text) { setStatusText(text); };
     setup.progress = [this](float percent) { setProgress(percent); };
     setup.printer = printerDisplay_;
+    CSaveRetrieveEngine* engine = engine_.get();
+    setup.importSingleForm = [this, engine](const RWCString& file, int formNo, int instance) {
+        if (!engine)
+            return 0;
+        const int imported = engine->importFormFromFile(file, formNo, instance, &document_.formList);
+        if (imported) {
+            updateCommandStates();
+            updateFrameCaption();
+        }
+        return imported;
+    };
+    setup.chooseFormLabel = [this](const CForm2Dlist& forms, RWCString& label) {
+        return chooseFormPage(this, "Inläsning av enstaka bilaga/blankett", "För att läsa in EGEN, skriv EGEN",
+                              "För att läsa in exemplar 2 av EGEN, skriv Nr2-EGEN", forms, label);
+    };
+    // The basic-data dialog shows the client's data read-only; "Importera" takes them over.
+    setup.confirmBasicData = [this](CPrivatePart& part) {
+        DBasuppgifter dialog(this);
+        dialog.setExistingReturnMode();
+        dialog.setPart(&part);
+        dialog.setImportMode();
+        for (const int form : {135, 140, 190})
+            if (part.getDeklarationstyp() == formNoToDeklarationstyp(form, 1))
+                dialog.showPersonFields(false);
+        return kit::gateway().runModal(dialog);
+    };
+    setup.setTaxpayerData = [this, engine](CPrivatePart& part) {
+        if (!engine || !engine->replacePrivatePart(&part))
+            return 0;
+        onMainFormChanged();
+        refreshFormWindows();
+        updateFrameCaption();
+        return 1;
+    };
+    return setup;
+}
+
+int WMain::openAdvanced(kit::CommandEvent&)
+{
+    ClientManagerSetup setup = clientDialogSetup();
     CSaveRetrieveEngine* engine = engine_.get();
     setup.openInProgram = [this, engine](const RWCString& program, const RWCString& file) {
         askStatusChange();
@@ -324,6 +368,18 @@ int WMain::openAdvanced(kit::CommandEvent&)
     };
     runKlienthanterarenDialog(this, setup);
     return 0;
+}
+
+int WMain::importFormFromReturn(kit::CommandEvent&)
+{
+    runImporteraEnstakaDialog(this, clientDialogSetup());
+    return 1;
+}
+
+int WMain::backupClients(kit::CommandEvent&)
+{
+    runSakerhetskopieraDialog(this, clientDialogSetup());
+    return 1;
 }
 
 int WMain::closeReturn(kit::CommandEvent&)

@@ -10,6 +10,7 @@
 #include <vector>
 
 class DBasuppgifter;
+struct ClientManagerSetup;
 
 class WMain : public UXMain {
 public:
@@ -92,6 +93,10 @@ public:
     int openPreviousYear(kit::CommandEvent& e);
     // "Öppna avancerat": the client manager over the data folders of the family's programs.
     int openAdvanced(kit::CommandEvent& e);
+    // "Import av blankett från annan deklaration": a form of another saved return into this one.
+    int importFormFromReturn(kit::CommandEvent& e);
+    // "Säkerhetskopiera": the saved returns copied to the diskette folder or another folder.
+    int backupClients(kit::CommandEvent& e);
     int closeReturn(kit::CommandEvent& e);
     int saveReturn(kit::CommandEvent& e);
     int saveReturnAs(kit::CommandEvent& e);
@@ -215,6 +220,9 @@ private:
     // Links the basic-data dialog to the register for its run: the owner's fetch and send, and the
     // fetched data going into the dialog (the caller restores the receiver afterwards).
     void linkToRegister(DBasuppgifter& dialog);
+    // What the client dialogs (693, 703, 713) get from the main window: the program, the year, the
+    // settings, and the engine's imports into the open return.
+    ClientManagerSetup clientDialogSetup();
     void resetTaxDisplay();
     int question(const RWCString& text);
     int information(const RWCString& text);

@@ -1,5 +1,8 @@
 #include "clients/ClientManagerDialog.h"
 
+#include "clients/BackupCopy.h"
+#include "clients/ClientFolderDialogs.h"
+
 #include "clients/ClientListSteps.h"
 #include "clients/ClientLists.h"
 #include "clients/ClientPrint.h"
@@ -11,6 +14,9 @@
 #include "core/Settings.h"
 #include "core/StringUtil.h"
 #include "document/DocumentLock.h"
+#include "document/PrivatePart.h"
+#include "document/SaveRetrieveEngine.h"
+#include "forms/model/FormLists.h"
 #include "kit/gui/Application.h"
 #include "kit/gui/Controls.h"
 #include "kit/gui/Frame.h"
@@ -569,11 +575,67 @@ int DKlienthanteraren::convertPreviousYear()
     return 1;
 }
 
-int DKlienthanteraren::notAvailableYet(const char* what)
+int DKlienthanteraren::importSingleForm()
 {
-    kit::gateway().messageBox(handle(),
-                              RWCString("\"") + what + "\" är inte tillgängligt ännu i den här versionen av programmet.",
-                              setup_.programName, kit::mb::Ok | kit::mb::IconInformation);
+    const RWCString file = getSelectedFile();
+    if (isBlank(file)) {
+        focusTable();
+        return 1;
+    }
+    // The chosen return's forms are offered; another run's lock on it is left alone.
+    CPublicPart header;
+    CPrivatePart part;
+    CForm2Dlist forms;
+    readDocumentFile(file, &header, &part, &forms);
+    RWCString label;
+    if (setup_.chooseFormLabel && setup_.chooseFormLabel(forms, label))
+        importFormByLabel(this, setup_.programName, label, file, setup_.importSingleForm);
+    focusTable();
+    return 1;
+}
+
+int DKlienthanteraren::importBasicData()
+{
+    const RWCString file = getSelectedFile();
+    if (isBlank(file) || !setup_.readHeader) {
+        focusTable();
+        return 1;
+    }
+    CPrivatePart part;
+    if (!setup_.readHeader(file, &programHeader_, part, 1)) {
+        kit::gateway().messageBox(handle(), "Kan inte läsa basuppgifterna från " + kit::displayPath(file) + ".",
+                                  setup_.programName, kit::mb::Ok | kit::mb::IconExclamation);
+        focusTable();
+        return 1;
+    }
+    if (setup_.confirmBasicData && setup_.confirmBasicData(part) && setup_.setTaxpayerData &&
+        !setup_.setTaxpayerData(part))
+        kit::gateway().messageBox(handle(), "Kunde inte importera basuppgifter.", setup_.programName,
+                                  kit::mb::Ok | kit::mb::IconExclamation);
+    focusTable();
+    return 1;
+}
+
+int DKlienthanteraren::copyAllClients()
+{
+    RWCString destination = "a:\\";
+    if (std::optional<RWCString> chosen =
+            kit::gateway().chooseFolder(handle(), "Ange destinationsmapp", kit::displayPath(destination)))
+        destination = kit::internalPath(*chosen);
+    backupcopy::Options o;
+    o.destination = destination;
+    o.onlyMarked = false;
+    o.selectedColumns = 4;
+    o.caption = setup_.programName;
+    o.status = [this](const RWCString& text) { status(text); };
+    o.progress = [this](float percent) { progress(percent); };
+    if (setup_.measureFreeSpace)
+        o.probe.freeSpace = setup_.measureFreeSpace;
+    if (setup_.volumeKind)
+        o.probe.volumeKind = setup_.volumeKind;
+    kit::gui::showWaitCursor();
+    backupcopy::copyRows(this, *table_, o);
+    kit::gui::showArrowCursor();
     focusTable();
     return 1;
 }
@@ -587,7 +649,7 @@ int DKlienthanteraren::onCommand(kit::CommandEvent& e)
     case 401:
     case clientcmd::print: return printList();
     case 402:
-    case clientcmd::basicData: return notAvailableYet("Basuppgifter");
+    case clientcmd::basicData: return importBasicData();
     case 403:
     case clientcmd::search: return searchList();
     case 404: goToRow(row - 1); return 1;
@@ -609,8 +671,8 @@ int DKlienthanteraren::onCommand(kit::CommandEvent& e)
         end(true);
         return 1;
     case 410:
-    case clientcmd::singleForms: return notAvailableYet("Läs in enstaka");
-    case 411: return notAvailableYet("Säkerhetskopiera till diskett");
+    case clientcmd::singleForms: return importSingleForm();
+    case 411: return copyAllClients();
     case 412: return convertPreviousYear();
     case openButtonId:
     case clientcmd::open: return openSelected();

@@ -13,13 +13,16 @@
 #include "document/PublicPart.h"
 #include "kit/gui/FormDialog.h"
 #include "kit/tools/Callback.h"
+#include "kit/win/Files.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class CClientList;
 class CClientModel;
+class CForm2Dlist;
 class CClientScanner;
 class CClientTable;
 class CPrivatePart;
@@ -64,6 +67,20 @@ struct ClientManagerSetup {
     // (file, folder): converts last year's return into the folder; 1 written, 2 a return of that
     // name is there already, 0 not converted.
     std::function<int(const RWCString&, const RWCString&)> convertIntoFolder;
+    // (file, form number, instance): copies that instance of the return into a new instance of the
+    // open return; 1 when it was imported, 0 when nothing was.
+    std::function<int(const RWCString&, int, int)> importSingleForm;
+    // The form choice over a return's forms ("Inläsning av enstaka bilaga/blankett"): the label
+    // typed or picked; false when cancelled.
+    std::function<bool(const CForm2Dlist&, RWCString&)> chooseFormLabel;
+    // Shows a client's basic data read-only in the basic-data dialog with "Importera"; true when
+    // the person imports them.
+    std::function<bool(CPrivatePart&)> confirmBasicData;
+    // Replaces the open return's basic data; 1 when taken over.
+    std::function<int(CPrivatePart&)> setTaxpayerData;
+    // How the backup measures its destination (the kit's measures when empty).
+    std::function<bool(const RWCString&, std::uint64_t&)> measureFreeSpace;
+    std::function<kit::VolumeKind(const RWCString&)> volumeKind;
 };
 
 class DKlienthanteraren : public kit::gui::zFormDialog {
@@ -100,6 +117,13 @@ public:
     int searchList();
     int showHelp();
     int convertPreviousYear();
+    // "Enstaka...": a form of the current row's return, named by its label, into the open return.
+    int importSingleForm();
+    // "Basuppgifter...": the current row's basic data, shown and taken over into the open return.
+    int importBasicData();
+    // "Säkerhetskopiera till diskett": every listed return into the folder picked ("a:\" when
+    // none is).
+    int copyAllClients();
     // Selects the row, kept within the list's rows.
     void goToRow(int row);
     // Enables command 412 for last year's folder of this program only.
@@ -141,7 +165,6 @@ private:
     void selectProgramTab(int id);
     bool insideListedFolder(const RWCString& path) const;
     void layoutControls();
-    int notAvailableYet(const char* what);
 
     ClientManagerSetup setup_;
     long year_ = 0;

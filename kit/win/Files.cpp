@@ -378,6 +378,71 @@ bool copyFile(const RWCString& from, const RWCString& to)
     return ok;
 }
 
+bool copyFileWhole(const RWCString& from, const RWCString& to)
+{
+    const fs::path dst = writablePath(to);
+    return !dst.empty() && copyFileWhole(from, dst);
+}
+
+bool copyFileWhole(const RWCString& from, const std::filesystem::path& to)
+{
+    return copyFileWhole(resolve(from), to);
+}
+
+bool copyFileWhole(const std::filesystem::path& src, const std::filesystem::path& dst)
+{
+    if (src.empty()) {
+        detail::setError(ENOENT);
+        return false;
+    }
+    if (dst.empty() || detail::refuseWrite(dst)) {
+        if (dst.empty())
+            detail::setError(ENOENT);
+        return false;
+    }
+    const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        detail::setError();
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+        detail::setError(S_ISDIR(st.st_mode) ? EISDIR : errno);
+        ::close(in);
+        return false;
+    }
+    struct stat target {};
+    if (::stat(dst.c_str(), &target) == 0 && target.st_dev == st.st_dev && target.st_ino == st.st_ino) {
+        ::close(in);
+        detail::setError(EINVAL);
+        return false;
+    }
+    // The partial file is hidden beside the destination and carries this process's id.
+    const fs::path part = dst.parent_path() / ("." + dst.filename().string() + "." + std::to_string(::getpid()) + "." + randomPart(6));
+    const int out = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (out < 0) {
+        detail::setError();
+        ::close(in);
+        return false;
+    }
+    bool ok = copyBytes(in, out);
+    int error = ok ? 0 : errno;
+    ::close(in);
+    if (::close(out) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(part.c_str(), dst.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(part.c_str());
+        detail::setError(error);
+    }
+    return ok;
+}
+
 bool moveToTrash(const RWCString& path)
 {
     const fs::path p = writablePath(path);
@@ -441,6 +506,19 @@ std::uint64_t totalSpace(const RWCString& path)
         return 0;
     }
     return static_cast<std::uint64_t>(v.f_blocks) * v.f_frsize;
+}
+
+bool measureFreeSpace(const RWCString& path, std::uint64_t& bytes)
+{
+    bytes = 0;
+    const fs::path p = resolve(path);
+    struct statvfs v {};
+    if (p.empty() || ::statvfs(p.c_str(), &v) != 0) {
+        detail::setError(p.empty() ? ENOENT : errno);
+        return false;
+    }
+    bytes = static_cast<std::uint64_t>(v.f_bavail) * v.f_frsize;
+    return true;
 }
 
 VolumeKind volumeKind(const RWCString& path)

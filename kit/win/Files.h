@@ -37,11 +37,20 @@ bool removeFolder(const RWCString& path);
 bool removeFile(const RWCString& path);
 // Copies the bytes, replacing the destination.
 bool copyFile(const RWCString& from, const RWCString& to);
+// Copies the bytes into a new file beside the destination and renames it over the destination, so a
+// failed copy (a full or write-protected medium) leaves the destination as it was and no part of it.
+bool copyFileWhole(const RWCString& from, const RWCString& to);
+// The same into a system path found already (many files into one folder need no lookup each).
+bool copyFileWhole(const RWCString& from, const std::filesystem::path& to);
+bool copyFileWhole(const std::filesystem::path& from, const std::filesystem::path& to);
 // A file or a folder tree into the desktop's trash.
 bool moveToTrash(const RWCString& path);
 // Of the file system holding the path; 0 when it cannot be read.
 std::uint64_t freeSpace(const RWCString& path);
 std::uint64_t totalSpace(const RWCString& path);
+// The free bytes of the file system holding the path; false when they cannot be measured (no such
+// folder, no file system answering), which freeSpace cannot tell from a full one.
+bool measureFreeSpace(const RWCString& path, std::uint64_t& bytes);
 enum class VolumeKind { unknown, fixed, removable };
 VolumeKind volumeKind(const RWCString& path);
 // The reason of the last failed kit operation of this thread, in Swedish where known.

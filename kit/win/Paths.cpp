@@ -7,6 +7,8 @@
 #include "kit/win/Registry.h"
 
 #include <algorithm>
+#include <chrono>
+#include <map>
 #include <cstdint>
 #include <mutex>
 #include <system_error>
@@ -86,21 +88,64 @@ std::vector<RWCString> splitComponents(const std::string& s, std::size_t from)
 }
 
 // The existing entry of the folder whose name folds equal to the wanted one.
-bool findFolded(const fs::path& folder, const RWCString& wanted, std::string& found)
+// A folder's names by their folded form, as listed at one modification time of the folder.
+struct FoldedListing {
+    fs::file_time_type stamp;
+    std::map<RWCString, std::vector<std::pair<RWCString, std::string>>> names;
+};
+
+FoldedListing listFolded(const fs::path& folder, fs::file_time_type stamp)
 {
+    FoldedListing l{stamp, {}};
     std::error_code ec;
-    const RWCString key = foldCase(wanted);
-    std::vector<std::pair<RWCString, std::string>> matches;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         bool lossless = true;
         const RWCString text = fromUtf8(name, &lossless);
-        if (lossless && foldCase(text) == key)
-            matches.emplace_back(text, name);
+        if (lossless)
+            l.names[foldCase(text)].emplace_back(text, name);
+    }
+    for (auto& [key, matches] : l.names)
+        std::sort(matches.begin(), matches.end());
+    return l;
+}
+
+// Paths are kept folded to lower case, so a folder named with capitals is found only by listing its
+// parent, for every page, control and picture file read. Listings are kept while the folder's
+// modification time stays the same; a folder changed in the last two seconds is listed afresh each
+// time, since a change within the file system's time resolution would not show in its time.
+bool findFolded(const fs::path& folder, const RWCString& wanted, std::string& found)
+{
+    static std::mutex mutex;
+    static std::map<fs::path, FoldedListing> cache;
+    const RWCString key = foldCase(wanted);
+    std::error_code ec;
+    const fs::file_time_type stamp = fs::last_write_time(folder, ec);
+    if (ec)
+        return false;
+    const bool settled = fs::file_time_type::clock::now() - stamp > std::chrono::seconds(2);
+    std::vector<std::pair<RWCString, std::string>> matches;
+    const auto take = [&](const FoldedListing& l) {
+        if (const auto m = l.names.find(key); m != l.names.end())
+            matches = m->second;
+    };
+    if (!settled) {
+        take(listFolded(folder, stamp));
+    } else {
+        std::unique_lock lock(mutex);
+        auto it = cache.find(folder);
+        if (it == cache.end() || it->second.stamp != stamp) {
+            lock.unlock();
+            FoldedListing fresh = listFolded(folder, stamp);
+            lock.lock();
+            if (cache.size() >= 64)
+                cache.clear();
+            it = cache.insert_or_assign(folder, std::move(fresh)).first;
+        }
+        take(it->second);
     }
     if (matches.empty())
         return false;
-    std::sort(matches.begin(), matches.end());
     if (matches.size() > 1)
         log(RWCString("Flera namn passar ") + pathText(folder / toUtf8(wanted)) + ", valde "
             + matches.front().first);

@@ -17,6 +17,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +34,15 @@ public:
         host_ = std::make_unique<GuiHost>();
         std::string tmpl = std::string("/tmp/") + tempName + "-XXXXXX";
         program_ = ::mkdtemp(tmpl.data()) ? fs::path(tmpl) : fs::temp_directory_path() / tempName;
+        // The program keeps its paths in lower case, as an installed program folder is named; a
+        // capital in the random part would make every file it reads a lookup by listing /tmp.
+        std::string lower = program_.string();
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (std::error_code ec; lower != program_.string() && !fs::exists(lower, ec)) {
+            fs::rename(program_, lower, ec);
+            if (!ec)
+                program_ = lower;
+        }
         fs::create_directories(program_);
         for (const fs::directory_entry& e : fs::directory_iterator(VT_BIN_DIR)) {
             const bool program = (e.status().permissions() & fs::perms::owner_exec) != fs::perms::none;

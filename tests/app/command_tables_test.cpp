@@ -113,3 +113,26 @@ TEST_F(CommandTablesTest, TheInfoMenuOpensTheReferenceTables)
         EXPECT_EQ(w.dispatchCommand(e), 1) << id;
     }
 }
+
+TEST_F(CommandTablesTest, BackupAndSingleFormImportOpenTheirDialogs)
+{
+    WMain w(kit::gui::Resources::string(612));
+    settle();
+    const std::pair<int, const char*> items[] = {
+        {cmd::BackupClients, "Säkerhetskopiera"},
+        {cmd::ImportFormFromReturn, "Import av blankett från annan deklaration"},
+    };
+    for (const auto& [id, caption] : items) {
+        bool shown = false;
+        answerer.onDialog(
+            [&shown](kit::DialogProbe& p) {
+                shown = true;
+                p.press(2);
+            },
+            caption);
+        kit::CommandEvent e(static_cast<std::uint16_t>(id));
+        EXPECT_EQ(w.dispatchCommand(e), 1) << id;
+        EXPECT_TRUE(shown) << id;
+    }
+    EXPECT_EQ(answerer.pending(), 0u);
+}

@@ -680,12 +680,8 @@ TEST_F(MenuItemsTest, EveryItemOfTheMenuBarHasARowWithItsEffect)
                                      calculationCommands(), toolCommands(), helpCommands()})
         for (const CommandRow& row : table)
             tabled.insert(row.id);
-    for (const int id : items) {
-        // The form import and the backup of the clients come with their own branch.
-        if ((id == 703 || id == 713) && !tabled.count(id))
-            continue;
+    for (const int id : items)
         EXPECT_TRUE(tabled.count(id) || menuFormCommand(id)) << id << " reaches no handler";
-    }
     for (const FormItem& f : kFormItems) {
         const MenuFormCommand* m = menuFormCommand(f.command);
         ASSERT_NE(m, nullptr) << f.command;
@@ -696,18 +692,8 @@ TEST_F(MenuItemsTest, EveryItemOfTheMenuBarHasARowWithItsEffect)
 
 TEST_F(MenuItemsTest, EachCommandItemActs)
 {
-    std::set<int> tabled;
-    for (const CommandTable table : {fileCommands(), editCommands(), viewCommands(), formCommands(),
-                                     calculationCommands(), toolCommands(), helpCommands()})
-        for (const CommandRow& row : table)
-            tabled.insert(row.id);
-    for (const Row& row : kCommandRows) {
-        // The form import and the backup of the clients come with their own branch; until then the
-        // tables have no rows for them.
-        if ((row.id == 703 || row.id == 713) && !tabled.count(row.id))
-            continue;
+    for (const Row& row : kCommandRows)
         run(row);
-    }
 }
 
 // Every form item, run in a return of a kind whose form commands enable it, opens its form at its

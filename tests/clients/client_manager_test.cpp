@@ -337,13 +337,9 @@ TEST_F(ClientManagerTest, CommandsRowsAndTheEmptySelection)
         EXPECT_TRUE(d.table()->model()->cell(1, 1)->hasBackground());
         EXPECT_FALSE(d.table()->model()->cell(1, 2)->hasBackground());
 
-        // Help, and the commands of a later step.
+        // Help, and an id that is no command of the dialog.
         command(d, 406);
         EXPECT_EQ(helpTopics, std::vector<int>{1053});
-        for (int later : {402, 484, 410, 483, 411}) {
-            answerer.answer(kit::mb::IdOk, "är inte tillgängligt ännu");
-            EXPECT_EQ(command(d, later), 1);
-        }
         EXPECT_EQ(command(d, 4711), 0);
 
         // Open and import need a current row: an empty list has none.

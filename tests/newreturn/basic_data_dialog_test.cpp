@@ -554,3 +554,25 @@ TEST_F(BasicDataRegisterTest, WithoutCommunicationOnlyImportFetches)
     EXPECT_EQ(holder("460412-1113"), RWCString());
     EXPECT_FALSE(wasConnected);
 }
+
+TEST_F(BasicDataDialogTest, AWrongNumberCanBeRetypedAfterItsMessage)
+{
+    answerer.answerUnscriptedBoxes(kit::mb::IdOk);
+    ASSERT_TRUE(run([](DialogProbe& p) {
+        p.focus(103);
+        p.key("Ctrl+A");
+        p.type("6408233235");
+        p.key("Tab");
+        EXPECT_EQ(p.focus(), 104);
+        // Back into the number with the keyboard, and the number typed again replaces it.
+        p.key("Shift+Tab");
+        EXPECT_EQ(p.focus(), 103);
+        p.key("Ctrl+A");
+        p.type("6408233234");
+        p.key("Tab");
+        EXPECT_EQ(p.text(103), "640823-3234");
+        EXPECT_NE(p.text(104), "6408233234");
+        ok(p);
+    }));
+    EXPECT_EQ(part.getPersonalNo(), "640823-3234");
+}

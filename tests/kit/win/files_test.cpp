@@ -238,6 +238,31 @@ TEST_F(Files, FolderPathAndCopy)
     EXPECT_EQ(kit::freeSpace("q:\\"), 0u);
 }
 
+TEST_F(Files, AWholeCopyReplacesTheTargetOnlyWhenItSucceeds)
+{
+    const RWCString src = kit::pathText(env.writeFile("w/src.bin", "new bytes"));
+    const RWCString target = kit::pathText(env.writeFile("w/dst.bin", "old"));
+    auto folderEntries = [&] { return std::distance(fs::directory_iterator(env.root() / "w"), fs::directory_iterator()); };
+    EXPECT_TRUE(kit::copyFileWhole(src, target));
+    EXPECT_EQ(TempEnvironment::readFile(env.root() / "w/dst.bin"), "new bytes");
+    EXPECT_EQ(folderEntries(), 2);
+    // A source that breaks off while being read: the target keeps its bytes and nothing is left beside it.
+    EXPECT_FALSE(kit::copyFileWhole("\\proc\\self\\mem", target));
+    EXPECT_EQ(TempEnvironment::readFile(env.root() / "w/dst.bin"), "new bytes");
+    EXPECT_EQ(folderEntries(), 2);
+    // A destination that cannot be written (a file where the folder should be), the same file, none.
+    EXPECT_FALSE(kit::copyFileWhole(src, target + "\\x.bin"));
+    EXPECT_FALSE(kit::copyFileWhole(src, src));
+    EXPECT_FALSE(kit::copyFileWhole(src + "x", target));
+
+    std::uint64_t bytes = 1;
+    EXPECT_TRUE(kit::measureFreeSpace(kit::pathText(env.root()), bytes));
+    EXPECT_GT(bytes, 0u);
+    EXPECT_FALSE(kit::measureFreeSpace("q:\\", bytes));
+    EXPECT_FALSE(kit::measureFreeSpace(kit::pathText(env.root() / "missing"), bytes));
+    EXPECT_EQ(bytes, 0u);
+}
+
 TEST_F(Files, LockIsExclusiveAndStaleOnlyForDeadLocalProcesses)
 {
     const RWCString file = kit::pathText(env.writeFile("r.dk7", "x"));
@@ -448,4 +473,22 @@ TEST_F(Files, OnlyOneOfTwoTakersGetsALock)
         EXPECT_EQ(winners, 1) << "round " << round;
         fs::remove(lock);
     }
+}
+
+// Clearing a test environment makes its own files removable but never changes a file it links to:
+// the program's shipped files are linked into such environments.
+TEST(TempEnvironmentTest, ClearingLeavesLinkedFilesAlone)
+{
+    namespace fs = std::filesystem;
+    kit::testing::TempEnvironment outside;
+    const fs::path shipped = outside.writeFile("shipped.txt", "tree");
+    fs::permissions(shipped, fs::perms(0644), fs::perm_options::replace);
+    {
+        kit::testing::TempEnvironment env;
+        fs::create_directories(env.root() / "program");
+        fs::create_symlink(shipped, env.root() / "program" / "shipped.txt");
+        const fs::path own = env.writeFile("own.txt", "x");
+        fs::permissions(own, fs::perms::owner_read, fs::perm_options::replace);
+    }
+    EXPECT_EQ(fs::status(shipped).permissions() & fs::perms::all, fs::perms(0644));
 }

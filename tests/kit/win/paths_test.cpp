@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +43,29 @@ TEST_F(Paths, TextsResolveToSystemPaths)
 
     const RWCString root = kit::pathText(env.root());
     EXPECT_EQ(kit::resolve(kit::foldCase(root) + "\\home\\data"), home / "Data");
+}
+
+// A folder's folded names are kept between lookups, yet a name added, removed or renamed is seen
+// at once, whether or not the folder's time moved out of the recent window since.
+TEST_F(Paths, FoldedLookupsFollowTheFolder)
+{
+    const fs::path dir = env.home() / "Pages";
+    env.writeFile("home/Pages/One.CTL", "x");
+    const auto age = [&] { fs::last_write_time(dir, fs::file_time_type::clock::now() - std::chrono::hours(1)); };
+    const auto found = [&](const char* name) { return kit::resolve(RWCString("c:\\pages\\") + name); };
+    age();
+    EXPECT_EQ(found("one.ctl"), dir / "One.CTL");
+    EXPECT_EQ(found("one.ctl"), dir / "One.CTL");
+
+    env.writeFile("home/Pages/Two.CTL", "x"); // the folder changed just now
+    EXPECT_EQ(found("two.ctl"), dir / "Two.CTL");
+    age();
+    EXPECT_EQ(found("two.ctl"), dir / "Two.CTL");
+
+    fs::rename(dir / "One.CTL", dir / "Three.CTL");
+    age();
+    EXPECT_EQ(found("one.ctl"), dir / "one.ctl"); // gone: the name as written
+    EXPECT_EQ(found("three.ctl"), dir / "Three.CTL");
 }
 
 TEST_F(Paths, PathTextsGoBack)

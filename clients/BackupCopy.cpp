@@ -1,0 +1,166 @@
+#include "clients/BackupCopy.h"
+
+#include "clients/ClientTables.h"
+#include "core/Files.h"
+#include "core/StringUtil.h"
+#include "kit/ui/Gateway.h"
+#include "kit/gui/Window.h"
+#include "kit/win/Paths.h"
+
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+
+namespace backupcopy {
+
+namespace {
+
+enum class Copy { written, skipped, failed };
+
+// The destination folder, found once: its files by their names folded to lower case, so that a
+// file of the same name in another case is the one replaced and no file needs a lookup of its own.
+class Destination {
+public:
+    explicit Destination(const RWCString& folder) : folder_(kit::resolve(folder))
+    {
+        kit::FindFile find;
+        kit::FindData found;
+        for (bool more = find.first(kit::pathText(folder_) + "\\*", found); more; more = find.next(found))
+            if (!(found.attributes & kit::attrDirectory))
+                names_.emplace(kit::foldCase(found.name).str(), found.name.str());
+    }
+    // The file a copy of `name` goes to, and whether it is there already.
+    std::filesystem::path target(const RWCString& name, bool& exists) const
+    {
+        const auto it = names_.find(kit::foldCase(name).str());
+        exists = it != names_.end();
+        return folder_ / (exists ? it->second : toLowerSwedish(name).str());
+    }
+    void written(const RWCString& name)
+    {
+        const RWCString lower = toLowerSwedish(name);
+        names_.emplace(kit::foldCase(name).str(), lower.str());
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::unordered_map<std::string, std::string> names_;
+};
+
+// One file: replacing a file of the same name only when the person says so.
+Copy copyOne(kit::gui::Window* owner, const RWCString& caption, const RWCString& source,
+             const std::filesystem::path& sourcePath, Destination& destination)
+{
+    const RWCString name = getFileBaseName(source) + getFileExtension(source);
+    bool exists = false;
+    const std::filesystem::path target = destination.target(name, exists);
+    if (exists &&
+        kit::gateway().messageBox(owner ? owner->handle() : kit::WindowId{},
+                                  "En fil med detta namn finns redan. Vill du ersätta den?", caption,
+                                  kit::mb::YesNo | kit::mb::IconQuestion) != kit::mb::IdYes)
+        return Copy::skipped;
+    if (target.empty() || !kit::copyFileWhole(sourcePath, target))
+        return Copy::failed;
+    destination.written(name);
+    return Copy::written;
+}
+
+void showRow(CClientTable& table, int row, int columns)
+{
+    table.select(1, row, columns, row);
+    table.setCurrentCell(1, row);
+    const int first = table.firstVisibleRow(), shown = table.visibleRowCount();
+    if (row < first || row >= first + shown)
+        table.scrollToRow(row);
+    table.invalidate();
+}
+
+} // namespace
+
+DestinationProbe kitProbe()
+{
+    DestinationProbe p;
+    p.freeSpace = [](const RWCString& destination, std::uint64_t& bytes) {
+        return kit::measureFreeSpace(destination, bytes);
+    };
+    p.volumeKind = [](const RWCString& destination) { return kit::volumeKind(destination); };
+    return p;
+}
+
+bool fits(std::int64_t size, std::uint64_t freeBytes)
+{
+    const std::int64_t needed = (size < 0 ? 0 : size) + spareBytes;
+    return static_cast<std::uint64_t>(needed) < freeBytes;
+}
+
+Result copyRows(kit::gui::Window* owner, CClientTable& table, const Options& o)
+{
+    Result result;
+    const kit::WindowId box = owner ? owner->handle() : kit::WindowId{};
+    const bool removable = o.probe.volumeKind && o.probe.volumeKind(o.destination) == kit::VolumeKind::removable;
+    Destination destination(o.destination);
+    int copiedOnThisDisk = 0;
+    const int count = table.getRowCount();
+    for (int i = 1; i <= count && result.ok;) {
+        showRow(table, i, o.selectedColumns);
+        if (o.onlyMarked && !table.isBackupMarked(i)) {
+            ++i;
+            continue;
+        }
+        const RWCString file = table.getFilePath(i);
+        // The file as it is now: one lookup gives whether it is still there and its size.
+        const std::filesystem::path sourcePath = kit::resolve(file);
+        std::error_code error;
+        const std::uintmax_t size = sourcePath.empty() ? 0 : std::filesystem::file_size(sourcePath, error);
+        if (sourcePath.empty() || error) {
+            result.vanished.push_back(file);
+            ++i;
+            continue;
+        }
+        std::uint64_t freeBytes = 0;
+        const bool measured = o.probe.freeSpace && o.probe.freeSpace(o.destination, freeBytes);
+        const bool room = !measured || fits(static_cast<std::int64_t>(size), freeBytes);
+        if (room && !(removable && copiedOnThisDisk >= filesPerDiskette)) {
+            switch (copyOne(owner, o.caption, file, sourcePath, destination)) {
+            case Copy::written: ++result.copied; break;
+            case Copy::skipped: break;
+            case Copy::failed: result.ok = false; break;
+            }
+            ++copiedOnThisDisk;
+            if (o.progress)
+                o.progress(static_cast<float>(i) / static_cast<float>(count) * 100.0f);
+            if (o.status)
+                o.status("Läser klient " + kit::displayPath(file));
+            ++i;
+            continue;
+        }
+        if (kit::gateway().messageBox(box, "Disketten är full. Byt diskett och tryck OK!", o.caption,
+                                      kit::mb::OkCancel | kit::mb::IconStop) != kit::mb::IdOk) {
+            result.cancelled = true;
+            break;
+        }
+        copiedOnThisDisk = 0; // the same row again on the next diskette, whose files are looked at anew
+        destination = Destination(o.destination);
+    }
+    if (result.ok) {
+        RWCString text = "Kopieringen till " + kit::displayPath(o.destination) + " slutförd.";
+        if (!result.vanished.empty()) {
+            text += result.vanished.size() == 1 ? "\n\nDenna deklaration finns inte längre och kopierades inte:"
+                                                : "\n\nDessa deklarationer finns inte längre och kopierades inte:";
+            for (const RWCString& f : result.vanished)
+                text += "\n" + kit::displayPath(f);
+        }
+        kit::gateway().messageBox(box, text, o.caption,
+                                  kit::mb::Ok | (result.vanished.empty() ? kit::mb::IconInformation : kit::mb::IconExclamation));
+    } else {
+        kit::gateway().messageBox(box, "Filen kunde inte kopieras. Kontrollera om enheten är skrivskyddad.", o.caption,
+                                  kit::mb::Ok | kit::mb::IconStop);
+    }
+    if (o.progress)
+        o.progress(0);
+    if (o.status)
+        o.status("Säkerhetskopieringen är klar");
+    return result;
+}
+
+} // namespace backupcopy
