@@ -342,7 +342,9 @@ void UXMain::initialize()
         // A change of the default printer arrives as a settings change.
         printerWatch_ = std::make_unique<kit::print::DefaultPrinterWatch>(this);
         otherRuns = kit::ipc::runningInstances(hello.className);
-        anotherInstance_ = !otherRuns.empty();
+        // Only a copy of this program on the same store counts as already started.
+        storeMark_ = std::make_unique<kit::ipc::StoreMark>(hello.className);
+        anotherInstance_ = storeMark_->othersRunning();
     }
 
     if (!print) {

@@ -517,6 +517,8 @@ protected:
     void openStartPageReturnGuide() override { openReturnGuide(); }
     void showStartPageStatus(const RWCString& text) override { setStatusText(text); }
     kit::ipc::Endpoint endpoint_;
+    // This run's mark in the user's store; another copy on the store makes anotherInstance_.
+    std::unique_ptr<kit::ipc::StoreMark> storeMark_;
     bool anotherInstance_ = false;
     bool quitPosted_ = false;
     bool destroyed_ = false;

@@ -215,10 +215,10 @@ void CPSFileClient::finishConversion()
     fileNameOptions = 0;
     target_.reset();
     cursor("arrow");
-    if (ready) {
+    // The conversion is over either way: the progress goes; a failure's text stays in the status.
+    if (ready)
         reportStatus("");
-        progress(0);
-    }
+    progress(0);
 }
 
 void CPSFileClient::endConverterDriver() { target_.reset(); }

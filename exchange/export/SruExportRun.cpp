@@ -109,12 +109,12 @@ int CSruExportRun::onDiskett()
         return 0;
     const RWCString drive = settings_.getSruEnhet();
     box(owner_,
-        "Sätt in disketten i " + drive +
+        "Sätt in disketten i " + kit::displayPath(drive) +
             " och tryck OK, alternativt om du använder USB-minne tillse att det sitter på plats.",
         kit::mb::IconInformation);
     if (!kit::isDirectory(drive)) {
         box(owner_,
-            "Ingen diskett i " + drive +
+            "Ingen diskett i " + kit::displayPath(drive) +
                 ". Sätt in disketten och försök igen, alternativt om du använder USB-minne tillse att det "
                 "sitter på plats..",
             kit::mb::IconStop);
@@ -292,7 +292,7 @@ int CSruExportRun::exportToMedium(const RWCString& folder, int disketteMode)
                 writeInfo(folder, 0);
                 const int answer = box(owner_,
                                        "Diskett " + intToString(disketteNumber) + " är full. Sätt in en ny diskett i " +
-                                           sender_.drive + " och tryck OK!",
+                                           kit::displayPath(sender_.drive) + " och tryck OK!",
                                        kit::mb::OkCancel | kit::mb::IconStop);
                 if (answer != kit::mb::IdOk)
                     break;

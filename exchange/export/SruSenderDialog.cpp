@@ -32,8 +32,9 @@ constexpr Binding kBindings[] = {
     {kEtjanst, &SruSenderTexts::etjanstFolder}, {kAddressOfService, &SruSenderTexts::etjanstAddress},
 };
 
-// The folder fields show the system's paths; the settings keep the program's path texts.
-bool isFolderField(int id) { return id == kElda || id == kEtjanst; }
+// The folder fields (the diskette drive among them) show the system's paths; the settings keep the
+// program's path texts.
+bool isFolderField(int id) { return id == kDrive || id == kElda || id == kEtjanst; }
 
 } // namespace
 
@@ -112,7 +113,11 @@ SruSenderTexts DSRUBas::texts() const
     auto& self = const_cast<DSRUBas&>(*this);
     for (const Binding& b : kBindings) {
         const RWCString text = self.getXField(b.id);
-        t.*b.text = isFolderField(b.id) ? kit::internalPath(text) : text;
+        // A folder shown as it was keeps the text it was stored as ("a:" stays "a:").
+        if (isFolderField(b.id))
+            t.*b.text = text == kit::displayPath(texts_.*b.text) ? texts_.*b.text : kit::internalPath(text);
+        else
+            t.*b.text = text;
     }
     return t;
 }

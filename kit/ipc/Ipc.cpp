@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <poll.h>
 #include <random>
@@ -985,6 +986,84 @@ std::vector<std::uint32_t> runningInstances(const RWCString& className)
 bool anotherInstanceRunning(const RWCString& className)
 {
     return !runningInstances(className).empty();
+}
+
+// ---------------------------------------------------------------------------------------------
+// StoreMark
+//
+// POSIX record locks: a process's own locks never conflict with it, so F_GETLK sees exactly the
+// other processes. They belong to the process (closing any descriptor of the file drops them, a
+// forked child has none), hence one descriptor per file and process, shared by the marks.
+
+namespace {
+
+struct HeldMark {
+    int fd = -1;
+    int count = 0;
+    pid_t owner = 0;
+};
+
+std::mutex markMutex;
+std::map<std::string, HeldMark>& heldMarks()
+{
+    static auto* marks = new std::map<std::string, HeldMark>;
+    return *marks;
+}
+
+std::string markFileName(const RWCString& name)
+{
+    std::string n = name.str();
+    for (char& c : n)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+            c = '_';
+    return (n.empty() ? std::string("program") : n) + ".run";
+}
+
+} // namespace
+
+StoreMark::StoreMark(const RWCString& name)
+{
+    const fs::path& folder = kit::folders().dataFolder();
+    if (folder.empty())
+        return;
+    path_ = (folder / markFileName(name)).string();
+    std::lock_guard lock(markMutex);
+    HeldMark& m = heldMarks()[path_];
+    if (m.owner != ::getpid()) { // none yet, or inherited over a fork without its lock
+        m = HeldMark {};
+        m.fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        m.owner = ::getpid();
+    }
+    if (m.fd < 0) {
+        heldMarks().erase(path_);
+        path_.clear();
+        return;
+    }
+    if (m.count++ == 0) {
+        // Taken before the look, so two programs starting at once each see the other.
+        struct flock shared {};
+        shared.l_type = F_RDLCK;
+        shared.l_whence = SEEK_SET;
+        ::fcntl(m.fd, F_SETLK, &shared);
+    }
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    othersRunning_ = ::fcntl(m.fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
+StoreMark::~StoreMark()
+{
+    if (path_.empty())
+        return;
+    std::lock_guard lock(markMutex);
+    auto it = heldMarks().find(path_);
+    if (it == heldMarks().end() || it->second.owner != ::getpid())
+        return;
+    if (--it->second.count == 0) {
+        ::close(it->second.fd);
+        heldMarks().erase(it);
+    }
 }
 
 RWCString makeSessionToken()

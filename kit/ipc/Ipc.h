@@ -122,6 +122,23 @@ bool anotherInstanceRunning(const RWCString& className);
 // The process ids of those other processes (each once, ascending).
 std::vector<std::uint32_t> runningInstances(const RWCString& className);
 
+// A running program's mark in this user's store (the data folder): a shared lock on the file
+// "<name>.run" there, held while the object lives. othersRunning tells whether another process of
+// the same store held the mark when this one was made; marks of this process never count, nor do
+// programs of other stores (another HOME or data folder) or other names.
+class StoreMark {
+public:
+    explicit StoreMark(const RWCString& name);
+    ~StoreMark();
+    StoreMark(const StoreMark&) = delete;
+    StoreMark& operator=(const StoreMark&) = delete;
+    bool othersRunning() const { return othersRunning_; }
+
+private:
+    std::string path_;
+    bool othersRunning_ = false;
+};
+
 // A random token for a child this program starts (handed over in VELTORAN_IPC_TOKEN).
 RWCString makeSessionToken();
 

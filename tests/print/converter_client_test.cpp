@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -152,8 +153,25 @@ TEST_F(ConverterClientTest, AFailedBackupCopyLeavesTheOldDocumentWholeAndSaysSo)
     client.finishConversion();
     EXPECT_FALSE(client.ready);
     EXPECT_EQ(status.back(), "Kan inte kopiera säkerthetskopia");
+    EXPECT_EQ(progress.back(), 0.0f) << "the ended conversion shows no progress";
     EXPECT_EQ(contents(folder / "Deklaration.pdf"), "old");
     EXPECT_TRUE(answerer.desktopRequests().empty());
+}
+
+TEST_F(ConverterClientTest, ADocumentThatCannotBeOpenedStaysWrittenAndTheProgressGoes)
+{
+    answerer.pickFile(kit::pathText(folder / "Ny.pdf"));
+    answerer.setDesktopResult(false); // no program for the document
+    prepare();
+    ASSERT_TRUE(client.ready);
+    print();
+    client.finishConversion();
+    EXPECT_FALSE(client.ready);
+    EXPECT_TRUE(fs::exists(folder / "Ny.pdf"));
+    EXPECT_EQ(status.back().index("Kan inte starta ordbehandlare: "), 0u);
+    EXPECT_NE(std::find(progress.begin(), progress.end(), 100.0f), progress.end());
+    EXPECT_EQ(progress.back(), 0.0f);
+    EXPECT_EQ(cursors.back(), "arrow");
 }
 
 TEST_F(ConverterClientTest, ANewNameIsTakenWithoutQuestionsAndTheOtherTypesConvertToo)

@@ -20,6 +20,7 @@ OtherInstance::OtherInstance(const RWCString& className, const RWCString& progra
         h.className = className;
         h.programKey = programKey;
         h.title = "Annan instans";
+        StoreMark mark(className);
         Endpoint ep;
         if (!ep.open(h))
             ::_exit(10);

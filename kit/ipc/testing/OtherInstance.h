@@ -1,6 +1,6 @@
 #pragma once
-// Another running program for tests: a child process that opens an endpoint of the class and serves
-// it until the object goes (the child is killed and reaped then), so the test process sees a live
+// Another running program for tests: a child process that marks the store under the class name
+// (kit::ipc::StoreMark), opens an endpoint of the class and serves it until the object goes (the child is killed and reaped then), so the test process sees a live
 // peer with a process id of its own.
 
 #include "kit/tools/RWCString.h"

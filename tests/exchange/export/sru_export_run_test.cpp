@@ -8,6 +8,7 @@
 #include "core/NumberUtil.h"
 #include "core/Settings.h"
 #include "kit/win/Files.h"
+#include "kit/win/Paths.h"
 #include "returnforms/testing/DocumentFixture.h"
 
 #include <filesystem>
@@ -195,7 +196,8 @@ TEST_F(SruRun, DisketteRoomTestsAndTheFullQuestion)
     addReturn("c.dk7", ink4Return);
     host.fakeMedium = {SruExportHost::Medium::removable, 1457664, 700000};
     CSruExportRun run(doc.settings, host, rows);
-    answers_.answer(kit::mb::IdCancel, "Diskett 1 är full. Sätt in en ny diskett i a: och tryck OK!");
+    answers_.answer(kit::mb::IdCancel,
+                    "Diskett 1 är full. Sätt in en ny diskett i " + kit::displayPath("a:") + " och tryck OK!");
     EXPECT_EQ(run.exportToMedium(drive, 1), 1);
     EXPECT_TRUE(kit::exists(drive + "\\a.dk7"));
     EXPECT_TRUE(kit::exists(drive + "\\b.dk7"));

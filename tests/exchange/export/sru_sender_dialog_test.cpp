@@ -47,7 +47,9 @@ TEST_F(SruSenderDialog, ShowsDefaultsAndStoresOnOkOnly)
         EXPECT_EQ(p.caption(), "Basuppgifter ELDA/SRU");
         EXPECT_EQ(p.focus(), 103);
         EXPECT_EQ(p.text(104), "Byrån AB");
-        EXPECT_EQ(p.text(110), "a:");
+        // The diskette drive is shown as the folder it stands for.
+        EXPECT_EQ(p.text(110), kit::displayPath("a:"));
+        EXPECT_EQ(p.text(110).first('/'), 0u);
         EXPECT_EQ(p.text(216), kit::displayPath("c:\\elda"));
         EXPECT_EQ(p.text(218), kit::displayPath("c:\\deklarationer\\etjänst"));
         enter(p, 103, "Kajsa Kontakt");

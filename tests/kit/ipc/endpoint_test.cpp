@@ -277,6 +277,46 @@ TEST_F(IpcTest, SecondInstanceSeesTheFirstButNotItself)
     EXPECT_EQ(second.wait(), 0);
 }
 
+TEST_F(IpcTest, StoreMarkCountsOnlyOtherRunsOfTheSameStoreAndName)
+{
+    // Another run on this store holds its mark until it is killed.
+    ReadySignal ready;
+    const int readyFd = ready.writeEnd();
+    Child first([readyFd] {
+        StoreMark mark("VeltoranFrame");
+        if (::write(readyFd, "x", 1) != 1)
+            return 1;
+        for (;;)
+            ::pause();
+    });
+    ASSERT_TRUE(ready.wait());
+
+    {
+        StoreMark second("VeltoranFrame");
+        EXPECT_TRUE(second.othersRunning());
+        // Marks of this process, and programs of other names, never count.
+        StoreMark again("VeltoranFrame");
+        EXPECT_TRUE(again.othersRunning());
+        StoreMark other("KulrixFrame");
+        EXPECT_FALSE(other.othersRunning());
+    }
+    {
+        // A start under another HOME and data folder, sharing this user's runtime folder.
+        const std::string run = std::getenv("XDG_RUNTIME_DIR");
+        kit::testing::TempEnvironment elsewhere;
+        ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+        kit::resetCaches();
+        StoreMark mark("VeltoranFrame");
+        EXPECT_FALSE(mark.othersRunning());
+    }
+
+    // Once the first run is gone (killed, nothing cleaned up), nothing counts.
+    ::kill(first.pid(), SIGKILL);
+    EXPECT_EQ(first.wait(), -2);
+    StoreMark later("VeltoranFrame");
+    EXPECT_FALSE(later.othersRunning());
+}
+
 TEST_F(IpcTest, SocketsOfDeadProcessesAreRemoved)
 {
     Child crashed([] {
