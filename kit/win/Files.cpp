@@ -335,6 +335,27 @@ bool removeFile(const RWCString& path)
     return true;
 }
 
+namespace {
+
+// The source of a copy opened for reading, its status in st; -1 (the error set) for a folder or a
+// file that cannot be opened.
+int openCopySource(const fs::path& src, struct stat& st)
+{
+    const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        detail::setError();
+        return -1;
+    }
+    if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+        detail::setError(S_ISDIR(st.st_mode) ? EISDIR : errno);
+        ::close(in);
+        return -1;
+    }
+    return in;
+}
+
+} // namespace
+
 bool copyFile(const RWCString& from, const RWCString& to)
 {
     const fs::path src = resolve(from);
@@ -344,17 +365,10 @@ bool copyFile(const RWCString& from, const RWCString& to)
             detail::setError(ENOENT);
         return false;
     }
-    const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        detail::setError();
-        return false;
-    }
     struct stat st {};
-    if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
-        detail::setError(S_ISDIR(st.st_mode) ? EISDIR : errno);
-        ::close(in);
+    const int in = openCopySource(src, st);
+    if (in < 0)
         return false;
-    }
     std::error_code ec;
     if (fs::exists(dst, ec) && fs::equivalent(src, dst, ec)) {
         ::close(in);
@@ -400,17 +414,10 @@ bool copyFileWhole(const std::filesystem::path& src, const std::filesystem::path
             detail::setError(ENOENT);
         return false;
     }
-    const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        detail::setError();
-        return false;
-    }
     struct stat st {};
-    if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
-        detail::setError(S_ISDIR(st.st_mode) ? EISDIR : errno);
-        ::close(in);
+    const int in = openCopySource(src, st);
+    if (in < 0)
         return false;
-    }
     struct stat target {};
     if (::stat(dst.c_str(), &target) == 0 && target.st_dev == st.st_dev && target.st_ino == st.st_ino) {
         ::close(in);
