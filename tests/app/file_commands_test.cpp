@@ -285,8 +285,9 @@ TEST_F(FileCommandsTest, RemarksReminderBeforeCloseSaveAndSaveAs)
                 EXPECT_NE(w->activeProjectManager(), nullptr);
                 EXPECT_EQ(w->getFileName(), file);
                 EXPECT_NE(list().findForm(102, 1), nullptr);
-                if (cmd.id != 695)
+                if (cmd.id != 695) {
                     EXPECT_EQ(*w->getModifiedFlag(), 1);
+                }
             } else if (cmd.id == 695) {
                 EXPECT_EQ(w->getFileName(), "");
             } else {
