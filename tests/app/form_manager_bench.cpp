@@ -3,6 +3,7 @@
 // no municipality: the return check's run and the filing of its remarks, the allowed-forms tree,
 // the two tree texts, the displayed tree read back and laid out. The aim is 50 ms.
 
+#include "tests/app/TwoHundredForms.h"
 #include "app/ProjectManager.h"
 #include "app/WMain.h"
 #include "document/PrivatePart.h"
@@ -32,20 +33,7 @@ void BM_ManagerRebuildOf200Instances(benchmark::State& state)
     w->show();
     host->settle();
     CForm2Dlist& list = w->getFormList();
-    list.deleteAll();
-    int n = 1;
-    auto add = [&](int formNo, int instance, int parent) { list.addForm(formNo, instance, n++, parent, 1, 0); };
-    for (int i = 1; i <= 40; ++i)
-        add(form::K10, i, 200);
-    for (int i = 1; i <= 60; ++i)
-        add(form::FR, i, 200);
-    for (int i = 1; i <= 40; ++i)
-        add(form::N1A, i, i % 2 ? 0 : 200);
-    add(form::K1, 1, 200);
-    for (int i = 1; i <= 58; ++i)
-        add(form::K5, i, i % 3 ? 141 : 0);
-    list.addForm(form::INK1, 1, 200, 0, 1, 0);
-    list.invalidateIndex();
+    apptest::fillTwoHundredForms(list);
     w->privatePart().setPersonalNo("640823-3235");
     w->settings()->setInt("projektHanteraren\\infoTyp", 605);
     w->showProjectManager();

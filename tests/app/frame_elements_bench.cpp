@@ -2,6 +2,7 @@
 // them): the menu's form commands set from the allowed-forms tree, run after every new instance
 // (aim 2 ms), and page 102000 opened with the recalculation of its linked pages (aim 16 ms).
 
+#include "tests/app/TwoHundredForms.h"
 #include "app/WMain.h"
 #include "forms/model/FormLists.h"
 #include "forms/model/FormNumbers.h"
@@ -31,20 +32,7 @@ struct Fixture {
         w->show();
         host->settle();
         CForm2Dlist& list = w->getFormList();
-        list.deleteAll();
-        int n = 1;
-        auto add = [&](int formNo, int instance, int parent) { list.addForm(formNo, instance, n++, parent, 1, 0); };
-        for (int i = 1; i <= 40; ++i)
-            add(form::K10, i, 200);
-        for (int i = 1; i <= 60; ++i)
-            add(form::FR, i, 200);
-        for (int i = 1; i <= 40; ++i)
-            add(form::N1A, i, i % 2 ? 0 : 200);
-        add(form::K1, 1, 200);
-        for (int i = 1; i <= 58; ++i)
-            add(form::K5, i, i % 3 ? 141 : 0);
-        list.addForm(form::INK1, 1, 200, 0, 1, 0);
-        list.invalidateIndex();
+        apptest::fillTwoHundredForms(list);
     }
     ~Fixture()
     {

@@ -4,6 +4,7 @@
 // window beside the manager, so each new one takes the place of the last): aim at most 150 MB.
 // Measured by the system at the end of a process that does only that, beside a bare Qt window's.
 
+#include "tests/app/TwoHundredForms.h"
 #include "tests/app/ProgramSession.h"
 #include "forms/model/FormNumbers.h"
 #include "kit/win/Folders.h"
@@ -33,20 +34,7 @@ struct Session : apptest::ProgramSession {
         w->closeAllChildren();
         settle();
         CForm2Dlist& list = w->getFormList();
-        list.deleteAll();
-        int n = 1;
-        auto add = [&](int formNo, int instance, int parent) { list.addForm(formNo, instance, n++, parent, 1, 0); };
-        for (int i = 1; i <= 40; ++i)
-            add(form::K10, i, 200);
-        for (int i = 1; i <= 60; ++i)
-            add(form::FR, i, 200);
-        for (int i = 1; i <= 40; ++i)
-            add(form::N1A, i, i % 2 ? 0 : 200);
-        add(form::K1, 1, 200);
-        for (int i = 1; i <= 58; ++i)
-            add(form::K5, i, i % 3 ? 141 : 0);
-        list.addForm(form::INK1, 1, 200, 0, 1, 0);
-        list.invalidateIndex();
+        apptest::fillTwoHundredForms(list);
         instances = list.getCount();
 
         const fs::path dir = kit::folders().homeFolder() / "deklarationer";
