@@ -3,6 +3,7 @@
 #include "kit/desktop/Desktop.h"
 #include "kit/win/Folders.h"
 #include "kit/win/Log.h"
+#include "kit/win/Module.h"
 #include "kit/win/Paths.h"
 
 #include "kit/gui/Application.h"
@@ -15,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include <dlfcn.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -371,19 +371,12 @@ using PlaySoundFn = void (*)(const char* path);
 // program folder, else by the loader's search.
 PlaySoundFn soundPlayer()
 {
-    static const PlaySoundFn fn = [] {
-        std::vector<std::string> candidates;
-        if (!kit::folders().executable().empty())
-            candidates.push_back((kit::folders().executable().parent_path() / "libvt_sound.so").string());
-        candidates.push_back((kit::folders().programFolder() / "libvt_sound.so").string());
-        candidates.push_back("libvt_sound.so");
-        for (const std::string& c : candidates)
-            if (void* h = ::dlopen(c.c_str(), RTLD_NOW | RTLD_LOCAL))
-                if (void* f = ::dlsym(h, "vt_play_sound"))
-                    return reinterpret_cast<PlaySoundFn>(f);
+    const auto fn = reinterpret_cast<PlaySoundFn>(kit::moduleSymbol("libvt_sound.so", "vt_play_sound"));
+    static bool told = false;
+    if (!fn && !told) {
+        told = true;
         kit::log("Ljud kan inte spelas: libvt_sound.so saknas");
-        return PlaySoundFn{};
-    }();
+    }
     return fn;
 }
 

@@ -2,11 +2,10 @@
 
 #include "kit/net/NetModule.h"
 #include "kit/tools/CodePage.h"
-#include "kit/win/Folders.h"
+#include "kit/win/Module.h"
 #include "kit/win/Paths.h"
 #include "kit/win/Log.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <mutex>
 #include <string>
@@ -20,29 +19,17 @@ namespace {
 std::mutex moduleMutex;
 std::string extraModuleFile;
 
-// The module, opened once: beside the executable, in the program folder, at a file named by the
-// tests, else by the loader's search. Null when none is found.
+// The module, opened with the first download (kit::moduleSymbol's places, and a file the tests
+// name). Null when none is found.
 module::CreateSessionFn sessionMaker()
 {
-    std::lock_guard lock(moduleMutex);
-    static module::CreateSessionFn fn = nullptr;
-    if (fn)
-        return fn;
-    std::vector<std::string> candidates;
-    const char* name = "libvt_net.so";
-    if (!folders().executable().empty())
-        candidates.push_back((folders().executable().parent_path() / name).string());
-    candidates.push_back((folders().programFolder() / name).string());
-    if (!extraModuleFile.empty())
-        candidates.push_back(extraModuleFile);
-    candidates.push_back(name);
-    for (const std::string& c : candidates)
-        if (void* h = ::dlopen(c.c_str(), RTLD_NOW | RTLD_LOCAL))
-            if (void* f = ::dlsym(h, module::createSessionSymbol)) {
-                fn = reinterpret_cast<module::CreateSessionFn>(f);
-                return fn;
-            }
-    return nullptr;
+    std::string extra;
+    {
+        std::lock_guard lock(moduleMutex);
+        extra = extraModuleFile;
+    }
+    return reinterpret_cast<module::CreateSessionFn>(
+        moduleSymbol("libvt_net.so", module::createSessionSymbol, extra.c_str()));
 }
 
 // Forwards the module's progress to the caller and asks the stop token.

@@ -6,8 +6,9 @@
 namespace kit {
 
 // A module's exported symbol. The module is opened once, from beside the executable, else from the
-// program folder, else by the loader's search (the executable's run path); null when no module is
-// found or it lacks the symbol.
-void* moduleSymbol(const char* fileName, const char* symbol);
+// program folder, else at `alsoTry` when given (a module built elsewhere, as tests name it), else by
+// the loader's search (the executable's run path); null when no module is found or it lacks the
+// symbol. A module not found is looked for again at the next call.
+void* moduleSymbol(const char* fileName, const char* symbol, const char* alsoTry = nullptr);
 
 } // namespace kit
