@@ -52,12 +52,17 @@ std::string storePath()
 
 // "PRAGMA data_version" prepared once per connection: every resolution of a path text asks it.
 sqlite3_stmt* versionQuery = nullptr;
+// The value read, prepared once per connection: the settings are read many times in every
+// recalculation, and preparing the statement costs more than running it.
+sqlite3_stmt* valueQuery = nullptr;
 
 void closeDb()
 {
     ++localChanges;
     sqlite3_finalize(versionQuery);
     versionQuery = nullptr;
+    sqlite3_finalize(valueQuery);
+    valueQuery = nullptr;
     if (db) {
         sqlite3_close_v2(db);
         db = nullptr;
@@ -234,17 +239,33 @@ private:
 
 std::optional<RWCString> readValue(sqlite3* d, int root, const std::string& path, bool* found = nullptr)
 {
-    Stmt q(d, "SELECT value FROM reg_key WHERE root = ? AND path = ?");
-    q.bind(root).bind(path);
     if (found)
         *found = false;
-    if (q.step() != SQLITE_ROW)
+    if (!valueQuery &&
+        sqlite3_prepare_v2(d, "SELECT value FROM reg_key WHERE root = ? AND path = ?", -1, &valueQuery, nullptr) !=
+            SQLITE_OK) {
+        valueQuery = nullptr;
+        return std::nullopt;
+    }
+    // Reset on every way out, so that the statement holds no read snapshot between calls.
+    struct Reset {
+        ~Reset()
+        {
+            sqlite3_reset(valueQuery);
+            sqlite3_clear_bindings(valueQuery);
+        }
+    } reset;
+    sqlite3_bind_int(valueQuery, 1, root);
+    sqlite3_bind_blob(valueQuery, 2, path.data(), static_cast<int>(path.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(valueQuery) != SQLITE_ROW)
         return std::nullopt;
     if (found)
         *found = true;
-    if (q.isNull(0))
+    if (sqlite3_column_type(valueQuery, 0) == SQLITE_NULL)
         return std::nullopt;
-    return q.text(0);
+    const void* b = sqlite3_column_blob(valueQuery, 0);
+    const int n = sqlite3_column_bytes(valueQuery, 0);
+    return b ? RWCString(static_cast<const char*>(b), static_cast<std::size_t>(n)) : RWCString();
 }
 
 bool ensureKeys(sqlite3* d, int root, const KeyPath& k)
