@@ -61,6 +61,8 @@ void CVtForm::showTaxInStatusLine(int fieldId, int gained)
     if (gained & 0xFF)
         return;
 
+    // The main window's chain and the calculation read the same settings many times over.
+    const kit::RegistryReadScope settingsRead;
     w->onMainFormChanged();
     double tax = 0;
     bool toPay = false;

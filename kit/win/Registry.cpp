@@ -43,6 +43,11 @@ std::string dbPath;
 // Counts this process's writes and reopened connections, for Registry::changeStamp.
 std::uint64_t localChanges = 0;
 
+// The values read inside the read scopes of one thread (RegistryReadScope), by root and folded path.
+int readScopes = 0;
+std::thread::id readScopeThread;
+std::unordered_map<std::string, std::optional<RWCString>> scopeValues;
+
 std::string storePath()
 {
     if (const char* v = std::getenv("VELTORAN_REGISTRY"); v && *v)
@@ -56,9 +61,16 @@ sqlite3_stmt* versionQuery = nullptr;
 // recalculation, and preparing the statement costs more than running it.
 sqlite3_stmt* valueQuery = nullptr;
 
+// A write of the process, or a connection opened or closed: what was read may differ now.
+void noteChange()
+{
+    localChanges += 1;
+    scopeValues.clear();
+}
+
 void closeDb()
 {
-    ++localChanges;
+    noteChange();
     sqlite3_finalize(versionQuery);
     versionQuery = nullptr;
     sqlite3_finalize(valueQuery);
@@ -338,7 +350,14 @@ std::optional<RWCString> Registry::getValue(RegRoot root, const RWCString& keyPa
     }
     if (!d)
         return std::nullopt;
-    return readValue(d, static_cast<int>(root), k.path());
+    if (readScopes == 0 || std::this_thread::get_id() != readScopeThread)
+        return readValue(d, static_cast<int>(root), k.path());
+    const std::string key = std::to_string(static_cast<int>(root)) + ':' + k.path();
+    if (const auto kept = scopeValues.find(key); kept != scopeValues.end())
+        return kept->second;
+    auto value = readValue(d, static_cast<int>(root), k.path());
+    scopeValues.emplace(key, value);
+    return value;
 }
 
 bool Registry::setValue(RegRoot root, const RWCString& keyPath, const RWCString& value)
@@ -349,7 +368,7 @@ bool Registry::setValue(RegRoot root, const RWCString& keyPath, const RWCString&
     if (isSecretKey(keyPath))
         return SecretStore::set(secretName(k), value);
     std::lock_guard lock(dbMutex);
-    ++localChanges;
+    noteChange();
     sqlite3* d = connection();
     if (!d)
         return false;
@@ -369,7 +388,7 @@ bool Registry::createKey(RegRoot root, const RWCString& keyPath)
     if (k.names.empty())
         return true;
     std::lock_guard lock(dbMutex);
-    ++localChanges;
+    noteChange();
     sqlite3* d = connection();
     if (!d)
         return false;
@@ -383,7 +402,7 @@ bool Registry::keyExists(RegRoot root, const RWCString& keyPath)
     if (k.names.empty())
         return true;
     std::lock_guard lock(dbMutex);
-    ++localChanges;
+    noteChange();
     sqlite3* d = connection();
     return d && keyRow(d, static_cast<int>(root), k.path());
 }
@@ -420,7 +439,7 @@ bool Registry::deleteKey(RegRoot root, const RWCString& keyPath)
     if (k.names.empty())
         return false;
     std::lock_guard lock(dbMutex);
-    ++localChanges;
+    noteChange();
     sqlite3* d = connection();
     if (!d)
         return false;
@@ -461,6 +480,28 @@ std::uint64_t Registry::changeStamp()
         }
     }
     return (localChanges << 32) ^ others;
+}
+
+RegistryReadScope::RegistryReadScope()
+{
+    std::lock_guard lock(dbMutex);
+    const auto self = std::this_thread::get_id();
+    if (readScopes > 0 && readScopeThread != self)
+        return; // another thread's scope: this one's reads go to the store
+    if (readScopes++ == 0) {
+        readScopeThread = self;
+        scopeValues.clear();
+    }
+    active_ = true;
+}
+
+RegistryReadScope::~RegistryReadScope()
+{
+    if (!active_)
+        return;
+    std::lock_guard lock(dbMutex);
+    if (--readScopes == 0)
+        scopeValues.clear();
 }
 
 RegistryBatch::RegistryBatch()
@@ -531,7 +572,7 @@ std::vector<bool> setRegistryValues(RegRoot root, const std::vector<std::pair<RW
 {
     std::vector<bool> stored(values.size(), false);
     std::lock_guard lock(dbMutex);
-    ++localChanges;
+    noteChange();
     sqlite3* d = connection();
     if (!d)
         return stored;
