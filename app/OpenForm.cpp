@@ -17,6 +17,7 @@
 #include "forms/model/FormSupport.h"
 #include "forms/model/UxForm.h"
 #include "forms/model/VtForm.h"
+#include "kit/win/Registry.h"
 #include "tax/pages/BESK.h"
 #include "tax/pages/EntityReports.h"
 #include "tax/pages/EntityTaxPage.h"
@@ -161,6 +162,8 @@ constexpr std::pair<int, int> kDependentForms[] = {
 
 void WMain::onMainFormChanged()
 {
+    // The pages of the chain read the same settings many times over.
+    const kit::RegistryReadScope settingsRead;
     CForm2Dlist& list = document_.formList;
     recalculateReturnForms();
     switch (findMainForm(list, 1)) {

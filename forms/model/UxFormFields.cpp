@@ -52,8 +52,11 @@ CFieldValue* CUxForm::checkedValue(const char* operation, int pageId, int instan
         kit::log(RWCString(operation) + " anropas med " + failure + fieldReference(pageId, instance, fieldNo));
         return nullptr;
     }
-    errorMessage(RWCString(operation) + " anropas med " + failure + fieldReference(pageId, instance, fieldNo), 0,
-                 kit::mb::IconStop);
+    // During a recalculation the box is not shown, so its text (whose page number lists the program
+    // folder) is not made.
+    if (!inRecalculation_)
+        errorMessage(RWCString(operation) + " anropas med " + failure + fieldReference(pageId, instance, fieldNo), 0,
+                     kit::mb::IconStop);
     return nullptr;
 }
 

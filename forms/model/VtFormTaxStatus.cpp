@@ -5,6 +5,7 @@
 
 #include "core/Settings.h"
 #include "forms/model/FormNumbers.h"
+#include "kit/win/Registry.h"
 
 #include <cmath>
 #include <cstdint>
@@ -60,6 +61,8 @@ void CVtForm::showTaxInStatusLine(int fieldId, int gained)
     if (gained & 0xFF)
         return;
 
+    // The main window's chain and the calculation read the same settings many times over.
+    const kit::RegistryReadScope settingsRead;
     w->onMainFormChanged();
     double tax = 0;
     bool toPay = false;
@@ -71,6 +74,8 @@ void CVtForm::showTaxInStatusLine(int fieldId, int gained)
             toPay = getFieldValue(900005026, 1) == 1;
         }
     }
+    // The three settings of the figure go to the store in one transaction: one disk sync per edit.
+    const kit::RegistryBatch batch;
     settings->setInt(kFieldKey, fieldId);
     settings->setInt(kValueKey, value);
 

@@ -43,6 +43,11 @@ std::string dbPath;
 // Counts this process's writes and reopened connections, for Registry::changeStamp.
 std::uint64_t localChanges = 0;
 
+// The values read inside the read scopes of one thread (RegistryReadScope), by root and folded path.
+int readScopes = 0;
+std::thread::id readScopeThread;
+std::unordered_map<std::string, std::optional<RWCString>> scopeValues;
+
 std::string storePath()
 {
     if (const char* v = std::getenv("VELTORAN_REGISTRY"); v && *v)
@@ -52,12 +57,24 @@ std::string storePath()
 
 // "PRAGMA data_version" prepared once per connection: every resolution of a path text asks it.
 sqlite3_stmt* versionQuery = nullptr;
+// The value read, prepared once per connection: the settings are read many times in every
+// recalculation, and preparing the statement costs more than running it.
+sqlite3_stmt* valueQuery = nullptr;
+
+// A write of the process, or a connection opened or closed: what was read may differ now.
+void noteChange()
+{
+    localChanges += 1;
+    scopeValues.clear();
+}
 
 void closeDb()
 {
-    ++localChanges;
+    noteChange();
     sqlite3_finalize(versionQuery);
     versionQuery = nullptr;
+    sqlite3_finalize(valueQuery);
+    valueQuery = nullptr;
     if (db) {
         sqlite3_close_v2(db);
         db = nullptr;
@@ -234,17 +251,33 @@ private:
 
 std::optional<RWCString> readValue(sqlite3* d, int root, const std::string& path, bool* found = nullptr)
 {
-    Stmt q(d, "SELECT value FROM reg_key WHERE root = ? AND path = ?");
-    q.bind(root).bind(path);
     if (found)
         *found = false;
-    if (q.step() != SQLITE_ROW)
+    if (!valueQuery &&
+        sqlite3_prepare_v2(d, "SELECT value FROM reg_key WHERE root = ? AND path = ?", -1, &valueQuery, nullptr) !=
+            SQLITE_OK) {
+        valueQuery = nullptr;
+        return std::nullopt;
+    }
+    // Reset on every way out, so that the statement holds no read snapshot between calls.
+    struct Reset {
+        ~Reset()
+        {
+            sqlite3_reset(valueQuery);
+            sqlite3_clear_bindings(valueQuery);
+        }
+    } reset;
+    sqlite3_bind_int(valueQuery, 1, root);
+    sqlite3_bind_blob(valueQuery, 2, path.data(), static_cast<int>(path.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(valueQuery) != SQLITE_ROW)
         return std::nullopt;
     if (found)
         *found = true;
-    if (q.isNull(0))
+    if (sqlite3_column_type(valueQuery, 0) == SQLITE_NULL)
         return std::nullopt;
-    return q.text(0);
+    const void* b = sqlite3_column_blob(valueQuery, 0);
+    const int n = sqlite3_column_bytes(valueQuery, 0);
+    return b ? RWCString(static_cast<const char*>(b), static_cast<std::size_t>(n)) : RWCString();
 }
 
 bool ensureKeys(sqlite3* d, int root, const KeyPath& k)
@@ -317,7 +350,14 @@ std::optional<RWCString> Registry::getValue(RegRoot root, const RWCString& keyPa
     }
     if (!d)
         return std::nullopt;
-    return readValue(d, static_cast<int>(root), k.path());
+    if (readScopes == 0 || std::this_thread::get_id() != readScopeThread)
+        return readValue(d, static_cast<int>(root), k.path());
+    const std::string key = std::to_string(static_cast<int>(root)) + ':' + k.path();
+    if (const auto kept = scopeValues.find(key); kept != scopeValues.end())
+        return kept->second;
+    auto value = readValue(d, static_cast<int>(root), k.path());
+    scopeValues.emplace(key, value);
+    return value;
 }
 
 bool Registry::setValue(RegRoot root, const RWCString& keyPath, const RWCString& value)
@@ -328,7 +368,7 @@ bool Registry::setValue(RegRoot root, const RWCString& keyPath, const RWCString&
     if (isSecretKey(keyPath))
         return SecretStore::set(secretName(k), value);
     std::lock_guard lock(dbMutex);
-    ++localChanges;
+    noteChange();
     sqlite3* d = connection();
     if (!d)
         return false;
@@ -348,7 +388,7 @@ bool Registry::createKey(RegRoot root, const RWCString& keyPath)
     if (k.names.empty())
         return true;
     std::lock_guard lock(dbMutex);
-    ++localChanges;
+    noteChange();
     sqlite3* d = connection();
     if (!d)
         return false;
@@ -362,7 +402,7 @@ bool Registry::keyExists(RegRoot root, const RWCString& keyPath)
     if (k.names.empty())
         return true;
     std::lock_guard lock(dbMutex);
-    ++localChanges;
+    noteChange();
     sqlite3* d = connection();
     return d && keyRow(d, static_cast<int>(root), k.path());
 }
@@ -399,7 +439,7 @@ bool Registry::deleteKey(RegRoot root, const RWCString& keyPath)
     if (k.names.empty())
         return false;
     std::lock_guard lock(dbMutex);
-    ++localChanges;
+    noteChange();
     sqlite3* d = connection();
     if (!d)
         return false;
@@ -440,6 +480,28 @@ std::uint64_t Registry::changeStamp()
         }
     }
     return (localChanges << 32) ^ others;
+}
+
+RegistryReadScope::RegistryReadScope()
+{
+    std::lock_guard lock(dbMutex);
+    const auto self = std::this_thread::get_id();
+    if (readScopes > 0 && readScopeThread != self)
+        return; // another thread's scope: this one's reads go to the store
+    if (readScopes++ == 0) {
+        readScopeThread = self;
+        scopeValues.clear();
+    }
+    active_ = true;
+}
+
+RegistryReadScope::~RegistryReadScope()
+{
+    if (!active_)
+        return;
+    std::lock_guard lock(dbMutex);
+    if (--readScopes == 0)
+        scopeValues.clear();
 }
 
 RegistryBatch::RegistryBatch()
@@ -510,7 +572,7 @@ std::vector<bool> setRegistryValues(RegRoot root, const std::vector<std::pair<RW
 {
     std::vector<bool> stored(values.size(), false);
     std::lock_guard lock(dbMutex);
-    ++localChanges;
+    noteChange();
     sqlite3* d = connection();
     if (!d)
         return stored;

@@ -46,6 +46,22 @@ public:
     static std::uint64_t changeStamp();
 };
 
+// While one lives, a key read again by the same thread is answered with what the store gave the
+// first time (a recalculation of the return reads the same settings many times over). Any write,
+// creation or deletion of the process forgets what was read; another program's writes are seen by
+// the reads after the thread's outermost scope ends. Scopes nest; another thread's reads go to the
+// store as always. Spans one computation, never a question to the user.
+class RegistryReadScope {
+public:
+    RegistryReadScope();
+    ~RegistryReadScope();
+    RegistryReadScope(const RegistryReadScope&) = delete;
+    RegistryReadScope& operator=(const RegistryReadScope&) = delete;
+
+private:
+    bool active_ = false;
+};
+
 // While one lives, every write of the process to the registry joins one transaction, committed
 // (with a single disk sync) when the outermost batch ends; each operation inside stays atomic by
 // itself. Other programs wait for the store meanwhile, so a batch spans a few writes in a row, never

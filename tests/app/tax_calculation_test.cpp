@@ -6,6 +6,7 @@
 #include "tests/app/MainWindowFixture.h"
 #include "forms/model/UxForm.h"
 #include "forms/model/VtForm.h"
+#include "forms/window/FieldControls.h"
 #include "forms/window/FormExterior.h"
 #include "kit/gui/Frame.h"
 
@@ -163,6 +164,45 @@ TEST_F(TaxCalculationTest, NewOpenAndCloseEmptyTheTaxFigure)
         EXPECT_EQ(status->itemText(kTaxStatusItem), "") << id;
         EXPECT_EQ(w->settings()->getInt("skatteberakning\\lokalskatt"), 0) << id;
     }
+}
+
+// Leaving a changed amount of INK1 in its window shows the tax of the return as the calculation
+// gives it after that edit, and the change from the figure shown before.
+TEST_F(TaxCalculationTest, LeavingAChangedAmountShowsTheNewTaxInTheStatusLine)
+{
+    const VtFormServices saved = vtFormServices();
+    installProgramServices();
+    newReturnWithSalary(300000);
+    command(872);
+    command(746);
+    auto* win = dynamic_cast<CFormExterior*>(w->activeChild());
+    ASSERT_NE(win, nullptr);
+    ASSERT_EQ(win->getPageId(), 102000);
+    CFormInterior* page = win->page();
+    auto* status = w->statusLine();
+    ASSERT_NE(status, nullptr);
+    long last = 0;
+    for (const char* salary : {"400000", "250000", "260000"}) {
+        page->activateField(page->findControlData(kSalary % 1000), 0, 0);
+        auto* field = dynamic_cast<CDoubleField*>(page->currentControl());
+        ASSERT_NE(field, nullptr);
+        field->setText(salary);
+        page->activateField(page->findControlData(kSalary % 1000 + 1), 0, 0);
+        settle();
+        EXPECT_EQ(value(kSalary), std::stod(salary));
+        // The figure the status line shows is that of a calculation made afresh now.
+        vtFormServices().recalculatePersonTax(list());
+        const long tax = static_cast<long>(value(kFinalTax));
+        const bool toPay = value(900005026) == 1;
+        const long change = toPay ? last + tax : last - tax;
+        ASSERT_GT(tax, 0) << salary;
+        EXPECT_EQ(status->itemText(kTaxStatusItem),
+                  RWCString(toPay ? "Skatt att betala " : "Skatt att återfå ") + std::to_string(tax).c_str() +
+                      " kr. Förändring av skatten: " + std::to_string(change).c_str() + " kr.")
+            << salary;
+        last = toPay ? -tax : tax;
+    }
+    vtFormServices() = saved;
 }
 
 // The early-refund application 4318 in a company's return reaches the company calculation the start

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 using formtest::control;
 
 namespace {
@@ -86,6 +89,30 @@ TEST_F(FieldHelpTest, DateHintOnlyForEnabledDateFields)
     EXPECT_EQ(page.getFieldInfoText(160005013, out), 0);
     EXPECT_EQ(out, "");
     EXPECT_EQ(page.getFieldInfoText(160005012, out), 1);
+}
+
+TEST_F(FieldHelpTest, AChangedFileIsReadAgain)
+{
+    // The texts are kept between focus changes while the file stays as it was; a file written this
+    // very second and every later change are read again. The changes keep the file's size.
+    const auto file = programFolder() / "textinfo.txt";
+    const auto write = [&](const char* text, int secondsAgo) {
+        writeProgramFile("textinfo.txt", std::string("P_K1_2_12 = \"") + text + "\"\r\n");
+        if (secondsAgo)
+            std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() -
+                                                       std::chrono::seconds(secondsAgo));
+    };
+    write("Text 1", 0);
+    EXPECT_EQ(focus(160005, 12, true), "Text 1");
+    write("Text 2", 0);
+    EXPECT_EQ(focus(160005, 12, true), "Text 2");
+    write("Text 3", 20);
+    EXPECT_EQ(focus(160005, 12, true), "Text 3");
+    EXPECT_EQ(focus(160005, 12, true), "Text 3");
+    write("Text 4", 10);
+    EXPECT_EQ(focus(160005, 12, true), "Text 4");
+    std::filesystem::remove(file);
+    EXPECT_EQ(focus(160005, 12, true), "");
 }
 
 TEST_F(FieldHelpTest, WithoutTheFileFocusChangesClearTheStatusLine)

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -132,6 +134,70 @@ TEST_F(RegistryStore, ABatchWritesItsSettingsInOneTransaction)
     int status = -1;
     ::waitpid(reader, &status, 0);
     EXPECT_EQ(status, 0);
+}
+
+// Another program that writes a value when told: forked before this process opens the store, so that
+// it shares no connection with it.
+class OtherProgram {
+public:
+    explicit OtherProgram(const char* value)
+    {
+        int fds[2];
+        EXPECT_EQ(::pipe(fds), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[1]);
+            char go = 0;
+            const bool told = ::read(fds[0], &go, 1) == 1;
+            ::_exit(told && Registry::setValue(hkcu, "s\\k", value) ? 0 : 1);
+        }
+        ::close(fds[0]);
+        go_ = fds[1];
+    }
+    // Writes and ends.
+    void write()
+    {
+        EXPECT_EQ(::write(go_, "w", 1), 1);
+        ::close(go_);
+        int status = -1;
+        ::waitpid(pid_, &status, 0);
+        EXPECT_EQ(status, 0);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int go_ = -1;
+};
+
+// Inside a read scope a key read again gives what the store gave the first time, until the process
+// itself writes; another program's write is seen after the outermost scope, and by other threads.
+TEST_F(RegistryStore, AReadScopeKeepsWhatItReadUntilTheProcessWrites)
+{
+    Registry::close();
+    OtherProgram second("2"), fourth("4");
+    ASSERT_TRUE(Registry::setValue(hkcu, "s\\k", "1"));
+    {
+        kit::RegistryReadScope scope;
+        EXPECT_EQ(Registry::getValue(hkcu, "S\\K"), RWCString("1"));
+        second.write();
+        {
+            kit::RegistryReadScope inner;
+            EXPECT_EQ(Registry::getValue(hkcu, "s\\k"), RWCString("1"));
+        }
+        EXPECT_EQ(Registry::getValue(hkcu, "s\\k"), RWCString("1"));
+        std::optional<RWCString> otherThread;
+        std::thread([&] { otherThread = Registry::getValue(hkcu, "s\\k"); }).join();
+        EXPECT_EQ(otherThread, RWCString("2"));
+
+        // The process's own writes and deletions are read back at once.
+        ASSERT_TRUE(Registry::setValue(hkcu, "s\\k", "3"));
+        EXPECT_EQ(Registry::getValue(hkcu, "s\\k"), RWCString("3"));
+        EXPECT_TRUE(Registry::deleteKey(hkcu, "s"));
+        EXPECT_FALSE(Registry::getValue(hkcu, "s\\k").has_value());
+        fourth.write();
+        EXPECT_FALSE(Registry::getValue(hkcu, "s\\k").has_value());
+    }
+    EXPECT_EQ(Registry::getValue(hkcu, "s\\k"), RWCString("4"));
 }
 
 TEST_F(RegistryStore, PasswordsNeverReachTheTable)
