@@ -443,8 +443,25 @@ void zMDIAppFrame::setMenu(Menu* menu)
 }
 
 namespace {
+// An item's picture is read when its drop-down first opens: building the bar decodes none.
+constexpr const char* kPendingBitmap = "kitPendingBitmap";
+
+void givePictures(QMenu* m)
+{
+    for (QAction* a : m->actions()) {
+        const int id = a->property(kPendingBitmap).toInt();
+        if (!id)
+            continue;
+        a->setProperty(kPendingBitmap, QVariant());
+        zBitmap b;
+        if (b.loadResource(id))
+            a->setIcon(QIcon(QPixmap::fromImage(b.image())));
+    }
+}
+
 void fillQMenu(QMenu* m, const std::vector<res::MenuItemDef>& items, std::map<int, std::vector<QAction*>>& actions)
 {
+    bool pictures = false;
     for (const res::MenuItemDef& i : items) {
         switch (i.kind) {
         case res::MenuItemDef::Separator: m->addSeparator(); break;
@@ -464,15 +481,16 @@ void fillQMenu(QMenu* m, const std::vector<res::MenuItemDef>& items, std::map<in
             a->setCheckable(i.checked);
             a->setChecked(i.checked);
             if (i.bitmap) {
-                zBitmap b;
-                if (b.loadResource(i.bitmap))
-                    a->setIcon(QIcon(QPixmap::fromImage(b.image())));
+                a->setProperty(kPendingBitmap, i.bitmap);
+                pictures = true;
             }
             actions[i.id].push_back(a);
             break;
         }
         }
     }
+    if (pictures)
+        QObject::connect(m, &QMenu::aboutToShow, m, [m] { givePictures(m); });
 }
 } // namespace
 

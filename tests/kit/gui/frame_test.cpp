@@ -426,4 +426,11 @@ TEST_F(FrameTest, ChangingOneDropDownLeavesTheOtherDropDownsOfTheBar)
     menuAction(t.frame, 715)->trigger();
     menuAction(t.frame, 714)->trigger();
     EXPECT_EQ(t.handlers.handled, (std::vector<int>{715, 714}));
+
+    // An item's picture is there once its drop-down opens.
+    m.appendToFirstDropDown(716, "Med bild", 902);
+    QAction* pictured = menuAction(t.frame, 716);
+    ASSERT_TRUE(pictured);
+    emit qobject_cast<QMenu*>(pictured->parent())->aboutToShow();
+    EXPECT_FALSE(pictured->icon().isNull());
 }
