@@ -6,6 +6,8 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace kit::gui {
 
@@ -180,6 +183,16 @@ int run(int argc, char** argv, const std::function<int(const RWCString&)>& appli
     static int s_argc;
     s_argc = argc;
     QApplication app(s_argc, argv);
+    // The font database (the system's font configuration and its list of fonts) is read on a thread
+    // of its own while the start builds its windows; the first text measured waits for it.
+    std::thread fonts([] {
+        QFontDatabase::families();
+        QFontMetrics(QGuiApplication::font()).height();
+    });
+    struct Join {
+        std::thread& t;
+        ~Join() { t.join(); }
+    } joinFonts{fonts};
     app.setQuitOnLastWindowClosed(false);
     installSwedishTexts(app);
     prepareIconTheme();

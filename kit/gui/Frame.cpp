@@ -153,7 +153,7 @@ void Menu::insertPopup(int position, const RWCString& text, const std::vector<re
     p.children = items;
     position = std::clamp(position, 0, popupCount());
     items_.insert(items_.begin() + position, p);
-    changed(true);
+    entryChanged(position, 1);
 }
 
 void Menu::deletePopup(int position)
@@ -161,12 +161,13 @@ void Menu::deletePopup(int position)
     if (position < 0 || position >= popupCount())
         return;
     items_.erase(items_.begin() + position);
-    changed(true);
+    entryChanged(position, -1);
 }
 
 void Menu::appendToFirstDropDown(int id, const RWCString& text, int bitmapId)
 {
-    for (res::MenuItemDef& p : items_) {
+    for (std::size_t n = 0; n < items_.size(); ++n) {
+        res::MenuItemDef& p = items_[n];
         if (p.kind != res::MenuItemDef::Popup)
             continue;
         res::MenuItemDef i;
@@ -175,7 +176,9 @@ void Menu::appendToFirstDropDown(int id, const RWCString& text, int bitmapId)
         i.text = text;
         i.bitmap = bitmapId;
         p.children.push_back(i);
-        break;
+        // The drop-down is made again in its place.
+        entryChanged(static_cast<int>(n), 0);
+        return;
     }
     changed(true);
 }
@@ -194,6 +197,13 @@ int Menu::dispatchBindings(kit::CommandEvent& e)
             if (int r = b.handler(e))
                 return r;
     return 0;
+}
+
+void Menu::entryChanged(int position, int change)
+{
+    indexed_ = false;
+    if (frame_)
+        frame_->changeBarEntry(position, change);
 }
 
 void Menu::changed(bool structure, int id)
@@ -337,6 +347,16 @@ struct zMDIAppFrame::FrameImpl {
     zMDIChildFrame* active = nullptr;
     // The menu bar's actions by command id, as last built.
     std::map<int, std::vector<QAction*>> actions;
+    // The bar's action of each top-level entry of the menu, in the menu's order (null for a separator).
+    std::vector<QAction*> entries;
+
+    // Makes one top-level entry in the bar before the action (at the end without one), binds its
+    // actions to the frame and files them by command id; a top-level separator makes nothing.
+    QAction* makeBarEntry(zMDIAppFrame* frame, const res::MenuItemDef& p, QAction* before);
+    // The entry at the position taken out of the bar (its actions leave the id map), or made there
+    // from the menu's entry.
+    void takeOutEntry(std::size_t n);
+    void putInEntry(zMDIAppFrame* frame, std::size_t n);
     QString savedStatus;
     bool hinting = false;
 };
@@ -423,8 +443,25 @@ void zMDIAppFrame::setMenu(Menu* menu)
 }
 
 namespace {
+// An item's picture is read when its drop-down first opens: building the bar decodes none.
+constexpr const char* kPendingBitmap = "kitPendingBitmap";
+
+void givePictures(QMenu* m)
+{
+    for (QAction* a : m->actions()) {
+        const int id = a->property(kPendingBitmap).toInt();
+        if (!id)
+            continue;
+        a->setProperty(kPendingBitmap, QVariant());
+        zBitmap b;
+        if (b.loadResource(id))
+            a->setIcon(QIcon(QPixmap::fromImage(b.image())));
+    }
+}
+
 void fillQMenu(QMenu* m, const std::vector<res::MenuItemDef>& items, std::map<int, std::vector<QAction*>>& actions)
 {
+    bool pictures = false;
     for (const res::MenuItemDef& i : items) {
         switch (i.kind) {
         case res::MenuItemDef::Separator: m->addSeparator(); break;
@@ -444,17 +481,93 @@ void fillQMenu(QMenu* m, const std::vector<res::MenuItemDef>& items, std::map<in
             a->setCheckable(i.checked);
             a->setChecked(i.checked);
             if (i.bitmap) {
-                zBitmap b;
-                if (b.loadResource(i.bitmap))
-                    a->setIcon(QIcon(QPixmap::fromImage(b.image())));
+                a->setProperty(kPendingBitmap, i.bitmap);
+                pictures = true;
             }
             actions[i.id].push_back(a);
             break;
         }
         }
     }
+    if (pictures)
+        QObject::connect(m, &QMenu::aboutToShow, m, [m] { givePictures(m); });
 }
 } // namespace
+
+namespace {
+
+// Every action under a drop-down: its items, its nested drop-downs and their items, its own.
+QList<QAction*> actionsUnder(QMenu* m)
+{
+    QList<QAction*> all = m->findChildren<QAction*>();
+    if (!all.contains(m->menuAction()))
+        all.push_back(m->menuAction());
+    return all;
+}
+
+} // namespace
+
+QAction* zMDIAppFrame::FrameImpl::makeBarEntry(zMDIAppFrame* frame, const res::MenuItemDef& p, QAction* before)
+{
+    QMenuBar* bar = main->menuBar();
+    QList<QAction*> made;
+    QAction* entry = nullptr;
+    if (p.kind == res::MenuItemDef::Popup) {
+        auto* m = new QMenu(toQString(p.text), bar);
+        bar->insertMenu(before, m);
+        fillQMenu(m, p.children, actions);
+        QObject::connect(m, &QMenu::aboutToHide, m, [frame] {
+            FrameImpl& d = *frame->frame_;
+            if (d.hinting && frame->statusLine_)
+                frame->statusLine_->setText(fromQString(d.savedStatus));
+            d.hinting = false;
+        });
+        QObject::connect(m, &QMenu::aboutToShow, m, [frame] {
+            FrameImpl& d = *frame->frame_;
+            frame->onMenuOpening();
+            if (frame->statusLine_ && !d.hinting) {
+                d.savedStatus = toQString(frame->statusLine_->text());
+                d.hinting = true;
+            }
+        });
+        made = actionsUnder(m);
+        entry = m->menuAction();
+    } else if (p.kind == res::MenuItemDef::Item) {
+        entry = new QAction(toQString(p.text), bar);
+        bar->insertAction(before, entry);
+        entry->setData(p.id);
+        actions[p.id].push_back(entry);
+        made.push_back(entry);
+    }
+    for (QAction* a : made) {
+        QObject::connect(a, &QAction::triggered, bar, [frame, a] {
+            kit::CommandEvent e(static_cast<std::uint16_t>(a->data().toInt()));
+            if (e.id)
+                frame->dispatchCommand(e);
+        });
+        QObject::connect(a, &QAction::hovered, bar, [frame, a] {
+            FrameImpl& d = *frame->frame_;
+            zStatusLineEZ* status = frame->statusLine_;
+            if (status && d.hinting) {
+                // What the frame shows on a selection is what the status line returns to.
+                const RWCString before = status->text();
+                frame->onMenuItemSelected(a->data().toInt());
+                if (status->text() != before)
+                    d.savedStatus = toQString(status->text());
+            } else {
+                frame->onMenuItemSelected(a->data().toInt());
+            }
+            if (!frame->statusLine_ || !frame->menu_)
+                return;
+            // The hint of the highlighted item (at most 200 characters).
+            RWCString h = frame->menu_->hint(a->data().toInt());
+            if (h.length() > 200)
+                h = h(0, 200);
+            frame->statusLine_->setText(h);
+        });
+    }
+    return entry;
+}
 
 void zMDIAppFrame::rebuildMenuBar()
 {
@@ -463,62 +576,62 @@ void zMDIAppFrame::rebuildMenuBar()
     // keeps them alive nor connects their actions a second time.
     bar->clear();
     frame_->actions.clear();
+    frame_->entries.clear();
     for (QMenu* m : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
         delete m;
     for (QAction* a : bar->findChildren<QAction*>(Qt::FindDirectChildrenOnly))
         delete a;
     if (!menu_)
         return;
-    std::map<int, std::vector<QAction*>> actions;
-    for (const res::MenuItemDef& p : menu_->items_) {
-        if (p.kind == res::MenuItemDef::Popup) {
-            QMenu* m = bar->addMenu(toQString(p.text));
-            fillQMenu(m, p.children, actions);
-            QObject::connect(m, &QMenu::aboutToHide, m, [this] {
-                if (frame_->hinting && statusLine_)
-                    statusLine_->setText(fromQString(frame_->savedStatus));
-                frame_->hinting = false;
-            });
-            QObject::connect(m, &QMenu::aboutToShow, m, [this] {
-                onMenuOpening();
-                if (statusLine_ && !frame_->hinting) {
-                    frame_->savedStatus = toQString(statusLine_->text());
-                    frame_->hinting = true;
-                }
-            });
-        } else if (p.kind == res::MenuItemDef::Item) {
-            QAction* a = bar->addAction(toQString(p.text));
-            a->setData(p.id);
-            actions[p.id].push_back(a);
-        }
-    }
-    frame_->actions = std::move(actions);
-    for (QAction* a : bar->findChildren<QAction*>()) {
-        QObject::connect(a, &QAction::triggered, bar, [this, a] {
-            kit::CommandEvent e(static_cast<std::uint16_t>(a->data().toInt()));
-            if (e.id)
-                dispatchCommand(e);
-        });
-        QObject::connect(a, &QAction::hovered, bar, [this, a] {
-            if (statusLine_ && frame_->hinting) {
-                // What the frame shows on a selection is what the status line returns to.
-                const RWCString before = statusLine_->text();
-                onMenuItemSelected(a->data().toInt());
-                if (statusLine_->text() != before)
-                    frame_->savedStatus = toQString(statusLine_->text());
-            } else {
-                onMenuItemSelected(a->data().toInt());
-            }
-            if (!statusLine_ || !menu_)
-                return;
-            // The hint of the highlighted item (at most 200 characters).
-            RWCString h = menu_->hint(a->data().toInt());
-            if (h.length() > 200)
-                h = h(0, 200);
-            statusLine_->setText(h);
-        });
-    }
+    for (const res::MenuItemDef& p : menu_->items_)
+        frame_->entries.push_back(frame_->makeBarEntry(this, p, nullptr));
     updateMenuState();
+}
+
+void zMDIAppFrame::FrameImpl::takeOutEntry(std::size_t n)
+{
+    QAction* entry = entries[n];
+    entries.erase(entries.begin() + static_cast<long>(n));
+    if (!entry)
+        return;
+    QMenu* m = entry->menu();
+    const QList<QAction*> gone = m ? actionsUnder(m) : QList<QAction*>{entry};
+    for (auto it = actions.begin(); it != actions.end();) {
+        std::erase_if(it->second, [&](QAction* a) { return gone.contains(a); });
+        it = it->second.empty() ? actions.erase(it) : std::next(it);
+    }
+    main->menuBar()->removeAction(entry);
+    if (m)
+        delete m;
+    else
+        delete entry;
+}
+
+void zMDIAppFrame::FrameImpl::putInEntry(zMDIAppFrame* frame, std::size_t n)
+{
+    QAction* before = nullptr;
+    for (std::size_t i = n; i < entries.size() && !before; ++i)
+        before = entries[i];
+    entries.insert(entries.begin() + static_cast<long>(n), makeBarEntry(frame, frame->menu_->items_[n], before));
+}
+
+void zMDIAppFrame::changeBarEntry(int position, int change)
+{
+    // The bar as last built must match the menu before the change; otherwise it is built whole.
+    FrameImpl& d = *frame_;
+    const auto n = static_cast<std::size_t>(position);
+    const std::size_t now = menu_ ? menu_->items_.size() : 0;
+    const std::size_t before = change > 0 ? now - 1 : change < 0 ? now + 1 : now;
+    if (!menu_ || position < 0 || d.entries.size() != before || n >= std::max(now, before)) {
+        rebuildMenuBar();
+        return;
+    }
+    if (change <= 0)
+        d.takeOutEntry(n);
+    if (change >= 0) {
+        d.putInEntry(this, n);
+        updateMenuState();
+    }
 }
 
 void zMDIAppFrame::updateMenuState(int id)

@@ -88,6 +88,9 @@ private:
     const std::vector<res::MenuItemDef*>& itemsWithId(int id) const;
     // A changed tree (structure) or the state of the items with the id.
     void changed(bool structure, int id = 0);
+    // One top-level entry inserted at (change 1), removed from (-1) or changed at (0) the position:
+    // the bar changes only there.
+    void entryChanged(int position, int change);
     int resourceId_ = 0;
     std::vector<res::MenuItemDef> items_;
     mutable std::unordered_map<int, std::vector<res::MenuItemDef*>> index_;
@@ -154,6 +157,9 @@ private:
     friend class zMDIChildFrame;
     friend class zMDIMarginFrame;
     void rebuildMenuBar();
+    // One top-level entry of the menu put into (1), taken out of (-1) or made again in (0) the bar;
+    // the other drop-downs stay.
+    void changeBarEntry(int position, int change);
     // The bar's actions follow the menu's state: all of them, or those of one command id.
     void updateMenuState(int id = 0);
     std::unique_ptr<FrameImpl> frame_;

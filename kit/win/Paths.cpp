@@ -14,6 +14,8 @@
 #include <system_error>
 #include <vector>
 
+#include <dirent.h>
+
 namespace fs = std::filesystem;
 
 namespace kit {
@@ -97,14 +99,21 @@ struct FoldedListing {
 FoldedListing listFolded(const fs::path& folder, fs::file_time_type stamp)
 {
     FoldedListing l{stamp, {}};
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    // The names as the system gives them (a program folder holds about a thousand files: no path
+    // objects are made for them).
+    DIR* d = ::opendir(folder.c_str());
+    if (!d)
+        return l;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
         bool lossless = true;
         const RWCString text = fromUtf8(name, &lossless);
         if (lossless)
             l.names[foldCase(text)].emplace_back(text, name);
     }
+    ::closedir(d);
     for (auto& [key, matches] : l.names)
         std::sort(matches.begin(), matches.end());
     return l;

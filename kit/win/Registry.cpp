@@ -113,6 +113,11 @@ sqlite3* connection()
     bool ready = false;
     for (int attempt = 0; attempt < 500 && !ready; ++attempt) {
         ready = exec("PRAGMA journal_mode=WAL") && exec(schema);
+        // Like the registry it stands for, a write is lazily made durable: with the write-ahead log a
+        // commit survives a crash of the program at once and the system's own crash consistently
+        // (an ended system may lose the last commits, never the store), without a disk flush per write.
+        if (ready)
+            exec("PRAGMA synchronous=NORMAL");
         if (!ready) {
             const int rc2 = sqlite3_errcode(db);
             if (rc2 != SQLITE_BUSY && rc2 != SQLITE_LOCKED)

@@ -2,6 +2,7 @@
 #include "kit/gui/DialogWindow.h"
 #include "kit/gui/Frame.h"
 #include "kit/gui/testing/GuiTest.h"
+#include "kit/tools/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -378,4 +379,58 @@ TEST_F(FrameTest, GrabsTheFrame)
     const std::string path = std::string(dir ? dir : ::testing::TempDir().c_str()) + "/frame.png";
     EXPECT_TRUE(grab(t.frame, path));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
+}
+
+TEST_F(FrameTest, ChangingOneDropDownLeavesTheOtherDropDownsOfTheBar)
+{
+    TestFrame t;
+    Menu& m = *t.frame.menu();
+    QMenuBar* bar = static_cast<QMainWindow*>(t.frame.qwidget())->menuBar();
+    const auto titles = [&] {
+        QStringList out;
+        for (QAction* a : bar->actions())
+            out << a->text();
+        return out;
+    };
+    const auto menuTitles = [&] {
+        QStringList out;
+        for (int p = 0; p < m.popupCount(); ++p)
+            out << QString::fromStdString(kit::toUtf8(m.popupText(p)));
+        return out;
+    };
+    ASSERT_EQ(m.popupCount(), 2);
+    QMenu* second = bar->actions().at(1)->menu();
+    ASSERT_TRUE(second);
+
+    kit::gui::res::MenuItemDef extra;
+    extra.id = 950;
+    extra.text = "Extra";
+    m.insertPopup(1, "&Mer", {extra});
+    EXPECT_EQ(titles(), menuTitles());
+    EXPECT_EQ(bar->actions().at(2)->menu(), second);
+    t.handlers.handled.clear();
+    menuAction(t.frame, 950)->trigger();
+    EXPECT_TRUE(t.handlers.handled.empty());   // no binding: the frame's own command handling
+
+    m.deletePopup(1);
+    EXPECT_EQ(titles(), menuTitles());
+    EXPECT_EQ(bar->actions().at(1)->menu(), second);
+    EXPECT_EQ(menuAction(t.frame, 950), nullptr);
+
+    // The first drop-down made again with its new item: a click runs its command once.
+    m.bind(&t.handlers, &Handlers::onFile, 715);
+    m.appendToFirstDropDown(715, "Sist");
+    EXPECT_EQ(titles(), menuTitles());
+    EXPECT_EQ(bar->actions().at(1)->menu(), second);
+    ASSERT_TRUE(menuAction(t.frame, 715));
+    menuAction(t.frame, 715)->trigger();
+    menuAction(t.frame, 714)->trigger();
+    EXPECT_EQ(t.handlers.handled, (std::vector<int>{715, 714}));
+
+    // An item's picture is there once its drop-down opens.
+    m.appendToFirstDropDown(716, "Med bild", 902);
+    QAction* pictured = menuAction(t.frame, 716);
+    ASSERT_TRUE(pictured);
+    emit qobject_cast<QMenu*>(pictured->parent())->aboutToShow();
+    EXPECT_FALSE(pictured->icon().isNull());
 }
