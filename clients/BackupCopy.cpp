@@ -52,8 +52,9 @@ private:
 
 void showRow(CClientTable& table, int row, int columns)
 {
-    table.select(1, row, columns, row);
+    // The current cell first: making a cell current selects it alone.
     table.setCurrentCell(1, row);
+    table.select(1, row, columns, row);
     const int first = table.firstVisibleRow(), shown = table.visibleRowCount();
     if (row < first || row >= first + shown)
         table.scrollToRow(row);

@@ -138,7 +138,8 @@ protected:
     virtual bool isOwnerCommand(int command) const;
     // Enter with the focus.
     virtual int enterCommand() const { return clientcmd::open; }
-    // Halves the row-number column; the client width less it.
+    // Halves the row-number column (never below what its highest number needs); the client width
+    // less it.
     int prepareLayout();
 
 private:

@@ -285,8 +285,7 @@ TEST_F(ClientBackupTest, TheRowOfAQuestionAndTheLastRowAreSelectedHoweverFastThe
         EXPECT_EQ(d.table()->currentRow(), 3);
         int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
         ASSERT_TRUE(d.table()->selection(&c1, &r1, &c2, &r2));
-        EXPECT_EQ(r1, 3);
-        EXPECT_EQ(r2, 3);
+        EXPECT_EQ(std::vector<int>({c1, r1, c2, r2}), std::vector<int>({1, 3, 5, 3}));
         p.press(2);
     });
     EXPECT_EQ(answerer.pending(), 0u);
