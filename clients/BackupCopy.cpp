@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <string>
 #include <unordered_map>
 
@@ -98,6 +99,40 @@ private:
     bool shownOnce_ = false;
 };
 
+// The listed returns as files of the system, with their sizes. The rows of a list share a few
+// folders, so each folder is found once and a file is looked up by its name in it; a name not there
+// as it is written (another letter case) is found as any path text is.
+class Sources {
+public:
+    // False when the file is not there (any more).
+    bool find(const RWCString& file, std::filesystem::path& path, std::uintmax_t& size)
+    {
+        std::error_code error;
+        const std::size_t cut = file.str().find_last_of("\\/");
+        if (cut != std::string::npos && cut + 1 < file.length()) {
+            const std::string folder = file.str().substr(0, cut + 1);
+            if (folder != folderText_) {
+                folderText_ = folder;
+                folderPath_ = kit::resolve(RWCString(folder));
+            }
+            if (!folderPath_.empty()) {
+                path = folderPath_ / kit::toUtf8(std::string_view(file.str()).substr(cut + 1));
+                size = std::filesystem::file_size(path, error);
+                if (!error)
+                    return true;
+                error.clear();
+            }
+        }
+        path = kit::resolve(file);
+        size = path.empty() ? 0 : std::filesystem::file_size(path, error);
+        return !path.empty() && !error;
+    }
+
+private:
+    std::string folderText_;
+    std::filesystem::path folderPath_;
+};
+
 // One file: replacing a file of the same name only when the person says so.
 Copy copyOne(kit::gui::Window* owner, const RWCString& caption, const RWCString& source,
              const std::filesystem::path& sourcePath, Destination& destination, RowShower& rows)
@@ -140,6 +175,7 @@ Result copyRows(kit::gui::Window* owner, CClientTable& table, const Options& o)
     const bool removable = o.probe.volumeKind && o.probe.volumeKind(o.destination) == kit::VolumeKind::removable;
     auto destination = std::make_unique<Destination>(o.destination);
     RowShower rows(table, o.selectedColumns);
+    Sources sources;
     int copiedOnThisDisk = 0;
     const int count = table.getRowCount();
     for (int i = 1; i <= count && result.ok;) {
@@ -150,10 +186,9 @@ Result copyRows(kit::gui::Window* owner, CClientTable& table, const Options& o)
         }
         const RWCString file = table.getFilePath(i);
         // The file as it is now: one lookup gives whether it is still there and its size.
-        const std::filesystem::path sourcePath = kit::resolve(file);
-        std::error_code error;
-        const std::uintmax_t size = sourcePath.empty() ? 0 : std::filesystem::file_size(sourcePath, error);
-        if (sourcePath.empty() || error) {
+        std::filesystem::path sourcePath;
+        std::uintmax_t size = 0;
+        if (!sources.find(file, sourcePath, size)) {
             result.vanished.push_back(file);
             ++i;
             continue;

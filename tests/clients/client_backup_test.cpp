@@ -233,6 +233,9 @@ TEST_F(ClientBackupTest, AFullDisketteIsChangedForTheSameRowOrTheRunEnds)
     {
         DSakerhetskopiera d(nullptr, setup);
         run(d, [&](DialogProbe& p) {
+            // A return whose name changed its letter case since the list was made is still found.
+            const fs::path ceder = kit::resolve(dataFile("ceder.dk7"));
+            fs::rename(ceder, ceder.parent_path() / "Ceder.DK7");
             answerer.answer(kit::mb::IdOk, "Disketten är full. Byt diskett och tryck OK!");
             answerer.answer(kit::mb::IdOk, "slutförd.");
             p.press(DSakerhetskopiera::actionButtonId);
