@@ -133,6 +133,14 @@ private:
     std::filesystem::path folderPath_;
 };
 
+// The file as kit::displayPath shows its text, from its system path found already.
+RWCString shownPath(const std::filesystem::path& path, const RWCString& file)
+{
+    bool lossless = true;
+    const RWCString shown = kit::fromUtf8(path.string(), &lossless);
+    return lossless ? shown : kit::displayPath(file);
+}
+
 // One file: replacing a file of the same name only when the person says so.
 Copy copyOne(kit::gui::Window* owner, const RWCString& caption, const RWCString& source,
              const std::filesystem::path& sourcePath, Destination& destination, RowShower& rows)
@@ -207,7 +215,7 @@ Result copyRows(kit::gui::Window* owner, CClientTable& table, const Options& o)
             if (o.progress)
                 o.progress(static_cast<float>(i) / static_cast<float>(count) * 100.0f);
             if (o.status)
-                o.status("Läser klient " + kit::displayPath(file));
+                o.status("Läser klient " + shownPath(sourcePath, file));
             ++i;
             continue;
         }
