@@ -337,10 +337,14 @@ bool removeFile(const RWCString& path)
 
 namespace {
 
-// The source of a copy opened for reading, its status in st; -1 (the error set) for a folder or a
-// file that cannot be opened.
+// The source of a copy opened for reading, its status in st; -1 (the error set) for no path, a
+// folder or a file that cannot be opened.
 int openCopySource(const fs::path& src, struct stat& st)
 {
+    if (src.empty()) {
+        detail::setError(ENOENT);
+        return -1;
+    }
     const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         detail::setError();
@@ -360,11 +364,8 @@ bool copyFile(const RWCString& from, const RWCString& to)
 {
     const fs::path src = resolve(from);
     const fs::path dst = writablePath(to);
-    if (src.empty() || dst.empty()) {
-        if (src.empty())
-            detail::setError(ENOENT);
+    if (dst.empty())
         return false;
-    }
     struct stat st {};
     const int in = openCopySource(src, st);
     if (in < 0)
@@ -476,10 +477,6 @@ bool copyWholeAt(int in, const struct stat& st, int dirFd, const char* folder, c
 
 bool copyFileWhole(const std::filesystem::path& src, const std::filesystem::path& dst)
 {
-    if (src.empty()) {
-        detail::setError(ENOENT);
-        return false;
-    }
     if (dst.empty() || detail::refuseWrite(dst)) {
         if (dst.empty())
             detail::setError(ENOENT);
@@ -537,10 +534,6 @@ bool CopyFolder::copyWhole(const std::filesystem::path& from, const std::string&
     }
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
         detail::setError(EINVAL);
-        return false;
-    }
-    if (from.empty()) {
-        detail::setError(ENOENT);
         return false;
     }
     struct stat st {};
