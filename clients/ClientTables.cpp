@@ -106,8 +106,9 @@ RWCString CClientTable::getFilePath(int row) const
 
 void CClientTable::goToRow(int row)
 {
-    select(1, row, 4, row);
+    // The current cell first: making a cell current selects it alone.
     setCurrentCell(1, row);
+    select(1, row, 4, row);
     // Scrolled only when the row is out of view, so a short list stays whole on the screen.
     const int first = firstVisibleRow(), shown = visibleRowCount();
     if (row < first || row >= first + shown)

@@ -148,6 +148,19 @@ TEST_F(ClientTableTest, LayoutHalvesTheRowNumbersOnceButShowsThemWhole)
     EXPECT_LT(table.columnWidth(2), widths[1]);
 }
 
+TEST_F(ClientTableTest, GoingToARowSelectsItsFirstFourColumns)
+{
+    std::unique_ptr<CSruClientList> list(sruList(25));
+    model.clientList = list.get();
+    table.refresh();
+    table.goToRow(12);
+    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+    ASSERT_TRUE(table.selection(&c1, &r1, &c2, &r2));
+    EXPECT_EQ(std::vector<int>({c1, r1, c2, r2}), std::vector<int>({1, 12, 4, 12}));
+    EXPECT_EQ(table.currentRow(), 12);
+    EXPECT_EQ(table.currentFilePath(), table.getFilePath(12));
+}
+
 TEST_F(ClientTableTest, PrintoutListsTheRowsAndTheirTotal)
 {
     kit::gui::zMDIAppFrame frame("Veltoran");
