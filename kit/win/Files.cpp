@@ -406,6 +406,18 @@ bool copyFileWhole(const RWCString& from, const std::filesystem::path& to)
 
 namespace {
 
+// Gives the unnamed file `fd` the name `target` in the folder `dirFd`: by the descriptor itself where
+// the system lets the process that opened it do so, else through its /proc name.
+bool linkOpenFile(int fd, int dirFd, const char* target)
+{
+    if (::linkat(fd, "", dirFd, target, AT_EMPTY_PATH) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), dirFd, target, AT_SYMLINK_FOLLOW) == 0;
+}
+
 // Copies the open source into `target` of the folder `dirFd` (AT_FDCWD for paths; `folder` names the
 // folder relative to it). The bytes go into an unnamed file of the folder, linked in under the
 // target's name once whole: one new directory entry, as a plain copy makes. Where the name is taken
@@ -429,8 +441,7 @@ bool copyWholeAt(int in, const struct stat& st, int dirFd, const char* folder, c
                 ::close(out);
                 return false;
             }
-            const std::string self = "/proc/self/fd/" + std::to_string(out);
-            if (::linkat(AT_FDCWD, self.c_str(), dirFd, target, AT_SYMLINK_FOLLOW) == 0) {
+            if (linkOpenFile(out, dirFd, target)) {
                 ::close(in);
                 if (::close(out) == 0)
                     return true;
