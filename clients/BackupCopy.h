@@ -32,9 +32,14 @@ inline constexpr int filesPerDiskette = 222;
 // What a file needs beyond its own size.
 inline constexpr std::int64_t spareBytes = 2048;
 
+// The row being copied is selected at most this often (ms); the row of a question and the last row
+// are always selected.
+inline constexpr std::uint64_t rowShowIntervalMs = 50;
+
 // The destination as the run measures it; the kit's measures unless a test replaces them.
 struct DestinationProbe {
-    // False when the free space cannot be measured.
+    // False when the free space cannot be measured. Unset: the kit's measure of the destination
+    // folder the run holds open, before each file.
     std::function<bool(const RWCString& destination, std::uint64_t& freeBytes)> freeSpace;
     std::function<kit::VolumeKind(const RWCString& destination)> volumeKind;
 };

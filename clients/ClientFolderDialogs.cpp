@@ -29,18 +29,6 @@ constexpr int kButtonBand = 40;
 const char* const kBackupHeadings[] = {"Filnamn", "Namn", "Personnummer", "Kundnummer", "X"};
 const char* const kClientHeadings[] = {"Filnamn", "Namn", "Org.nummer", "Kundnummer", "Fildatum"};
 
-int sortedColumn(int code)
-{
-    switch (code) {
-    case clientcol::fileName: return 1;
-    case clientcol::name: return 2;
-    case clientcol::orgNumber: return 3;
-    case clientcol::customerNumber: return 4;
-    case clientcol::fileDate: return 5;
-    default: return 0;
-    }
-}
-
 // The bitmap buttons under the table, centred 20 pixels apart.
 void placeButtonPair(kit::gui::zFormDialog& d, int first, int second, int width, int tableBottom)
 {
@@ -199,19 +187,15 @@ int CClientFolderDialog::onFolderTabChanged()
 
 int CClientFolderDialog::sortClientList(int code, bool force)
 {
-    if (code == sortCode_ && !force)
-        return 1;
-    sortCode_ = code;
-    model_->shadeOddRows = true;
-    clientlist::sortRows(*table_, *model_, code, sortedColumn(code), headings(),
-                         [this](const RWCString& text) { status(text); });
-    focusTable();
+    if (clientlist::sortClientRows(*table_, *model_, sortCode_, code, force, headings(),
+                                   [this](const RWCString& text) { status(text); }))
+        focusTable();
     return 1;
 }
 
 RWCString CClientFolderDialog::getSelectedFile() const
 {
-    return table_->getFilePath(table_->currentRow());
+    return table_->currentFilePath();
 }
 
 void CClientFolderDialog::focusTable()

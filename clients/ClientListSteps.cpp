@@ -28,6 +28,34 @@ void sortRows(CClientTable& table, CClientModel& model, int code, int markedColu
         table.goToRow(std::min(row, table.getRowCount()));
 }
 
+namespace {
+
+// The column whose heading a sort code of the client lists marks; 0 for none.
+int sortedColumn(int code)
+{
+    switch (code) {
+    case clientcol::fileName: return 1;
+    case clientcol::name: return 2;
+    case clientcol::orgNumber: return 3;
+    case clientcol::customerNumber: return 4;
+    case clientcol::fileDate: return 5;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+bool sortClientRows(CClientTable& table, CClientModel& model, int& sortCode, int code, bool force,
+                    const char* const (&headings)[5], const StatusLine& status)
+{
+    if (code == sortCode && !force)
+        return false;
+    sortCode = code;
+    model.shadeOddRows = true;
+    sortRows(table, model, code, sortedColumn(code), headings, status);
+    return true;
+}
+
 bool goToNearestRow(CClientTable& table, int row)
 {
     const int count = table.getRowCount();

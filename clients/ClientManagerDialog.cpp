@@ -58,19 +58,6 @@ const ToolButton kToolButtons[] = {
     {412, 529, 448, "Konvertera alla"},
 };
 
-// The column whose heading a sort code marks; 0 for none.
-int sortedColumn(int code)
-{
-    switch (code) {
-    case clientcol::fileName: return 1;
-    case clientcol::name: return 2;
-    case clientcol::orgNumber: return 3;
-    case clientcol::customerNumber: return 4;
-    case clientcol::fileDate: return 5;
-    default: return 0;
-    }
-}
-
 } // namespace
 
 class tbKlienthanterarenToolbar1 : public kit::gui::zToolbar {
@@ -387,13 +374,9 @@ bool DKlienthanteraren::convertEnabled() const
 
 int DKlienthanteraren::sortClientList(int code, bool force)
 {
-    if (code == sortCode_ && !force)
-        return 1;
-    sortCode_ = code;
-    model_->shadeOddRows = true;
-    clientlist::sortRows(*table_, *model_, code, sortedColumn(code), kHeadings,
-                         [this](const RWCString& text) { status(text); });
-    focusTable();
+    if (clientlist::sortClientRows(*table_, *model_, sortCode_, code, force, kHeadings,
+                                   [this](const RWCString& text) { status(text); }))
+        focusTable();
     return 1;
 }
 
@@ -405,7 +388,7 @@ void DKlienthanteraren::goToRow(int row)
 
 RWCString DKlienthanteraren::getSelectedFile() const
 {
-    return table_->getFilePath(table_->currentRow());
+    return table_->currentFilePath();
 }
 
 void DKlienthanteraren::focusTable()

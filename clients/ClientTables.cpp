@@ -87,6 +87,9 @@ void CClientTable::refresh()
     model_->setDimensions(columnCount, std::max(entries, minimumRows));
     model_->contentChanged();
     zTable::refresh();
+    // More rows may need a wider row-number column: the columns are laid out again around it.
+    if (kitRowNumberWidth_ >= 0 && rowNumberWidth() < rowNumberWidthNeeded())
+        layoutColumns();
     // The current cell stays where it was (the marks act on it).
     if (row >= 1 && row <= model_->rows() && column >= 1)
         setCurrentCell(column, row);
@@ -103,8 +106,9 @@ RWCString CClientTable::getFilePath(int row) const
 
 void CClientTable::goToRow(int row)
 {
-    select(1, row, 4, row);
+    // The current cell first: making a cell current selects it alone.
     setCurrentCell(1, row);
+    select(1, row, 4, row);
     // Scrolled only when the row is out of view, so a short list stays whole on the screen.
     const int first = firstVisibleRow(), shown = visibleRowCount();
     if (row < first || row >= first + shown)
@@ -171,10 +175,11 @@ void CClientTable::markAllBackup(int flag)
 int CClientTable::prepareLayout()
 {
     show();
-    // Half the kit's own row-number width, taken once: a second layout gives the same widths.
+    // Half the kit's own row-number width, taken once: a second layout gives the same widths. Never
+    // narrower than the highest row number needs, which half the kit's width is from row 10 on.
     if (kitRowNumberWidth_ < 0)
         kitRowNumberWidth_ = rowNumberWidth();
-    const int h = kitRowNumberWidth_ / 2;
+    const int h = std::max(kitRowNumberWidth_ / 2, rowNumberWidthNeeded());
     setRowNumberWidth(h);
     // The columns share what the row numbers and the vertical scroll bar leave.
     return std::max(0, clientSize().width - h - scrollBarWidth());

@@ -87,6 +87,8 @@ public:
     void refresh();
     int getRowCount() const;
     RWCString getFilePath(int row) const;
+    // The file of the current row; empty when no row of the list is current.
+    RWCString currentFilePath() const { return getFilePath(currentRow()); }
     // Selects columns 1 to 4 of the row and scrolls to it when it is out of view.
     void goToRow(int row);
     // The row search of the client lists over the list shown (findClientRow); 0 for none.
@@ -138,7 +140,8 @@ protected:
     virtual bool isOwnerCommand(int command) const;
     // Enter with the focus.
     virtual int enterCommand() const { return clientcmd::open; }
-    // Halves the row-number column; the client width less it.
+    // Halves the row-number column (never below what its highest number needs); the client width
+    // less it.
     int prepareLayout();
 
 private:

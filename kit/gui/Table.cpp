@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableView>
 
 #include <algorithm>
@@ -388,6 +390,16 @@ int zTable::scrollBarWidth() const
     return table_->view->verticalScrollBar()->sizeHint().width() + 2 * table_->view->frameWidth();
 }
 void zTable::setRowNumberWidth(int pixels) { table_->view->verticalHeader()->setFixedWidth(pixels); }
+int zTable::rowNumberWidthNeeded() const
+{
+    // As the header sizes a section from its text: the highest row number in the header's font.
+    QHeaderView* h = table_->view->verticalHeader();
+    QStyleOptionHeader option;
+    option.initFrom(h);
+    option.orientation = Qt::Vertical;
+    option.text = QString::number(std::max(1, rows()));
+    return h->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), h).width();
+}
 void zTable::setRowHeight(int pixels) { table_->view->verticalHeader()->setDefaultSectionSize(pixels); }
 
 void zTable::setReadOnly(int c1, int r1, int c2, int r2, bool on)

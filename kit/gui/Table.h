@@ -119,6 +119,8 @@ public:
     // The width the vertical scroll bar and the frame take from the columns.
     int scrollBarWidth() const;
     void setRowNumberWidth(int pixels);
+    // The width the row-number column needs to show the highest row number whole.
+    int rowNumberWidthNeeded() const;
     void setRowHeight(int pixels);
 
     // Cell attributes over a range of cells (columns c1..c2, rows r1..r2).

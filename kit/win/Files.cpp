@@ -337,10 +337,14 @@ bool removeFile(const RWCString& path)
 
 namespace {
 
-// The source of a copy opened for reading, its status in st; -1 (the error set) for a folder or a
-// file that cannot be opened.
+// The source of a copy opened for reading, its status in st; -1 (the error set) for no path, a
+// folder or a file that cannot be opened.
 int openCopySource(const fs::path& src, struct stat& st)
 {
+    if (src.empty()) {
+        detail::setError(ENOENT);
+        return -1;
+    }
     const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         detail::setError();
@@ -360,11 +364,8 @@ bool copyFile(const RWCString& from, const RWCString& to)
 {
     const fs::path src = resolve(from);
     const fs::path dst = writablePath(to);
-    if (src.empty() || dst.empty()) {
-        if (src.empty())
-            detail::setError(ENOENT);
+    if (dst.empty())
         return false;
-    }
     struct stat st {};
     const int in = openCopySource(src, st);
     if (in < 0)
@@ -403,30 +404,63 @@ bool copyFileWhole(const RWCString& from, const std::filesystem::path& to)
     return copyFileWhole(resolve(from), to);
 }
 
-bool copyFileWhole(const std::filesystem::path& src, const std::filesystem::path& dst)
+namespace {
+
+// Gives the unnamed file `fd` the name `target` in the folder `dirFd`: by the descriptor itself where
+// the system lets the process that opened it do so, else through its /proc name.
+bool linkOpenFile(int fd, int dirFd, const char* target)
 {
-    if (src.empty()) {
-        detail::setError(ENOENT);
+    if (::linkat(fd, "", dirFd, target, AT_EMPTY_PATH) == 0)
+        return true;
+    if (errno == EEXIST)
         return false;
-    }
-    if (dst.empty() || detail::refuseWrite(dst)) {
-        if (dst.empty())
-            detail::setError(ENOENT);
-        return false;
-    }
-    struct stat st {};
-    const int in = openCopySource(src, st);
-    if (in < 0)
-        return false;
-    struct stat target {};
-    if (::stat(dst.c_str(), &target) == 0 && target.st_dev == st.st_dev && target.st_ino == st.st_ino) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), dirFd, target, AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Copies the open source into `target` of the folder `dirFd` (AT_FDCWD for paths; `folder` names the
+// folder relative to it). The bytes go into an unnamed file of the folder, linked in under the
+// target's name once whole: one new directory entry, as a plain copy makes. Where the name is taken
+// (a file replaced) or the file system has no unnamed files, they go into a new file named `part`
+// beside the target, renamed over it once whole. Anything failed is removed. Closes `in`.
+bool copyWholeAt(int in, const struct stat& st, int dirFd, const char* folder, const char* target, const char* part)
+{
+    struct stat existing {};
+    const bool taken = ::fstatat(dirFd, target, &existing, 0) == 0;
+    if (taken && existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) {
         ::close(in);
         detail::setError(EINVAL);
         return false;
     }
-    // The partial file is hidden beside the destination and carries this process's id.
-    const fs::path part = dst.parent_path() / ("." + dst.filename().string() + "." + std::to_string(::getpid()) + "." + randomPart(6));
-    const int out = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (!taken) {
+        const int out = ::openat(dirFd, folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (out >= 0) {
+            if (!copyBytes(in, out)) {
+                detail::setError();
+                ::close(in);
+                ::close(out);
+                return false;
+            }
+            if (linkOpenFile(out, dirFd, target)) {
+                ::close(in);
+                if (::close(out) == 0)
+                    return true;
+                const int error = errno;
+                ::unlinkat(dirFd, target, 0);
+                detail::setError(error);
+                return false;
+            }
+            // The name was taken meanwhile, or the unnamed file cannot be named here: once more
+            // through a named file.
+            ::close(out);
+            if (::lseek(in, 0, SEEK_SET) != 0) {
+                detail::setError();
+                ::close(in);
+                return false;
+            }
+        }
+    }
+    const int out = ::openat(dirFd, part, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (out < 0) {
         detail::setError();
         ::close(in);
@@ -439,15 +473,86 @@ bool copyFileWhole(const std::filesystem::path& src, const std::filesystem::path
         ok = false;
         error = errno;
     }
-    if (ok && ::rename(part.c_str(), dst.c_str()) != 0) {
+    if (ok && ::renameat(dirFd, part, dirFd, target) != 0) {
         ok = false;
         error = errno;
     }
     if (!ok) {
-        ::unlink(part.c_str());
+        ::unlinkat(dirFd, part, 0);
         detail::setError(error);
     }
     return ok;
+}
+
+} // namespace
+
+bool copyFileWhole(const std::filesystem::path& src, const std::filesystem::path& dst)
+{
+    if (dst.empty() || detail::refuseWrite(dst)) {
+        if (dst.empty())
+            detail::setError(ENOENT);
+        return false;
+    }
+    struct stat st {};
+    const int in = openCopySource(src, st);
+    if (in < 0)
+        return false;
+    // The partial file is hidden beside the destination and carries this process's id.
+    const fs::path folder = dst.has_parent_path() ? dst.parent_path() : fs::path(".");
+    const fs::path part = folder / ("." + dst.filename().string() + "." + std::to_string(::getpid()) + "." + randomPart(6));
+    return copyWholeAt(in, st, AT_FDCWD, folder.c_str(), dst.c_str(), part.c_str());
+}
+
+CopyFolder::CopyFolder(const RWCString& folder) : path_(resolve(folder))
+{
+    if (path_.empty()) {
+        detail::setError(ENOENT);
+        return;
+    }
+    // The program folder is refused here once: a copy replaces names in this folder and never
+    // writes through a link, so no file of it can land elsewhere.
+    if (detail::refuseWrite(path_))
+        return;
+    fd_ = ::open(path_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0)
+        detail::setError();
+    partSuffix_ = "." + std::to_string(::getpid()) + ".";
+}
+
+CopyFolder::~CopyFolder()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool CopyFolder::measureFreeSpace(std::uint64_t& bytes) const
+{
+    bytes = 0;
+    struct statvfs v {};
+    if (fd_ < 0 || ::fstatvfs(fd_, &v) != 0) {
+        detail::setError(fd_ < 0 ? EBADF : errno);
+        return false;
+    }
+    bytes = static_cast<std::uint64_t>(v.f_bavail) * v.f_frsize;
+    return true;
+}
+
+bool CopyFolder::copyWhole(const std::filesystem::path& from, const std::string& name)
+{
+    if (fd_ < 0) {
+        detail::setError(EBADF);
+        return false;
+    }
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+        detail::setError(EINVAL);
+        return false;
+    }
+    struct stat st {};
+    const int in = openCopySource(from, st);
+    if (in < 0)
+        return false;
+    const std::string part = "." + name + partSuffix_ + randomPart(6);
+    return copyWholeAt(in, st, fd_, ".", name.c_str(), part.c_str());
 }
 
 bool moveToTrash(const RWCString& path)

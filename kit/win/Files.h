@@ -37,12 +37,40 @@ bool removeFolder(const RWCString& path);
 bool removeFile(const RWCString& path);
 // Copies the bytes, replacing the destination.
 bool copyFile(const RWCString& from, const RWCString& to);
-// Copies the bytes into a new file beside the destination and renames it over the destination, so a
-// failed copy (a full or write-protected medium) leaves the destination as it was and no part of it.
+// Copies the bytes so that the destination's name shows the new file only once it is whole: into an
+// unnamed file of the destination's folder that is then linked in, or (a file replaced, a file system
+// without unnamed files) into a new file beside it that is renamed over it. A failed copy (a full or
+// write-protected medium) leaves the destination as it was and no part of it.
 bool copyFileWhole(const RWCString& from, const RWCString& to);
 // The same into a system path found already (many files into one folder need no lookup each).
 bool copyFileWhole(const RWCString& from, const std::filesystem::path& to);
 bool copyFileWhole(const std::filesystem::path& from, const std::filesystem::path& to);
+// A folder many files are copied into, found, checked and opened once, so that each copy costs only
+// the calls of its own file. Each file shows under its name only once whole, as with copyFileWhole. The folder is held open while the object lives: close it before
+// a person is asked to change the medium it is on.
+class CopyFolder {
+public:
+    // Not open (the reason in lastErrorText) when the folder is missing, is no folder or lies in the
+    // program folder.
+    explicit CopyFolder(const RWCString& folder);
+    CopyFolder(const CopyFolder&) = delete;
+    CopyFolder& operator=(const CopyFolder&) = delete;
+    ~CopyFolder();
+
+    bool isOpen() const { return fd_ >= 0; }
+    const std::filesystem::path& path() const { return path_; }
+    // The free bytes of the folder's file system, measured now; false when the folder is not open or
+    // its file system does not answer.
+    bool measureFreeSpace(std::uint64_t& bytes) const;
+    // Copies the file into the folder as `name` (a plain name), replacing a file of that name only
+    // once the copy is whole; a failed copy leaves nothing beside it.
+    bool copyWhole(const std::filesystem::path& from, const std::string& name);
+
+private:
+    std::filesystem::path path_;
+    std::string partSuffix_;
+    int fd_ = -1;
+};
 // A file or a folder tree into the desktop's trash.
 bool moveToTrash(const RWCString& path);
 // Of the file system holding the path; 0 when it cannot be read.

@@ -233,6 +233,9 @@ TEST_F(ClientBackupTest, AFullDisketteIsChangedForTheSameRowOrTheRunEnds)
     {
         DSakerhetskopiera d(nullptr, setup);
         run(d, [&](DialogProbe& p) {
+            // A return whose name changed its letter case since the list was made is still found.
+            const fs::path ceder = kit::resolve(dataFile("ceder.dk7"));
+            fs::rename(ceder, ceder.parent_path() / "Ceder.DK7");
             answerer.answer(kit::mb::IdOk, "Disketten är full. Byt diskett och tryck OK!");
             answerer.answer(kit::mb::IdOk, "slutförd.");
             p.press(DSakerhetskopiera::actionButtonId);
@@ -260,6 +263,36 @@ TEST_F(ClientBackupTest, AFullDisketteIsChangedForTheSameRowOrTheRunEnds)
     });
     EXPECT_EQ(answerer.pending(), 0u);
     EXPECT_TRUE(filesIn(diskette()).empty());
+}
+
+TEST_F(ClientBackupTest, TheRowOfAQuestionAndTheLastRowAreSelectedHoweverFastTheRunGoes)
+{
+    // The clock stands still, so the run selects its first row and then only what it must: the
+    // row the diskette question is about (measured again after the change) and the row it ends on.
+    CClientTable* table = nullptr;
+    std::vector<int> rowsMeasured;
+    int asked = 0;
+    setup.measureFreeSpace = [&](const RWCString&, std::uint64_t& b) {
+        rowsMeasured.push_back(table->currentRow());
+        b = ++asked == 2 ? 100 : 1 << 30;
+        return true;
+    };
+    setup.volumeKind = [](const RWCString&) { return kit::VolumeKind::removable; };
+    DSakerhetskopiera d(nullptr, setup);
+    table = d.table();
+    run(d, [&](DialogProbe& p) {
+        answerer.answer(kit::mb::IdOk, "Disketten är full.");
+        answerer.answer(kit::mb::IdOk, "slutförd.");
+        p.press(DSakerhetskopiera::actionButtonId);
+        EXPECT_EQ(d.lastRun().copied, 3);
+        EXPECT_EQ(d.table()->currentRow(), 3);
+        int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+        ASSERT_TRUE(d.table()->selection(&c1, &r1, &c2, &r2));
+        EXPECT_EQ(std::vector<int>({c1, r1, c2, r2}), std::vector<int>({1, 3, 5, 3}));
+        p.press(2);
+    });
+    EXPECT_EQ(answerer.pending(), 0u);
+    EXPECT_EQ(rowsMeasured, (std::vector<int>{1, 1, 2, 2}));
 }
 
 TEST_F(ClientBackupTest, ADisketteTakes222FilesAFixedDiskAnyNumber)

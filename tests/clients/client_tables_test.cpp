@@ -124,7 +124,7 @@ TEST_F(ClientTableTest, KeysHeadingsAndMenuBecomeOwnerCommands)
     EXPECT_TRUE(owner.commands.empty());
 }
 
-TEST_F(ClientTableTest, LayoutHalvesTheRowNumbersOnce)
+TEST_F(ClientTableTest, LayoutHalvesTheRowNumbersOnceButShowsThemWhole)
 {
     const int before = table.rowNumberWidth();
     table.layoutColumns();
@@ -133,11 +133,32 @@ TEST_F(ClientTableTest, LayoutHalvesTheRowNumbersOnce)
     for (int c = 1; c <= 6; ++c)
         widths.push_back(table.columnWidth(c));
     table.layoutColumns();
-    EXPECT_EQ(once, before / 2);
+    EXPECT_EQ(once, std::max(before / 2, table.rowNumberWidthNeeded()));
     EXPECT_EQ(table.rowNumberWidth(), once); // a second layout gives the same widths
     for (int c = 1; c <= 6; ++c)
         EXPECT_EQ(table.columnWidth(c), widths[static_cast<std::size_t>(c - 1)]) << c;
     EXPECT_GT(table.columnWidth(2), table.columnWidth(1));
+
+    // A longer list widens the column to its highest number and lays the columns out around it.
+    std::unique_ptr<CSruClientList> list(sruList(1200));
+    model.clientList = list.get();
+    table.refresh();
+    EXPECT_GT(table.rowNumberWidthNeeded(), once);
+    EXPECT_EQ(table.rowNumberWidth(), table.rowNumberWidthNeeded());
+    EXPECT_LT(table.columnWidth(2), widths[1]);
+}
+
+TEST_F(ClientTableTest, GoingToARowSelectsItsFirstFourColumns)
+{
+    std::unique_ptr<CSruClientList> list(sruList(25));
+    model.clientList = list.get();
+    table.refresh();
+    table.goToRow(12);
+    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+    ASSERT_TRUE(table.selection(&c1, &r1, &c2, &r2));
+    EXPECT_EQ(std::vector<int>({c1, r1, c2, r2}), std::vector<int>({1, 12, 4, 12}));
+    EXPECT_EQ(table.currentRow(), 12);
+    EXPECT_EQ(table.currentFilePath(), table.getFilePath(12));
 }
 
 TEST_F(ClientTableTest, PrintoutListsTheRowsAndTheirTotal)

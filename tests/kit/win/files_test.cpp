@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -261,6 +262,55 @@ TEST_F(Files, AWholeCopyReplacesTheTargetOnlyWhenItSucceeds)
     EXPECT_FALSE(kit::measureFreeSpace("q:\\", bytes));
     EXPECT_FALSE(kit::measureFreeSpace(kit::pathText(env.root() / "missing"), bytes));
     EXPECT_EQ(bytes, 0u);
+}
+
+TEST_F(Files, ACopyFolderTakesWholeFilesOnly)
+{
+    const fs::path src = env.writeFile("k/src.bin", std::string(40000, 'n'));
+    env.writeFile("into/old.bin", "old");
+    auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(env.root() / "into"))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    kit::CopyFolder into(kit::pathText(env.root() / "into"));
+    ASSERT_TRUE(into.isOpen());
+    std::uint64_t bytes = 0;
+    EXPECT_TRUE(into.measureFreeSpace(bytes));
+    EXPECT_GT(bytes, 0u);
+    // A new name and a name taken (replaced).
+    EXPECT_TRUE(into.copyWhole(src, "ny.bin"));
+    EXPECT_TRUE(into.copyWhole(src, "old.bin"));
+    EXPECT_EQ(TempEnvironment::readFile(env.root() / "into/ny.bin"), std::string(40000, 'n'));
+    EXPECT_EQ(TempEnvironment::readFile(env.root() / "into/old.bin"), std::string(40000, 'n'));
+    // Failures leave nothing, under the name or beside it: a source that breaks off, a full medium,
+    // a missing source, a name that is no plain name, the same file.
+    EXPECT_FALSE(into.copyWhole("/proc/self/mem", "mem.bin"));
+    {
+        kit::testing::FileSizeLimit limit(1000);
+        EXPECT_FALSE(into.copyWhole(src, "stor.bin"));
+        EXPECT_FALSE(into.copyWhole(src, "old.bin"));
+    }
+    EXPECT_FALSE(into.copyWhole(env.root() / "k/saknas.bin", "saknas.bin"));
+    EXPECT_FALSE(into.copyWhole(src, "../ut.bin"));
+    EXPECT_FALSE(kit::CopyFolder(kit::pathText(env.root() / "k")).copyWhole(src, "src.bin"));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"ny.bin", "old.bin"}));
+    EXPECT_EQ(fs::file_size(env.root() / "into/old.bin"), 40000u);
+    EXPECT_FALSE(fs::exists(env.root() / "ut.bin"));
+
+    // No folder, a file, the program folder: not open, and no copy.
+    EXPECT_FALSE(kit::CopyFolder(kit::pathText(env.root() / "saknas")).isOpen());
+    kit::CopyFolder file(kit::pathText(src));
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_FALSE(file.measureFreeSpace(bytes));
+    EXPECT_FALSE(file.copyWhole(src, "x.bin"));
+    const fs::path prog = env.root() / "prog";
+    fs::create_directories(prog);
+    TempEnvironment inner(prog);
+    fs::create_directories(prog);
+    EXPECT_FALSE(kit::CopyFolder(kit::pathText(prog)).isOpen());
 }
 
 TEST_F(Files, LockIsExclusiveAndStaleOnlyForDeadLocalProcesses)
