@@ -829,9 +829,15 @@ int UXMain::queryCloseDocument()
 
 int UXMain::closeDocument()
 {
-    if (!destroyed_)
+    if (!destroyed_) {
         if (const int refused = closeAllChildren())
             return refused;
+    } else {
+        // At the end the form windows go without questions, before the values their fields point
+        // into: a paint in between would read freed texts.
+        for (CFormExterior* w : formWindows())
+            delete w;
+    }
     // The register learns that the client's return was closed under its name.
     if (!destroyed_ && !document_.fileName.isNull())
         sendBasicDataWithFileName(document_.privatePart);
