@@ -76,16 +76,22 @@ public:
         settle();
     }
     CFormExterior* window() const { return dynamic_cast<CFormExterior*>(w->activeChild()); }
-    // A new return of the given kind ("Bolagsdeklaration", "Handelsbolagsdeklaration"), the calendar
-    // year as its fiscal year, with no forms and no window yet: the form list to fill.
-    CForm2Dlist& emptyReturnOfKind(const char* kind)
+    // A new person's return through "Ny" (basic data confirmed, the form guide cancelled), no window
+    // left open: its form list.
+    CForm2Dlist& newPersonReturn()
     {
         answers().completeDialog(true);
         answers().completeDialog(false); // the form guide, cancelled
         command(691);
         w->closeAllChildren();
         settle();
-        CForm2Dlist& list = w->getFormList();
+        return w->getFormList();
+    }
+    // A new return of the given kind ("Bolagsdeklaration", "Handelsbolagsdeklaration"), the calendar
+    // year as its fiscal year, with no forms and no window yet: the form list to fill.
+    CForm2Dlist& emptyReturnOfKind(const char* kind)
+    {
+        CForm2Dlist& list = newPersonReturn();
         list.deleteAll();
         w->privatePart().setDeklarationstyp(kind);
         w->privatePart().setRakenskapsar("20060101-20061231");

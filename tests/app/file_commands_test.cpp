@@ -8,6 +8,7 @@
 #include "tests/app/MainWindowFixture.h"
 #include "clients/ClientDatabase.h"
 #include "document/PrivatePart.h"
+#include "tests/app/RegisterView.h"
 #include "document/PublicPart.h"
 #include "document/SaveRetrieveEngine.h"
 #include "kit/db/Database.h"
@@ -167,20 +168,8 @@ TEST_F(FileCommandsTest, StatusQuestionBeforeOpenAndNew)
     }
 }
 
-// The register as another program sees it.
-struct Register {
-    CMyADODataBase db{"2007"};
-    Register()
-    {
-        EXPECT_TRUE(db.locateDatabase());
-        EXPECT_EQ(db.openConnection(db.getDataFolder(), "Veltoran"), 1);
-    }
-    CPrivatePart client(const char* number)
-    {
-        CPrivatePart p;
-        EXPECT_EQ(db.loadClient(number, &p, "Veltoran"), 1) << number;
-        return p;
-    }
+// The register as another program sees it, and a client locked there by another user.
+struct Register : apptest::RegisterView {
     void lockBy(const char* number, const char* holder)
     {
         auto raw = kit::db::Connection::open(db.connectionConfig());

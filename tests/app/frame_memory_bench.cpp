@@ -28,12 +28,7 @@ struct Session : apptest::ProgramSession {
     {
         w->settings()->setInt("alternativ\\andraStatusFraga", 1);
         w->settings()->setInt("alternativ\\andraStatusFragaPaborjad", 1);
-        answers().completeDialog(true);
-        answers().completeDialog(false); // the form guide, cancelled
-        command(691);
-        w->closeAllChildren();
-        settle();
-        CForm2Dlist& list = w->getFormList();
+        CForm2Dlist& list = newPersonReturn();
         apptest::fillTwoHundredForms(list);
         instances = list.getCount();
 

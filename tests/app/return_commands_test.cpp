@@ -6,6 +6,7 @@
 #include "tests/app/MainWindowFixture.h"
 #include "clients/ClientDatabase.h"
 #include "document/PrivatePart.h"
+#include "tests/app/RegisterView.h"
 #include "document/PublicPart.h"
 #include "document/RecentFiles.h"
 #include "document/SaveRetrieveEngine.h"
@@ -477,25 +478,7 @@ TEST_F(ReturnCommandsTest, APostedMenuCommandRunsAsIfChosenFromTheMenu)
     EXPECT_EQ(viaMessage, chosen);
 }
 
-namespace {
-
-// The register as another program sees it.
-struct Register {
-    CMyADODataBase db{"2007"};
-    Register()
-    {
-        EXPECT_TRUE(db.locateDatabase());
-        EXPECT_EQ(db.openConnection(db.getDataFolder(), "Veltoran"), 1);
-    }
-    CPrivatePart client(const char* number)
-    {
-        CPrivatePart p;
-        EXPECT_EQ(db.loadClient(number, &p, "Veltoran"), 1) << number;
-        return p;
-    }
-};
-
-} // namespace
+using Register = apptest::RegisterView;
 
 TEST_F(ReturnCommandsTest, TheClientRegisterFollowsTheReturnThroughNewSaveOpenAndClose)
 {

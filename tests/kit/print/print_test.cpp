@@ -405,17 +405,20 @@ TEST_F(PrintTest, PdfDisplayKeepsOneFileWithPaperPerPage)
     EXPECT_FALSE(fs::exists(broken));
 }
 
+// A window counting the settings-change messages it receives.
+struct SettingChangeCounter : kit::gui::Window {
+    int changes = 0;
+    int handleMessage(kit::Message& m) override
+    {
+        if (m.msg == kit::msg::SettingChange)
+            ++changes;
+        return 0;
+    }
+};
+
 TEST_F(PrintTest, AChangedDefaultPrinterReachesTheWindowAsASettingsChange)
 {
-    struct Frame : kit::gui::Window {
-        int changes = 0;
-        int handleMessage(kit::Message& m) override
-        {
-            if (m.msg == kit::msg::SettingChange)
-                ++changes;
-            return 0;
-        }
-    } frame;
+    SettingChangeCounter frame;
     kit::print::DefaultPrinterWatch watch(&frame);
     EXPECT_FALSE(watch.check());
     fake.list[0].isDefault = false;
@@ -429,15 +432,7 @@ TEST_F(PrintTest, AChangedDefaultPrinterReachesTheWindowAsASettingsChange)
 
 TEST_F(PrintTest, TheWatchNotesTheDefaultPrinterAtItsFirstTickAndReportsAChangeAtALaterOne)
 {
-    struct Frame : kit::gui::Window {
-        int changes = 0;
-        int handleMessage(kit::Message& m) override
-        {
-            if (m.msg == kit::msg::SettingChange)
-                ++changes;
-            return 0;
-        }
-    } frame;
+    SettingChangeCounter frame;
     const auto runFor = [this](int ms) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < end) {
