@@ -353,6 +353,10 @@ struct zMDIAppFrame::FrameImpl {
     // Makes one top-level entry in the bar before the action (at the end without one), binds its
     // actions to the frame and files them by command id; a top-level separator makes nothing.
     QAction* makeBarEntry(zMDIAppFrame* frame, const res::MenuItemDef& p, QAction* before);
+    // Makes the items of a top-level drop-down from the menu's entry at its place, once: a drop-down
+    // is filled when it first opens, so the start makes none of the bar's hundreds of actions.
+    void fillEntry(zMDIAppFrame* frame, QMenu* m);
+    static void hoverAction(zMDIAppFrame* frame, QAction* a);
     // The entry at the position taken out of the bar (its actions leave the id map), or made there
     // from the menu's entry.
     void takeOutEntry(std::size_t n);
@@ -507,15 +511,34 @@ QList<QAction*> actionsUnder(QMenu* m)
 
 } // namespace
 
+namespace {
+
+constexpr const char* kFilled = "kitFilled";
+
+// Binds the actions to the frame: a trigger dispatches the action's command, a hover shows its hint.
+void bindBarActions(zMDIAppFrame* frame, QMenuBar* bar, const QList<QAction*>& actions,
+                    const std::function<void(zMDIAppFrame*, QAction*)>& hovered)
+{
+    for (QAction* a : actions) {
+        QObject::connect(a, &QAction::triggered, bar, [frame, a] {
+            kit::CommandEvent e(static_cast<std::uint16_t>(a->data().toInt()));
+            if (e.id)
+                frame->dispatchCommand(e);
+        });
+        QObject::connect(a, &QAction::hovered, bar, [frame, a, hovered] { hovered(frame, a); });
+    }
+}
+
+} // namespace
+
 QAction* zMDIAppFrame::FrameImpl::makeBarEntry(zMDIAppFrame* frame, const res::MenuItemDef& p, QAction* before)
 {
     QMenuBar* bar = main->menuBar();
-    QList<QAction*> made;
     QAction* entry = nullptr;
     if (p.kind == res::MenuItemDef::Popup) {
         auto* m = new QMenu(toQString(p.text), bar);
         bar->insertMenu(before, m);
-        fillQMenu(m, p.children, actions);
+        QObject::connect(m, &QMenu::aboutToShow, m, [this, frame, m] { fillEntry(frame, m); });
         QObject::connect(m, &QMenu::aboutToHide, m, [frame] {
             FrameImpl& d = *frame->frame_;
             if (d.hinting && frame->statusLine_)
@@ -530,43 +553,63 @@ QAction* zMDIAppFrame::FrameImpl::makeBarEntry(zMDIAppFrame* frame, const res::M
                 d.hinting = true;
             }
         });
-        made = actionsUnder(m);
         entry = m->menuAction();
     } else if (p.kind == res::MenuItemDef::Item) {
         entry = new QAction(toQString(p.text), bar);
         bar->insertAction(before, entry);
         entry->setData(p.id);
         actions[p.id].push_back(entry);
-        made.push_back(entry);
     }
-    for (QAction* a : made) {
-        QObject::connect(a, &QAction::triggered, bar, [frame, a] {
-            kit::CommandEvent e(static_cast<std::uint16_t>(a->data().toInt()));
-            if (e.id)
-                frame->dispatchCommand(e);
-        });
-        QObject::connect(a, &QAction::hovered, bar, [frame, a] {
-            FrameImpl& d = *frame->frame_;
-            zStatusLineEZ* status = frame->statusLine_;
-            if (status && d.hinting) {
-                // What the frame shows on a selection is what the status line returns to.
-                const RWCString before = status->text();
-                frame->onMenuItemSelected(a->data().toInt());
-                if (status->text() != before)
-                    d.savedStatus = toQString(status->text());
-            } else {
-                frame->onMenuItemSelected(a->data().toInt());
-            }
-            if (!frame->statusLine_ || !frame->menu_)
-                return;
-            // The hint of the highlighted item (at most 200 characters).
-            RWCString h = frame->menu_->hint(a->data().toInt());
-            if (h.length() > 200)
-                h = h(0, 200);
-            frame->statusLine_->setText(h);
-        });
-    }
+    if (entry)
+        bindBarActions(frame, bar, {entry}, &FrameImpl::hoverAction);
     return entry;
+}
+
+void zMDIAppFrame::FrameImpl::fillEntry(zMDIAppFrame* frame, QMenu* m)
+{
+    if (m->property(kFilled).toBool() || !frame->menu_)
+        return;
+    // The bar's entries stand in the menu's order (every change of the menu keeps them so).
+    const auto at = std::find(entries.begin(), entries.end(), m->menuAction());
+    const auto n = static_cast<std::size_t>(at - entries.begin());
+    if (at == entries.end() || n >= frame->menu_->items_.size())
+        return;
+    m->setProperty(kFilled, true);
+    fillQMenu(m, frame->menu_->items_[n].children, actions);
+    QList<QAction*> made = actionsUnder(m);
+    made.removeAll(m->menuAction());
+    bindBarActions(frame, main->menuBar(), made, &FrameImpl::hoverAction);
+    // Opening now: this drop-down's pictures are not waited for.
+    givePictures(m);
+}
+
+void zMDIAppFrame::FrameImpl::hoverAction(zMDIAppFrame* frame, QAction* a)
+{
+    FrameImpl& d = *frame->frame_;
+    zStatusLineEZ* status = frame->statusLine_;
+    if (status && d.hinting) {
+        // What the frame shows on a selection is what the status line returns to.
+        const RWCString before = status->text();
+        frame->onMenuItemSelected(a->data().toInt());
+        if (status->text() != before)
+            d.savedStatus = toQString(status->text());
+    } else {
+        frame->onMenuItemSelected(a->data().toInt());
+    }
+    if (!frame->statusLine_ || !frame->menu_)
+        return;
+    // The hint of the highlighted item (at most 200 characters).
+    RWCString h = frame->menu_->hint(a->data().toInt());
+    if (h.length() > 200)
+        h = h(0, 200);
+    frame->statusLine_->setText(h);
+}
+
+void zMDIAppFrame::buildMenus()
+{
+    for (QAction* entry : frame_->entries)
+        if (entry && entry->menu())
+            frame_->fillEntry(this, entry->menu());
 }
 
 void zMDIAppFrame::rebuildMenuBar()
@@ -1199,6 +1242,9 @@ zSplash::zSplash(int bitmapId, int milliseconds) : Window(nullptr)
     picture_.loadResource(bitmapId);
     QWidget* w = qwidget();
     w->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    // The picture covers the window: no background is painted under it.
+    if (!picture_.isNull())
+        w->setAttribute(Qt::WA_OpaquePaintEvent);
     const int width = picture_.isNull() ? 400 : picture_.width(), height = picture_.isNull() ? 260 : picture_.height();
     w->resize(width, height);
     if (QScreen* s = QApplication::primaryScreen())

@@ -151,6 +151,8 @@ public:
 
     struct FrameImpl;
     FrameImpl* frameImpl() const { return frame_.get(); }
+    // Makes the items of every drop-down of the bar now; otherwise each is made when it first opens.
+    void buildMenus();
 
 private:
     friend class Menu;

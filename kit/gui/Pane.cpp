@@ -10,7 +10,9 @@ namespace kit::gui {
 
 class PaneWidget : public KitWidget {
 public:
-    explicit PaneWidget(QWidget* parent) : KitWidget(parent) {}
+    // A pane with a background colour paints all of its area (see zPane::paint): Qt then paints
+    // nothing under it first.
+    explicit PaneWidget(QWidget* parent) : KitWidget(parent) { setProperty(kOpaqueWithBackground, true); }
     zPane* pane = nullptr;
 
 protected:
@@ -98,7 +100,10 @@ void zPane::paint(const Rect& area)
     QWidget* w = qwidget();
     QPainter p(w);
     kit::Message erase(kit::msg::EraseBackground);
-    if (!handleMessage(erase)) {
+    // A window that takes the erase draws its own backdrop over what lies under the pane; a pane
+    // with a background colour is opaque, and what lay under it was that colour (a form gives its
+    // frame the same one), so the colour is laid first.
+    if (!handleMessage(erase) || impl()->hasBackground) {
         const Color c = impl()->hasBackground ? impl()->background : colors::White;
         p.fillRect(QRect(area.left, area.top, area.width(), area.height()), QColor(c.red, c.green, c.blue));
     }

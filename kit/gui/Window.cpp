@@ -490,6 +490,8 @@ void Window::setBackgroundColor(Color c)
 {
     impl_->hasBackground = true;
     impl_->background = c;
+    if (auto* w = qwidget(); w && w->property(kOpaqueWithBackground).toBool())
+        w->setAttribute(Qt::WA_OpaquePaintEvent);
     invalidate();
 }
 Color Window::backgroundColor() const { return impl_->background; }

@@ -34,6 +34,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 };
 
+// Set on a widget that paints all of its area once its window has a background colour.
+inline constexpr const char* kOpaqueWithBackground = "kitOpaqueWithBackground";
+
 // Paints a kit window's widget: erase (message 20), then draw() on a screen display.
 void paintWindow(Window* w, QWidget* widget, const QRect& area);
 

@@ -72,6 +72,8 @@ QAction* menuBarAction(zMDIAppFrame& frame, int id)
     auto* main = qobject_cast<QMainWindow*>(frame.qwidget());
     if (!main)
         return nullptr;
+    // A person opens the drop-down before picking an item.
+    frame.buildMenus();
     for (QAction* a : main->menuBar()->findChildren<QAction*>())
         if (a->data().toInt() == id)
             return a;

@@ -117,6 +117,7 @@ void pressKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 
 QAction* menuAction(zMDIAppFrame& f, int id)
 {
+    f.buildMenus();
     for (QAction* a : static_cast<QMainWindow*>(f.qwidget())->menuBar()->findChildren<QAction*>())
         if (a->data().toInt() == id)
             return a;
@@ -433,4 +434,35 @@ TEST_F(FrameTest, ChangingOneDropDownLeavesTheOtherDropDownsOfTheBar)
     ASSERT_TRUE(pictured);
     emit qobject_cast<QMenu*>(pictured->parent())->aboutToShow();
     EXPECT_FALSE(pictured->icon().isNull());
+}
+
+TEST_F(FrameTest, ADropDownIsMadeWhenItFirstOpensWithTheMenusStateThen)
+{
+    TestFrame t;
+    Menu& m = *t.frame.menu();
+    QMenuBar* bar = static_cast<QMainWindow*>(t.frame.qwidget())->menuBar();
+    QMenu* file = bar->actions().at(0)->menu();
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->actions().isEmpty());
+
+    m.enable(692, false);
+    emit file->aboutToShow();
+    const qsizetype made = file->actions().size();
+    ASSERT_GT(made, 0);
+    QAction* open = nullptr;
+    for (QAction* a : file->actions())
+        if (a->data().toInt() == 692)
+            open = a;
+    ASSERT_TRUE(open);
+    EXPECT_FALSE(open->isEnabled());
+    m.enable(692, true);
+    EXPECT_TRUE(open->isEnabled());
+
+    // Opened again: the same items, each still running its command once.
+    emit file->aboutToHide();
+    emit file->aboutToShow();
+    EXPECT_EQ(file->actions().size(), made);
+    t.handlers.handled.clear();
+    open->trigger();
+    EXPECT_EQ(t.handlers.handled, (std::vector<int>{692}));
 }
