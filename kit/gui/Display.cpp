@@ -2,6 +2,7 @@
 
 #include "kit/gui/Application.h"
 #include "kit/gui/Resources.h"
+#include "kit/gui/ThemeIcons.h"
 #include "kit/gui/WindowImpl.h"
 #include "kit/tools/Clamp.h"
 #include "kit/tools/CodePage.h"
@@ -255,6 +256,11 @@ bool zBitmap::loadResource(int id)
 bool zBitmap::loadThemeIcon(const char* name, int size)
 {
     ensureApplication();
+    if (size > 0)
+        if (std::optional<QImage> kept = themeicons::find(QString::fromLatin1(name), size)) {
+            *img_ = std::move(*kept);
+            return true;
+        }
     const QIcon icon = QIcon::fromTheme(QString::fromLatin1(name));
     if (icon.isNull() || size <= 0)
         return false;
@@ -269,6 +275,7 @@ bool zBitmap::loadThemeIcon(const char* name, int size)
     p.drawImage((size - src.width()) / 2, (size - src.height()) / 2, src);
     p.end();
     *img_ = img;
+    themeicons::keep(QString::fromLatin1(name), size, img);
     return true;
 }
 
