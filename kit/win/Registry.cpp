@@ -373,10 +373,16 @@ bool Registry::setValue(RegRoot root, const RWCString& keyPath, const RWCString&
     if (isSecretKey(keyPath))
         return SecretStore::set(secretName(k), value);
     std::lock_guard lock(dbMutex);
-    noteChange();
     sqlite3* d = connection();
     if (!d)
         return false;
+    // A value stored as it is asked is not written again: every start sets many settings to what
+    // they already are, and each write is a commit.
+    bool found = false;
+    if (const std::optional<RWCString> now = readValue(d, static_cast<int>(root), k.path(), &found);
+        found && now && *now == value)
+        return true;
+    noteChange();
     Transaction t(d, true);
     if (!t.ok() || !ensureKeys(d, static_cast<int>(root), k))
         return false;

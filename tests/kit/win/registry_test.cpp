@@ -136,6 +136,31 @@ TEST_F(RegistryStore, ABatchWritesItsSettingsInOneTransaction)
     EXPECT_EQ(status, 0);
 }
 
+// A value set to what is stored already commits nothing; any other value, or a key without one, does.
+TEST_F(RegistryStore, AValueSetAsItIsStoredIsNotWrittenAgain)
+{
+    const std::filesystem::path wal = env.registryFile().string() + "-wal";
+    auto walSize = [&] { return std::filesystem::exists(wal) ? std::filesystem::file_size(wal) : 0; };
+    ASSERT_TRUE(Registry::setValue(hkcu, "s\\k", "v"));
+    ASSERT_TRUE(Registry::setValue(hkcu, "s\\empty", ""));
+    ASSERT_TRUE(Registry::createKey(hkcu, "s\\bare"));
+    const auto before = walSize();
+    const auto stamp = Registry::changeStamp();
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(Registry::setValue(hkcu, "S\\K", "v"));
+        EXPECT_TRUE(Registry::setValue(hkcu, "s\\empty", ""));
+    }
+    EXPECT_EQ(walSize(), before);
+    EXPECT_EQ(Registry::changeStamp(), stamp);
+
+    EXPECT_TRUE(Registry::setValue(hkcu, "s\\k", "V"));
+    EXPECT_EQ(Registry::getValue(hkcu, "s\\k"), RWCString("V"));
+    EXPECT_TRUE(Registry::setValue(hkcu, "s\\bare", ""));
+    EXPECT_TRUE(Registry::getValue(hkcu, "s\\bare").has_value());
+    EXPECT_GT(walSize(), before);
+    EXPECT_NE(Registry::changeStamp(), stamp);
+}
+
 // Another program that writes a value when told: forked before this process opens the store, so that
 // it shares no connection with it.
 class OtherProgram {
