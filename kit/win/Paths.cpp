@@ -90,32 +90,37 @@ std::vector<RWCString> splitComponents(const std::string& s, std::size_t from)
 }
 
 // The existing entry of the folder whose name folds equal to the wanted one.
-// A folder's names by their folded form, as listed at one modification time of the folder.
+// A folder's names by their folded form, as listed at one modification time of the folder: one
+// sorted row per name (short names need no allocation; a program folder holds about a thousand).
+struct FoldedName {
+    std::string folded; // the name in Windows-1252, folded
+    std::string text;   // the name in Windows-1252
+    std::string name;   // the name as the system gives it
+    auto operator<=>(const FoldedName&) const = default;
+};
+
 struct FoldedListing {
     fs::file_time_type stamp;
-    std::map<RWCString, std::vector<std::pair<RWCString, std::string>>> names;
+    std::vector<FoldedName> names;
 };
 
 FoldedListing listFolded(const fs::path& folder, fs::file_time_type stamp)
 {
     FoldedListing l{stamp, {}};
-    // The names as the system gives them (a program folder holds about a thousand files: no path
-    // objects are made for them).
     DIR* d = ::opendir(folder.c_str());
     if (!d)
         return l;
     while (const dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
+        const std::string_view name = e->d_name;
         if (name == "." || name == "..")
             continue;
         bool lossless = true;
         const RWCString text = fromUtf8(name, &lossless);
         if (lossless)
-            l.names[foldCase(text)].emplace_back(text, name);
+            l.names.push_back(FoldedName{foldCase(text).str(), text.str(), std::string(name)});
     }
     ::closedir(d);
-    for (auto& [key, matches] : l.names)
-        std::sort(matches.begin(), matches.end());
+    std::sort(l.names.begin(), l.names.end());
     return l;
 }
 
@@ -135,8 +140,10 @@ bool findFolded(const fs::path& folder, const RWCString& wanted, std::string& fo
     const bool settled = fs::file_time_type::clock::now() - stamp > std::chrono::seconds(2);
     std::vector<std::pair<RWCString, std::string>> matches;
     const auto take = [&](const FoldedListing& l) {
-        if (const auto m = l.names.find(key); m != l.names.end())
-            matches = m->second;
+        const auto first = std::lower_bound(l.names.begin(), l.names.end(), key.str(),
+                                            [](const FoldedName& n, const std::string& k) { return n.folded < k; });
+        for (auto at = first; at != l.names.end() && at->folded == key.str(); ++at)
+            matches.emplace_back(RWCString(at->text), at->name);
     };
     if (!settled) {
         take(listFolded(folder, stamp));

@@ -68,6 +68,18 @@ TEST_F(Paths, FoldedLookupsFollowTheFolder)
     EXPECT_EQ(found("three.ctl"), dir / "Three.CTL");
 }
 
+// Names that fold alike: the first in order is taken; letters outside ASCII fold too.
+TEST_F(Paths, FoldedLookupsTakeTheFirstOfNamesThatFoldAlike)
+{
+    const fs::path dir = env.home() / "Many";
+    env.writeFile("home/Many/Dup.txt", "x");
+    env.writeFile("home/Many/DUP.TXT", "x");
+    env.writeFile("home/Many/\xc3\x85sa.TXT", "x"); // "Åsa.TXT" in UTF-8
+    fs::last_write_time(dir, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(kit::resolve("c:\\many\\dup.txt"), dir / "DUP.TXT");
+    EXPECT_EQ(kit::resolve(RWCString("c:\\many\\\xe5sa.txt")), dir / "\xc3\x85sa.TXT"); // "åsa.txt" in CP1252
+}
+
 TEST_F(Paths, PathTextsGoBack)
 {
     EXPECT_EQ(kit::pathText(env.home() / "Data" / "r.dk7"), RWCString("c:\\Data\\r.dk7"));
