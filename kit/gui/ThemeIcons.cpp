@@ -21,6 +21,7 @@ constexpr quint32 kMagic = 0x56544931; // "VTI1"
 
 struct Store {
     bool read = false;
+    QString theme; // the theme's name when the file was read
     bool writePosted = false;
     QString key;
     std::map<std::pair<QString, int>, QImage> images;
@@ -59,6 +60,8 @@ QString currentKey()
 void readFile(Store& s)
 {
     s.read = true;
+    s.theme = QIcon::themeName();
+    s.images.clear();
     s.key = currentKey();
     QFile f(cacheFile());
     if (!f.open(QIODevice::ReadOnly))
@@ -121,7 +124,8 @@ QString cacheFile()
 std::optional<QImage> find(const QString& name, int size)
 {
     Store& s = store();
-    if (!s.read)
+    // The desktop may change its theme while the program runs.
+    if (!s.read || s.theme != QIcon::themeName())
         readFile(s);
     const auto it = s.images.find({name, size});
     if (it == s.images.end())
@@ -132,7 +136,7 @@ std::optional<QImage> find(const QString& name, int size)
 void keep(const QString& name, int size, const QImage& image)
 {
     Store& s = store();
-    if (!s.read)
+    if (!s.read || s.theme != QIcon::themeName())
         readFile(s);
     s.images[{name, size}] = image;
     if (!s.writePosted) {
