@@ -2,7 +2,7 @@
 
 #include "kit/gui/Application.h"
 #include "kit/gui/Resources.h"
-#include "kit/gui/ThemeIcons.h"
+#include "kit/gui/ThemeIconsImpl.h"
 #include "kit/gui/WindowImpl.h"
 #include "kit/tools/Clamp.h"
 #include "kit/tools/CodePage.h"

@@ -356,6 +356,8 @@ struct zMDIAppFrame::FrameImpl {
     // Makes the items of a top-level drop-down from the menu's entry at its place, once: a drop-down
     // is filled when it first opens, so the start makes none of the bar's hundreds of actions.
     void fillEntry(zMDIAppFrame* frame, QMenu* m);
+    // Binds the actions to the frame: a trigger dispatches the action's command, a hover shows its hint.
+    static void bindBarActions(zMDIAppFrame* frame, QMenuBar* bar, const QList<QAction*>& actions);
     static void hoverAction(zMDIAppFrame* frame, QAction* a);
     // The entry at the position taken out of the bar (its actions leave the id map), or made there
     // from the menu's entry.
@@ -509,25 +511,8 @@ QList<QAction*> actionsUnder(QMenu* m)
     return all;
 }
 
-} // namespace
-
-namespace {
-
+// Set on a drop-down once its items are made.
 constexpr const char* kFilled = "kitFilled";
-
-// Binds the actions to the frame: a trigger dispatches the action's command, a hover shows its hint.
-void bindBarActions(zMDIAppFrame* frame, QMenuBar* bar, const QList<QAction*>& actions,
-                    const std::function<void(zMDIAppFrame*, QAction*)>& hovered)
-{
-    for (QAction* a : actions) {
-        QObject::connect(a, &QAction::triggered, bar, [frame, a] {
-            kit::CommandEvent e(static_cast<std::uint16_t>(a->data().toInt()));
-            if (e.id)
-                frame->dispatchCommand(e);
-        });
-        QObject::connect(a, &QAction::hovered, bar, [frame, a, hovered] { hovered(frame, a); });
-    }
-}
 
 } // namespace
 
@@ -561,7 +546,7 @@ QAction* zMDIAppFrame::FrameImpl::makeBarEntry(zMDIAppFrame* frame, const res::M
         actions[p.id].push_back(entry);
     }
     if (entry)
-        bindBarActions(frame, bar, {entry}, &FrameImpl::hoverAction);
+        bindBarActions(frame, bar, {entry});
     return entry;
 }
 
@@ -578,9 +563,21 @@ void zMDIAppFrame::FrameImpl::fillEntry(zMDIAppFrame* frame, QMenu* m)
     fillQMenu(m, frame->menu_->items_[n].children, actions);
     QList<QAction*> made = actionsUnder(m);
     made.removeAll(m->menuAction());
-    bindBarActions(frame, main->menuBar(), made, &FrameImpl::hoverAction);
+    bindBarActions(frame, main->menuBar(), made);
     // Opening now: this drop-down's pictures are not waited for.
     givePictures(m);
+}
+
+void zMDIAppFrame::FrameImpl::bindBarActions(zMDIAppFrame* frame, QMenuBar* bar, const QList<QAction*>& actions)
+{
+    for (QAction* a : actions) {
+        QObject::connect(a, &QAction::triggered, bar, [frame, a] {
+            kit::CommandEvent e(static_cast<std::uint16_t>(a->data().toInt()));
+            if (e.id)
+                frame->dispatchCommand(e);
+        });
+        QObject::connect(a, &QAction::hovered, bar, [frame, a] { hoverAction(frame, a); });
+    }
 }
 
 void zMDIAppFrame::FrameImpl::hoverAction(zMDIAppFrame* frame, QAction* a)

@@ -1,4 +1,4 @@
-#include "kit/gui/ThemeIcons.h"
+#include "kit/gui/ThemeIconsImpl.h"
 
 #include "kit/gui/Application.h"
 

@@ -8,6 +8,7 @@
 #include <QAction>
 
 #include "kit/gui/Application.h"
+#include "kit/gui/ThemeIconsImpl.h"
 #include "kit/gui/WindowImpl.h"
 #include "kit/tools/Regional.h"
 
@@ -17,11 +18,42 @@
 #endif
 
 #include <QApplication>
+#include <QIcon>
 #include <QPixmap>
 
 #include <cstdlib>
 
 namespace kit::gui::testing {
+
+struct IconThemeScope::Saved {
+    QStringList paths;
+    QString name;
+};
+
+IconThemeScope::IconThemeScope(const std::string& folder, const std::string& name)
+    : saved_(std::make_unique<Saved>(Saved{QIcon::themeSearchPaths(), QIcon::themeName()})), name_(name)
+{
+    QIcon::setThemeSearchPaths(saved_->paths + QStringList{QString::fromStdString(folder)});
+    reselect();
+}
+
+IconThemeScope::~IconThemeScope()
+{
+    QIcon::setThemeSearchPaths(saved_->paths);
+    QIcon::setThemeName(saved_->name);
+    themeicons::forget();
+}
+
+void IconThemeScope::reselect()
+{
+    // Qt drops its pictures of a theme with a change of name.
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    QIcon::setThemeName(QString::fromStdString(name_));
+    themeicons::forget();
+}
+
+std::string themePictureFile() { return themeicons::cacheFile().toStdString(); }
+void forgetThemePictures() { themeicons::forget(); }
 
 void ensureOffscreenApplication()
 {

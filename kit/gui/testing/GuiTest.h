@@ -42,6 +42,26 @@ void clickAt(Window& w, Point p);
 // Sets QT_QPA_PLATFORM=offscreen unless a platform is set, and builds the application object.
 void ensureOffscreenApplication();
 
+// An icon theme of a folder (<folder>/<name>/index.theme) chosen for the scope; the desktop's theme
+// and search paths come back at its end.
+class IconThemeScope {
+public:
+    IconThemeScope(const std::string& folder, const std::string& name);
+    ~IconThemeScope();
+    IconThemeScope(const IconThemeScope&) = delete;
+    IconThemeScope& operator=(const IconThemeScope&) = delete;
+    // As a new start sees the theme: Qt's pictures of it and the kit's kept ones read afresh.
+    void reselect();
+
+private:
+    struct Saved;
+    std::unique_ptr<Saved> saved_;
+    std::string name_;
+};
+// The file the kit keeps the theme's pictures in, and forgetting what was read of it.
+std::string themePictureFile();
+void forgetThemePictures();
+
 class GuiTest : public ::testing::Test {
 protected:
     GuiTest();

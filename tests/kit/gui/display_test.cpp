@@ -1,15 +1,10 @@
 #include "kit/gui/Display.h"
 #include "kit/gui/Pane.h"
-#include "kit/gui/ThemeIcons.h"
 #include "kit/gui/Controls.h"
 #include "kit/gui/testing/GuiTest.h"
 #include "kit/win/testing/TempEnvironment.h"
 
 #include <gtest/gtest.h>
-
-#include <QFileInfo>
-#include <QIcon>
-#include <QImage>
 
 #include <chrono>
 #include <climits>
@@ -260,6 +255,8 @@ TEST_F(DisplayTest, ThemeIconsLoadByName)
 TEST_F(DisplayTest, ThemePicturesAreKeptUntilTheThemeChanges)
 {
     namespace fs = std::filesystem;
+    using kit::gui::testing::forgetThemePictures;
+    using kit::gui::testing::themePictureFile;
     const fs::path icons = fs::path(::testing::TempDir()) / "vt-theme-icons";
     const fs::path theme = icons / "VtProvning";
     fs::remove_all(icons);
@@ -268,58 +265,43 @@ TEST_F(DisplayTest, ThemePicturesAreKeptUntilTheThemeChanges)
         std::ofstream index(theme / "index.theme");
         index << "[Icon Theme]\nName=VtProvning\nDirectories=32x32/actions\n\n[32x32/actions]\nSize=32\nType=Fixed\n";
     }
-    const auto paint = [&](QColor c) {
-        QImage img(32, 32, QImage::Format_ARGB32);
-        img.fill(c);
+    const auto paint = [&](Color c) {
         const fs::path file = theme / "32x32" / "actions" / "vt-prov.png";
         const bool had = fs::exists(file);
         const auto before = had ? fs::last_write_time(file) : fs::file_time_type();
-        ASSERT_TRUE(img.save(QString::fromStdString(file.string())));
+        ASSERT_TRUE(zBitmap(32, 32, c).savePng(RWCString(file.string())));
         // Qt knows a picture file by its time in whole seconds.
         if (had)
             fs::last_write_time(file, before + std::chrono::seconds(10));
-    };
-    const QStringList paths = QIcon::themeSearchPaths();
-    const QString name = QIcon::themeName();
-    QIcon::setThemeSearchPaths(paths + QStringList{QString::fromStdString(icons.string())});
-    const auto useTheme = [] {
-        // Qt's own pictures of the theme are dropped with a change of name.
-        QIcon::setThemeName(QStringLiteral("Adwaita"));
-        QIcon::setThemeName(QStringLiteral("VtProvning"));
-        kit::gui::themeicons::forget();
     };
     const auto centre = [] {
         zBitmap b;
         return b.loadThemeIcon("vt-prov", 32) ? b.pixel(16, 16) : Color::rgb(1, 2, 3);
     };
 
-    paint(Qt::red);
-    useTheme();
+    paint(Color::rgb(255, 0, 0));
+    kit::gui::testing::IconThemeScope scope(icons.string(), "VtProvning");
     EXPECT_EQ(centre(), Color::rgb(255, 0, 0));
     settle();
-    EXPECT_TRUE(QFileInfo::exists(kit::gui::themeicons::cacheFile()));
+    EXPECT_TRUE(fs::exists(themePictureFile()));
 
     // The picture file changed alone: the kept picture is drawn.
-    paint(Qt::blue);
-    useTheme();
+    paint(Color::rgb(0, 0, 255));
+    scope.reselect();
     EXPECT_EQ(centre(), Color::rgb(255, 0, 0));
 
     // The theme changed (its index is newer): drawn again from the theme.
     fs::last_write_time(theme / "index.theme", fs::last_write_time(theme / "index.theme") + std::chrono::seconds(5));
-    useTheme();
+    scope.reselect();
     EXPECT_EQ(centre(), Color::rgb(0, 0, 255));
 
     // A cache file that is not one is passed over.
     settle();
     {
-        std::ofstream broken(kit::gui::themeicons::cacheFile().toStdString(), std::ios::trunc);
+        std::ofstream broken(themePictureFile(), std::ios::trunc);
         broken << "nonsense";
     }
-    kit::gui::themeicons::forget();
+    forgetThemePictures();
     EXPECT_EQ(centre(), Color::rgb(0, 0, 255));
-
-    QIcon::setThemeSearchPaths(paths);
-    QIcon::setThemeName(name);
-    kit::gui::themeicons::forget();
     fs::remove_all(icons);
 }

@@ -18,7 +18,7 @@ std::optional<QImage> find(const QString& name, int size);
 void keep(const QString& name, int size, const QImage& image);
 // The cache file (in $XDG_CACHE_HOME, else ~/.cache).
 QString cacheFile();
-// Forgets what was read, so the next find reads the file again (tests).
+// Forgets what was read, so the next find reads the file again (kit/gui/testing).
 void forget();
 
 } // namespace kit::gui::themeicons
