@@ -457,6 +457,8 @@ void CVoucherStore::clear()
     texts_.appendContiguous(2); // offset 0: the empty text (a zero length)
     index_ = kit::PageBlock();
     indexSlots_ = 0;
+    indexed_ = false;
+    seriesCount_ = lastSeries_ = 0;
     lastTransactionText_ = 0;
 }
 
@@ -492,7 +494,9 @@ CVer CVoucherStore::operator[](std::size_t i) const
 CTrans CVoucherStore::transaction(std::size_t i) const
 {
     const TransRecord& t = transactions_[i];
-    return CTrans{t.account, t.amount, textAt(t.text)};
+    double amount;
+    std::memcpy(&amount, t.amountBits, sizeof amount);
+    return CTrans{t.account, amount, textAt(t.text)};
 }
 
 std::size_t CVoucherStore::slotOf(std::string_view series, int number) const
@@ -534,25 +538,84 @@ bool CVoucherStore::growIndex()
     return true;
 }
 
+bool CVoucherStore::buildIndex()
+{
+    std::size_t count = 512;
+    while ((vouchers_.size() + 1) * 4 > count * 3)
+        count *= 2;
+    kit::PageBlock block(count * sizeof(std::uint64_t));
+    if (!block)
+        return false;
+    auto* slots = static_cast<std::uint64_t*>(block.data());
+    const std::size_t mask = count - 1;
+    // The vouchers kept so far differ in series or number: each takes the first free slot.
+    for (std::size_t i = 0; i < vouchers_.size(); ++i) {
+        const VoucherRecord& v = vouchers_[i];
+        const std::uint64_t hash = voucherHash(textAt(v.series), v.number);
+        std::size_t h = (hash >> 32) & mask;
+        while (slots[h])
+            h = (h + 1) & mask;
+        slots[h] = (hash & kTagMask) | (i + 1);
+    }
+    index_ = std::move(block);
+    indexSlots_ = count;
+    indexed_ = true;
+    return true;
+}
+
+CVoucherStore::SeriesState* CVoucherStore::seriesOf(std::string_view series)
+{
+    if (lastSeries_ < seriesCount_ && textAt(series_[lastSeries_].text) == series)
+        return &series_[lastSeries_];
+    for (std::size_t i = 0; i < seriesCount_; ++i)
+        if (textAt(series_[i].text) == series)
+            return &series_[lastSeries_ = i];
+    return nullptr;
+}
+
 void CVoucherStore::addVoucher(std::string_view series, int number, int date, std::string_view text,
                                int registrationDate)
 {
-    if ((vouchers_.size() + 1) * 4 > indexSlots_ * 3 && !growIndex())
+    SeriesState* known = seriesOf(series);
+    // A number above every one of its series is new: no look-up needed while nothing is indexed.
+    const bool rises = known ? number > known->highest : seriesCount_ < kSeriesTracked;
+    if (!indexed_ && !rises && !buildIndex())
         return;
-    auto* slots = static_cast<std::uint64_t*>(index_.data());
-    const std::size_t slot = slotOf(series, number);
-    if (slots[slot]) {
-        VoucherRecord& v = vouchers_[(slots[slot] & 0xFFFFFFFFu) - 1];
-        v.date = date;
-        v.text = addText(text);
-        v.registrationDate = registrationDate;
-        return;
+    std::uint32_t seriesText = known ? known->text : 0;
+    if (!indexed_ && !known) {
+        seriesText = addText(series);
+        if (seriesText == 0 && !series.empty() && !buildIndex())
+            return; // a series the texts cannot keep is compared as the texts keep it: by the index
+    }
+    std::size_t slot = 0;
+    if (indexed_) {
+        if ((vouchers_.size() + 1) * 4 > indexSlots_ * 3 && !growIndex())
+            return;
+        auto* slots = static_cast<std::uint64_t*>(index_.data());
+        slot = slotOf(series, number);
+        if (slots[slot]) {
+            VoucherRecord& v = vouchers_[(slots[slot] & 0xFFFFFFFFu) - 1];
+            v.date = date;
+            v.text = addText(text);
+            v.registrationDate = registrationDate;
+            return;
+        }
     }
     if (vouchers_.size() >= 0xFFFFFFFEull || transactions_.size() > 0xFFFFFFFFull)
         return; // beyond what the records can name
-    if (vouchers_.push_back(VoucherRecord{addText(series), addText(text), number, date, registrationDate,
-                                          static_cast<std::uint32_t>(transactions_.size())}))
-        slots[slot] = (voucherHash(series, number) & kTagMask) | vouchers_.size();
+    if (!known && seriesText == 0)
+        seriesText = addText(series);
+    if (!vouchers_.push_back(VoucherRecord{seriesText, addText(text), number, date, registrationDate,
+                                           static_cast<std::uint32_t>(transactions_.size())}))
+        return;
+    if (indexed_)
+        static_cast<std::uint64_t*>(index_.data())[slot] = (voucherHash(series, number) & kTagMask) | vouchers_.size();
+    if (known) {
+        known->highest = std::max(known->highest, number);
+    } else if (seriesCount_ < kSeriesTracked && (seriesText != 0 || series.empty())) {
+        series_[seriesCount_] = SeriesState{seriesText, number};
+        lastSeries_ = seriesCount_++;
+    }
 }
 
 void CVoucherStore::addTransaction(int account, double amount, std::string_view text)
@@ -564,5 +627,7 @@ void CVoucherStore::addTransaction(int account, double amount, std::string_view 
         lastTransactionText_ && textAt(lastTransactionText_) == text ? lastTransactionText_ : addText(text);
     if (ref)
         lastTransactionText_ = ref;
-    transactions_.push_back(TransRecord{amount, account, ref});
+    TransRecord t{{}, account, ref};
+    std::memcpy(t.amountBits, &amount, sizeof amount);
+    transactions_.push_back(t);
 }

@@ -253,14 +253,25 @@ private:
         std::int32_t number, date, registrationDate;
         std::uint32_t firstTransaction;
     };
+    // Twelve bytes: the amount's bits in two halves keep the record at four-byte alignment.
     struct TransRecord {
-        double amount;
+        std::uint32_t amountBits[2];
         std::int32_t account;
         std::uint32_t text;
     };
+    // A series seen so far: its text (kept once for all its vouchers) and its highest number.
+    struct SeriesState {
+        std::uint32_t text;
+        std::int32_t highest;
+    };
+    static constexpr std::size_t kSeriesTracked = 16;
 
     std::size_t slotOf(std::string_view series, int number) const;
     bool growIndex();
+    // Builds the index over the vouchers kept so far; from then on every voucher goes through it.
+    bool buildIndex();
+    // The tracked series of that text, or null.
+    SeriesState* seriesOf(std::string_view series);
 
     exchange::ChunkedArray<VoucherRecord> vouchers_;
     exchange::ChunkedArray<TransRecord> transactions_;
@@ -268,8 +279,15 @@ private:
     // Open addressing by series and number, filled to three quarters at most: the upper half of the
     // hash (which also gives the slot) above the voucher index + 1 (0: a free slot), so that most
     // probes and every move need not look at the voucher.
+    // While every series comes in rising numbers (as files number them) no voucher can repeat one
+    // kept before and the index is not needed: it is built at the first number that does not rise
+    // in its series, or when more series come than are tracked.
     kit::PageBlock index_;
     std::size_t indexSlots_ = 0;
+    bool indexed_ = false;
+    SeriesState series_[kSeriesTracked];
+    std::size_t seriesCount_ = 0;
+    std::size_t lastSeries_ = 0;
     std::uint32_t lastTransactionText_ = 0; // the text of the last line that had one
 };
 

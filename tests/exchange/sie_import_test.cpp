@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 using exchange::testing::ReaderTest;
@@ -256,4 +260,61 @@ TEST_F(ImportTarget, VoucherStoreHoldsManyVouchersAcrossItsGrowth)
     const CVer last = v[v.size() - 1];
     ASSERT_EQ(last.transactions.size(), 2u);
     EXPECT_EQ(last.transactions[1].text, "sist");
+}
+
+TEST_F(ImportTarget, VoucherStoreMatchesAMapOfSeriesAndNumberWhateverTheOrder)
+{
+    // Repeats must update the voucher kept first, however the numbers come: rising in few series
+    // (nothing repeats until the end), in more series than are tracked, falling, random; and the
+    // empty series.
+    struct Case {
+        const char* name;
+        int seriesCount;
+        int order; // 0 rising, 1 falling, 2 random
+    };
+    const Case cases[] = {{"rising, 3 series", 3, 0}, {"rising, 40 series", 40, 0},
+                          {"falling, 2 series", 2, 1}, {"random, 5 series", 5, 2},
+                          {"random, 30 series", 30, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 rng(85);
+        CSieKontoImport k;
+        std::map<std::pair<std::string, int>, std::size_t> where;
+        std::vector<std::pair<std::string, int>> order;
+        std::vector<std::string> texts;
+        std::vector<int> lines;
+        const auto add = [&](const std::string& series, int number, const std::string& text) {
+            k.addVoucher(series, number, 20060101, text, 0);
+            k.addTransaction(1930, 1, "");
+            auto [it, added] = where.try_emplace({series, number}, order.size());
+            if (added) {
+                order.push_back({series, number});
+                texts.push_back(text);
+                lines.push_back(0);
+            } else {
+                texts[it->second] = text;
+            }
+            ++lines.back();
+        };
+        for (int i = 0; i < 3000; ++i) {
+            const int s = c.order == 2 ? static_cast<int>(rng() % c.seriesCount) : i % c.seriesCount;
+            const int step = i / c.seriesCount;
+            const int number = c.order == 0 ? step + 1 : c.order == 1 ? 100000 - step : static_cast<int>(rng() % 500) - 100;
+            add("S" + std::to_string(s), number, "t" + std::to_string(i));
+        }
+        add("S0", c.order == 1 ? 99990 : 11, "again"); // a repeat of an earlier number of S0
+        add("", 7, "empty");
+        add("S1", 7, "seven");
+        add("", 7, "empty again");
+
+        const CVoucherStore& v = k.getVouchers();
+        ASSERT_EQ(v.size(), order.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const CVer x = v[i];
+            ASSERT_EQ(x.series, order[i].first) << i;
+            ASSERT_EQ(x.number, order[i].second) << i;
+            ASSERT_EQ(x.text, texts[i]) << i;
+            ASSERT_EQ(x.transactions.size(), static_cast<std::size_t>(lines[i])) << i;
+        }
+    }
 }
