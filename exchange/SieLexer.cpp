@@ -22,6 +22,7 @@ struct Tables {
     CharClass cls[256];
     bool word[256];
     unsigned char oem[256];
+    unsigned char same[256]; // no conversion
     bool quoteStop[256]; // the bytes that end a plain run inside a quoted text
     unsigned char single[256]; // the token of a one-byte symbol
 
@@ -30,7 +31,7 @@ struct Tables {
         for (int b = 0; b < 256; ++b) {
             cls[b] = kWord;
             word[b] = false;
-            oem[b] = static_cast<unsigned char>(b);
+            oem[b] = same[b] = static_cast<unsigned char>(b);
         }
         for (int b = 128; b < 256; ++b) {
             RWCString t = kit::cp437ToAnsi(RWCString(1, static_cast<char>(b)));
@@ -129,7 +130,6 @@ inline const char* scanDigits(const char* p, const char* e, std::uint64_t& m, st
 CSieLexicalAnalysator::CSieLexicalAnalysator(const RWCString& fileName)
     : fileName_(fileName), in_(fileName)
 {
-    text_.reserve(kTextMax + 1);
     tables();
 }
 
@@ -138,7 +138,7 @@ CSieLexicalAnalysator::~CSieLexicalAnalysator() = default;
 int CSieLexicalAnalysator::nextToken()
 {
     const Tables& t = tables();
-    text_.clear();
+    textSize_ = 0;
     for (;;) {
         // A token is scanned inside the buffered lines, which end at a line end: only the end of the
         // buffer (and of the file) needs a fill.
@@ -146,7 +146,7 @@ int CSieLexicalAnalysator::nextToken()
         const char* e = in_.limit();
         while (p < e && t.cls[static_cast<unsigned char>(*p)] == kSep)
             ++p;
-        if (p == e) {
+        if (p == e) [[unlikely]] {
             in_.advanceTo(p);
             if (!in_.fill()) {
                 line_ = 0;
@@ -168,43 +168,51 @@ int CSieLexicalAnalysator::nextToken()
         case kSingle:
             in_.advanceTo(p + 1);
             return t.single[c];
-        case kMinus: {
+        case kMinus:
             in_.advanceTo(p + 1);
-            int n = in_.peek();
-            if ((n >= '0' && n <= '9') || n == '.' || n == ',')
-                return readNumber(true);
-            return SieTok::MINUS;
-        }
+            return readMinus();
         case kNumber:
             in_.advanceTo(p);
             return readNumber(false);
-        case kOperator: {
+        case kOperator:
             in_.advanceTo(p + 1);
-            int n = in_.get();
-            auto second = [&](int want) {
-                if (n == want)
-                    return true;
-                if (n != exchange::TextInput::kEnd)
-                    in_.unget();
-                return false;
-            };
-            if (c == '<')
-                return second('=') ? SieTok::LE : SieTok::LT;
-            if (c == '>')
-                return second('=') ? SieTok::GE : SieTok::GT;
-            if (c == '|') {
-                if (second('|'))
-                    return SieTok::OROR;
-                reportError("Felaktig symbol 2");
-                n = in_.get();
-            }
-            return second('=') ? SieTok::EQEQ : SieTok::EQ;
-        }
+            return readOperator(c);
         case kWord:
             in_.advanceTo(p + 1);
             return readWord(c);
         }
     }
+}
+
+int CSieLexicalAnalysator::readMinus()
+{
+    int n = in_.peek();
+    if ((n >= '0' && n <= '9') || n == '.' || n == ',')
+        return readNumber(true);
+    return SieTok::MINUS;
+}
+
+int CSieLexicalAnalysator::readOperator(int c)
+{
+    int n = in_.get();
+    auto second = [&](int want) {
+        if (n == want)
+            return true;
+        if (n != exchange::TextInput::kEnd)
+            in_.unget();
+        return false;
+    };
+    if (c == '<')
+        return second('=') ? SieTok::LE : SieTok::LT;
+    if (c == '>')
+        return second('=') ? SieTok::GE : SieTok::GT;
+    if (c == '|') {
+        if (second('|'))
+            return SieTok::OROR;
+        reportError("Felaktig symbol 2");
+        n = in_.get();
+    }
+    return second('=') ? SieTok::EQEQ : SieTok::EQ;
 }
 
 int CSieLexicalAnalysator::readQuoted()
@@ -218,11 +226,27 @@ int CSieLexicalAnalysator::readQuoted()
     const auto escaped = [&](const char* q) {
         return quoteEscapes_ && *q == '\\' && q + 1 < e && (q[1] == '"' || q[1] == '\\');
     };
-    char buf[kTextMax];
+    char* buf = text_;
     std::size_t n = 0;
     for (;;) {
         // Plain bytes up to a quote, a line feed or a backslash, converted as they are copied.
         const char* stop = p + std::min<std::size_t>(static_cast<std::size_t>(e - p), kTextMax - n);
+        // Eight bytes at a time while none is a quote, a line feed, a backslash or above 127 (the
+        // code page keeps those below 128).
+        while (stop - p >= 8) {
+            std::uint64_t v;
+            std::memcpy(&v, p, 8);
+            constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighBits = 0x8080808080808080ull;
+            const auto hasByte = [&](unsigned char b) {
+                const std::uint64_t x = v ^ (kOnes * b);
+                return (x - kOnes) & ~x & kHighBits;
+            };
+            if ((v & kHighBits) | hasByte('"') | hasByte('\n') | hasByte('\\'))
+                break;
+            std::memcpy(buf + n, p, 8);
+            n += 8;
+            p += 8;
+        }
         while (p < stop) {
             const unsigned char c = static_cast<unsigned char>(*p);
             if (t.quoteStop[c])
@@ -240,7 +264,7 @@ int CSieLexicalAnalysator::readQuoted()
             ++p;
         }
     }
-    text_.assign(buf, n);
+    textSize_ = n;
     if (p < e) {
         if (*p == '"')
             ++p; // the closing quote is not kept
@@ -363,26 +387,26 @@ int CSieLexicalAnalysator::readLongNumber(bool negative)
 int CSieLexicalAnalysator::readWord(int first)
 {
     const Tables& t = tables();
-    const bool convert = wordConversion_ != 0;
-    text_.push_back(static_cast<char>(convert ? t.oem[first] : first));
+    // The code page turns only bytes above 127 (the table keeps the others).
+    const unsigned char* conv = wordConversion_ != 0 ? t.oem : t.same;
+    char* buf = text_;
+    std::size_t n = 0;
+    buf[n++] = static_cast<char>(conv[first]);
     for (;;) {
         const char* p = in_.cursor();
         const char* e = in_.limit();
-        const char* s = p;
-        while (s < e && t.word[static_cast<unsigned char>(*s)])
-            ++s;
-        const std::size_t take = std::min<std::size_t>(static_cast<std::size_t>(s - p), kTextMax - text_.size());
-        const std::size_t at = text_.size();
-        text_.append(p, take);
-        // The code page turns only bytes above 127 (the table keeps the others).
-        if (convert)
-            for (std::size_t i = at; i < text_.size(); ++i)
-                if (static_cast<unsigned char>(text_[i]) >= 0x80)
-                    text_[i] = static_cast<char>(t.oem[static_cast<unsigned char>(text_[i])]);
-        in_.advanceTo(s);
-        if (s < e || !in_.fill())
+        for (; p < e; ++p) {
+            const unsigned char c = static_cast<unsigned char>(*p);
+            if (!t.word[c])
+                break;
+            if (n < kTextMax)
+                buf[n++] = static_cast<char>(conv[c]); // beyond that the word is read but not kept
+        }
+        in_.advanceTo(p);
+        if (p < e || !in_.fill())
             break;
     }
+    textSize_ = n;
     if (!t.word[first])
         reportError("Felaktig symbol 3");
     int kw = keywordOf();
@@ -391,7 +415,7 @@ int CSieLexicalAnalysator::readWord(int first)
 
 int CSieLexicalAnalysator::keywordOf() const
 {
-    const std::string& w = text_;
+    const std::string_view w = getTokenView();
     switch (w.size()) {
     case 2:
         if (w == "UB") return SieTok::UB;
@@ -452,7 +476,7 @@ void CSieLexicalAnalysator::reportError(const RWCString& text)
     RWCString message = RWCString("SIE filen \n\n\t\t") + getFileBaseName(fileName_) +
                         "\n\n har ett fel på rad " + RWCString(std::to_string(line_)) + ": \n\n\t\t" + text +
                         "\n" + "\nTalvärde:\t\t" + doubleToString(number_, 0) + "\nTextvärde:\t" +
-                        RWCString(text_) + "\n\n" +
+                        getTokenText() + "\n\n" +
                         "Tryck OK för att stega igenom felen och fortsätta inläsningen";
     RWCString caption = getProgramCaption() + " - Mapp för SIE: " + kit::displayPath(getFolderOfPath(fileName_));
     exchange::showReaderError(message, caption);

@@ -63,9 +63,9 @@ public:
     virtual bool isOpen() const { return in_.isOpen(); }
 
     int nextToken();
-    RWCString getTokenText() const { return RWCString(text_); }
+    RWCString getTokenText() const { return RWCString(text_, textSize_); }
     // The same without a copy; valid until the next token.
-    std::string_view getTokenView() const { return text_; }
+    std::string_view getTokenView() const { return std::string_view(text_, textSize_); }
     // Shows the error dialog (file base name, line, text, last number and text) and clears the
     // success flag.
     void reportError(const RWCString& text);
@@ -84,13 +84,19 @@ protected:
     int wordConversion_ = 1;
     // Whether \" and \\ in a quoted text stand for a quote and a backslash (the SIE files' rule).
     bool quoteEscapes_ = true;
-    std::string text_;
 
 private:
+    // The token's text, written in place by the scanners.
+    char text_[kTextMax];
+    std::size_t textSize_ = 0;
+
     int readQuoted();
     int readNumber(bool negative);
     int readLongNumber(bool negative);
     int readWord(int first);
+    // A minus sign or a negative number; an operator of one or two bytes (rare: out of nextToken).
+    int readMinus();
+    [[gnu::noinline]] int readOperator(int first);
     int keywordOf() const;
 
     RWCString fileName_;

@@ -51,12 +51,8 @@ int CSieRecordReader::parse()
     return getSuccess();
 }
 
-bool CSieRecordReader::expect(int code)
+bool CSieRecordReader::syntaxError()
 {
-    if (current_ == code) {
-        current_ = nextToken();
-        return true;
-    }
     reportError(syntaxMessage());
     return false;
 }

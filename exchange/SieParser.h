@@ -26,7 +26,16 @@ protected:
     virtual RWCString syntaxMessage() const = 0;
 
     // Accepts the current token when it is `code` (reads the next one), else reports the syntax message.
-    bool expect(int code);
+    bool expect(int code)
+    {
+        if (current_ == code) [[likely]] {
+            current_ = nextToken();
+            return true;
+        }
+        return syntaxError();
+    }
+    // Reports the syntax message; false.
+    bool syntaxError();
     // The value of a number field: a number, a word (keeps the previous number value) or a quoted text
     // read as an integer; any other token is left in place.
     double acceptNumber();
