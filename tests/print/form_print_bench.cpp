@@ -1,8 +1,10 @@
 // A return of 40 form pages printed to PDF by the form print engine through the kit's print job,
-// against the reference: the PDF writer of the kit drawing the same texts, lines and frames directly
-// (the primitives the engine's pages drew, replayed). Both are timed in the same run, alternated; the
-// counters give the median milliseconds of each, their ratio ("x_reference", aim: 2 or less), the
-// pages and the file's size.
+// against the reference: the PDF writer of the kit drawing the same texts, lines, frames and fills
+// directly, each with the font, colours, pen and brush the engine drew it with (the engine's pages
+// recorded once and replayed, a state set only when it changes). Both are timed in the same run,
+// alternated; the counters give the median milliseconds of each, their ratio ("x_reference", aim: 2
+// or less), the pages, the files' sizes and the recorded primitives the reference could not replay
+// ("unreplayed", 0 when it draws all the engine drew).
 
 #include "forms/model/FormLists.h"
 #include "kit/gui/Display.h"
@@ -30,6 +32,30 @@ namespace {
 
 constexpr int FR = 265;
 constexpr int Pages = 40;
+
+using Primitive = kit::gui::RecordingDisplay::Primitive;
+
+// One primitive the engine drew and the display's state it was drawn with.
+struct Drawn {
+    Primitive p;
+    kit::gui::zFont font;
+    kit::gui::Pen pen;
+    kit::gui::Brush brush;
+    kit::gui::Color textColor, background;
+    bool transparent = false;
+};
+
+class StateRecordingDisplay : public kit::gui::RecordingDisplay {
+public:
+    using RecordingDisplay::RecordingDisplay;
+    std::vector<Drawn> drawn;
+
+protected:
+    void record(const Primitive& p) override
+    {
+        drawn.push_back(Drawn{p, font(), pen(), brush(), textColor(), backgroundColor(), transparent()});
+    }
+};
 
 struct Return40 {
     Return40()
@@ -98,35 +124,60 @@ struct Return40 {
     void recordReference()
     {
         for (int pageId : {102000, 102005}) {
-            kit::gui::RecordingDisplay rec(4960, 7016, 600, Display::Printer);
+            StateRecordingDisplay rec(4960, 7016, 600, Display::Printer);
             CPrintEngine e(frame.get(), &list, printkind::Range, 102, 1, pageId, pageId, 1, 0, 0);
+            e.programText = "Veltoran 2007.4";
             e.beginPrint();
             e.drawOnDisplay(rec, 1);
-            pagePrimitives.push_back(rec.primitives());
+            pagePrimitives.push_back(std::move(rec.drawn));
         }
     }
 
-    // The same texts, lines and frames straight onto the PDF writer, 40 pages.
+    // The same primitives straight onto the PDF writer, 40 pages.
     std::uintmax_t printReference()
     {
         const std::string path = (dir / "reference.pdf").string();
         kit::print::PdfDisplay pdf(path, 600);
         pdf.startDocument("Utskrift");
+        unreplayed = 0;
         for (int page = 0; page < Pages; ++page) {
             pdf.startPage();
-            for (const kit::gui::RecordingDisplay::Primitive& p : pagePrimitives[page % 2]) {
+            for (const Drawn& d : pagePrimitives[page % 2]) {
+                const Primitive& p = d.p;
                 switch (p.kind) {
-                case kit::gui::RecordingDisplay::Primitive::Text:
-                    pdf.setFont(kit::gui::zFont(p.face.c_str(), std::max(10, p.fontPixels * 720 / 600)));
-                    pdf.text(p.rect.left, p.rect.top, p.text);
+                case Primitive::Text:
+                    if (!(pdf.font() == d.font))
+                        pdf.setFont(d.font);
+                    if (!(pdf.textColor() == d.textColor))
+                        pdf.setTextColor(d.textColor);
+                    if (pdf.transparent() != d.transparent)
+                        pdf.setTransparent(d.transparent);
+                    if (!d.transparent && !(pdf.backgroundColor() == d.background))
+                        pdf.setBackgroundColor(d.background);
+                    if (p.points.empty())
+                        pdf.textInBox(p.rect, p.text);
+                    else
+                        pdf.text(p.points[0].x, p.points[0].y, p.text);
                     break;
-                case kit::gui::RecordingDisplay::Primitive::Line:
-                    if (p.points.size() == 2)
-                        pdf.line(p.points[0].x, p.points[0].y, p.points[1].x, p.points[1].y);
+                case Primitive::Line:
+                    if (!(pdf.pen() == d.pen))
+                        pdf.setPen(d.pen);
+                    pdf.line(p.points[0].x, p.points[0].y, p.points[1].x, p.points[1].y);
                     break;
-                case kit::gui::RecordingDisplay::Primitive::Rectangle:
-                case kit::gui::RecordingDisplay::Primitive::Fill: pdf.rectangle(p.rect); break;
-                default: break;
+                case Primitive::Polyline:
+                    if (!(pdf.pen() == d.pen))
+                        pdf.setPen(d.pen);
+                    pdf.polyline(p.points);
+                    break;
+                case Primitive::Rectangle:
+                    if (!(pdf.pen() == d.pen))
+                        pdf.setPen(d.pen);
+                    if (!(pdf.brush() == d.brush))
+                        pdf.setBrush(d.brush);
+                    pdf.rectangle(p.rect);
+                    break;
+                case Primitive::Fill: pdf.fillRect(p.rect, p.brush); break;
+                default: ++unreplayed; break;
                 }
             }
             pdf.endPage();
@@ -139,7 +190,8 @@ struct Return40 {
     fs::path dir;
     std::unique_ptr<kit::gui::zMDIAppFrame> frame;
     CForm2Dlist list;
-    std::vector<std::vector<kit::gui::RecordingDisplay::Primitive>> pagePrimitives;
+    std::vector<std::vector<Drawn>> pagePrimitives;
+    int unreplayed = 0;
 };
 
 double msSince(std::chrono::steady_clock::time_point start)
@@ -169,6 +221,7 @@ void BM_Return40PagesToPdf(benchmark::State& state)
     state.counters["ms_per_page"] = e / Pages;
     state.counters["engine_kB"] = static_cast<double>(engineBytes) / 1024.0;
     state.counters["reference_kB"] = static_cast<double>(referenceBytes) / 1024.0;
+    state.counters["unreplayed"] = r.unreplayed;
 }
 BENCHMARK(BM_Return40PagesToPdf)->Iterations(5)->Unit(benchmark::kMillisecond);
 
