@@ -455,6 +455,110 @@ int CSieLexicalAnalysator::keywordOf() const
     return -1;
 }
 
+bool CSieLexicalAnalysator::readPlainTransaction(double& account, double& amount, std::string& text)
+{
+    const Tables& t = tables();
+    const char* const start = in_.cursor();
+    const char* const limit = in_.limit();
+    const char* const e = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(limit - start)));
+    if (!e)
+        return false; // the last line without a line end
+    const double number0 = number_;
+    const std::string_view view0 = numberView_;
+    const bool negative0 = numberNegative_;
+    const auto fail = [&] {
+        in_.advanceTo(start);
+        number_ = number0;
+        numberView_ = view0;
+        numberNegative_ = negative0;
+        return false;
+    };
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto blanks = [&](const char* p) {
+        while (p < e && blank(*p))
+            ++p;
+        return p;
+    };
+    // A number as the lexer reads one, then a blank or the line end; p moves past it.
+    const auto number = [&](const char*& p, double& value) {
+        const bool negative = *p == '-';
+        if (!digit(p[negative]))
+            return false;
+        in_.advanceTo(p + negative);
+        readNumber(negative);
+        p = in_.cursor();
+        value = number_;
+        return p == e || blank(*p);
+    };
+    // A quoted text of at most kTextMax characters without a backslash; p moves past its closing quote.
+    const auto quoted = [&](const char*& p, const char*& from, std::size_t& n) {
+        from = p + 1;
+        const char* q = from;
+        while (q < e && *q != '"' && *q != '\\')
+            ++q;
+        n = static_cast<std::size_t>(q - from);
+        if (q == e || *q != '"' || n > kTextMax)
+            return false;
+        p = q + 1;
+        return true;
+    };
+
+    const char* p = blanks(start);
+    if (p == start || p == e || !number(p, account))
+        return fail();
+    p = blanks(p);
+    if (p < e && *p == '{') {
+        // An object list: passed over, as its tokens are.
+        ++p;
+        for (;;) {
+            p = blanks(p);
+            if (p == e)
+                return fail();
+            if (*p == '}')
+                break;
+            if (digit(*p)) {
+                while (p < e && digit(*p))
+                    ++p;
+            } else if (*p == '"') {
+                const char* from;
+                std::size_t n;
+                if (!quoted(p, from, n))
+                    return fail();
+            } else {
+                return fail();
+            }
+        }
+        ++p;
+        if (p == e || !blank(*p))
+            return fail();
+        p = blanks(p);
+    }
+    if (p == e || !number(p, amount))
+        return fail();
+    p = blanks(p);
+    text.clear();
+    if (p < e) {
+        double date;
+        if (!number(p, date))
+            return fail();
+        p = blanks(p);
+        if (p < e) {
+            const char* from;
+            std::size_t n;
+            if (*p != '"' || !quoted(p, from, n) || blanks(p) != e)
+                return fail();
+            text.resize(n);
+            for (std::size_t i = 0; i < n; ++i)
+                text[i] = static_cast<char>(t.oem[static_cast<unsigned char>(from[i])]);
+        }
+    }
+    in_.advanceTo(e + 1);
+    ++line_;
+    textSize_ = 0;
+    return true;
+}
+
 RWCString CSieLexicalAnalysator::readRestOfLine()
 {
     RWCString rest;

@@ -80,6 +80,12 @@ public:
 protected:
     // The rest of the current line, raw (at most 256 characters, no conversion); the line end stays.
     RWCString readRestOfLine();
+    // After a transaction keyword: a line of the plain shape most files write (the account, an empty
+    // object list or one of digits and quoted texts, the amount, the date and a quoted text, the last
+    // two optional; fields apart by spaces or tabs, quoted texts without a backslash, nothing more),
+    // read at once: the same values and the same state as reading its tokens, up to and with the line
+    // end. The text is "" without one. False, with nothing read, for a line of any other shape.
+    bool readPlainTransaction(double& account, double& amount, std::string& text);
 
     int wordConversion_ = 1;
     // Whether \" and \\ in a quoted text stand for a quote and a backslash (the SIE files' rule).

@@ -327,6 +327,14 @@ void CSieKontoParser::parseRecord()
     }
     switch (current_) {
     case TRANS: {
+        double accountValue, lineAmount;
+        if (readPlainTransaction(accountValue, lineAmount, fieldText_)) {
+            current_ = EOL;
+            const int account = exchange::toInt(accountValue);
+            if (wholeFile_ && k && account != 0 && lineAmount != 0)
+                k->addTransaction(account, lineAmount, fieldText_);
+            return;
+        }
         expect(TRANS);
         int account = exchange::toInt(acceptNumber());
         skipObjectList();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <string>
@@ -371,3 +372,49 @@ TEST_F(SieReader, OneReadForValuesAndAccountsMatchesTheTwoReaders)
 }
 
 } // namespace
+
+TEST_F(SieReader, TransactionLinesOfEveryShapeReadAsTheirTokens)
+{
+    // Each line once with blanks only between its fields and once with a "~" (a separator as good
+    // as a blank) before them: both must give the same lines, texts, errors and number state (the
+    // word account on the line after takes the last number read).
+    const std::string x256(256, 'x');
+    const std::vector<std::string> shapes = {
+        " 1930 {} -1234.56 20060101 \"Betalning\"", " 1930 {} 100", " 1930 {} 100 20060101",
+        " 4010 {1 \"10\" 6 \"P}1\"} 250.75 20060102 \"Kaffe\"", "\t1930\t{}\t5\t20060101\t\"\"",
+        " 1930 {} 5 20060101 \"Ink\x94p\" ", " 1930 {} 5 20060101 \"a\" 1.00 \"sign\"",
+        " 1930 {} 5 \"utan datum\"", " 1930 {} 5 20060101 \"back\\\\slash \\\"q\\\"\"", " -1930 {} -5",
+        " 1930 {} 12345678901234567890.5 20060101 \"l\x86ng\"", " 1930 {} 0.1 20060101 \"x\"",
+        " 1930 100.5", " 1930 {} 5 20060101 \"inget slut", " 1930 {} 5 20060101 \"" + x256 + "\"",
+        " 1930 {} 5 20060101 \"" + x256 + "yz\"", " 1930 {1 \"" + x256 + "\"} 5", " 1930 {1 \"" + x256 + "9\"} 5 6",
+        " 1930{} 5", " 1930 {}5", " 1930 {} 5 20060101\"t\"", " 1930 {} -.5", " 1930 {} 5 20060101 \"a\"\"b\"",
+        " 1930 {} 5 20060101 \"a\" \"b\"", " 1930 {} 5.5.5", " 1930 {} 5 2006-01-01", " 1930 {x} 5", " 1930 {} ",
+        " 1930 {", " 1930", " 0 {} 5", " 1930 {} 0 20060101 \"noll\"", " 1930 {} 5 20060101 \"r\x0d\"",
+        " 1930 {} 5 |"}; // an error, last: reading stops after its record
+    const auto read = [&](bool marked, std::vector<std::string>& out, std::vector<std::string>& errors) {
+        std::string text = "#VER A 1 20060101 \"v\"\n{\n";
+        for (const std::string& s : shapes)
+            text += "#TRANS" + (marked ? " ~" + s : s) + "\n#TRANS x {} 7\n";
+        text += "}\n";
+        const std::size_t before = messages().size();
+        CSieKontoImport target;
+        readKonto(text, target);
+        out.clear();
+        out.push_back(std::to_string(result_));
+        for (const CVer v : target.getVouchers())
+            for (const CTrans t : v.transactions) {
+                char amount[64];
+                std::snprintf(amount, sizeof amount, "%a", t.amount);
+                out.push_back(std::to_string(t.account) + " " + amount + " [" + std::string(t.text) + "]");
+            }
+        const std::vector<std::string> all = messages();
+        errors.assign(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    };
+    std::vector<std::string> plain, marked, plainErrors, markedErrors;
+    read(false, plain, plainErrors);
+    read(true, marked, markedErrors);
+    EXPECT_EQ(plain, marked);
+    EXPECT_EQ(plainErrors, markedErrors);
+    EXPECT_GT(plain.size(), shapes.size()); // the lines were read
+    EXPECT_FALSE(plainErrors.empty());
+}
