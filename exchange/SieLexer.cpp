@@ -455,107 +455,209 @@ int CSieLexicalAnalysator::keywordOf() const
     return -1;
 }
 
-bool CSieLexicalAnalysator::readPlainTransaction(double& account, double& amount, std::string& text)
+namespace {
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+const char* skipBlanks(const char* p, const char* e)
+{
+    while (p < e && isBlank(*p))
+        ++p;
+    return p;
+}
+// A quoted text at p of at most kTextMax characters without a backslash, closed before e: its
+// characters [from, from + n); p moves past the closing quote.
+bool plainQuoted(const char*& p, const char* e, const char*& from, std::size_t& n)
+{
+    from = p + 1;
+    const char* q = from;
+    while (q < e && *q != '"' && *q != '\\')
+        ++q;
+    n = static_cast<std::size_t>(q - from);
+    if (q == e || *q != '"' || n > CSieLexicalAnalysator::kTextMax)
+        return false;
+    p = q + 1;
+    return true;
+}
+} // namespace
+
+const char* CSieLexicalAnalysator::plainLineEnd()
+{
+    const char* p = in_.cursor();
+    // Not the last line without a line end.
+    return static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(in_.limit() - p)));
+}
+
+bool CSieLexicalAnalysator::plainNumber(const char*& p, const char* e, double& value)
+{
+    const bool negative = *p == '-';
+    if (!isDigit(p[negative]))
+        return false;
+    in_.advanceTo(p + negative);
+    readNumber(negative);
+    p = in_.cursor();
+    value = number_;
+    return p == e || isBlank(*p);
+}
+
+bool CSieLexicalAnalysator::plainFailed(const char* start, double number, std::string_view view, bool negative)
+{
+    in_.advanceTo(start);
+    number_ = number;
+    numberView_ = view;
+    numberNegative_ = negative;
+    return false;
+}
+
+void CSieLexicalAnalysator::plainLineRead(const char* e)
+{
+    in_.advanceTo(e + 1);
+    ++line_;
+    textSize_ = 0;
+}
+
+void CSieLexicalAnalysator::plainText(const char* from, std::size_t n, std::string& text) const
 {
     const Tables& t = tables();
-    const char* const start = in_.cursor();
-    const char* const limit = in_.limit();
-    const char* const e = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(limit - start)));
-    if (!e)
-        return false; // the last line without a line end
-    const double number0 = number_;
-    const std::string_view view0 = numberView_;
-    const bool negative0 = numberNegative_;
-    const auto fail = [&] {
-        in_.advanceTo(start);
-        number_ = number0;
-        numberView_ = view0;
-        numberNegative_ = negative0;
-        return false;
-    };
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    const auto blanks = [&](const char* p) {
-        while (p < e && blank(*p))
-            ++p;
-        return p;
-    };
-    // A number as the lexer reads one, then a blank or the line end; p moves past it.
-    const auto number = [&](const char*& p, double& value) {
-        const bool negative = *p == '-';
-        if (!digit(p[negative]))
-            return false;
-        in_.advanceTo(p + negative);
-        readNumber(negative);
-        p = in_.cursor();
-        value = number_;
-        return p == e || blank(*p);
-    };
-    // A quoted text of at most kTextMax characters without a backslash; p moves past its closing quote.
-    const auto quoted = [&](const char*& p, const char*& from, std::size_t& n) {
-        from = p + 1;
-        const char* q = from;
-        while (q < e && *q != '"' && *q != '\\')
-            ++q;
-        n = static_cast<std::size_t>(q - from);
-        if (q == e || *q != '"' || n > kTextMax)
-            return false;
-        p = q + 1;
-        return true;
-    };
+    text.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        text[i] = static_cast<char>(t.oem[static_cast<unsigned char>(from[i])]);
+}
 
-    const char* p = blanks(start);
-    if (p == start || p == e || !number(p, account))
+bool CSieLexicalAnalysator::readPlainTransaction(double& account, double& amount, std::string& text)
+{
+    const char* const start = in_.cursor();
+    const char* const e = plainLineEnd();
+    if (!e)
+        return false;
+    const auto fail = [&, number = number_, view = numberView_, negative = numberNegative_] {
+        return plainFailed(start, number, view, negative);
+    };
+    const char* p = skipBlanks(start, e);
+    if (p == start || p == e || !plainNumber(p, e, account))
         return fail();
-    p = blanks(p);
+    p = skipBlanks(p, e);
     if (p < e && *p == '{') {
         // An object list: passed over, as its tokens are.
         ++p;
         for (;;) {
-            p = blanks(p);
+            p = skipBlanks(p, e);
             if (p == e)
                 return fail();
             if (*p == '}')
                 break;
-            if (digit(*p)) {
-                while (p < e && digit(*p))
+            if (isDigit(*p)) {
+                while (p < e && isDigit(*p))
                     ++p;
             } else if (*p == '"') {
                 const char* from;
                 std::size_t n;
-                if (!quoted(p, from, n))
+                if (!plainQuoted(p, e, from, n))
                     return fail();
             } else {
                 return fail();
             }
         }
         ++p;
-        if (p == e || !blank(*p))
+        if (p == e || !isBlank(*p))
             return fail();
-        p = blanks(p);
+        p = skipBlanks(p, e);
     }
-    if (p == e || !number(p, amount))
+    if (p == e || !plainNumber(p, e, amount))
         return fail();
-    p = blanks(p);
+    p = skipBlanks(p, e);
     text.clear();
     if (p < e) {
         double date;
-        if (!number(p, date))
+        if (!plainNumber(p, e, date))
             return fail();
-        p = blanks(p);
+        p = skipBlanks(p, e);
         if (p < e) {
             const char* from;
             std::size_t n;
-            if (*p != '"' || !quoted(p, from, n) || blanks(p) != e)
+            if (*p != '"' || !plainQuoted(p, e, from, n) || skipBlanks(p, e) != e)
                 return fail();
-            text.resize(n);
-            for (std::size_t i = 0; i < n; ++i)
-                text[i] = static_cast<char>(t.oem[static_cast<unsigned char>(from[i])]);
+            plainText(from, n, text);
         }
     }
-    in_.advanceTo(e + 1);
-    ++line_;
-    textSize_ = 0;
+    plainLineRead(e);
+    return true;
+}
+
+bool CSieLexicalAnalysator::readPlainVoucher(std::string& series, double& number, double& date,
+                                             std::string& text, double& registered)
+{
+    const Tables& t = tables();
+    const char* const start = in_.cursor();
+    const char* const e = plainLineEnd();
+    if (!e)
+        return false;
+    const auto fail = [&, number = number_, view = numberView_, negative = numberNegative_] {
+        return plainFailed(start, number, view, negative);
+    };
+    const char* p = skipBlanks(start, e);
+    if (p == start || p == e)
+        return fail();
+    // The series: a word (no keyword) or a quoted text.
+    if (*p == '"') {
+        const char* from;
+        std::size_t n;
+        if (!plainQuoted(p, e, from, n))
+            return fail();
+        plainText(from, n, series);
+    } else {
+        const char* from = p;
+        if (t.cls[static_cast<unsigned char>(*p)] != kWord)
+            return fail();
+        while (p < e && t.word[static_cast<unsigned char>(*p)])
+            ++p;
+        const std::size_t n = static_cast<std::size_t>(p - from);
+        if (n == 0 || n > kTextMax)
+            return fail();
+        const unsigned char* conv = wordConversion_ != 0 ? t.oem : t.same;
+        series.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            series[i] = static_cast<char>(conv[static_cast<unsigned char>(from[i])]);
+        std::memcpy(text_, series.data(), n);
+        textSize_ = n;
+        const bool keyword = keywordOf() >= 0;
+        textSize_ = 0;
+        if (keyword)
+            return fail();
+    }
+    if (p == e || !isBlank(*p))
+        return fail();
+    p = skipBlanks(p, e);
+    if (p == e || !plainNumber(p, e, number))
+        return fail();
+    p = skipBlanks(p, e);
+    if (p == e || !plainNumber(p, e, date))
+        return fail();
+    p = skipBlanks(p, e);
+    text.clear();
+    if (p < e) {
+        const char* from;
+        std::size_t n;
+        if (*p != '"' || !plainQuoted(p, e, from, n))
+            return fail();
+        plainText(from, n, text);
+        if (p < e && !isBlank(*p))
+            return fail();
+        p = skipBlanks(p, e);
+        if (p < e) {
+            double value;
+            if (!plainNumber(p, e, value) || skipBlanks(p, e) != e)
+                return fail();
+        }
+    }
+    // Without its own registration date the voucher takes the last number read, as the field does.
+    registered = number_;
+    plainLineRead(e);
     return true;
 }
 

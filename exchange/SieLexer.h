@@ -86,6 +86,11 @@ protected:
     // read at once: the same values and the same state as reading its tokens, up to and with the line
     // end. The text is "" without one. False, with nothing read, for a line of any other shape.
     bool readPlainTransaction(double& account, double& amount, std::string& text);
+    // The same after a voucher keyword: the series (a word that is no keyword, or a quoted text), the
+    // number, the date, then optionally the text and after it the registration date (else the last
+    // number read, as that field takes it).
+    bool readPlainVoucher(std::string& series, double& number, double& date, std::string& text,
+                          double& registered);
 
     int wordConversion_ = 1;
     // Whether \" and \\ in a quoted text stand for a quote and a backslash (the SIE files' rule).
@@ -95,6 +100,13 @@ private:
     // The token's text, written in place by the scanners.
     char text_[kTextMax];
     std::size_t textSize_ = 0;
+
+    // Pieces of the plain-line readers.
+    const char* plainLineEnd();
+    bool plainNumber(const char*& p, const char* e, double& value);
+    bool plainFailed(const char* start, double number, std::string_view view, bool negative);
+    void plainLineRead(const char* e);
+    void plainText(const char* from, std::size_t n, std::string& text) const;
 
     int readQuoted();
     int readNumber(bool negative);

@@ -346,6 +346,18 @@ void CSieKontoParser::parseRecord()
         return;
     }
     case VER: {
+        double numberValue, dateValue, registeredValue;
+        if (readPlainVoucher(seriesText_, numberValue, dateValue, fieldText_, registeredValue)) {
+            current_ = EOL;
+            for (std::size_t i = 0; i < 2 && i < seriesText_.size(); ++i)
+                if (seriesText_[i] >= '0' && seriesText_[i] <= '9')
+                    seriesText_[i] = static_cast<char>(64 + (seriesText_[i] - '0'));
+            const int number = exchange::toInt(numberValue);
+            if (wholeFile_ && k && !seriesText_.empty() && number != 0)
+                k->addVoucher(seriesText_, number, exchange::toInt(dateValue), fieldText_,
+                              exchange::toInt(registeredValue));
+            return;
+        }
         expect(VER);
         RWCString series;
         if (current_ == NUMBER) {

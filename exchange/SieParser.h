@@ -98,4 +98,5 @@ private:
     CSieKontoImport* konto_;
     bool balancesOnly_ = false;
     std::string fieldText_; // the text field being read, its storage reused
+    std::string seriesText_; // the same for a voucher's series
 };

@@ -373,13 +373,54 @@ TEST_F(SieReader, OneReadForValuesAndAccountsMatchesTheTwoReaders)
 
 } // namespace
 
-TEST_F(SieReader, TransactionLinesOfEveryShapeReadAsTheirTokens)
+// Each line once with blanks only between its fields and once with a "~" (a separator as good as a
+// blank) before them, each followed by a transaction line whose word account takes the last number
+// read: what was read, the errors and that number must come out the same both ways.
+class SieLineShapes : public SieReader {
+protected:
+    struct Read {
+        std::vector<std::string> lines;
+        std::vector<std::string> errors;
+    };
+    Read read(const std::string& head, const std::vector<std::string>& shapes, bool marked)
+    {
+        std::string text = head;
+        for (const std::string& s : shapes)
+            text += (marked ? s.substr(0, s.find_first_of(" \t")) + " ~" + s.substr(s.find_first_of(" \t")) : s) +
+                    "\n{\n#TRANS x {} 7\n}\n";
+        const std::size_t before = messages().size();
+        CSieKontoImport target;
+        readKonto(text, target);
+        Read out;
+        out.lines.push_back(std::to_string(result_));
+        for (const CVer v : target.getVouchers()) {
+            out.lines.push_back(std::string(v.series) + "|" + std::to_string(v.number) + "|" + std::to_string(v.date) +
+                                "|" + std::string(v.text) + "|" + std::to_string(v.registrationDate));
+            for (const CTrans t : v.transactions) {
+                char amount[64];
+                std::snprintf(amount, sizeof amount, "%a", t.amount);
+                out.lines.push_back(std::to_string(t.account) + " " + amount + " [" + std::string(t.text) + "]");
+            }
+        }
+        const std::vector<std::string> all = messages();
+        out.errors.assign(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        return out;
+    }
+    void expectSameBothWays(const std::string& head, const std::vector<std::string>& shapes)
+    {
+        const Read plain = read(head, shapes, false);
+        const Read marked = read(head, shapes, true);
+        EXPECT_EQ(plain.lines, marked.lines);
+        EXPECT_EQ(plain.errors, marked.errors);
+        EXPECT_GT(plain.lines.size(), shapes.size()); // the lines were read
+        EXPECT_FALSE(plain.errors.empty()); // the last line's
+    }
+};
+
+TEST_F(SieLineShapes, TransactionLinesOfEveryShapeReadAsTheirTokens)
 {
-    // Each line once with blanks only between its fields and once with a "~" (a separator as good
-    // as a blank) before them: both must give the same lines, texts, errors and number state (the
-    // word account on the line after takes the last number read).
     const std::string x256(256, 'x');
-    const std::vector<std::string> shapes = {
+    std::vector<std::string> shapes = {
         " 1930 {} -1234.56 20060101 \"Betalning\"", " 1930 {} 100", " 1930 {} 100 20060101",
         " 4010 {1 \"10\" 6 \"P}1\"} 250.75 20060102 \"Kaffe\"", "\t1930\t{}\t5\t20060101\t\"\"",
         " 1930 {} 5 20060101 \"Ink\x94p\" ", " 1930 {} 5 20060101 \"a\" 1.00 \"sign\"",
@@ -391,30 +432,25 @@ TEST_F(SieReader, TransactionLinesOfEveryShapeReadAsTheirTokens)
         " 1930 {} 5 20060101 \"a\" \"b\"", " 1930 {} 5.5.5", " 1930 {} 5 2006-01-01", " 1930 {x} 5", " 1930 {} ",
         " 1930 {", " 1930", " 0 {} 5", " 1930 {} 0 20060101 \"noll\"", " 1930 {} 5 20060101 \"r\x0d\"",
         " 1930 {} 5 |"}; // an error, last: reading stops after its record
-    const auto read = [&](bool marked, std::vector<std::string>& out, std::vector<std::string>& errors) {
-        std::string text = "#VER A 1 20060101 \"v\"\n{\n";
-        for (const std::string& s : shapes)
-            text += "#TRANS" + (marked ? " ~" + s : s) + "\n#TRANS x {} 7\n";
-        text += "}\n";
-        const std::size_t before = messages().size();
-        CSieKontoImport target;
-        readKonto(text, target);
-        out.clear();
-        out.push_back(std::to_string(result_));
-        for (const CVer v : target.getVouchers())
-            for (const CTrans t : v.transactions) {
-                char amount[64];
-                std::snprintf(amount, sizeof amount, "%a", t.amount);
-                out.push_back(std::to_string(t.account) + " " + amount + " [" + std::string(t.text) + "]");
-            }
-        const std::vector<std::string> all = messages();
-        errors.assign(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
-    };
-    std::vector<std::string> plain, marked, plainErrors, markedErrors;
-    read(false, plain, plainErrors);
-    read(true, marked, markedErrors);
-    EXPECT_EQ(plain, marked);
-    EXPECT_EQ(plainErrors, markedErrors);
-    EXPECT_GT(plain.size(), shapes.size()); // the lines were read
-    EXPECT_FALSE(plainErrors.empty());
+    for (std::string& s : shapes)
+        s = "#TRANS" + s;
+    expectSameBothWays("#VER A 1 20060101 \"v\"\n{\n", shapes);
+}
+
+TEST_F(SieLineShapes, VoucherLinesOfEveryShapeReadAsTheirTokens)
+{
+    const std::string x257(257, 'x');
+    std::vector<std::string> shapes = {
+        " A 1 20060101 \"Ink\x94p\" 20060102", " A 2 20060101 \"t\"", " A 3 20060101", " B1 4 20060101 \"x\"",
+        " 12 5 20060101", " \"C\" 6 20060101 \"q\"", " \"1C\" 7 20060101", " \"\" 8 20060101", " UB 9 20060101",
+        " VER 10 20060101", " A 11 20060101 20060102", " A 12 20060101 \"t\" 20060102 \"sign\"",
+        " A 13 20060101 \"t\"20060102", " A 14 -20060101 \"neg\"", " A 0 20060101 \"noll\"",
+        " A 15 20060101.5 \"del\"", " \x8e 16 20060101 \"\x8e-serien\"", " A 1 20060301 \"igen\" 20060302",
+        " A~ 17 20060101", " A 18", " A 19 20060101 \"" + x257 + "\"", " %A 20 20060101", " A 21 20060101 \"t\" x",
+        " _ 22 20060101", " A\t23\t20060101\t\"tab\"\t20060105", " A 24 20060101 \"t\" 20060105 ",
+        " A 25 20060101 \"a\\\"b\"", " A 26 2006 0101", " AB 27 20060101", " A 28 20060101 \"", " A",
+        " A 29 |"}; // an error, last: reading stops after its record
+    for (std::string& s : shapes)
+        s = "#VER" + s;
+    expectSameBothWays("", shapes);
 }
