@@ -110,6 +110,7 @@ void CBackground::storeControlText(const RWCString& text)
     // A styled text's place follows its text, so the whole page is drawn again.
     if (page_) {
         page_->refreshChangedFields();
+        page_->invalidate();
         page_->update();
     }
 }

@@ -23,6 +23,11 @@ protected:
             pane->paint(Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
         }
     }
+    // What a pane draws does not depend on whether it has the keyboard focus, so a focus change
+    // paints nothing again (Qt's own handlers repaint the whole widget); the drawing code
+    // invalidates what its own focus marks change.
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
     void resizeEvent(QResizeEvent* e) override
     {
         KitWidget::resizeEvent(e);

@@ -495,8 +495,12 @@ void Window::invalidate(const Rect& r)
 }
 void Window::update()
 {
-    if (auto* w = qwidget())
-        w->repaint();
+    // The window's own backing store paints the regions invalidated so far, at once; what is not
+    // invalid is current on the screen already and is not drawn again.
+    if (auto* w = qwidget()) {
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(w, &request);
+    }
 }
 void Window::setBackgroundColor(Color c)
 {

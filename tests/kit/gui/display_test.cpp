@@ -1,10 +1,13 @@
 #include "kit/gui/Display.h"
 #include "kit/gui/Pane.h"
 #include "kit/gui/Controls.h"
+#include "kit/gui/PaintClip.h"
 #include "kit/gui/testing/GuiTest.h"
 #include "kit/win/testing/TempEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <QWidget>
 
 #include <chrono>
 #include <climits>
@@ -231,6 +234,59 @@ TEST_F(DisplayTest, ScrollerKeepsPositionsInLinesAndMovesChildren)
     rec.setDeviceOffset(Point{0, -29});
     rec.line(0, 29, 10, 29);
     EXPECT_EQ(rec.primitives()[0].points[0].y, 0);
+}
+
+// A pane that notes the area of each paint it is asked for.
+class NotingPane : public zPane {
+public:
+    explicit NotingPane(Window* parent) : zPane(parent) {}
+    int draw(Display& d) override
+    {
+        painted.push_back(paintClipBox(d));
+        return 1;
+    }
+    std::vector<Rect> painted;
+};
+
+// A window's update paints what was invalidated, at once, and nothing else: one field's rectangle
+// repaints that rectangle, not the whole pane, and an update with nothing invalid paints nothing.
+// Moving the keyboard focus between the pane and its children paints nothing of the pane either.
+TEST_F(DisplayTest, UpdatePaintsOnlyWhatWasInvalidated)
+{
+    Window top;
+    top.resize(400, 300);
+    NotingPane pane(&top);
+    pane.resize(400, 300);
+    zStringEdit first(&pane, 1, nullptr), second(&pane, 2, nullptr);
+    first.setGeometry(Rect::fromSize(20, 20, 80, 20));
+    second.setGeometry(Rect::fromSize(20, 200, 80, 20));
+    pane.show();
+    top.show();
+    top.qwidget()->activateWindow();
+    settle();
+    ASSERT_FALSE(pane.painted.empty());   // the first paint
+    pane.painted.clear();
+
+    pane.invalidate(Rect{150, 100, 250, 120});
+    pane.update();
+    ASSERT_EQ(pane.painted.size(), 1u);
+    EXPECT_EQ(pane.painted[0], (Rect{150, 100, 250, 120}));
+    pane.painted.clear();
+    pane.update();
+    settle();
+    EXPECT_TRUE(pane.painted.empty());
+
+    first.setFocus();
+    settle();
+    second.setFocus();
+    settle();
+    pane.setFocus();
+    settle();
+    first.setFocus();
+    settle();
+    pane.update();
+    for (const Rect& r : pane.painted)
+        EXPECT_FALSE(r.contains(Point{300, 150})) << "the whole pane was painted again";
 }
 
 // Pictures of the desktop's icon theme by their freedesktop names, at the size asked for.
