@@ -460,6 +460,7 @@ void CVoucherStore::clear()
     indexed_ = false;
     seriesCount_ = lastSeries_ = 0;
     lastTransactionText_ = 0;
+    lastTransactionView_ = {};
 }
 
 std::uint32_t CVoucherStore::addText(std::string_view text)
@@ -565,10 +566,10 @@ bool CVoucherStore::buildIndex()
 
 CVoucherStore::SeriesState* CVoucherStore::seriesOf(std::string_view series)
 {
-    if (lastSeries_ < seriesCount_ && textAt(series_[lastSeries_].text) == series)
+    if (lastSeries_ < seriesCount_ && series_[lastSeries_].kept == series)
         return &series_[lastSeries_];
     for (std::size_t i = 0; i < seriesCount_; ++i)
-        if (textAt(series_[i].text) == series)
+        if (series_[i].kept == series)
             return &series_[lastSeries_ = i];
     return nullptr;
 }
@@ -613,7 +614,7 @@ void CVoucherStore::addVoucher(std::string_view series, int number, int date, st
     if (known) {
         known->highest = std::max(known->highest, number);
     } else if (seriesCount_ < kSeriesTracked && (seriesText != 0 || series.empty())) {
-        series_[seriesCount_] = SeriesState{seriesText, number};
+        series_[seriesCount_] = SeriesState{seriesText, number, textAt(seriesText)};
         lastSeries_ = seriesCount_++;
     }
 }
@@ -624,9 +625,11 @@ void CVoucherStore::addTransaction(int account, double amount, std::string_view 
         return;
     // Lines often repeat the text of the line before: it is kept once.
     const std::uint32_t ref =
-        lastTransactionText_ && textAt(lastTransactionText_) == text ? lastTransactionText_ : addText(text);
-    if (ref)
+        lastTransactionText_ && lastTransactionView_ == text ? lastTransactionText_ : addText(text);
+    if (ref && ref != lastTransactionText_) {
         lastTransactionText_ = ref;
+        lastTransactionView_ = textAt(ref);
+    }
     TransRecord t{{}, account, ref};
     std::memcpy(t.amountBits, &amount, sizeof amount);
     transactions_.push_back(t);

@@ -263,6 +263,7 @@ private:
     struct SeriesState {
         std::uint32_t text;
         std::int32_t highest;
+        std::string_view kept; // the text where it is kept (the texts never move)
     };
     static constexpr std::size_t kSeriesTracked = 16;
 
@@ -289,6 +290,7 @@ private:
     std::size_t seriesCount_ = 0;
     std::size_t lastSeries_ = 0;
     std::uint32_t lastTransactionText_ = 0; // the text of the last line that had one
+    std::string_view lastTransactionView_;
 };
 
 class CSieKontoImport : public CSieImport {

@@ -486,14 +486,14 @@ bool plainQuoted(const char*& p, const char* e, const char*& from, std::size_t& 
 }
 } // namespace
 
-const char* CSieLexicalAnalysator::plainLineEnd()
+inline const char* CSieLexicalAnalysator::plainLineEnd()
 {
     const char* p = in_.cursor();
     // Not the last line without a line end.
     return static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(in_.limit() - p)));
 }
 
-bool CSieLexicalAnalysator::plainNumber(const char*& p, const char* e, double& value)
+inline bool CSieLexicalAnalysator::plainNumber(const char*& p, const char* e, double& value)
 {
     const bool negative = *p == '-';
     if (!isDigit(p[negative]))
@@ -505,7 +505,7 @@ bool CSieLexicalAnalysator::plainNumber(const char*& p, const char* e, double& v
     return p == e || isBlank(*p);
 }
 
-bool CSieLexicalAnalysator::plainFailed(const char* start, double number, std::string_view view, bool negative)
+inline bool CSieLexicalAnalysator::plainFailed(const char* start, double number, std::string_view view, bool negative)
 {
     in_.advanceTo(start);
     number_ = number;
@@ -514,19 +514,20 @@ bool CSieLexicalAnalysator::plainFailed(const char* start, double number, std::s
     return false;
 }
 
-void CSieLexicalAnalysator::plainLineRead(const char* e)
+inline void CSieLexicalAnalysator::plainLineRead(const char* e)
 {
     in_.advanceTo(e + 1);
     ++line_;
     textSize_ = 0;
 }
 
-void CSieLexicalAnalysator::plainText(const char* from, std::size_t n, std::string& text) const
+inline void CSieLexicalAnalysator::plainText(const char* from, std::size_t n, std::string& text) const
 {
     const Tables& t = tables();
-    text.resize(n);
-    for (std::size_t i = 0; i < n; ++i)
-        text[i] = static_cast<char>(t.oem[static_cast<unsigned char>(from[i])]);
+    text.assign(from, n);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) // the code page keeps the others
+            c = static_cast<char>(t.oem[static_cast<unsigned char>(c)]);
 }
 
 bool CSieLexicalAnalysator::readPlainTransaction(double& account, double& amount, std::string& text)
