@@ -413,46 +413,48 @@ int CSieLexicalAnalysator::readWord(int first)
     return kw >= 0 ? kw : SieTok::WORD;
 }
 
+namespace {
+// Up to eight bytes as one number, the first in the lowest byte.
+constexpr std::uint64_t packed(std::string_view s)
+{
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < s.size() && i < 8; ++i)
+        v |= static_cast<std::uint64_t>(static_cast<unsigned char>(s[i])) << (8 * i);
+    return v;
+}
+} // namespace
+
 int CSieLexicalAnalysator::keywordOf() const
 {
-    const std::string_view w = getTokenView();
-    switch (w.size()) {
-    case 2:
-        if (w == "UB") return SieTok::UB;
-        if (w == "IB") return SieTok::IB;
-        break;
-    case 3:
-        if (w == "RES") return SieTok::RES;
-        if (w == "SRU") return SieTok::SRU;
-        if (w == "RAR") return SieTok::RAR;
-        if (w == "VER") return SieTok::VER;
-        break;
-    case 4:
-        if (w == "NAMN") return SieTok::NAMN;
-        break;
-    case 5:
-        if (w == "KONTO") return SieTok::KONTO;
-        if (w == "FNAMN") return SieTok::FNAMN;
-        if (w == "ORGNR") return SieTok::ORGNR;
-        if (w == "TRANS") return SieTok::TRANS;
-        break;
-    case 6:
-        if (w == "ADRESS") return SieTok::ADRESS;
-        break;
-    case 7:
-        if (w == "PBUDGET") return SieTok::PBUDGET;
-        if (w == "UPPGIFT") return SieTok::UPPGIFT;
-        break;
-    case 8:
-        if (w == "BLANKETT") return SieTok::BLANKETT;
-        break;
-    case 9:
-        if (w == "IDENTITET") return SieTok::IDENTITET;
-        break;
-    default:
-        break;
+    const std::size_t n = textSize_;
+    if (n < 2 || n > 9)
+        return -1;
+    if (n == 9)
+        return getTokenView() == "IDENTITET" ? SieTok::IDENTITET : -1;
+    // The text's bytes as one number (the buffer holds kTextMax bytes, eight are readable); the
+    // length is compared too, as a zero byte would not show in the number.
+    std::uint64_t v;
+    std::memcpy(&v, text_, 8);
+    if (n < 8)
+        v &= (std::uint64_t(1) << (8 * n)) - 1;
+    switch (v) {
+    case packed("UB"): return n == 2 ? SieTok::UB : -1;
+    case packed("IB"): return n == 2 ? SieTok::IB : -1;
+    case packed("RES"): return n == 3 ? SieTok::RES : -1;
+    case packed("SRU"): return n == 3 ? SieTok::SRU : -1;
+    case packed("RAR"): return n == 3 ? SieTok::RAR : -1;
+    case packed("VER"): return n == 3 ? SieTok::VER : -1;
+    case packed("NAMN"): return n == 4 ? SieTok::NAMN : -1;
+    case packed("KONTO"): return n == 5 ? SieTok::KONTO : -1;
+    case packed("FNAMN"): return n == 5 ? SieTok::FNAMN : -1;
+    case packed("ORGNR"): return n == 5 ? SieTok::ORGNR : -1;
+    case packed("TRANS"): return n == 5 ? SieTok::TRANS : -1;
+    case packed("ADRESS"): return n == 6 ? SieTok::ADRESS : -1;
+    case packed("PBUDGET"): return n == 7 ? SieTok::PBUDGET : -1;
+    case packed("UPPGIFT"): return n == 7 ? SieTok::UPPGIFT : -1;
+    case packed("BLANKETT"): return n == 8 ? SieTok::BLANKETT : -1;
+    default: return -1;
     }
-    return -1;
 }
 
 namespace {

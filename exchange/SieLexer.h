@@ -98,7 +98,7 @@ protected:
 
 private:
     // The token's text, written in place by the scanners.
-    char text_[kTextMax];
+    char text_[kTextMax] = {};
     std::size_t textSize_ = 0;
 
     // Pieces of the plain-line readers.
