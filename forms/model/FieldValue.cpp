@@ -3,8 +3,7 @@
 #include "core/Files.h"
 #include "core/NumberUtil.h"
 #include "forms/model/Identifiers.h"
-
-#include <mutex>
+#include "kit/tools/SlotPool.h"
 
 CFieldTable::CFieldTable(int columns, int rows)
     : columnCount_(columns), rowCount_(rows), model_(std::make_unique<zTableLargeModel>(columns, rows))
@@ -69,91 +68,22 @@ void parseTableSize(const RWCString& text, int& columns, int& rows)
     rows = stringToLong(text(x + 1));
 }
 
-namespace {
-
-// Fixed-size slots for values, taken from blocks that are never given back: a closed return's slots
-// serve the next one. A sanitizer build takes each value from the heap, so a value used after its
-// deletion is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool pooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool pooled = false;
-#else
-constexpr bool pooled = true;
-#endif
-#else
-constexpr bool pooled = true;
-#endif
-
-class ValuePool {
-public:
-    static constexpr std::size_t slotSize =
-        (sizeof(CFieldValue) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
-
-    void* take()
-    {
-        std::lock_guard lock(mutex_);
-        if (!free_)
-            grow();
-        Slot* s = free_;
-        free_ = s->next;
-        return s;
-    }
-
-    void give(void* p) noexcept
-    {
-        std::lock_guard lock(mutex_);
-        Slot* s = static_cast<Slot*>(p);
-        s->next = free_;
-        free_ = s;
-    }
-
-private:
-    struct Slot {
-        Slot* next;
-    };
-    static constexpr std::size_t slotsPerBlock = 4096;
-
-    void grow()
-    {
-        auto* block = static_cast<std::byte*>(::operator new(slotSize * slotsPerBlock));
-        for (std::size_t i = slotsPerBlock; i-- > 0;) {
-            Slot* s = reinterpret_cast<Slot*>(block + i * slotSize);
-            s->next = free_;
-            free_ = s;
-        }
-    }
-
-    std::mutex mutex_;
-    Slot* free_ = nullptr;
-};
-
-// Made once and never destroyed: values deleted by other statics at exit still find it.
-ValuePool& valuePool()
-{
-    static ValuePool* pool = new ValuePool;
-    return *pool;
-}
-
-} // namespace
-
 void* CFieldValue::operator new(std::size_t size)
 {
-    if (!pooled || size != sizeof(CFieldValue))
+    if (!kit::slotPoolsOn || size != sizeof(CFieldValue))
         return ::operator new(size);
-    return valuePool().take();
+    return kit::slotPoolFor<CFieldValue>().take();
 }
 
 void CFieldValue::operator delete(void* p, std::size_t size) noexcept
 {
     if (!p)
         return;
-    if (!pooled || size != sizeof(CFieldValue)) {
+    if (!kit::slotPoolsOn || size != sizeof(CFieldValue)) {
         ::operator delete(p);
         return;
     }
-    valuePool().give(p);
+    kit::slotPoolFor<CFieldValue>().give(p);
 }
 
 CFieldValue::CFieldValue() : fieldNo(0), number(0.0), text("0"), flags(0) {}

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +34,53 @@ std::uint64_t getLittleEndian(const char* in, int n)
 
 constexpr std::size_t writeBufferSize = 256 * 1024;
 
+namespace {
+
+// Storage for a file's bytes. A large file gets pages made all at once, not one page fault per page
+// as the read fills them.
+class FileBytes {
+public:
+    static constexpr std::size_t mappedFrom = 1024 * 1024;
+
+    FileBytes() = default;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes() { reset(); }
+
+    char* allocate(std::size_t size)
+    {
+        reset();
+        if (size >= mappedFrom) {
+            void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+            if (p != MAP_FAILED) {
+                bytes_ = static_cast<char*>(p);
+                mapped_ = size;
+                return bytes_;
+            }
+        }
+        bytes_ = new char[size > 0 ? size : 1];
+        return bytes_;
+    }
+
+    char* get() const { return bytes_; }
+
+    void reset()
+    {
+        if (mapped_)
+            ::munmap(bytes_, mapped_);
+        else
+            delete[] bytes_;
+        bytes_ = nullptr;
+        mapped_ = 0;
+    }
+
+private:
+    char* bytes_ = nullptr;
+    std::size_t mapped_ = 0;
+};
+
+} // namespace
+
 struct Archive::Impl {
     bool storing = false;
     bool memory = false;
@@ -47,7 +95,7 @@ struct Archive::Impl {
     std::size_t position = 0;
     // Readers: the bytes read, in `buffer` (memory) or in `fileBytes` (a file, read into storage that
     // is not cleared first, as every byte of it is read over).
-    std::unique_ptr<char[]> fileBytes;
+    FileBytes fileBytes;
     const char* data = nullptr;
     std::size_t size = 0;
 
@@ -122,8 +170,7 @@ struct Archive::Impl {
         bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0;
         if (ok) {
             size = static_cast<std::size_t>(st.st_size);
-            fileBytes.reset(new char[size > 0 ? size : 1]);
-            data = fileBytes.get();
+            data = fileBytes.allocate(size);
             std::size_t done = 0;
             while (ok && done < size) {
                 const ssize_t n = ::read(fd, fileBytes.get() + done, size - done);

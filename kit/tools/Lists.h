@@ -3,6 +3,7 @@
 // with objects created by new deletes them (clearAndDestroy() for the usual owning holders).
 
 #include "kit/tools/RWCString.h"
+#include "kit/tools/SlotPool.h"
 
 #include <cstddef>
 #include <functional>
@@ -26,7 +27,8 @@ public:
     bool isEmpty() const { return items_.empty(); }
 
 protected:
-    using Store = std::list<void*>;
+    // A large return holds a node per value: nodes come from a pool of their own.
+    using Store = std::list<void*, kit::PoolAllocator<void*>>;
 
     void appendPtr(void* p) { items_.push_back(p); }
     void prependPtr(void* p) { items_.push_front(p); }

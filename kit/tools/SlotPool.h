@@ -1,0 +1,112 @@
+#pragma once
+// Fixed-size slots for objects made and deleted by the hundred thousand (a large return's values and
+// the list nodes that hold them). Slots come from large blocks that are never given back: a deleted
+// object's slot serves the next one of its size, and deleting a whole return costs no trip to the
+// heap per object. A sanitizer build takes every slot from the heap, so a use after deletion or a
+// leak is still caught there.
+
+#include <cstddef>
+#include <mutex>
+#include <new>
+
+namespace kit {
+
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool slotPoolsOn = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool slotPoolsOn = false;
+#else
+inline constexpr bool slotPoolsOn = true;
+#endif
+#else
+inline constexpr bool slotPoolsOn = true;
+#endif
+
+class SlotPool {
+public:
+    // Slots of at least `size` bytes, aligned to `align` (a power of two).
+    SlotPool(std::size_t size, std::size_t align);
+    SlotPool(const SlotPool&) = delete;
+    SlotPool& operator=(const SlotPool&) = delete;
+
+    void* take()
+    {
+        std::lock_guard lock(mutex_);
+        if (Slot* s = free_) {
+            free_ = s->next;
+            return s;
+        }
+        if (next_ == end_)
+            grow();
+        void* p = next_;
+        next_ += slotSize_;
+        return p;
+    }
+
+    void give(void* p) noexcept
+    {
+        std::lock_guard lock(mutex_);
+        Slot* s = static_cast<Slot*>(p);
+        s->next = free_;
+        free_ = s;
+    }
+
+    std::size_t slotSize() const { return slotSize_; }
+
+private:
+    struct Slot {
+        Slot* next;
+    };
+    void grow();
+
+    std::mutex mutex_;
+    std::size_t slotSize_;
+    Slot* free_ = nullptr;
+    // The part of the newest block never handed out yet.
+    std::byte* next_ = nullptr;
+    std::byte* end_ = nullptr;
+};
+
+// The pool for objects of type T, made on first use and never destroyed (objects deleted by other
+// statics at exit still find it).
+template <class T>
+SlotPool& slotPoolFor()
+{
+    static SlotPool* pool = new SlotPool(sizeof(T), alignof(T));
+    return *pool;
+}
+
+// An allocator for node containers (std::list): single nodes come from the node type's pool, anything
+// else from the heap. Stateless, so lists that swap or move their nodes stay compatible.
+template <class T>
+struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() noexcept = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>&) noexcept
+    {
+    }
+
+    T* allocate(std::size_t n)
+    {
+        if (slotPoolsOn && n == 1)
+            return static_cast<T*>(slotPoolFor<T>().take());
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (slotPoolsOn && n == 1)
+            slotPoolFor<T>().give(p);
+        else
+            ::operator delete(p);
+    }
+
+    template <class U>
+    friend bool operator==(const PoolAllocator&, const PoolAllocator<U>&) noexcept
+    {
+        return true;
+    }
+};
+
+} // namespace kit
