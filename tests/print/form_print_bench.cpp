@@ -3,8 +3,8 @@
 // directly, each with the font, colours, pen and brush the engine drew it with (the engine's pages
 // recorded once and replayed, a state set only when it changes). Both are timed in the same run,
 // alternated; the counters give the median milliseconds of each, their ratio ("x_reference", aim: 2
-// or less), the pages, the files' sizes and the recorded primitives the reference could not replay
-// ("unreplayed", 0 when it draws all the engine drew).
+// or less), the time per page (both print the same 40), the files' sizes and the recorded
+// primitives the reference could not replay ("unreplayed", 0 when it draws all the engine drew).
 
 #include "forms/model/FormLists.h"
 #include "kit/gui/Display.h"
@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,17 +68,20 @@ struct Return40 {
         ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (dir / "share").c_str(), 1);
-        // The program folder: the built one, and FR drawn with the two INK1 pages.
+        // The program folder: the built one, and FR drawn with the two INK1 pages. FR's third and
+        // fourth pages get empty field files, so they are not printed: two pages per instance.
         const fs::path program = dir / "program";
         fs::create_directories(program);
         for (const auto& e : fs::directory_iterator(VT_BIN_DIR))
             fs::create_symlink(e.path(), program / e.path().filename());
         for (const char* ext : {".ctl", ".gra"}) {
-            fs::remove(program / (std::to_string(FR * 1000) + ext));
-            fs::remove(program / (std::to_string(FR * 1000 + 5) + ext));
+            for (int page = 0; page < 4; ++page)
+                fs::remove(program / (std::to_string(FR * 1000 + 5 * page) + ext));
             fs::create_symlink(fs::path(VT_BIN_DIR) / (std::string("102000") + ext), program / (std::to_string(FR * 1000) + ext));
             fs::create_symlink(fs::path(VT_BIN_DIR) / (std::string("102005") + ext), program / (std::to_string(FR * 1000 + 5) + ext));
         }
+        for (int page = 2; page < 4; ++page)
+            std::ofstream(program / (std::to_string(FR * 1000 + 5 * page) + ".ctl"));
         // As an installed program folder: not changed in the last moments (a folder just changed is
         // listed again on every look for its pages, as its time stamp cannot yet tell).
         fs::last_write_time(program, fs::file_time_type::clock::now() - std::chrono::minutes(1));
@@ -111,6 +115,8 @@ struct Return40 {
         CPrintEngine e(frame.get(), &list, printkind::All, 0, 0, 0, 0, 1, 0, 0);
         e.programText = "Veltoran 2007.4";
         e.setPrinterDisplay(&pdf);
+        engineSheets = 0;
+        e.onPageDrawn = [this](const CPrintEngine::DrawnPage&) { ++engineSheets; };
         e.beginPrint();
         zPrintJob job(&e, &pdf, nullptr, "Utskrift");
         job.start();
@@ -192,6 +198,7 @@ struct Return40 {
     CForm2Dlist list;
     std::vector<std::vector<Drawn>> pagePrimitives;
     int unreplayed = 0;
+    int engineSheets = 0; // the pages the engine printed: as many as the reference's
 };
 
 double msSince(std::chrono::steady_clock::time_point start)
@@ -212,6 +219,8 @@ void BM_Return40PagesToPdf(benchmark::State& state)
         referenceBytes = r.printReference();
         reference.push_back(msSince(t));
     }
+    if (r.engineSheets != Pages)
+        state.SkipWithError("the engine printed another number of pages than the reference");
     std::sort(engine.begin(), engine.end());
     std::sort(reference.begin(), reference.end());
     const double e = engine[engine.size() / 2], ref = reference[reference.size() / 2];
