@@ -70,6 +70,7 @@ void CPrintEngine::setPrinterDisplay(zPrinterDisplay* display)
 CPrintEngine::~CPrintEngine()
 {
     dropWindow();
+    dropRunFiles();
     if (ownsFormList && formList_)
         delete formList_;
 }
@@ -104,7 +105,12 @@ bool CPrintEngine::keepsEmptyPages()
 
 bool CPrintEngine::pageCounts(int pageId)
 {
-    return keepsEmptyPages() ? isPrintableFormPage(pageId) != 0 : isPrintablePageWithControls(pageId) != 0;
+    if (keepsEmptyPages())
+        return isPrintableFormPage(pageId) != 0;
+    auto [at, added] = pagesWithControls_.try_emplace(pageId, false);
+    if (added)
+        at->second = isPrintablePageWithControls(pageId) != 0;
+    return at->second;
 }
 
 int CPrintEngine::countPages(int formNo, int instance) const
@@ -458,6 +464,7 @@ bool CPrintEngine::advancePage()
 bool CPrintEngine::finishRun()
 {
     dropWindow();
+    dropRunFiles();
     if (chainedEngine) {
         // The job goes on with the chained engine's first sheet, prepared in its own beginPrint.
         delegating_ = 1;
@@ -472,6 +479,7 @@ bool CPrintEngine::finishRun()
 bool CPrintEngine::cancelRun()
 {
     dropWindow();
+    dropRunFiles();
     continuePrinting_ = 0;
     return false;
 }
@@ -551,7 +559,10 @@ void CPrintEngine::drawPage(int formNo, int instance, int pageId, Display& d)
     } else {
         window_->preparePage(storage, pageId, instance);
     }
+    if (!pageFiles_)
+        pageFiles_ = std::make_unique<CPageFiles>();
     CFormExterior* window = window_.get();
+    window->setPageFiles(pageFiles_.get());
     window->setRowSwitches(0, 0, 0, 0);
     window->setTreeSwitch(0);
     window->setToolPaletteSwitch(0);
@@ -577,9 +588,16 @@ void CPrintEngine::dropWindow()
     window_.reset();
 }
 
+void CPrintEngine::dropRunFiles()
+{
+    pageFiles_.reset();
+    pagesWithControls_.clear();
+}
+
 void CPrintEngine::endPrint()
 {
     dropWindow();
+    dropRunFiles();
     ++endPrintCount_;
     if (onEndPrint)
         onEndPrint();

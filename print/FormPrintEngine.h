@@ -6,7 +6,7 @@
 // onto one A3 sheet, where a page sits on its sheet (margins in millimetres), when the person must load
 // pre-printed paper, and whether every page becomes its own print document. A page is drawn by a
 // hidden form window, kept for the run and loaded afresh for each page, pointed at the printer's
-// display.
+// display; the run reads each page's files once for all the instances it prints.
 //
 // Use:
 //   auto* e = new CPrintEngine(frame, list, kind, formNo, instance, 0, 0, copies, extraFormFeed, booklet);
@@ -23,8 +23,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 class CFormExterior;
+class CPageFiles;
 class CSettings;
 class zPrinterDisplay;
 class MainWindowIface;
@@ -180,6 +182,7 @@ private:
     void drawPage(int formNo, int instance, int pageId, kit::gui::Display& d);
     void loadFieldFont();
     void dropWindow();
+    void dropRunFiles();
 
     kit::gui::zMDIAppFrame* frame_;
     CForm2Dlist* formList_;
@@ -213,4 +216,8 @@ private:
     std::unique_ptr<CFormExterior> window_;
     kit::WindowId windowHandle_{};
     int windowPictures_ = 0;
+    // What the run read of its pages' files, and which pages have fields to print: kept until the
+    // run ends.
+    std::unique_ptr<CPageFiles> pageFiles_;
+    std::unordered_map<int, bool> pagesWithControls_;
 };

@@ -346,6 +346,7 @@ int CFormExterior::showPage()
         cursorField_ = storedCursorPosition();
     // 10. Load.
     page_->setDrawnElsewhereOnly(drawnElsewhereOnly_);
+    page_->setPageFiles(pageFiles_);
     page_->loadPage(storage_, pageId_, instance_, cursorField_, zoomX_, zoomY_, modifiedFlag_, eventsA_, eventsB_);
     // 11. Font, print values, kept view values.
     page_->setFaceName(faceName_);

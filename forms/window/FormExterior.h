@@ -122,6 +122,8 @@ public:
     // The window only draws its page on other displays (see CFormInterior::setDrawnElsewhereOnly);
     // before showPage.
     void setDrawnElsewhereOnly(bool on) { drawnElsewhereOnly_ = on; }
+    // The page's files read through a print run's reading (not owned); before showPage.
+    void setPageFiles(CPageFiles* files) { pageFiles_ = files; }
     // Such a window's next page: the page object goes, showPage() loads the page afresh, as in a
     // new window (the print engine draws every printed page through one window).
     void preparePage(const CFieldStorage& storage, int pageId, int instance);
@@ -213,5 +215,6 @@ private:
         fontScript_ = 0;
     int printOffsetY_ = 0, printOffsetX_ = 0, printFlag_ = 0;
     bool drawnElsewhereOnly_ = false;
+    CPageFiles* pageFiles_ = nullptr;
     std::unique_ptr<CSettings> ownSettings_;
 };

@@ -61,19 +61,47 @@ CFormInterior::~CFormInterior()
 
 // ---------------------------------------------------------------- file names
 
-RWCString CFormInterior::graphicsFileName() const
+namespace {
+// 0 the control file, 1 the graphics, 2 the background picture.
+RWCString pageFileName(int kind, int pageId)
 {
-    return getProgramFolder() + "\\" + makeDefinitionFileName(1, pageId_);
+    return getProgramFolder() + "\\" + makeDefinitionFileName(kind, pageId);
+}
+} // namespace
+
+RWCString CFormInterior::graphicsFileName() const { return pageFileName(1, pageId_); }
+RWCString CFormInterior::backgroundFileName() const { return pageFileName(2, pageId_); }
+RWCString CFormInterior::controlFileName() const { return pageFileName(0, pageId_); }
+
+CPageFiles::Page& CPageFiles::entry(int pageId)
+{
+    auto [at, added] = pages_.try_emplace(pageId);
+    if (added) {
+        at->second.hasGraphics = fileExists(pageFileName(1, pageId));
+        at->second.hasBackground = fileExists(pageFileName(2, pageId));
+    }
+    return at->second;
 }
 
-RWCString CFormInterior::backgroundFileName() const
+const CPageFiles::Page& CPageFiles::page(int pageId) { return entry(pageId); }
+
+const CPageFiles::Page& CPageFiles::graphics(int pageId)
 {
-    return getProgramFolder() + "\\" + makeDefinitionFileName(2, pageId_);
+    Page& p = entry(pageId);
+    if (!p.graphicsRead)
+        p.graphicsRead = readGraphicsFile(pageFileName(1, pageId), p.graphics);
+    return p;
 }
 
-RWCString CFormInterior::controlFileName() const
+const CPageFiles::Page& CPageFiles::controls(int pageId)
 {
-    return getProgramFolder() + "\\" + makeDefinitionFileName(0, pageId_);
+    Page& p = entry(pageId);
+    if (!p.controlsRead) {
+        p.controlsRead = readControlFile(pageFileName(0, pageId), p.controls);
+        p.controlFileExists =
+            p.controlsRead->status != DefinitionFileStatus::missing || fileExists(pageFileName(0, pageId));
+    }
+    return p;
 }
 
 RWCString CFormInterior::captionWithInstance(const RWCString& caption, int instance)
@@ -182,8 +210,14 @@ void CFormInterior::loadPage(const CFieldStorage& storage, int pageId, int insta
     reloadFlag_ = 1;
 
     // 3. Which files the page has.
-    hasGraphics_ = fileExists(graphicsFileName()) ? 1 : 0;
-    hasBackground_ = fileExists(backgroundFileName()) ? 1 : 0;
+    if (files_) {
+        const CPageFiles::Page& files = files_->page(pageId_);
+        hasGraphics_ = files.hasGraphics ? 1 : 0;
+        hasBackground_ = files.hasBackground ? 1 : 0;
+    } else {
+        hasGraphics_ = fileExists(graphicsFileName()) ? 1 : 0;
+        hasBackground_ = fileExists(backgroundFileName()) ? 1 : 0;
+    }
     emf_.reset();
     if (hasBackground_)
         emf_ = std::make_unique<CEmfControl>(backgroundFileName());
@@ -534,7 +568,14 @@ int CFormInterior::readGraphics()
     if (!hasGraphics_)
         return 1;
     std::vector<CGraphicsData> records;
-    const DefinitionFileResult res = readGraphicsFile(graphicsFileName(), records);
+    DefinitionFileResult res;
+    if (files_) {
+        const CPageFiles::Page& files = files_->graphics(pageId_);
+        res = *files.graphicsRead;
+        records = files.graphics;
+    } else {
+        res = readGraphicsFile(graphicsFileName(), records);
+    }
     if (res.status == DefinitionFileStatus::missing) {
         kit::messageBox(handle(), "Något har gått fel vid inläsning av grafik från " + kit::displayPath(graphicsFileName()),
                         getProgramCaption(), kit::mb::Ok | kit::mb::IconStop);
@@ -584,19 +625,30 @@ int CFormInterior::readControls()
 {
     shown_.clear();
     controls_.clear();
-    std::vector<CControlData> records;
-    const DefinitionFileResult res = readControlFile(controlFileName(), records);
+    std::vector<CControlData> read;
+    const std::vector<CControlData>* records = &read;
+    DefinitionFileResult res;
+    bool exists = true;
+    if (files_) {
+        const CPageFiles::Page& files = files_->controls(pageId_);
+        res = *files.controlsRead;
+        exists = files.controlFileExists;
+        records = &files.controls;
+    } else {
+        res = readControlFile(controlFileName(), read);
+        exists = res.status != DefinitionFileStatus::missing || fileExists(controlFileName());
+    }
     if (res.status == DefinitionFileStatus::missing) {
         // A page without a control file simply has no fields.
-        if (!fileExists(controlFileName()))
+        if (!exists)
             return 1;
         kit::messageBox(handle(), "Något har gått fel vid inläsning av fält från " + kit::displayPath(controlFileName()),
                         getProgramCaption(), kit::mb::Ok | kit::mb::IconStop);
         return 0;
     }
     const bool screen = onScreen();
-    controls_.reserve(records.size());
-    for (CControlData& rec : records) {
+    controls_.reserve(records->size());
+    for (const CControlData& rec : *records) {
         auto r = std::make_unique<CControlData>(rec);
         hoverMargin_ = 1;
         mapRecord(*r);

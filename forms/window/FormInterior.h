@@ -10,6 +10,7 @@
 // picture; a page without one is an A4 sheet in units of 1/240 inch. Window coordinates of the
 // records are page pixels at the current zoom (the kit pane offsets them by the scroll position).
 
+#include "forms/definitions/DefinitionFiles.h"
 #include "forms/definitions/DefinitionRecords.h"
 #include "forms/model/FormControl.h"
 #include "forms/model/FormLists.h"
@@ -17,6 +18,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 class CEmfControl;
@@ -62,6 +65,30 @@ inline constexpr int GotoField = 11008, Highlight = 11009, ClearHighlights = 110
 inline constexpr int IsEnabled = 11012, UnlockField = 11016, CopyChart = 11017, OpenDiagram = 11018;
 } // namespace pagecmd
 
+// A print run's reading of its pages' files: each page's files looked up and read once and kept
+// while the run lasts, as the pages of a run share them (every instance of a form the same ones)
+// and they do not change under it. A form window drawing for the printer reads through it.
+class CPageFiles {
+public:
+    struct Page {
+        bool hasGraphics = false, hasBackground = false;
+        // Set once the file was read.
+        std::optional<DefinitionFileResult> graphicsRead, controlsRead;
+        bool controlFileExists = false; // when the control file could not be read: whether it exists
+        std::vector<CGraphicsData> graphics;
+        std::vector<CControlData> controls;
+    };
+    // The page with which of its files exist.
+    const Page& page(int pageId);
+    // The same with its graphics or its control records read.
+    const Page& graphics(int pageId);
+    const Page& controls(int pageId);
+
+private:
+    Page& entry(int pageId);
+    std::unordered_map<int, Page> pages_;
+};
+
 class CFormInterior : public CPane {
 public:
     explicit CFormInterior(kit::gui::Window* frame);
@@ -86,6 +113,8 @@ public:
     // A page made only to be drawn on other displays (a printed page): it is laid out for the display
     // it is drawn on, never for its own window, which is never shown.
     void setDrawnElsewhereOnly(bool on) { drawnElsewhereOnly_ = on; }
+    // Page files read through a print run's reading (not owned; null: from the files themselves).
+    void setPageFiles(CPageFiles* files) { files_ = files; }
     void setTextSizeStep(int step);
     int textSizeStep() const { return textSizeStep_; }
     // Larger and normal text (middle double click, the main window's menu).
@@ -354,6 +383,7 @@ private:
     // drawing on a display other than the window's own (printing, clipboard pictures)
     int offscreenDepth_ = 0;
     bool drawnElsewhereOnly_ = false;
+    CPageFiles* files_ = nullptr;
     // the display the records were last laid out for (kind and resolution)
     int loadedKind_ = -1, loadedPpiX_ = 0, loadedPpiY_ = 0;
     bool loaded_ = false;

@@ -397,6 +397,56 @@ TEST_F(FormPrintEngineTest, EachPageOfARunDrawsAsThatPagePrintedAlone)
     EXPECT_NE(run[2].second, run[5].second); // the two K10 first pages differ in their values
 }
 
+// A run reads each page's files once, for all instances of the form: a file changed while the run
+// lasts shows in the next run, not in a later instance of the same run.
+TEST_F(FormPrintEngineTest, ARunReadsEachPageOnceForAllItsInstances)
+{
+    list_.addForm(205, 2, 5, 0, 1, 0);
+    const auto picture = [](const kit::gui::RecordingDisplay& d) {
+        std::string out;
+        for (const kit::gui::RecordingDisplay::Primitive& p : d.primitives())
+            out += std::to_string(p.kind) + " " + std::to_string(p.rect.left) + "," + std::to_string(p.rect.top) +
+                   "," + std::to_string(p.rect.right) + "," + std::to_string(p.rect.bottom) + " " + p.text.data() + "\n";
+        return out;
+    };
+    const auto changePage = [this] {
+        CGraphicsData frame;
+        frame.setRectangle(300, 300, 1500, 2000);
+        ASSERT_TRUE(writeGraphicsFile(RWCString((dir_ / "205000.gra").c_str()), {frame}));
+        CControlData field;
+        field.assign(300, 400, 900, 430, TEXT_FIELD, RWCString("Ny"), 1, 10, 10, 1);
+        ASSERT_TRUE(writeControlFile(RWCString((dir_ / "205000.ctl").c_str()), {field}));
+    };
+    // The first page of each K10 instance, as drawn; the page's files change once the first is drawn.
+    const auto firstPages = [&](bool change) {
+        std::vector<std::string> out;
+        RecordingPrinter printer;
+        auto e = engine(printkind::Attachments, 0, 0, 0, 0, 1);
+        e->printer = &printer;
+        e->beginPrint();
+        do {
+            kit::gui::RecordingDisplay display(827, 1170, 100, kit::gui::Display::Printer);
+            CPrintEngine::DrawnPage page;
+            e->onPageDrawn = [&](const CPrintEngine::DrawnPage& p) { page = p; };
+            e->drawOnDisplay(display, 0);
+            if (page.formNo == 205 && page.pageId == 205000) {
+                out.push_back(picture(display));
+                if (change && out.size() == 1)
+                    changePage();
+            }
+        } while (e->hasMorePages());
+        e->endPrint();
+        return out;
+    };
+    const std::vector<std::string> before = firstPages(false);
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(firstPages(true), before);
+    const std::vector<std::string> after = firstPages(false);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_NE(after[0], before[0]);
+    EXPECT_NE(after[1], before[1]);
+}
+
 // A frame closed in the middle of a run takes the engine and the window it draws through with it,
 // in either order.
 TEST_F(FormPrintEngineTest, AFrameClosedDuringARunTakesTheEngineAndItsWindow)
