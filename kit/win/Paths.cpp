@@ -15,7 +15,17 @@
 #include <tuple>
 #include <vector>
 
+#include <cerrno>
+#include <ctime>
+#include <set>
+#include <string>
+
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -90,9 +100,7 @@ std::vector<RWCString> splitComponents(const std::string& s, std::size_t from)
     return parts;
 }
 
-// The existing entry of the folder whose name folds equal to the wanted one.
-// A folder's names by their folded form, as listed at one modification time of the folder: one
-// sorted row per name (short names need no allocation; a program folder holds about a thousand).
+// A folder's names by their folded form: one row per name (short names need no allocation).
 struct FoldedName {
     std::string folded; // the name in Windows-1252, folded
     std::string text;   // the name in Windows-1252
@@ -100,84 +108,263 @@ struct FoldedName {
     auto operator<=>(const FoldedName&) const = default;
 };
 
-struct FoldedListing {
-    fs::file_time_type stamp;
-    std::vector<FoldedName> names;
-};
-
-FoldedListing listFolded(const fs::path& folder, fs::file_time_type stamp)
+// The row of a name as the system gives it; false for a name outside Windows-1252.
+bool foldedRow(std::string_view name, FoldedName& row)
 {
-    FoldedListing l{stamp, {}};
-    DIR* d = ::opendir(folder.c_str());
-    if (!d)
-        return l;
-    while (const dirent* e = ::readdir(d)) {
-        const std::string_view name = e->d_name;
-        if (name == "." || name == "..")
-            continue;
-        bool lossless = true;
-        const RWCString text = fromUtf8(name, &lossless);
-        if (lossless)
-            l.names.push_back(FoldedName{foldCase(text).str(), text.str(), std::string(name)});
-    }
-    ::closedir(d);
-    std::sort(l.names.begin(), l.names.end());
-    return l;
+    bool lossless = true;
+    const RWCString text = fromUtf8(name, &lossless);
+    if (!lossless)
+        return false;
+    row = FoldedName{foldCase(text).str(), text.str(), std::string(name)};
+    return true;
 }
 
-// Paths are kept folded to lower case, so a folder named with capitals is found only by listing its
-// parent, for every page, control and picture file read. Listings are kept while the folder's
-// modification time stays the same; a folder changed in the last two seconds is listed afresh each
-// time, since a change within the file system's time resolution would not show in its time.
-bool findFolded(const fs::path& folder, const RWCString& wanted, std::string& found)
+using FolderKey = std::pair<dev_t, ino_t>;
+
+// The table of one folder. A watched table (wd >= 0) follows the folder through the watch's events
+// and holds the folder open, so its names can be looked at again; any other is kept only while the
+// folder's modification time stays the same.
+struct FoldedTable {
+    std::set<FoldedName> names;
+    int wd = -1;
+    int dir = -1;
+    timespec stamp{};
+};
+
+bool sameStamp(const timespec& a, const timespec& b)
 {
-    static std::mutex mutex;
-    static std::map<fs::path, FoldedListing> cache;
-    const RWCString key = foldCase(wanted);
-    std::error_code ec;
-    const fs::file_time_type stamp = fs::last_write_time(folder, ec);
-    if (ec)
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether every change to the folder's names goes through this machine's kernel, so a watch sees
+// it: local disks and memory, not network or user-space file systems.
+bool watchSeesAll(int dir)
+{
+    struct statfs fs {};
+    if (::fstatfs(dir, &fs) != 0)
         return false;
-    const bool settled = fs::file_time_type::clock::now() - stamp > std::chrono::seconds(2);
-    std::vector<std::pair<RWCString, std::string>> matches;
-    const auto take = [&](const FoldedListing& l) {
-        const auto first = std::lower_bound(l.names.begin(), l.names.end(), key.str(),
-                                            [](const FoldedName& n, const std::string& k) { return n.folded < k; });
-        for (auto at = first; at != l.names.end() && at->folded == key.str(); ++at)
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53UL:     // ext2, ext3, ext4
+    case 0x58465342UL: // xfs
+    case 0x9123683EUL: // btrfs
+    case 0x01021994UL: // tmpfs
+    case 0xF2F52010UL: // f2fs
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Paths are kept folded to lower case, so a name written with capitals is found only through its
+// folder's names, for every page, control and picture file read and for every new name saved. The
+// tables of folders on local disks are watched (inotify): each event names a name that may have come
+// or gone, whoever changed it, and the table looks at that one name again before the next lookup,
+// so saving into a folder of thousands of files lists it once. Other folders keep the time rule: a
+// folder changed in the last two seconds is listed afresh each time, since a change within the file
+// system's time resolution would not show in its time.
+class FoldedTables {
+public:
+    bool find(const fs::path& folder, const RWCString& wanted, std::vector<std::pair<RWCString, std::string>>& matches)
+    {
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return false;
+        const std::string key = foldCase(wanted).str();
+        std::lock_guard lock(mutex_);
+        if (pid_ != ::getpid())
+            restart(); // a forked copy must not take its parent's events
+        drain();
+        auto it = tables_.find(FolderKey{st.st_dev, st.st_ino});
+        if (it != tables_.end() && it->second.wd < 0 && !(settled(st) && sameStamp(it->second.stamp, st.st_mtim))) {
+            drop(it);
+            it = tables_.end();
+        }
+        if (it == tables_.end())
+            it = build(folder, st);
+        if (it == tables_.end()) {
+            listOnce(folder, wanted, key, matches);
+            return true;
+        }
+        const std::set<FoldedName>& names = it->second.names;
+        for (auto at = names.lower_bound(FoldedName{key, {}, {}}); at != names.end() && at->folded == key; ++at)
             matches.emplace_back(RWCString(at->text), at->name);
-    };
-    if (!settled) {
-        // A listing that is not kept needs no table: one pass over the folder compares the names of
-        // the wanted length (folding keeps a name's length in UTF-8) and sorts the few that match.
+        return true;
+    }
+
+private:
+    static bool settled(const struct stat& st)
+    {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        return now.tv_sec - st.st_mtim.tv_sec > 2
+               || (now.tv_sec - st.st_mtim.tv_sec == 2 && now.tv_nsec > st.st_mtim.tv_nsec);
+    }
+
+    // A folder not kept needs no table: one pass compares the names of the wanted length (folding
+    // keeps a name's length in UTF-8) and sorts the few that match.
+    static void listOnce(const fs::path& folder, const RWCString& wanted, const std::string& key,
+                         std::vector<std::pair<RWCString, std::string>>& matches)
+    {
         const std::size_t wantedBytes = toUtf8(wanted).size();
         if (DIR* d = ::opendir(folder.c_str())) {
             while (const dirent* e = ::readdir(d)) {
                 const std::string_view name = e->d_name;
                 if (name.size() != wantedBytes || name == "." || name == "..")
                     continue;
-                bool lossless = true;
-                RWCString text = fromUtf8(name, &lossless);
-                if (lossless && foldCase(text) == key)
-                    matches.emplace_back(std::move(text), std::string(name));
+                FoldedName row;
+                if (foldedRow(name, row) && row.folded == key)
+                    matches.emplace_back(RWCString(row.text), row.name);
             }
             ::closedir(d);
         }
         std::sort(matches.begin(), matches.end(),
                   [](const auto& a, const auto& b) { return std::tie(a.first.str(), a.second) < std::tie(b.first.str(), b.second); });
-    } else {
-        std::unique_lock lock(mutex);
-        auto it = cache.find(folder);
-        if (it == cache.end() || it->second.stamp != stamp) {
-            lock.unlock();
-            FoldedListing fresh = listFolded(folder, stamp);
-            lock.lock();
-            if (cache.size() >= 64)
-                cache.clear();
-            it = cache.insert_or_assign(folder, std::move(fresh)).first;
-        }
-        take(it->second);
     }
-    if (matches.empty())
+
+    // Lists the folder into a new table, watched when it can be: the watch is set on the open folder
+    // before the listing, so a change during the listing is also among the events applied after it.
+    // None for a folder that can be neither watched nor trusted by its time.
+    std::map<FolderKey, FoldedTable>::iterator build(const fs::path& folder, const struct stat& st)
+    {
+        if (tables_.size() >= 64)
+            dropAll();
+        FoldedTable t;
+        t.stamp = st.st_mtim;
+        FolderKey key{st.st_dev, st.st_ino};
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0)
+            return tables_.end();
+        struct stat opened {};
+        if (::fstat(dir, &opened) == 0)
+            key = FolderKey{opened.st_dev, opened.st_ino};
+        if (notify_ >= 0 && watchSeesAll(dir)) {
+            const std::string self = "/proc/self/fd/" + std::to_string(dir);
+            t.wd = ::inotify_add_watch(notify_, self.c_str(),
+                                       IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF
+                                           | IN_MOVE_SELF | IN_UNMOUNT | IN_ONLYDIR);
+        }
+        if (t.wd < 0 && !settled(st)) {
+            ::close(dir);
+            return tables_.end();
+        }
+        const int listed = ::dup(dir);
+        if (DIR* d = listed >= 0 ? ::fdopendir(listed) : nullptr) {
+            while (const dirent* e = ::readdir(d)) {
+                const std::string_view name = e->d_name;
+                FoldedName row;
+                if (name != "." && name != ".." && foldedRow(name, row))
+                    t.names.insert(std::move(row));
+            }
+            ::closedir(d);
+        } else if (listed >= 0) {
+            ::close(listed);
+        }
+        if (t.wd >= 0) {
+            t.dir = dir;
+            watched_[t.wd] = key;
+        } else {
+            ::close(dir);
+        }
+        if (auto old = tables_.find(key); old != tables_.end())
+            drop(old);
+        return tables_.emplace(key, std::move(t)).first;
+    }
+
+    // Applies the events that came since the last lookup.
+    void drain()
+    {
+        if (notify_ < 0)
+            return;
+        alignas(inotify_event) char buf[16384];
+        for (;;) {
+            const ssize_t n = ::read(notify_, buf, sizeof buf);
+            if (n <= 0)
+                return; // EAGAIN: none left
+            for (ssize_t at = 0; at < n;) {
+                const auto* ev = reinterpret_cast<const inotify_event*>(buf + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
+                if (ev->mask & IN_Q_OVERFLOW) {
+                    // Events were lost: no watched table can be trusted, so all are listed afresh.
+                    dropAll();
+                    continue;
+                }
+                auto w = watched_.find(ev->wd);
+                if (w == watched_.end())
+                    continue;
+                auto t = tables_.find(w->second);
+                if (t == tables_.end()) {
+                    watched_.erase(w);
+                    continue;
+                }
+                if (ev->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED)) {
+                    drop(t);
+                } else if (ev->len > 0) {
+                    recheck(t, ev->name);
+                }
+            }
+        }
+    }
+
+    // Looks at one name of a watched folder again: the event says only that it may have changed.
+    void recheck(std::map<FolderKey, FoldedTable>::iterator t, const char* name)
+    {
+        FoldedName row;
+        if (!foldedRow(name, row))
+            return;
+        struct stat st {};
+        if (::fstatat(t->second.dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            t->second.names.insert(std::move(row));
+        else if (errno == ENOENT)
+            t->second.names.erase(row);
+        else
+            drop(t);
+    }
+
+    void drop(std::map<FolderKey, FoldedTable>::iterator t)
+    {
+        if (t->second.wd >= 0) {
+            ::inotify_rm_watch(notify_, t->second.wd);
+            watched_.erase(t->second.wd);
+        }
+        if (t->second.dir >= 0)
+            ::close(t->second.dir);
+        tables_.erase(t);
+    }
+
+    void dropAll()
+    {
+        while (!tables_.empty())
+            drop(tables_.begin());
+        watched_.clear();
+    }
+
+    void restart()
+    {
+        // The watches and the open folders are the parent's: forget them without touching them.
+        for (auto& [key, t] : tables_)
+            if (t.dir >= 0)
+                ::close(t.dir);
+        tables_.clear();
+        watched_.clear();
+        if (notify_ >= 0)
+            ::close(notify_);
+        notify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        pid_ = ::getpid();
+    }
+
+    std::mutex mutex_;
+    pid_t pid_ = 0;
+    int notify_ = -1;
+    std::map<FolderKey, FoldedTable> tables_;
+    std::map<int, FolderKey> watched_;
+};
+
+// The existing entry of the folder whose name folds equal to the wanted one.
+bool findFolded(const fs::path& folder, const RWCString& wanted, std::string& found)
+{
+    static FoldedTables* tables = new FoldedTables; // lives to the very end, for the last lookups
+    std::vector<std::pair<RWCString, std::string>> matches;
+    if (!tables->find(folder, wanted, matches) || matches.empty())
         return false;
     if (matches.size() > 1)
         log(RWCString("Flera namn passar ") + pathText(folder / toUtf8(wanted)) + ", valde "

@@ -8,6 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,6 +71,77 @@ TEST_F(Paths, FoldedLookupsFollowTheFolder)
     age();
     EXPECT_EQ(found("one.ctl"), dir / "one.ctl"); // gone: the name as written
     EXPECT_EQ(found("three.ctl"), dir / "Three.CTL");
+}
+
+// A folder's kept names follow changes made by anyone: another process, a direct call, a name
+// swapped with another, the folder itself replaced, and a process forked from this one that looks up
+// names of its own there.
+TEST_F(Paths, FoldedLookupsSeeChangesByOthers)
+{
+    const fs::path dir = env.home() / "Kunder";
+    env.writeFile("home/Kunder/Old.dk7", "x");
+    const auto found = [&](const char* name) { return kit::resolve(RWCString("c:\\kunder\\") + name); };
+    const auto shell = [&](const std::string& command) {
+        return std::system(("cd '" + dir.string() + "' && " + command).c_str()) == 0;
+    };
+    EXPECT_EQ(found("abc.dk7"), dir / "abc.dk7"); // the folder's names are kept from here on
+
+    ASSERT_TRUE(shell("touch ABC.dk7"));
+    EXPECT_EQ(found("abc.dk7"), dir / "ABC.dk7");
+    const int fd = ::open((dir / "Def.DK7").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(found("def.dk7"), dir / "Def.DK7");
+
+    ASSERT_TRUE(shell("mv ABC.dk7 Ny.DK7 && rm Old.dk7"));
+    EXPECT_EQ(found("abc.dk7"), dir / "abc.dk7");
+    EXPECT_EQ(found("ny.dk7"), dir / "Ny.DK7");
+    EXPECT_EQ(found("old.dk7"), dir / "old.dk7");
+
+    // Both names stay when two files swap names.
+    ASSERT_EQ(::renameat2(AT_FDCWD, (dir / "Ny.DK7").c_str(), AT_FDCWD, (dir / "Def.DK7").c_str(), RENAME_EXCHANGE), 0);
+    EXPECT_EQ(found("ny.dk7"), dir / "Ny.DK7");
+    EXPECT_EQ(found("def.dk7"), dir / "Def.DK7");
+
+    // A forked copy's lookups leave this process's view of the folder whole.
+    env.writeFile("home/Kunder/Ghi.dk7", "x");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(kit::resolve("c:\\kunder\\ghi.dk7") == dir / "Ghi.dk7" ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(found("ghi.dk7"), dir / "Ghi.dk7");
+
+    // The folder moved away and another made in its place.
+    fs::rename(dir, env.home() / "Gamla");
+    env.writeFile("home/Kunder/Ghi.DK7", "x");
+    EXPECT_EQ(found("ghi.dk7"), dir / "Ghi.DK7");
+    EXPECT_EQ(found("def.dk7"), dir / "def.dk7");
+}
+
+// More changes at once than the system keeps events for: the names are read afresh.
+TEST_F(Paths, FoldedLookupsSurviveLostEvents)
+{
+    long queued = 0;
+    if (FILE* f = std::fopen("/proc/sys/fs/inotify/max_queued_events", "r")) {
+        if (std::fscanf(f, "%ld", &queued) != 1)
+            queued = 0;
+        std::fclose(f);
+    }
+    if (queued <= 0 || queued > 100000)
+        GTEST_SKIP() << "the event queue's length is unknown or too long to fill";
+    const fs::path dir = env.home() / "Massor";
+    fs::create_directories(dir);
+    EXPECT_EQ(kit::resolve("c:\\massor\\sist.dk7"), dir / "sist.dk7");
+    for (long i = 0; i <= queued; ++i) {
+        const int fd = ::open((dir / ("f" + std::to_string(i))).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    env.writeFile("home/Massor/SIST.dk7", "x");
+    EXPECT_EQ(kit::resolve("c:\\massor\\sist.dk7"), dir / "SIST.dk7");
 }
 
 // Names that fold alike: the first in order is taken; letters outside ASCII fold too.
