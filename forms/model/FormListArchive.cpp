@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,24 @@ constexpr std::size_t kFieldBytes = 4 + 4 + 8 + 4;
 constexpr std::size_t kCellBytes = 4;
 // The largest table side a file may give; a table's cells must also fit in what remains.
 constexpr std::int64_t kMaxTableSide = 100000;
+
+// Flags, field number and number of a stored value.
+constexpr std::size_t kFieldHeadBytes = 4 + 4 + 8;
+
+// An int32 as the archive lays it out (4 bytes, little-endian).
+void putInt(char* out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+std::uint32_t getInt(const char* in)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[i])) << (8 * i);
+    return v;
+}
 
 void writeInt(kit::Archive& ar, std::int32_t v) { ar.writeInt(v); }
 void writeUInt(kit::Archive& ar, std::uint32_t v) { ar.writeInt(static_cast<std::int32_t>(v)); }
@@ -113,10 +132,18 @@ void writePageValues(kit::Archive& ar, CPageValues& p)
 
 void writeFieldValue(kit::Archive& ar, CFieldValue& v)
 {
-    writeUInt(ar, v.flags);
-    writeInt(ar, v.fieldNo);
-    ar.writeDouble(v.number);
-    writeString(ar, v.text);
+    // Flags, field number, number and the text's length as the primitive writes lay them out, in
+    // one write: a large return has millions of values.
+    char head[kFieldBytes];
+    putInt(head, v.flags);
+    putInt(head + 4, static_cast<std::uint32_t>(v.fieldNo));
+    std::uint64_t bits;
+    std::memcpy(&bits, &v.number, sizeof bits);
+    putInt(head + 8, static_cast<std::uint32_t>(bits));
+    putInt(head + 12, static_cast<std::uint32_t>(bits >> 32));
+    putInt(head + 16, static_cast<std::uint32_t>(v.text.length()));
+    ar.writeBytes(head, sizeof head);
+    ar.writeBytes(v.text.data(), v.text.length());
     if (v.flags & PATH_FIELD)
         writeEmbeddedFile(ar, v);
     else if (v.flags & TABLE_FIELD)
@@ -210,15 +237,19 @@ void readPageValues(kit::Archive& ar, CPageValues& p)
 
 void readFieldValue(kit::Archive& ar, CFieldValue& v)
 {
-    v.flags = static_cast<std::uint32_t>(readInt(ar));
-    v.fieldNo = readInt(ar);
+    // Flags, field number and number in one read (a file that ends inside them fails as the single
+    // reads do).
+    std::string_view head;
+    if (!ar.readView(kFieldHeadBytes, head))
+        return;
+    v.flags = getInt(head.data());
+    v.fieldNo = static_cast<std::int32_t>(getInt(head.data() + 4));
     if (v.fieldNo < kLowestFieldNo || v.fieldNo > kHighestFieldNo) {
         ar.setErrorState(kit::Archive::failed);
         return;
     }
-    double number = 0.0;
-    ar.readDouble(number);
-    v.number = number;
+    const std::uint64_t bits = getInt(head.data() + 8) | static_cast<std::uint64_t>(getInt(head.data() + 12)) << 32;
+    std::memcpy(&v.number, &bits, sizeof bits);
     readString(ar, v.text);
     if (v.flags & DATE_FIELD)
         v.number = 0.0;

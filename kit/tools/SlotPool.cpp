@@ -12,16 +12,6 @@ constexpr std::size_t blockBytes = std::size_t{1} << 20;
 
 } // namespace
 
-SlotPool::SlotPool(std::size_t size, std::size_t align)
-{
-    // A free slot holds the link to the next one.
-    if (align < alignof(Slot))
-        align = alignof(Slot);
-    if (size < sizeof(Slot))
-        size = sizeof(Slot);
-    slotSize_ = (size + align - 1) / align * align;
-}
-
 void SlotPool::grow()
 {
     // The block's pages are all made at once: a block is filled soon after it is made, and a page

@@ -5,9 +5,10 @@
 // heap per object. A sanitizer build takes every slot from the heap, so a use after deletion or a
 // leak is still caught there.
 
+#include <atomic>
 #include <cstddef>
-#include <mutex>
 #include <new>
+#include <thread>
 
 namespace kit {
 
@@ -26,13 +27,13 @@ inline constexpr bool slotPoolsOn = true;
 class SlotPool {
 public:
     // Slots of at least `size` bytes, aligned to `align` (a power of two).
-    SlotPool(std::size_t size, std::size_t align);
+    constexpr SlotPool(std::size_t size, std::size_t align) : slotSize_(slotBytes(size, align)) {}
     SlotPool(const SlotPool&) = delete;
     SlotPool& operator=(const SlotPool&) = delete;
 
     void* take()
     {
-        std::lock_guard lock(mutex_);
+        Lock lock(busy_);
         if (Slot* s = free_) {
             free_ = s->next;
             return s;
@@ -46,7 +47,7 @@ public:
 
     void give(void* p) noexcept
     {
-        std::lock_guard lock(mutex_);
+        Lock lock(busy_);
         Slot* s = static_cast<Slot*>(p);
         s->next = free_;
         free_ = s;
@@ -58,23 +59,53 @@ private:
     struct Slot {
         Slot* next;
     };
+
+    // A few instructions are held under the lock: a thread that finds it taken waits its turn
+    // without going to sleep.
+    class Lock {
+    public:
+        explicit Lock(std::atomic_flag& flag) : flag_(flag)
+        {
+            while (flag_.test_and_set(std::memory_order_acquire))
+                std::this_thread::yield();
+        }
+        ~Lock() { flag_.clear(std::memory_order_release); }
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+    private:
+        std::atomic_flag& flag_;
+    };
+
+    // A free slot holds the link to the next one.
+    static constexpr std::size_t slotBytes(std::size_t size, std::size_t align)
+    {
+        if (align < alignof(Slot))
+            align = alignof(Slot);
+        if (size < sizeof(Slot))
+            size = sizeof(Slot);
+        return (size + align - 1) / align * align;
+    }
+
     void grow();
 
-    std::mutex mutex_;
-    std::size_t slotSize_;
+    std::atomic_flag busy_;
+    const std::size_t slotSize_;
     Slot* free_ = nullptr;
     // The part of the newest block never handed out yet.
     std::byte* next_ = nullptr;
     std::byte* end_ = nullptr;
 };
 
-// The pool for objects of type T, made on first use and never destroyed (objects deleted by other
-// statics at exit still find it).
+// The pool for objects of type T. It is made before anything runs and never destroyed: objects
+// deleted by other statics at exit still find it.
+template <class T>
+inline constinit SlotPool slotPoolOf{sizeof(T), alignof(T)};
+
 template <class T>
 SlotPool& slotPoolFor()
 {
-    static SlotPool* pool = new SlotPool(sizeof(T), alignof(T));
-    return *pool;
+    return slotPoolOf<T>;
 }
 
 // An allocator for node containers (std::list): single nodes come from the node type's pool, anything
