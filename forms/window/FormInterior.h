@@ -203,8 +203,9 @@ public:
     int isFromCalculationHelp(int fieldNo);
     int isHidden(int fieldNo);
     // The text a numeric field shows (empty when nothing is drawn): the rules of masks, decimals,
-    // width fallback and zeros.
-    RWCString numberText(const CControlData& record, bool onPrinter);
+    // width fallback and zeros. `width`, when given, receives the shown text's measured width, or -1
+    // when it was not measured as shown.
+    RWCString numberText(const CControlData& record, bool onPrinter, int* width = nullptr);
     // The text a date field shows.
     RWCString dateText(const CControlData& record, bool onPrinter);
 
@@ -306,7 +307,8 @@ private:
     void drawPageBox();
     void drawPrintCaption();
     void drawControlInfoField(const kit::gui::Rect& r, std::uint32_t flags, int fieldNo);
-    void drawRight(int x2, int y1, const RWCString& text);
+    // A text ending at x2; `width` is its measured width when known (-1: measured here).
+    void drawRight(int x2, int y1, const RWCString& text, int width = -1);
     void drawLeft(int x1, int y1, const RWCString& text);
     void commitLive();
     void deleteLive();

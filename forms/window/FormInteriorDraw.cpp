@@ -175,13 +175,14 @@ void CFormInterior::drawLeft(int x1, int y1, const RWCString& text)
     display().text(x1 + static_cast<int>(baseWidth_ / 2), y1 + FieldFrame, text);
 }
 
-void CFormInterior::drawRight(int x2, int y1, const RWCString& text)
+void CFormInterior::drawRight(int x2, int y1, const RWCString& text, int width)
 {
     if (text.isNull())
         return;
     Display& d = display();
-    const Size s = d.textExtent(text);
-    d.text(x2 - static_cast<int>(baseWidth_ / 2) - s.width, y1 + FieldFrame, text);
+    if (width < 0)
+        width = d.textExtent(text).width;
+    d.text(x2 - static_cast<int>(baseWidth_ / 2) - width, y1 + FieldFrame, text);
 }
 
 void CFormInterior::restoreBackground(const Rect& r)
@@ -334,7 +335,9 @@ void CFormInterior::drawField(int x1, int y1, int x2, int y2, std::uint32_t flag
         if (!rec)
             break;
         (void)noZero;
-        drawRight(x2, y1, numberText(*rec, printer));
+        int width = -1;
+        const RWCString shown = numberText(*rec, printer, &width);
+        drawRight(x2, y1, shown, width);
         break;
     }
     case MEMO_FIELD:
@@ -393,8 +396,10 @@ void CFormInterior::drawField(int x1, int y1, int x2, int y2, std::uint32_t flag
 
 // ---------------------------------------------------------------- numbers and dates
 
-RWCString CFormInterior::numberText(const CControlData& record, bool onPrinter)
+RWCString CFormInterior::numberText(const CControlData& record, bool onPrinter, int* width)
 {
+    if (width)
+        *width = -1;
     const double* stored = numberOf(record.controlNo);
     if (!stored)
         return RWCString();
@@ -433,12 +438,14 @@ RWCString CFormInterior::numberText(const CControlData& record, bool onPrinter)
     const zNumFormatter fmt(mask);
     RWCString shown = fmt.formatNumberText(plain);
     Display& d = display();
-    if (d.textExtent(shown).width >= record.x2 - record.x1) {
+    const int measured = d.textExtent(shown).width;
+    if (measured >= record.x2 - record.x1) {
         shown = pointToDecimalSeparator(plain);
-    } else if (!force && shown.length() >= 2) {
-        const char sep = getDecimalSeparator();
-        if (shown[shown.length() - 2] == sep && shown[shown.length() - 1] == '0')
-            shown = shown(0, shown.length() - 2);
+    } else if (!force && shown.length() >= 2 && shown[shown.length() - 2] == getDecimalSeparator() &&
+               shown[shown.length() - 1] == '0') {
+        shown = shown(0, shown.length() - 2);
+    } else if (width) {
+        *width = measured;
     }
     return shown;
 }
