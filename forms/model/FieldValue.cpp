@@ -86,10 +86,10 @@ void CFieldValue::operator delete(void* p, std::size_t size) noexcept
     kit::slotPoolFor<CFieldValue>().give(p);
 }
 
-CFieldValue::CFieldValue() : fieldNo(0), number(0.0), text("0"), flags(0) {}
+CFieldValue::CFieldValue() : fieldNo(0), flags(0), number(0.0), text("0") {}
 
 CFieldValue::CFieldValue(int fieldNo, double number, const RWCString& text, std::uint32_t flags)
-    : fieldNo(fieldNo), number(number), text(text), flags(flags)
+    : fieldNo(fieldNo), flags(flags), number(number), text(text)
 {
     if (flags & TABLE_FIELD) {
         int columns = 0;

@@ -82,10 +82,12 @@ public:
     CFieldTable& ensureTable();
     void setTable(std::unique_ptr<CFieldTable> t) { table = std::move(t); }
 
+    // The field number and the flags side by side: no padding in a value, of which a large return
+    // holds millions.
     int fieldNo;
+    std::uint32_t flags;
     double number;
     RWCString text;
-    std::uint32_t flags;
 
 private:
     std::unique_ptr<CFieldTable> table;
