@@ -92,9 +92,10 @@ private:
     std::atomic_flag busy_;
     const std::size_t slotSize_;
     Slot* free_ = nullptr;
-    // The part of the newest block never handed out yet.
+    // The part of the newest block never handed out yet, and the size of the next block.
     std::byte* next_ = nullptr;
     std::byte* end_ = nullptr;
+    std::size_t blockBytes_ = 0;
 };
 
 // The pool for objects of type T. It is made before anything runs and never destroyed: objects
