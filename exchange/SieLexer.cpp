@@ -84,6 +84,15 @@ struct Tables {
 // Built at start-up: the code-page tables it reads are constants.
 const Tables gTables;
 
+// Up to eight bytes as one number, the first in the lowest byte.
+constexpr std::uint64_t packed(std::string_view s)
+{
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < s.size() && i < 8; ++i)
+        v |= static_cast<std::uint64_t>(static_cast<unsigned char>(s[i])) << (8 * i);
+    return v;
+}
+
 inline const Tables& tables()
 {
     return gTables;
@@ -139,6 +148,31 @@ int CSieLexicalAnalysator::nextToken()
 {
     const Tables& t = tables();
     textSize_ = 0;
+    if (in_.cursor() == afterHash_) {
+        // Right after a "#", most records are a transaction or a voucher: their keyword as a word
+        // read gives it (a blank ends it).
+        const char* p = afterHash_;
+        afterHash_ = nullptr;
+        const std::size_t left = static_cast<std::size_t>(in_.limit() - p);
+        std::uint64_t v;
+        std::memcpy(&v, p, 8); // readable (the buffer's padding); only `left` of them are the file's
+        const auto blankAt = [&](int i) {
+            const char c = static_cast<char>(v >> (8 * i));
+            return c == ' ' || c == '\t';
+        };
+        if (left >= 6 && (v & 0xFFFFFFFFFFull) == packed("TRANS") && blankAt(5)) {
+            std::memcpy(text_, p, 5);
+            textSize_ = 5;
+            in_.advanceTo(p + 5);
+            return SieTok::TRANS;
+        }
+        if (left >= 4 && (v & 0xFFFFFFull) == packed("VER") && blankAt(3)) {
+            std::memcpy(text_, p, 3);
+            textSize_ = 3;
+            in_.advanceTo(p + 3);
+            return SieTok::VER;
+        }
+    }
     for (;;) {
         // A token is scanned inside the buffered lines, which end at a line end: only the end of the
         // buffer (and of the file) needs a fill.
@@ -167,6 +201,7 @@ int CSieLexicalAnalysator::nextToken()
             return readQuoted();
         case kSingle:
             in_.advanceTo(p + 1);
+            afterHash_ = p + 1;
             return t.single[c];
         case kMinus:
             in_.advanceTo(p + 1);
@@ -413,16 +448,6 @@ int CSieLexicalAnalysator::readWord(int first)
     return kw >= 0 ? kw : SieTok::WORD;
 }
 
-namespace {
-// Up to eight bytes as one number, the first in the lowest byte.
-constexpr std::uint64_t packed(std::string_view s)
-{
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < s.size() && i < 8; ++i)
-        v |= static_cast<std::uint64_t>(static_cast<unsigned char>(s[i])) << (8 * i);
-    return v;
-}
-} // namespace
 
 int CSieLexicalAnalysator::keywordOf() const
 {

@@ -100,6 +100,7 @@ private:
     // The token's text, written in place by the scanners.
     char text_[kTextMax] = {};
     std::size_t textSize_ = 0;
+    const char* afterHash_ = nullptr; // where the token after a one-byte symbol starts
 
     // Pieces of the plain-line readers.
     const char* plainLineEnd();

@@ -454,3 +454,29 @@ TEST_F(SieLineShapes, VoucherLinesOfEveryShapeReadAsTheirTokens)
         s = "#VER" + s;
     expectSameBothWays("", shapes);
 }
+
+TEST_F(SieReader, KeywordsAfterAHashAreWholeWordsOfTheFile)
+{
+    using namespace SieTok;
+    EXPECT_EQ(tokens("#TRANS 1\n#TRANSX 2\n#VER\t3\n#VERA\n#( TRANS \n#TRANS"),
+              (Tokens{{HASH, ""}, {TRANS, "TRANS"}, {NUMBER, "1.000000"}, {EOL, ""}, {HASH, ""}, {WORD, "TRANSX"},
+                      {NUMBER, "2.000000"}, {EOL, ""}, {HASH, ""}, {VER, "VER"}, {NUMBER, "3.000000"}, {EOL, ""},
+                      {HASH, ""}, {WORD, "VERA"}, {EOL, ""}, {HASH, ""}, {LPAREN, ""}, {TRANS, "TRANS"}, {EOL, ""},
+                      {HASH, ""}, {TRANS, "TRANS"}}));
+    // A file that ends in "#" after more than a buffer of lines: what the buffer held before is no word.
+    for (int extra = 0; extra < 9; ++extra) {
+        const int lines = (1 << 20) / 9 + extra;
+        std::string text;
+        for (int i = 0; i < lines; ++i)
+            text += "#TRANS 1\n";
+        text += "#";
+        CSieLexicalAnalysator lex(file("big.se", text));
+        int trans = 0, last = END, t;
+        for (int n = 0; n < 4 * lines + 8 && (t = lex.nextToken()) != END; ++n) {
+            trans += t == TRANS;
+            last = t;
+        }
+        EXPECT_EQ(trans, lines);
+        EXPECT_EQ(last, HASH);
+    }
+}
