@@ -199,7 +199,9 @@ void OpenAndSaveAs(benchmark::State& state)
     state.counters["wall_ratio_to_cp"] = cpWall > 0 ? engineWall / cpWall : 0.0;
     state.counters["bytes"] = static_cast<double>(kit::fileSize(source));
 }
-BENCHMARK(OpenAndSaveAs)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The time that decides the number of rounds is the wall time: this process's own CPU time is next
+// to none, and rounds counted by it would run for minutes.
+BENCHMARK(OpenAndSaveAs)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 double processCpu()
 {
