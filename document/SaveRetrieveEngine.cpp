@@ -52,34 +52,6 @@ bool isPrivateTempFile(const RWCString& path)
     return !p.empty() && !temp.empty() && p.parent_path() == temp;
 }
 
-// Empties, for the time of a write, the text of every Path value that does not name a private copy
-// the program made, so no other file is embedded (or its name stored).
-class ForeignPathGuard {
-public:
-    explicit ForeignPathGuard(CForm2Dlist* list)
-    {
-        if (!list)
-            return;
-        for (CFormInstance* f : list->instances)
-            for (CPageValues* p : f->pages)
-                for (CFieldValue* v : p->fields)
-                    if ((v->flags & PATH_FIELD) && !v->text.isNull() && !isPrivateTempFile(v->text)) {
-                        saved_.emplace_back(v, v->text);
-                        v->text = RWCString();
-                    }
-    }
-    ~ForeignPathGuard()
-    {
-        for (auto& [value, text] : saved_)
-            value->text = text;
-    }
-    ForeignPathGuard(const ForeignPathGuard&) = delete;
-    ForeignPathGuard& operator=(const ForeignPathGuard&) = delete;
-
-private:
-    std::vector<std::pair<CFieldValue*, RWCString>> saved_;
-};
-
 } // namespace
 
 int writeDocumentParts(kit::Archive& archive, CPublicPart* header, CPrivatePart* part, CForm2Dlist* list)
@@ -88,10 +60,9 @@ int writeDocumentParts(kit::Archive& archive, CPublicPart* header, CPrivatePart*
         persistStorable(archive, *header);
     if (archive.isGood())
         persistStorable(archive, *part);
-    if (archive.isGood()) {
-        ForeignPathGuard guard(list);
-        writeFormList(archive, *list);
-    }
+    // Only a copy the program made itself is embedded (and its name stored): no other file.
+    if (archive.isGood())
+        writeFormList(archive, *list, isPrivateTempFile);
     return archive.isGood() ? 1 : 0;
 }
 

@@ -99,16 +99,16 @@ RWCString formListReadErrorText()
 
 // ---- writing ----
 
-void writeFormList(kit::Archive& ar, CForm2Dlist& list)
+void writeFormList(kit::Archive& ar, CForm2Dlist& list, EmbedFilter embeds)
 {
     writeInt(ar, list.reservedB);
     writeInt(ar, list.reservedA);
     writeInt(ar, list.count);
     for (CFormInstance* f : list.instances)
-        writeFormInstance(ar, *f);
+        writeFormInstance(ar, *f, embeds);
 }
 
-void writeFormInstance(kit::Archive& ar, CFormInstance& f)
+void writeFormInstance(kit::Archive& ar, CFormInstance& f, EmbedFilter embeds)
 {
     writeUInt(ar, f.flags);
     writeInt(ar, f.formNo);
@@ -118,20 +118,23 @@ void writeFormInstance(kit::Archive& ar, CFormInstance& f)
     writeInt(ar, f.series);
     writeInt(ar, f.pageCount);
     for (CPageValues* p : f.pages)
-        writePageValues(ar, *p);
+        writePageValues(ar, *p, embeds);
 }
 
-void writePageValues(kit::Archive& ar, CPageValues& p)
+void writePageValues(kit::Archive& ar, CPageValues& p, EmbedFilter embeds)
 {
     writeInt(ar, p.reserved);
     writeInt(ar, p.pageId);
     writeInt(ar, p.fieldCount);
     for (CFieldValue* v : p.fields)
-        writeFieldValue(ar, *v);
+        writeFieldValue(ar, *v, embeds);
 }
 
-void writeFieldValue(kit::Archive& ar, CFieldValue& v)
+void writeFieldValue(kit::Archive& ar, CFieldValue& v, EmbedFilter embeds)
 {
+    // A refused file is written as a value that names none: an empty text and no bytes.
+    const bool refused = embeds && (v.flags & PATH_FIELD) && !v.text.isNull() && !embeds(v.text);
+    const std::size_t textLength = refused ? 0 : v.text.length();
     // Flags, field number, number and the text's length as the primitive writes lay them out, in
     // one write: a large return has millions of values.
     char head[kFieldBytes];
@@ -141,10 +144,12 @@ void writeFieldValue(kit::Archive& ar, CFieldValue& v)
     std::memcpy(&bits, &v.number, sizeof bits);
     putInt(head + 8, static_cast<std::uint32_t>(bits));
     putInt(head + 12, static_cast<std::uint32_t>(bits >> 32));
-    putInt(head + 16, static_cast<std::uint32_t>(v.text.length()));
+    putInt(head + 16, static_cast<std::uint32_t>(textLength));
     ar.writeBytes(head, sizeof head);
-    ar.writeBytes(v.text.data(), v.text.length());
-    if (v.flags & PATH_FIELD)
+    ar.writeBytes(v.text.data(), textLength);
+    if (refused)
+        writeInt(ar, 0);
+    else if (v.flags & PATH_FIELD)
         writeEmbeddedFile(ar, v);
     else if (v.flags & TABLE_FIELD)
         writeFieldTable(ar, v.ensureTable());

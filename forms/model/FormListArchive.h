@@ -17,7 +17,11 @@
 #include "kit/archive/Archive.h"
 #include "kit/tools/RWCString.h"
 
-void writeFormList(kit::Archive& archive, CForm2Dlist& list);
+// Which Path values' files a save may embed: a value naming a file the filter refuses is written as if
+// it named none (no name stored, nothing embedded). Without a filter every named file is embedded.
+using EmbedFilter = bool (*)(const RWCString& path);
+
+void writeFormList(kit::Archive& archive, CForm2Dlist& list, EmbedFilter embeds = nullptr);
 // Appends the file's instances to `list` and takes over its two reserved integers; false (list
 // unchanged, the reason in *message) when the archive cannot be read whole.
 bool readFormList(kit::Archive& archive, CForm2Dlist& list, RWCString* message = nullptr);
@@ -29,11 +33,11 @@ RWCString formListReadErrorText();
 RWCString embeddedFileTempFolderText();
 RWCString embeddedFileUnreadableText(const RWCString& path);
 
-void writeFormInstance(kit::Archive& archive, CFormInstance& instance);
+void writeFormInstance(kit::Archive& archive, CFormInstance& instance, EmbedFilter embeds = nullptr);
 void readFormInstance(kit::Archive& archive, CFormInstance& instance);
-void writePageValues(kit::Archive& archive, CPageValues& page);
+void writePageValues(kit::Archive& archive, CPageValues& page, EmbedFilter embeds = nullptr);
 void readPageValues(kit::Archive& archive, CPageValues& page);
-void writeFieldValue(kit::Archive& archive, CFieldValue& value);
+void writeFieldValue(kit::Archive& archive, CFieldValue& value, EmbedFilter embeds = nullptr);
 void readFieldValue(kit::Archive& archive, CFieldValue& value);
 void writeFieldTable(kit::Archive& archive, CFieldTable& table);
 void readFieldTable(kit::Archive& archive, CFieldTable& table);
