@@ -548,16 +548,23 @@ inline void CSieLexicalAnalysator::plainLineRead(const char* e)
     textSize_ = 0;
 }
 
-inline void CSieLexicalAnalysator::plainText(const char* from, std::size_t n, std::string& text) const
+inline std::string_view CSieLexicalAnalysator::plainText(const char* from, std::size_t n, std::string& holder) const
 {
+    // The code page keeps the bytes below 128: such a text is taken where it lies.
+    std::size_t i = 0;
+    while (i < n && static_cast<unsigned char>(from[i]) < 0x80)
+        ++i;
+    if (i == n)
+        return std::string_view(from, n);
     const Tables& t = tables();
-    text.assign(from, n);
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) // the code page keeps the others
-            c = static_cast<char>(t.oem[static_cast<unsigned char>(c)]);
+    holder.assign(from, n);
+    for (; i < n; ++i)
+        holder[i] = static_cast<char>(t.oem[static_cast<unsigned char>(holder[i])]);
+    return holder;
 }
 
-bool CSieLexicalAnalysator::readPlainTransaction(double& account, double& amount, std::string& text)
+bool CSieLexicalAnalysator::readPlainTransaction(double& account, double& amount, std::string_view& text,
+                                                 std::string& holder)
 {
     const char* const start = in_.cursor();
     const char* const e = plainLineEnd();
@@ -599,7 +606,7 @@ bool CSieLexicalAnalysator::readPlainTransaction(double& account, double& amount
     if (p == e || !plainNumber(p, e, amount))
         return fail();
     p = skipBlanks(p, e);
-    text.clear();
+    text = {};
     if (p < e) {
         double date;
         if (!plainNumber(p, e, date))
@@ -610,7 +617,7 @@ bool CSieLexicalAnalysator::readPlainTransaction(double& account, double& amount
             std::size_t n;
             if (*p != '"' || !plainQuoted(p, e, from, n) || skipBlanks(p, e) != e)
                 return fail();
-            plainText(from, n, text);
+            text = plainText(from, n, holder);
         }
     }
     plainLineRead(e);
@@ -618,7 +625,7 @@ bool CSieLexicalAnalysator::readPlainTransaction(double& account, double& amount
 }
 
 bool CSieLexicalAnalysator::readPlainVoucher(std::string& series, double& number, double& date,
-                                             std::string& text, double& registered)
+                                             std::string_view& text, std::string& holder, double& registered)
 {
     const Tables& t = tables();
     const char* const start = in_.cursor();
@@ -637,7 +644,7 @@ bool CSieLexicalAnalysator::readPlainVoucher(std::string& series, double& number
         std::size_t n;
         if (!plainQuoted(p, e, from, n))
             return fail();
-        plainText(from, n, series);
+        series.assign(plainText(from, n, holder));
     } else {
         const char* from = p;
         if (t.cls[static_cast<unsigned char>(*p)] != kWord)
@@ -667,13 +674,13 @@ bool CSieLexicalAnalysator::readPlainVoucher(std::string& series, double& number
     if (p == e || !plainNumber(p, e, date))
         return fail();
     p = skipBlanks(p, e);
-    text.clear();
+    text = {};
     if (p < e) {
         const char* from;
         std::size_t n;
         if (*p != '"' || !plainQuoted(p, e, from, n))
             return fail();
-        plainText(from, n, text);
+        text = plainText(from, n, holder);
         if (p < e && !isBlank(*p))
             return fail();
         p = skipBlanks(p, e);

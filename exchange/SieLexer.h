@@ -84,13 +84,14 @@ protected:
     // object list or one of digits and quoted texts, the amount, the date and a quoted text, the last
     // two optional; fields apart by spaces or tabs, quoted texts without a backslash, nothing more),
     // read at once: the same values and the same state as reading its tokens, up to and with the line
-    // end. The text is "" without one. False, with nothing read, for a line of any other shape.
-    bool readPlainTransaction(double& account, double& amount, std::string& text);
+    // end. The text is "" without one, a view of the file's bytes or of `holder`, valid until the next
+    // token. False, with nothing read, for a line of any other shape.
+    bool readPlainTransaction(double& account, double& amount, std::string_view& text, std::string& holder);
     // The same after a voucher keyword: the series (a word that is no keyword, or a quoted text), the
     // number, the date, then optionally the text and after it the registration date (else the last
     // number read, as that field takes it).
-    bool readPlainVoucher(std::string& series, double& number, double& date, std::string& text,
-                          double& registered);
+    bool readPlainVoucher(std::string& series, double& number, double& date, std::string_view& text,
+                          std::string& holder, double& registered);
 
     int wordConversion_ = 1;
     // Whether \" and \\ in a quoted text stand for a quote and a backslash (the SIE files' rule).
@@ -107,7 +108,7 @@ private:
     bool plainNumber(const char*& p, const char* e, double& value);
     bool plainFailed(const char* start, double number, std::string_view view, bool negative);
     void plainLineRead(const char* e);
-    void plainText(const char* from, std::size_t n, std::string& text) const;
+    std::string_view plainText(const char* from, std::size_t n, std::string& holder) const;
 
     int readQuoted();
     int readNumber(bool negative);

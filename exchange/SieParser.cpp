@@ -328,11 +328,12 @@ void CSieKontoParser::parseRecord()
     switch (current_) {
     case TRANS: {
         double accountValue, lineAmount;
-        if (readPlainTransaction(accountValue, lineAmount, fieldText_)) {
+        std::string_view lineText;
+        if (readPlainTransaction(accountValue, lineAmount, lineText, fieldText_)) {
             current_ = EOL;
             const int account = exchange::toInt(accountValue);
             if (wholeFile_ && k && account != 0 && lineAmount != 0)
-                k->addTransaction(account, lineAmount, fieldText_);
+                k->addTransaction(account, lineAmount, lineText);
             return;
         }
         expect(TRANS);
@@ -347,14 +348,15 @@ void CSieKontoParser::parseRecord()
     }
     case VER: {
         double numberValue, dateValue, registeredValue;
-        if (readPlainVoucher(seriesText_, numberValue, dateValue, fieldText_, registeredValue)) {
+        std::string_view voucherText;
+        if (readPlainVoucher(seriesText_, numberValue, dateValue, voucherText, fieldText_, registeredValue)) {
             current_ = EOL;
             for (std::size_t i = 0; i < 2 && i < seriesText_.size(); ++i)
                 if (seriesText_[i] >= '0' && seriesText_[i] <= '9')
                     seriesText_[i] = static_cast<char>(64 + (seriesText_[i] - '0'));
             const int number = exchange::toInt(numberValue);
             if (wholeFile_ && k && !seriesText_.empty() && number != 0)
-                k->addVoucher(seriesText_, number, exchange::toInt(dateValue), fieldText_,
+                k->addVoucher(seriesText_, number, exchange::toInt(dateValue), voucherText,
                               exchange::toInt(registeredValue));
             return;
         }
