@@ -196,11 +196,39 @@ int CPane::drawTextIn(int x1, int y1, int x2, int y2, const RWCString& text, int
     scaleY(&y1);
     scaleX(&x2);
     scaleY(&y2);
-    if (meetsClip(Rect{x1, y1, x2, y2}) || (flip && meetsClip(Rect{x1, y2, x2, y1}))) {
+    if (meetsClip(Rect{x1, y1, x2, y2}) || (flip && meetsClip(Rect{x1, y2, x2, y1})) ||
+        textReachesClip(x1, y1, text, flip != 0)) {
         display().text(x1, y1, text);
         return 1;
     }
     return 0;
+}
+
+int CPane::fontHeight()
+{
+    Display& d = display();
+    if (heightOfFont_ < 0 || !(heightFont_ == d.font())) {
+        heightFont_ = d.font();
+        heightOfFont_ = d.textMetrics().height;
+    }
+    return heightOfFont_;
+}
+
+bool CPane::textReachesClip(int x, int y, const RWCString& text, bool flip)
+{
+    if (text.isNull())
+        return false;
+    // The band the text's lines can reach (a quarter of the height spare for overhangs): a text
+    // runs right from its corner, or upwards when turned.
+    const int h = fontHeight(), spare = h / 4 + 1;
+    constexpr int far = 1 << 28;
+    const Rect band = flip ? Rect{x - spare, y - far, x + h + spare, y + spare}
+                           : Rect{x - spare, y - spare, x + far, y + h + spare};
+    if (!meetsClip(band))
+        return false;
+    const Size s = display().textExtent(text);
+    return meetsClip(flip ? Rect{x - spare, y - s.width - spare, x + s.height + spare, y + spare}
+                          : Rect{x - spare, y - spare, x + s.width + spare, y + s.height + spare});
 }
 
 int CPane::drawHeaderText(int x1, int y1, int x2, int y2, int which, int flip)

@@ -139,6 +139,8 @@ TEST_F(Ink1EndToEndTest, BasicDataAndIncomeTypedRecomputedSavedAndReopened)
         EXPECT_DOUBLE_EQ(value(p1(960)), s.service);
         EXPECT_DOUBLE_EQ(value(p1(955)), s.service);
         EXPECT_DOUBLE_EQ(value(p1(961)), s.capital);
+        // Only the changed fields are painted again: the page on the screen is the whole page.
+        EXPECT_TRUE(kit::gui::testing::showsFreshPaint(*window()->page()));
     }
     // A replaced pre-printed amount is struck over on the window; an unchanged one is not.
     EXPECT_FALSE(shown(p1(310)).strip().isNull());
@@ -149,6 +151,7 @@ TEST_F(Ink1EndToEndTest, BasicDataAndIncomeTypedRecomputedSavedAndReopened)
     ASSERT_TRUE(type(p1(11), ""));
     EXPECT_DOUBLE_EQ(value(p1(960)), 339100);
     EXPECT_TRUE(shown(p1(310)).strip().isNull());
+    EXPECT_TRUE(kit::gui::testing::showsFreshPaint(*window()->page()));
     ASSERT_TRUE(type(p1(11), "362000"));
     EXPECT_DOUBLE_EQ(value(p1(960)), 351100);
 

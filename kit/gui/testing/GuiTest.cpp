@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QScreen>
 
 #include <cstdlib>
 
@@ -91,6 +92,29 @@ void GuiTest::settle()
         processPendingEvents();
         deliverFocusNotifications();
     }
+}
+
+bool showsFreshPaint(const Window& w)
+{
+    QWidget* widget = w.qwidget();
+    if (!widget || !widget->isVisible())
+        return false;
+    processPendingEvents();
+    QScreen* screen = widget->screen();
+    if (!screen)
+        return false;
+    // The part of the widget that is on the screen (a window may reach past the screen's edge), as
+    // the screen shows it and as the widget paints it.
+    const QRect global = QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()).intersected(screen->geometry());
+    if (global.isEmpty())
+        return false;
+    const QRect local(widget->mapFromGlobal(global.topLeft()), global.size());
+    const QImage shown = screen->grabWindow(0, global.x() - screen->geometry().x(), global.y() - screen->geometry().y(),
+                                            global.width(), global.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = widget->grab(local).toImage().convertToFormat(QImage::Format_RGB32);
+    return !shown.isNull() && shown == fresh;
 }
 
 bool GuiTest::grab(const Window& w, const std::string& pngPath)

@@ -42,6 +42,11 @@ void typeText(Window& w, const RWCString& text);
 // A left click at a point of the window: the button pressed and released there.
 void clickAt(Window& w, Point p);
 
+// Whether what the screen shows of a window (offscreen: the windows' backing stores), once the pending
+// paints are done, is what painting the whole window afresh gives: no part left stale by a repaint of
+// only the invalidated areas.
+bool showsFreshPaint(const Window& w);
+
 // Sets QT_QPA_PLATFORM=offscreen unless a platform is set, and builds the application object.
 void ensureOffscreenApplication();
 
