@@ -42,7 +42,7 @@ void UXMain::placeMainForm(CForm2Dlist* list, int series)
     int highest = 0;
     for (const CFormInstance* f : list->instances)
         if (f != m && f->series == series)
-            highest = std::max(highest, f->attachmentNo);
+            highest = std::max<int>(highest, f->attachmentNo);
     m->parentAttachmentNo = 0;
     if (m->attachmentNo != highest + 1)
         setAttachmentNumber(list, m->attachmentNo, highest + 1, series);

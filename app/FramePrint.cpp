@@ -171,7 +171,7 @@ int UXMain::printFormInstance(int formNo, int instance, int copies, int allInsta
                 int highest = 0;
                 for (const CFormInstance* o : list->instances)
                     if (o->series == 1)
-                        highest = std::max(highest, o->attachmentNo);
+                        highest = std::max<int>(highest, o->attachmentNo);
                 c->series = 1;
                 c->attachmentNo = highest + 1;
                 c->flags |= INSTANCE_MARKED_FOR_PRINT;

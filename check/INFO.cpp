@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -79,7 +80,7 @@ std::string returnSnapshot(const CForm2Dlist& list)
 {
     std::string out;
     for (const CFormInstance* f : list.instances) {
-        for (int n : {f->formNo, f->instance, f->attachmentNo, f->parentAttachmentNo, f->series})
+        for (int n : std::initializer_list<int>{f->formNo, f->instance, f->attachmentNo, f->parentAttachmentNo, f->series})
             appendNumber(out, n);
         appendNumber(out, static_cast<double>(f->flags));
         for (const CPageValues* p : f->pages) {

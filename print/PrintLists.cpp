@@ -23,7 +23,7 @@ int highestAttachment(const CForm2Dlist& list, int series)
     int highest = 0;
     for (const CFormInstance* o : list.instances)
         if (o->series == series)
-            highest = std::max(highest, o->attachmentNo);
+            highest = std::max<int>(highest, o->attachmentNo);
     return highest;
 }
 

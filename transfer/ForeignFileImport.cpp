@@ -79,7 +79,7 @@ int nextFreeAttachmentNumber(const CForm2Dlist& list)
 {
     int highest = 0;
     for (const CFormInstance* f : list.instances)
-        highest = std::max(highest, f->attachmentNo);
+        highest = std::max<int>(highest, f->attachmentNo);
     return highest + 1;
 }
 

@@ -374,8 +374,10 @@ void CForm2Dlist::deleteAll()
 
 void CForm2Dlist::appendInstance(CFormInstance* instance)
 {
+    const std::uint64_t changes = InstanceKey::changes();
     instances.append(instance);
     ++count;
+    indexAdded(instance, changes);
 }
 
 void CForm2Dlist::swap(CForm2Dlist& other)
@@ -393,8 +395,12 @@ CFormInstance* CForm2Dlist::addForm(int formNo, int instance, int attachmentNo, 
 {
     if (CFormInstance* existing = findForm(formNo, instance))
         return existing;
+    // The new instance's keys count as changes; they are the only ones until it is appended.
+    const std::uint64_t changes = InstanceKey::changes();
     auto* created = new CFormInstance(formNo, instance, attachmentNo, parentAttachmentNo, series, flags);
-    appendInstance(created);
+    instances.append(created);
+    ++count;
+    indexAdded(created, changes);
     return created;
 }
 
@@ -403,7 +409,7 @@ void CForm2Dlist::removeForm(int formNo, int instance)
     CFormInstance* f = findForm(formNo, instance);
     if (!f)
         return;
-    invalidateIndex();
+    indexRemoved(f);
     instances.remove(f);
     --count;
     delete f;
@@ -419,7 +425,7 @@ std::uint64_t formKey(int formNo, int instance)
 
 CFormInstance* CForm2Dlist::scanForm(int formNo, int instance) const
 {
-    for (CFormInstance* f : instances)
+    for (CFormInstance* f : scanned(instances))
         if (f->formNo == formNo && f->instance == instance)
             return f;
     return nullptr;
@@ -429,9 +435,12 @@ void CForm2Dlist::buildIndex() const
 {
     index_.clear();
     index_.reserve(instances.count());
+    duplicates_ = 0;
     for (CFormInstance* f : instances)
-        index_.emplace(formKey(f->formNo, f->instance), f); // the first of a key stays
+        if (!index_.emplace(formKey(f->formNo, f->instance), f).second) // the first of a key stays
+            ++duplicates_;
     indexedCount_ = instances.count();
+    indexedChanges_ = InstanceKey::changes();
 }
 
 CFormInstance* CForm2Dlist::findForm(int formNo, int instance) const
@@ -441,11 +450,19 @@ CFormInstance* CForm2Dlist::findForm(int formNo, int instance) const
     const auto it = index_.find(formKey(formNo, instance));
     if (it != index_.end() && it->second->formNo == formNo && it->second->instance == instance)
         return it->second;
+    // No key has changed since the index was built: it holds every instance.
+    if (indexedChanges_ == InstanceKey::changes())
+        return nullptr;
     // Not indexed, or a key changed since the index was built: the scan decides, and a hit means
     // the index is stale.
+    // A second miss with no key changed in between builds the index, which then answers misses
+    // without a scan.
+    const std::uint64_t changes = InstanceKey::changes();
     CFormInstance* f = scanForm(formNo, instance);
-    if (f)
+    if (f || missChanges_ == changes)
         buildIndex();
+    else
+        missChanges_ = changes;
     return f;
 }
 
@@ -454,63 +471,273 @@ CFormInstance* CForm2Dlist::findByAttachmentNumber(int attachmentNo) const
     return findInSeries(attachmentNo, series::Taxeringsblanketter);
 }
 
+namespace {
+std::uint64_t seriesNumberKey(int seriesNo, int attachmentNo) { return formKey(seriesNo, attachmentNo); }
+
+template <class Vec>
+void insertSorted(Vec& numbers, int n)
+{
+    numbers.insert(std::upper_bound(numbers.begin(), numbers.end(), n), n);
+}
+
+template <class Vec>
+void eraseOne(Vec& numbers, int n)
+{
+    const auto it = std::lower_bound(numbers.begin(), numbers.end(), n);
+    if (it != numbers.end() && *it == n)
+        numbers.erase(it);
+}
+
+// The walks over an ascending run of numbers, as the scans give them: 0 for none.
+int firstOf(const std::vector<int>* numbers) { return numbers && !numbers->empty() ? numbers->front() : 0; }
+int lastOf(const std::vector<int>* numbers) { return numbers && !numbers->empty() ? numbers->back() : 0; }
+
+int after(const std::vector<int>* numbers, int n)
+{
+    if (!numbers)
+        return 0;
+    const auto it = std::upper_bound(numbers->begin(), numbers->end(), n);
+    return it == numbers->end() ? 0 : *it;
+}
+
+int before(const std::vector<int>* numbers, int n)
+{
+    if (!numbers)
+        return 0;
+    const auto it = std::lower_bound(numbers->begin(), numbers->end(), n);
+    return it == numbers->begin() ? 0 : *std::prev(it);
+}
+
+const std::vector<int>* numbersOf(const std::unordered_map<int, std::vector<int>>& map, int key)
+{
+    const auto it = map.find(key);
+    return it == map.end() ? nullptr : &it->second;
+}
+} // namespace
+
+const CForm2Dlist::Walks* CForm2Dlist::walks(bool build) const
+{
+    if (walksCurrent())
+        return &walks_;
+    const std::size_t n = instances.count();
+    const std::uint64_t changes = InstanceKey::changes();
+    // Code that changes keys between the steps of a walk gets the scans it always had; a list left
+    // as it is from one call to the next is indexed.
+    if (!build && (staleCount_ != n || staleChanges_ != changes)) {
+        staleCount_ = n;
+        staleChanges_ = changes;
+        return nullptr;
+    }
+    walks_ = Walks{};
+    for (CFormInstance* f : scanned(instances)) {
+        walks_.instances[f->formNo].push_back(f->instance);
+        walks_.attachments[f->series].push_back(f->attachmentNo);
+        auto& first = walks_.bySeriesNumber[seriesNumberKey(f->series, f->attachmentNo)];
+        if (first.first++ == 0)
+            first.second = f;
+    }
+    for (auto& [formNo, numbers] : walks_.instances)
+        std::sort(numbers.begin(), numbers.end());
+    for (auto& [seriesNo, numbers] : walks_.attachments) {
+        std::sort(numbers.begin(), numbers.end());
+        walks_.series.push_back(seriesNo);
+    }
+    std::sort(walks_.series.begin(), walks_.series.end());
+    walkCount_ = n;
+    walkChanges_ = changes;
+    staleCount_ = kNoIndex;
+    return &walks_;
+}
+
+void CForm2Dlist::indexAdded(CFormInstance* f, std::uint64_t changesBefore)
+{
+    // Called after the instance was appended; changesBefore as the key changes stood before it was
+    // made (addForm) or appended.
+    const std::size_t n = instances.count();
+    if (indexedCount_ + 1 == n) {
+        if (!index_.emplace(formKey(f->formNo, f->instance), f).second)
+            ++duplicates_;
+        indexedCount_ = n;
+        if (indexedChanges_ == changesBefore)
+            indexedChanges_ = InstanceKey::changes();
+    }
+    if (walkCount_ + 1 != n || walkChanges_ != changesBefore) {
+        walkCount_ = kNoIndex;
+        return;
+    }
+    insertSorted(walks_.instances[f->formNo], f->instance);
+    auto& numbers = walks_.attachments[f->series];
+    if (numbers.empty())
+        insertSorted(walks_.series, f->series);
+    insertSorted(numbers, f->attachmentNo);
+    auto& first = walks_.bySeriesNumber[seriesNumberKey(f->series, f->attachmentNo)];
+    if (first.first++ == 0)
+        first.second = f;
+    walkCount_ = n;
+    walkChanges_ = InstanceKey::changes();
+}
+
+void CForm2Dlist::indexRemoved(CFormInstance* f)
+{
+    // Called while the instance is still in the list.
+    const std::size_t n = instances.count();
+    if (indexedCount_ != n || indexedChanges_ != InstanceKey::changes()) {
+        indexedCount_ = kNoIndex; // an entry may stand under a key its instance no longer has
+    } else {
+        const auto it = index_.find(formKey(f->formNo, f->instance));
+        if (it == index_.end() || it->second != f) {
+            if (duplicates_ > 0)
+                --duplicates_;
+            indexedCount_ = n - 1;
+        } else if (duplicates_ == 0) {
+            index_.erase(it);
+            indexedCount_ = n - 1;
+        } else {
+            indexedCount_ = kNoIndex; // another of the key may follow in the list
+        }
+    }
+    if (!walksCurrent()) {
+        walkCount_ = kNoIndex;
+        return;
+    }
+    const auto first = walks_.bySeriesNumber.find(seriesNumberKey(f->series, f->attachmentNo));
+    if (first == walks_.bySeriesNumber.end() || (first->second.second == f && first->second.first > 1)) {
+        // The next instance of the number in list order is not known to the index.
+        walkCount_ = kNoIndex;
+        return;
+    }
+    if (--first->second.first == 0)
+        walks_.bySeriesNumber.erase(first);
+    eraseOne(walks_.instances[f->formNo], f->instance);
+    auto& numbers = walks_.attachments[f->series];
+    eraseOne(numbers, f->attachmentNo);
+    if (numbers.empty()) {
+        walks_.attachments.erase(f->series);
+        eraseOne(walks_.series, f->series);
+    }
+    walkCount_ = n - 1;
+}
+
 CFormInstance* CForm2Dlist::findInSeries(int attachmentNo, int seriesNo) const
 {
+    if (const Walks* w = walks()) {
+        const auto it = w->bySeriesNumber.find(seriesNumberKey(seriesNo, attachmentNo));
+        return it == w->bySeriesNumber.end() ? nullptr : it->second.second;
+    }
     return scanned(instances).find(
         [&](const CFormInstance* f) { return f->series == seriesNo && f->attachmentNo == attachmentNo; });
 }
 
 namespace {
-const auto instanceKey = [](const CFormInstance* f) { return f->instance; };
-const auto attachmentKey = [](const CFormInstance* f) { return f->attachmentNo; };
-const auto seriesKey = [](const CFormInstance* f) { return f->series; };
+const auto instanceKey = [](const CFormInstance* f) { return int(f->instance); };
+const auto attachmentKey = [](const CFormInstance* f) { return int(f->attachmentNo); };
+const auto seriesKey = [](const CFormInstance* f) { return int(f->series); };
 const auto anyInstance = [](const CFormInstance*) { return true; };
 } // namespace
 
 int CForm2Dlist::firstInstance(int formNo) const
 {
+    if (const Walks* w = walks())
+        return firstOf(numbersOf(w->instances, formNo));
     return lowest(scanned(instances), instanceKey, [&](const CFormInstance* f) { return f->formNo == formNo; });
 }
 
 int CForm2Dlist::lastInstance(int formNo) const
 {
+    if (const Walks* w = walks())
+        return lastOf(numbersOf(w->instances, formNo));
     return highest(scanned(instances), instanceKey, [&](const CFormInstance* f) { return f->formNo == formNo; });
 }
 
 int CForm2Dlist::previousInstance(int formNo, int n) const
 {
+    if (const Walks* w = walks())
+        return before(numbersOf(w->instances, formNo), n);
     return below(scanned(instances), instanceKey, [&](const CFormInstance* f) { return f->formNo == formNo; }, n);
 }
 
 int CForm2Dlist::nextInstance(int formNo, int n) const
 {
+    if (const Walks* w = walks())
+        return after(numbersOf(w->instances, formNo), n);
     return above(scanned(instances), instanceKey, [&](const CFormInstance* f) { return f->formNo == formNo; }, n);
 }
 
 int CForm2Dlist::firstAttachmentNumber(int seriesNo) const
 {
+    if (const Walks* w = walks())
+        return firstOf(numbersOf(w->attachments, seriesNo));
     return lowest(scanned(instances), attachmentKey, [&](const CFormInstance* f) { return f->series == seriesNo; });
 }
 
 int CForm2Dlist::lastAttachmentNumber(int seriesNo) const
 {
+    if (const Walks* w = walks())
+        return lastOf(numbersOf(w->attachments, seriesNo));
     return highest(scanned(instances), attachmentKey, [&](const CFormInstance* f) { return f->series == seriesNo; });
 }
 
 int CForm2Dlist::previousAttachmentNumber(int n, int seriesNo) const
 {
+    if (const Walks* w = walks())
+        return before(numbersOf(w->attachments, seriesNo), n);
     return below(scanned(instances), attachmentKey, [&](const CFormInstance* f) { return f->series == seriesNo; }, n);
 }
 
 int CForm2Dlist::nextAttachmentNumber(int n, int seriesNo) const
 {
+    if (const Walks* w = walks())
+        return after(numbersOf(w->attachments, seriesNo), n);
     return above(scanned(instances), attachmentKey, [&](const CFormInstance* f) { return f->series == seriesNo; }, n);
 }
 
-int CForm2Dlist::firstSeries() const { return lowest(scanned(instances), seriesKey, anyInstance); }
-int CForm2Dlist::lastSeries() const { return highest(scanned(instances), seriesKey, anyInstance); }
+int CForm2Dlist::firstSeries() const
+{
+    if (const Walks* w = walks())
+        return firstOf(&w->series);
+    return lowest(scanned(instances), seriesKey, anyInstance);
+}
+
+int CForm2Dlist::lastSeries() const
+{
+    if (const Walks* w = walks())
+        return lastOf(&w->series);
+    return highest(scanned(instances), seriesKey, anyInstance);
+}
 
 int CForm2Dlist::nextSeries(int seriesNo) const
 {
+    if (const Walks* w = walks())
+        return after(&w->series, seriesNo);
     return above(scanned(instances), seriesKey, anyInstance, seriesNo);
+}
+
+namespace {
+// The run of a walk over ascending numbers with repeats: each once, ending before a 0.
+template <class Out>
+void eachWalked(const std::vector<int>* numbers, Out out)
+{
+    if (!numbers)
+        return;
+    for (std::size_t i = 0; i < numbers->size() && (*numbers)[i] != 0; ++i)
+        if (i == 0 || (*numbers)[i] != (*numbers)[i - 1])
+            out((*numbers)[i]);
+}
+} // namespace
+
+std::vector<int> CForm2Dlist::instanceNumbersInWalkOrder(int formNo) const
+{
+    std::vector<int> out;
+    eachWalked(numbersOf(walks(true)->instances, formNo), [&](int n) { out.push_back(n); });
+    return out;
+}
+
+std::vector<CFormInstance*> CForm2Dlist::seriesInWalkOrder(int seriesNo) const
+{
+    const Walks* w = walks(true);
+    std::vector<CFormInstance*> out;
+    eachWalked(numbersOf(w->attachments, seriesNo), [&](int n) {
+        out.push_back(w->bySeriesNumber.at(seriesNumberKey(seriesNo, n)).second);
+    });
+    return out;
 }

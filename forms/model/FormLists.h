@@ -10,11 +10,17 @@
 // items whose keys are set after they were appended (as the archive reader does) are found all the
 // same. Code that removes and deletes items of a public list directly, and adds others so that the
 // count stays the same, calls invalidateIndex() afterwards.
+//
+// The form list's walks by number (firstInstance ... nextSeries) and findInSeries go through a
+// second index: sorted numbers per form and per series. An instance's numbers are InstanceKeys,
+// which count every change, so the index is trusted only while the list's count and that count are
+// what they were when it was built; adding and removing through the list keeps it up to date.
 
 #include "forms/model/FieldValue.h"
 #include "kit/tools/Lists.h"
 #include "kit/tools/RWCString.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -105,6 +111,48 @@ private:
     mutable std::size_t indexedCount_ = kNoIndex;
 };
 
+// A number that places a form instance in its list: its form, instance, attachment or series number.
+// It reads as an int; every change of any of them is counted (changes()), so that a list's index of
+// them can tell whether it may be stale.
+class InstanceKey {
+public:
+    explicit InstanceKey(int value = 0) noexcept : value_(value) { changed(); }
+    // A copy stands in no list (an instance cannot be copied): making one changes nothing.
+    InstanceKey(const InstanceKey& other) noexcept : value_(other.value_) {}
+    InstanceKey& operator=(const InstanceKey& other) noexcept { return *this = other.value_; }
+    InstanceKey& operator=(int value) noexcept
+    {
+        value_ = value;
+        changed();
+        return *this;
+    }
+    operator int() const noexcept { return value_; }
+    InstanceKey& operator+=(int d) noexcept { return *this = value_ + d; }
+    InstanceKey& operator-=(int d) noexcept { return *this = value_ - d; }
+    InstanceKey& operator++() noexcept { return *this += 1; }
+    InstanceKey& operator--() noexcept { return *this -= 1; }
+    int operator++(int) noexcept
+    {
+        const int old = value_;
+        *this += 1;
+        return old;
+    }
+    int operator--(int) noexcept
+    {
+        const int old = value_;
+        *this -= 1;
+        return old;
+    }
+
+    // Keys made or changed since the start, in any list or none.
+    static std::uint64_t changes() noexcept { return changes_.load(std::memory_order_relaxed); }
+
+private:
+    static void changed() noexcept { changes_.fetch_add(1, std::memory_order_relaxed); }
+    static inline std::atomic<std::uint64_t> changes_{0};
+    int value_;
+};
+
 class CFormInstance {
 public:
     // All numbers 0, series 1, no pages: the target of a read.
@@ -130,11 +178,11 @@ public:
     void invalidateIndex() const { indexedCount_ = kNoIndex; }
 
     std::uint32_t flags = 0;
-    int formNo = 0;
-    int instance = 0;
-    int attachmentNo = 0;
+    InstanceKey formNo{0};
+    InstanceKey instance{0};
+    InstanceKey attachmentNo{0};
     int parentAttachmentNo = 0;
-    int series = 1;
+    InstanceKey series{1};
     int pageCount = 0;
     zPlist<CPageValues> pages;
 
@@ -148,8 +196,8 @@ private:
     mutable std::size_t indexedCount_ = kNoIndex;
 };
 
-// Instances looked at by the form list's scanning lookups (findInSeries and the number walks) since
-// the start: the large-return tests check that an operation looks at each instance a bounded number
+// Instances looked at by the form list's scans (findForm's, findInSeries' and the number walks', and
+// the building of their indexes) since the start: the large-return tests check that an operation looks at each instance a bounded number
 // of times.
 std::uint64_t formListScanVisits();
 
@@ -182,13 +230,23 @@ public:
     int firstSeries() const;
     int lastSeries() const;
     int nextSeries(int series) const;
+    // What a walk from firstInstance by nextInstance meets: each number once, rising, ending before
+    // a 0 (which ends such a walk at once).
+    std::vector<int> instanceNumbersInWalkOrder(int formNo) const;
+    // What a walk from firstAttachmentNumber by nextAttachmentNumber meets, as findInSeries finds
+    // each number: the first instance of it in list order.
+    std::vector<CFormInstance*> seriesInWalkOrder(int series) const;
 
     int getCount() const { return count; }
     void appendInstance(CFormInstance* instance);
     // Exchanges the contents of two lists (a list read aside replaces the open one whole).
     void swap(CForm2Dlist& other);
-    // Forgets the lookup index (see the top of this file).
-    void invalidateIndex() const { indexedCount_ = kNoIndex; }
+    // Forgets the lookup indexes (see the top of this file).
+    void invalidateIndex() const
+    {
+        indexedCount_ = kNoIndex;
+        walkCount_ = kNoIndex;
+    }
 
     int reservedA = 0;
     int reservedB = 0;
@@ -203,4 +261,34 @@ private:
     // (form number, instance) -> the first instance with them.
     mutable std::unordered_map<std::uint64_t, CFormInstance*> index_;
     mutable std::size_t indexedCount_ = kNoIndex;
+    // The key changes counted when the index last held every instance: while they stand, a key
+    // the index lacks is in no instance. The instances left out as a key's second or later.
+    mutable std::uint64_t indexedChanges_ = ~std::uint64_t{0};
+    mutable std::size_t duplicates_ = 0;
+    mutable std::uint64_t missChanges_ = ~std::uint64_t{0};
+
+    // The walks' index: per form its instance numbers, per series its attachment numbers, both
+    // ascending with repeats; the series ascending without; per (series, attachment number) how
+    // many instances have it and the first of them in list order.
+    struct Walks {
+        std::unordered_map<int, std::vector<int>> instances;
+        std::unordered_map<int, std::vector<int>> attachments;
+        std::vector<int> series;
+        std::unordered_map<std::uint64_t, std::pair<std::size_t, CFormInstance*>> bySeriesNumber;
+    };
+    // The index when it can be trusted or is worth building (always with `build`); null when the
+    // caller is to scan.
+    const Walks* walks(bool build = false) const;
+    bool walksCurrent() const { return walkCount_ == instances.count() && walkChanges_ == InstanceKey::changes(); }
+    // Keeps the lookup indexes up to date as an instance joins or leaves the list.
+    void indexAdded(CFormInstance* f, std::uint64_t changesBefore);
+    void indexRemoved(CFormInstance* f);
+
+    mutable Walks walks_;
+    mutable std::size_t walkCount_ = kNoIndex;
+    mutable std::uint64_t walkChanges_ = 0;
+    // The list as the last call that found the index stale saw it: a walk that sees it unchanged
+    // builds the index, one that follows a change scans.
+    mutable std::size_t staleCount_ = kNoIndex;
+    mutable std::uint64_t staleChanges_ = 0;
 };

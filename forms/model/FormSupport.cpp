@@ -21,56 +21,18 @@ std::atomic<std::uint64_t> walkVisits{0};
 
 void countVisits(std::size_t n) { walkVisits.fetch_add(n, std::memory_order_relaxed); }
 
-// What a step-by-step walk over the numbers 1, 2, ... meets of the collected items: each number once
-// (the first in list order), rising, and none at all above 0 when a 0 ends the walk at once.
-template <class T, class Number>
-void keepInWalkOrder(std::vector<T>& items, bool hasZero, Number number)
-{
-    std::stable_sort(items.begin(), items.end(), [&](const T& a, const T& b) { return number(a) < number(b); });
-    items.erase(std::unique(items.begin(), items.end(), [&](const T& a, const T& b) { return number(a) == number(b); }),
-                items.end());
-    if (hasZero)
-        items.erase(std::find_if(items.begin(), items.end(), [&](const T& x) { return number(x) > 0; }), items.end());
-}
-
 } // namespace
 
 std::uint64_t seriesWalkVisits() { return walkVisits.load(std::memory_order_relaxed); }
 
 std::vector<CFormInstance*> seriesInAttachmentOrder(const CForm2Dlist& list, int series)
 {
-    std::vector<CFormInstance*> out;
-    bool hasZero = false;
-    std::size_t visited = 0;
-    for (CFormInstance* f : list.instances) {
-        ++visited;
-        if (f->series != series)
-            continue;
-        if (f->attachmentNo == 0)
-            hasZero = true;
-        else
-            out.push_back(f);
-    }
-    countVisits(visited);
-    keepInWalkOrder(out, hasZero, [](const CFormInstance* f) { return f->attachmentNo; });
-    return out;
+    return list.seriesInWalkOrder(series);
 }
 
 std::vector<int> instanceNumbersInOrder(const CForm2Dlist& list, int formNo)
 {
-    std::vector<int> out;
-    bool hasZero = false;
-    for (const CFormInstance* f : list.instances) {
-        if (f->formNo != formNo)
-            continue;
-        if (f->instance == 0)
-            hasZero = true;
-        else
-            out.push_back(f->instance);
-    }
-    countVisits(list.instances.count());
-    keepInWalkOrder(out, hasZero, [](int n) { return n; });
-    return out;
+    return list.instanceNumbersInWalkOrder(formNo);
 }
 
 CFormInstance* findMainInstance(const CForm2Dlist& list, int series)

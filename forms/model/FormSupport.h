@@ -11,11 +11,11 @@
 
 // The instances of the series by ascending attachment number, the first in list order of each
 // number; the walk ends before the number 0 (so a series holding a 0 gives only its negative
-// numbers). One pass and a sort, whatever the size of the return.
+// numbers). Read from the form list's index of the walks.
 std::vector<CFormInstance*> seriesInAttachmentOrder(const CForm2Dlist& list, int series);
 
 // The instance numbers of the form, ascending, as the list's walk by instance number gives them (it
-// ends before the number 0 the same way). One pass and a sort.
+// ends before the number 0 the same way). Read from the form list's index of the walks.
 std::vector<int> instanceNumbersInOrder(const CForm2Dlist& list, int formNo);
 
 // The first instance of that walk that is the series' main form; null when there is none.
@@ -25,8 +25,9 @@ CFormInstance* findMainInstance(const CForm2Dlist& list, int series);
 // series' main form; 0 when there is none.
 int findMainForm(const CForm2Dlist& list, int series);
 
-// Instances looked at by the walks above since the start: the large-return tests check that a walk
-// looks at each instance a bounded number of times.
+// Instances looked at by the passes of findMainInstance and findMainForm since the start (the list's
+// index counts its own, formListScanVisits): the large-return tests check that they look at each
+// instance a bounded number of times.
 std::uint64_t seriesWalkVisits();
 
 // Page number: 1 + the number of the form's definition files whose page id is below the page id.

@@ -435,6 +435,9 @@ TEST_F(FormManagerTest, TheTreeOfALargeReturnLooksAtEachInstanceAFewTimes)
         std::uint64_t mark = visits();
         m->rebuildTree();
         const std::uint64_t rebuild = visits() - mark;
+        // The rebuild and its return check: every walk of a form's instances or of a series is a
+        // step through an index, not a pass over the list.
+        EXPECT_LE(rebuild, 60u * size) << size;
         mark = visits();
         m->checkAttachments(true);
         EXPECT_LE(visits() - mark, rebuild + 20u * size) << size;
