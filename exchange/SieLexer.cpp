@@ -98,34 +98,45 @@ inline const Tables& tables()
     return gTables;
 }
 
+constexpr std::uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The bytes of v (the first in the lowest byte) that are no decimal digit, as the high bit of
+// theirs: a byte is a digit when its high nibble is 3 and adding 6 leaves it 3. A carry out of a
+// byte that is no digit reaches only the bytes after it: the first non-digit is found right.
+inline std::uint64_t nonDigits(std::uint64_t v)
+{
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kThrees = 0x3030303030303030ull;
+    return ((v & kHigh) ^ kThrees) | (((v + 0x0606060606060606ull) & kHigh) ^ kThrees);
+}
+
+// The value of the first k (1 to 8) bytes of v, all digits: moved to the top (zeros before them)
+// and combined in pairs, fours and eights.
+inline std::uint64_t digitsValue(std::uint64_t v, std::size_t k)
+{
+    std::uint64_t x = (v & 0x0F0F0F0F0F0F0F0Full) << (8 * (8 - k));
+    x = x * 10 + (x >> 8);
+    return (((x & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+            (((x >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+           32;
+}
 
 // The run of decimal digits at p (before e), eight at a time: their value appended to m, their count
 // added to n (m is exact while n stays at most 19). The eight bytes at p are readable even past e
 // (TextInput::kPadding).
 inline const char* scanDigits(const char* p, const char* e, std::uint64_t& m, std::size_t& n)
 {
-    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kThrees = 0x3030303030303030ull;
-    static constexpr std::uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
     while (p < e) {
         std::uint64_t v;
         std::memcpy(&v, p, 8);
-        // A byte is a digit when its high nibble is 3 and adding 6 leaves it 3. A carry out of a
-        // byte that is no digit reaches only the bytes after it: the first non-digit is found right.
-        const std::uint64_t other = ((v & kHigh) ^ kThrees) | (((v + 0x0606060606060606ull) & kHigh) ^ kThrees);
+        const std::uint64_t other = nonDigits(v);
         std::size_t k = other ? static_cast<std::size_t>(std::countr_zero(other)) / 8 : 8;
         k = std::min<std::size_t>(k, static_cast<std::size_t>(e - p));
         if (k == 0)
             break;
-        // The k digits, the first in the lowest byte, moved to the top (zeros before them) and
-        // combined in pairs, fours and eights.
-        std::uint64_t x = (v & 0x0F0F0F0F0F0F0F0Full) << (8 * (8 - k));
-        x = x * 10 + (x >> 8);
-        x = (((x & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-             (((x >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
-            32;
-        m = m * kPow10Int[k] + x;
+        m = m * kPow10Int[k] + digitsValue(v, k);
         n += k;
         p += k;
         if (k < 8)
@@ -313,6 +324,43 @@ int CSieLexicalAnalysator::readQuoted()
 int CSieLexicalAnalysator::readNumber(bool negative)
 {
     // Decimal digits with an optional "." and decimals, as "%lf" reads them (no exponent).
+    {
+        // Most numbers: up to eight digits, then up to seven decimals, each run seen in one load
+        // and ended inside the buffer.
+        const char* start = in_.cursor();
+        const char* e = in_.limit();
+        std::uint64_t v;
+        std::memcpy(&v, start, 8);
+        const std::uint64_t other = nonDigits(v);
+        std::size_t k = other ? static_cast<std::size_t>(std::countr_zero(other)) / 8 : 8;
+        const char* q = start + k;
+        if (q < e && (k < 8 || nonDigits(static_cast<unsigned char>(*q)) & 0xF0)) {
+            std::uint64_t m = k ? digitsValue(v, k) : 0;
+            double value = 0;
+            bool done = *q != '.';
+            if (done) {
+                value = static_cast<double>(m);
+            } else {
+                std::memcpy(&v, q + 1, 8);
+                const std::uint64_t other2 = nonDigits(v);
+                const std::size_t k2 = other2 ? static_cast<std::size_t>(std::countr_zero(other2)) / 8 : 8;
+                if (k2 < 8 && q + 1 + k2 < e) {
+                    if (k2)
+                        m = m * kPow10Int[k2] + digitsValue(v, k2);
+                    value = k2 == 0 ? static_cast<double>(m) : static_cast<double>(m) / kPow10[k2];
+                    q += 1 + k2;
+                    done = true;
+                }
+            }
+            if (done) {
+                number_ = negative && value != 0 ? -value : value;
+                numberView_ = std::string_view(start, static_cast<std::size_t>(q - start));
+                numberNegative_ = negative;
+                in_.advanceTo(q);
+                return SieTok::NUMBER;
+            }
+        }
+    }
     {
         // Up to 15 digits (as most numbers have: accounts, dates, amounts) are exact in a double:
         // converted where they lie, with one division by an exact power of ten at most.
