@@ -566,10 +566,14 @@ bool CVoucherStore::buildIndex()
 
 CVoucherStore::SeriesState* CVoucherStore::seriesOf(std::string_view series)
 {
-    if (lastSeries_ < seriesCount_ && series_[lastSeries_].kept == series)
+    // Series are short and most differ in their first byte.
+    const auto same = [&](std::string_view kept) {
+        return kept.size() == series.size() && (kept.empty() || (kept[0] == series[0] && kept == series));
+    };
+    if (lastSeries_ < seriesCount_ && same(series_[lastSeries_].kept))
         return &series_[lastSeries_];
     for (std::size_t i = 0; i < seriesCount_; ++i)
-        if (series_[i].kept == series)
+        if (same(series_[i].kept))
             return &series_[lastSeries_ = i];
     return nullptr;
 }

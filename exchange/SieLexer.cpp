@@ -600,6 +600,11 @@ inline std::string_view CSieLexicalAnalysator::plainText(const char* from, std::
 {
     // The code page keeps the bytes below 128: such a text is taken where it lies.
     std::size_t i = 0;
+    for (std::uint64_t v; i + 8 <= n; i += 8) {
+        std::memcpy(&v, from + i, 8);
+        if (v & 0x8080808080808080ull)
+            break;
+    }
     while (i < n && static_cast<unsigned char>(from[i]) < 0x80)
         ++i;
     if (i == n)
