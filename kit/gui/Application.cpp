@@ -15,7 +15,6 @@
 #include <QMetaObject>
 #include <QSessionManager>
 #include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 #include <QTranslator>
 
@@ -132,15 +131,6 @@ void prepareIconTheme()
         QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
 
-// Qt's raster painter splits a fill taller than about a hundred rows into strips for the threads of
-// Qt's shared pool and waits for all of them, even for a scroll bar's 16 pixels: the first paint
-// starts a thread per core, and on a busy machine each fill waits for the last strip's thread to
-// get a core. One thread of the pool serves all strips; the pixels are the same.
-void limitPaintThreads()
-{
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
-}
-
 } // namespace
 
 bool displayAvailable(std::string* missing)
@@ -168,7 +158,6 @@ void ensureApplication()
     auto* app = new QApplication(g_argc, g_argv);
     installSwedishTexts(*app);
     prepareIconTheme();
-    limitPaintThreads();
 }
 
 bool hasApplication() { return QCoreApplication::instance() != nullptr; }
@@ -234,7 +223,6 @@ int run(int argc, char** argv, const std::function<int(const std::vector<RWCStri
     app.setQuitOnLastWindowClosed(false);
     installSwedishTexts(app);
     prepareIconTheme();
-    limitPaintThreads();
 #ifndef QT_NO_SESSIONMANAGER
     // The end of the desktop session reaches the main window as message 22 (end of session).
     QObject::connect(&app, &QGuiApplication::commitDataRequest, [](QSessionManager&) {
