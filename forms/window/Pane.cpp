@@ -204,23 +204,13 @@ int CPane::drawTextIn(int x1, int y1, int x2, int y2, const RWCString& text, int
     return 0;
 }
 
-int CPane::fontHeight()
-{
-    Display& d = display();
-    if (heightOfFont_ < 0 || !(heightFont_ == d.font())) {
-        heightFont_ = d.font();
-        heightOfFont_ = d.textMetrics().height;
-    }
-    return heightOfFont_;
-}
-
 bool CPane::textReachesClip(int x, int y, const RWCString& text, bool flip)
 {
     if (text.isNull())
         return false;
     // The band the text's lines can reach (a quarter of the height spare for overhangs): a text
     // runs right from its corner, or upwards when turned.
-    const int h = fontHeight(), spare = h / 4 + 1;
+    const int h = display().textMetrics().height, spare = h / 4 + 1;
     constexpr int far = 1 << 28;
     const Rect band = flip ? Rect{x - spare, y - far, x + h + spare, y + spare}
                            : Rect{x - spare, y - spare, x + far, y + h + spare};

@@ -84,9 +84,5 @@ private:
     // Whether a text drawn at (x, y) reaches the clip where its given box does not: its glyphs
     // (a descender, a wider text) may stand outside the box. Measured only near the clip.
     bool textReachesClip(int x, int y, const RWCString& text, bool flip);
-    // The height of the display's current font, kept while the font stays.
-    int fontHeight();
-    kit::gui::zFont heightFont_;
-    int heightOfFont_ = -1;
     int patternLine(int x1, int y1, int x2, int y2);
 };

@@ -23,6 +23,8 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <string>
+#include <unordered_map>
 
 namespace kit::gui {
 
@@ -360,6 +362,24 @@ struct Display::Impl {
     } st;
     Point offset{0, 0};
     std::vector<State> saved;
+    // The extents measured so far, by font, resolution, scale and text: a page measures the same
+    // labels and amounts at every paint. Emptied when it grows large (amounts change).
+    std::unordered_map<std::string, Size> extents;
+    // The metrics of each font measured so far, by the same key with no text.
+    std::unordered_map<std::string, TextMetrics> metrics;
+
+    std::string extentKey(const RWCString& t) const
+    {
+        const zFont& f = st.font;
+        const double scale = scaleY();
+        const int numbers[] = {f.size(), f.weight(), f.style(), f.charset(), f.escapement(), f.width(), ppiY};
+        std::string key(f.face().data(), f.face().length());
+        key.push_back('\0');
+        key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+        key.append(reinterpret_cast<const char*>(&scale), sizeof scale);
+        key.append(t.data(), t.length());
+        return key;
+    }
 
     QTransform mapping() const
     {
@@ -745,9 +765,16 @@ void Display::blit(const Display& src, const Rect& s, Point dest)
 
 Size Display::textExtent(const RWCString& t) const
 {
+    std::string key = impl_->extentKey(t);
+    if (const auto it = impl_->extents.find(key); it != impl_->extents.end())
+        return it->second;
     const QFontMetricsF fm(impl_->qfont());
     const QString s = textFor(t, drawnCharset(impl_->st.font));
-    return Size{static_cast<int>(std::ceil(fm.horizontalAdvance(s) - 1e-6)), static_cast<int>(std::ceil(fm.height() - 1e-6))};
+    const Size size{static_cast<int>(std::ceil(fm.horizontalAdvance(s) - 1e-6)), static_cast<int>(std::ceil(fm.height() - 1e-6))};
+    if (impl_->extents.size() >= 4096)
+        impl_->extents.clear();
+    impl_->extents.emplace(std::move(key), size);
+    return size;
 }
 
 void Display::overhangs(const RWCString& t, int* leading, int* trailing) const
@@ -762,6 +789,9 @@ void Display::overhangs(const RWCString& t, int* leading, int* trailing) const
 
 TextMetrics Display::textMetrics() const
 {
+    std::string key = impl_->extentKey(RWCString());
+    if (const auto it = impl_->metrics.find(key); it != impl_->metrics.end())
+        return it->second;
     const QFontMetrics fm(impl_->qfont());
     TextMetrics m;
     m.ascent = fm.ascent();
@@ -770,6 +800,9 @@ TextMetrics Display::textMetrics() const
     m.externalLeading = fm.leading();
     m.internalLeading = std::max(0, fm.height() - impl_->st.font.pixelHeight(impl_->ppiY));
     m.averageCharWidth = fm.averageCharWidth();
+    if (impl_->metrics.size() >= 256)
+        impl_->metrics.clear();
+    impl_->metrics.emplace(std::move(key), m);
     return m;
 }
 

@@ -236,6 +236,29 @@ TEST_F(DisplayTest, ScrollerKeepsPositionsInLinesAndMovesChildren)
     EXPECT_EQ(rec.primitives()[0].points[0].y, 0);
 }
 
+// The extents and metrics a display keeps follow every part of the font and the mapping: measured
+// after the other fonts and zooms, each is what a new display measures.
+TEST_F(DisplayTest, KeptExtentsFollowTheFontAndTheMapping)
+{
+    const zFont fonts[] = {zFont("Arial", 80), zFont("Arial", 100), zFont("Arial", 80, 700), zFont("Arial", 80, 400, zFont::Italic),
+                           zFont("Times New Roman", 80), zFont("Arial", 80, 400, 0, zFont::Oem), zFont("Arial", 80, 400, 0, 0, 0, 9)};
+    const int zooms[] = {1, 2};
+    auto measure = [](Display& d, const zFont& f, int zoom) {
+        d.setMapping(Point{0, 0}, Size{100, 100}, Point{0, 0}, Size{100 * zoom, 100 * zoom});
+        d.setFont(f);
+        const TextMetrics m = d.textMetrics();
+        return std::vector<int>{d.textExtent("Lön \x94vrigt").width, d.textExtent("Lön \x94vrigt").height, m.height,
+                                m.ascent, m.averageCharWidth};
+    };
+    RecordingDisplay kept(400, 400);
+    for (int round = 0; round < 2; ++round)
+        for (const zFont& f : fonts)
+            for (int zoom : zooms) {
+                RecordingDisplay fresh(400, 400);
+                EXPECT_EQ(measure(kept, f, zoom), measure(fresh, f, zoom)) << f.face().data() << " " << f.size() << " x" << zoom;
+            }
+}
+
 // A pane that notes the area of each paint it is asked for.
 class NotingPane : public zPane {
 public:
