@@ -1,6 +1,7 @@
 // Reading speed and peak memory of the SIE account reader as a whole process, side by side with
-// `wc -l` over the same generated file (run directly, no shell): prints the times, the ratio to
-// `wc -l` and the peak resident memory against the file's size.
+// `wc -l` over the same generated file (run directly, no shell): prints the median times of
+// alternated runs, their ratio to `wc -l`'s median and the peak resident memory against the file's
+// size.
 //
 //   bench_sie_read [--trans N] [--runs R] [--keep PATH]   generate, time, print (N = 1 000 001)
 //   bench_sie_read --read|--lex|--bytes PATH               one child run: the account reader, the
@@ -61,7 +62,7 @@ int main(int argc, char** argv)
         return child(argv[1], argv[2]);
 
     long transactions = 1000001;
-    int runs = 3;
+    int runs = 9;
     std::filesystem::path path;
     bool keep = false;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -82,8 +83,8 @@ int main(int argc, char** argv)
     struct Row {
         const char* name;
         std::vector<std::string> argv;
-        double best = 1e300;
-        double bestCpu = 1e300;
+        std::vector<double> seconds = {};
+        std::vector<double> cpuSeconds = {};
         std::int64_t peakKb = 0;
         bool failed = false;
     };
@@ -91,25 +92,35 @@ int main(int argc, char** argv)
                              {"SIE account reader", {self, "--read", file}},
                              {"  lexer alone", {self, "--lex", file}},
                              {"  input layer alone", {self, "--bytes", file}}};
-    // Alternating runs, best of each, so that a load peak hits all alike.
+    // Alternating runs, so that a load peak hits all alike; the median of each is compared.
     for (int r = 0; r < runs; ++r)
         for (Row& row : rows) {
             kit::testing::MeasuredRun m = kit::testing::runMeasured(row.argv);
             row.failed |= m.exitCode != 0;
-            row.best = std::min(row.best, m.seconds);
-            row.bestCpu = std::min(row.bestCpu, m.cpuSeconds);
+            row.seconds.push_back(m.seconds);
+            row.cpuSeconds.push_back(m.cpuSeconds);
             row.peakKb = std::max(row.peakKb, m.peakKb);
         }
     if (!keep)
         std::filesystem::remove(path);
 
-    std::printf("SIE reading: %ld #TRANS, %.1f MB, best of %d runs\n", transactions, bytes / 1e6, runs);
-    std::printf("%-22s %9s %9s %9s %9s %10s %8s\n", "", "seconds", "x wc -l", "cpu s", "x wc -l", "peak MB",
-                "x file");
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const std::size_t n = v.size();
+        return n % 2 != 0 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    };
+    const double refSeconds = median(rows[0].seconds);
+    const double refCpu = std::max(median(rows[0].cpuSeconds), 1e-3);
+    std::printf("SIE reading: %ld #TRANS, %.1f MB, median of %d alternated runs\n", transactions, bytes / 1e6,
+                runs);
+    std::printf("%-22s %9s %9s %9s %9s %9s %10s %8s\n", "", "seconds", "x wc -l", "cpu s", "x wc -l", "best cpu",
+                "peak MB", "x file");
     bool failed = false;
     for (const Row& row : rows) {
-        std::printf("%-22s %9.3f %9.1f %9.3f %9.1f %10.1f %8.2f%s\n", row.name, row.best, row.best / rows[0].best,
-                    row.bestCpu, row.bestCpu / std::max(rows[0].bestCpu, 1e-3),
+        const double seconds = median(row.seconds);
+        const double cpu = median(row.cpuSeconds);
+        std::printf("%-22s %9.3f %9.1f %9.3f %9.1f %9.3f %10.1f %8.2f%s\n", row.name, seconds, seconds / refSeconds,
+                    cpu, cpu / refCpu, *std::min_element(row.cpuSeconds.begin(), row.cpuSeconds.end()),
                     static_cast<double>(row.peakKb) * 1024 / 1e6, static_cast<double>(row.peakKb) * 1024 / bytes,
                     row.failed ? "  FAILED" : "");
         failed |= row.failed;
