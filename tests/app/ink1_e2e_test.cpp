@@ -152,6 +152,15 @@ TEST_F(Ink1EndToEndTest, BasicDataAndIncomeTypedRecomputedSavedAndReopened)
     EXPECT_DOUBLE_EQ(value(p1(960)), 339100);
     EXPECT_TRUE(shown(p1(310)).strip().isNull());
     EXPECT_TRUE(kit::gui::testing::showsFreshPaint(*window()->page()));
+    // The same at the page's other size.
+    window()->page()->toggleGraphicsSize();
+    settle();
+    ASSERT_TRUE(type(p1(12), "4500"));
+    EXPECT_DOUBLE_EQ(value(p1(960)), 339600);
+    EXPECT_TRUE(kit::gui::testing::showsFreshPaint(*window()->page()));
+    ASSERT_TRUE(type(p1(12), "4000"));
+    window()->page()->toggleGraphicsSize();
+    settle();
     ASSERT_TRUE(type(p1(11), "362000"));
     EXPECT_DOUBLE_EQ(value(p1(960)), 351100);
 
