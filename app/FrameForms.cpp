@@ -18,7 +18,9 @@
 #include "kit/gui/Display.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 void UXMain::createPage(int, int, CUxForm*& page, PageEventRoutine& routine, CForm2Dlist*)
@@ -188,11 +190,62 @@ void UXMain::setAttachmentNumber(CForm2Dlist* list, int current, int newNo, int 
 
 void UXMain::renumberSeries(CForm2Dlist* list, int seriesNo)
 {
+    // The walk from the lowest number gives each number it meets the next of 1, 2, ... as
+    // setAttachmentNumber does (the first instance of a number in list order moves; one holding the
+    // new number goes after the highest; children follow). It runs on tables of the series' numbers
+    // and children, so a step costs no pass over the list.
+    std::vector<CFormInstance*> members;
+    for (CFormInstance* f : list->instances)
+        if (f->series == seriesNo)
+            members.push_back(f);
+    // Per number its instances in list order (as positions in `members`); per parent number its
+    // children.
+    std::map<int, std::vector<std::size_t>> holders;
+    std::unordered_map<int, std::vector<CFormInstance*>> children;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        holders[members[i]->attachmentNo].push_back(i);
+        children[members[i]->parentAttachmentNo].push_back(members[i]);
+    }
+    auto renumber = [&](std::size_t i, int to) {
+        auto& from = holders[members[i]->attachmentNo];
+        from.erase(std::find(from.begin(), from.end(), i));
+        if (from.empty())
+            holders.erase(members[i]->attachmentNo);
+        auto& into = holders[to];
+        into.insert(std::lower_bound(into.begin(), into.end(), i), i);
+        members[i]->attachmentNo = to;
+    };
+    auto relink = [&](int from, int to) {
+        const auto it = children.find(from);
+        if (it == children.end() || from == to)
+            return;
+        std::vector<CFormInstance*> moved = std::move(it->second);
+        children.erase(it);
+        for (CFormInstance* c : moved)
+            c->parentAttachmentNo = to;
+        auto& into = children[to];
+        into.insert(into.end(), moved.begin(), moved.end());
+    };
+    bool changed = false;
     int counter = 0;
-    for (int a = list->firstAttachmentNumber(seriesNo); a; a = list->nextAttachmentNumber(counter, seriesNo)) {
+    for (auto a = holders.begin(); a != holders.end() && a->first != 0; a = holders.upper_bound(counter)) {
         ++counter;
-        if (a != counter)
-            setAttachmentNumber(list, a, counter, seriesNo);
+        const int current = a->first;
+        if (current == counter)
+            continue;
+        const std::size_t moving = a->second.front();
+        if (const auto held = holders.find(counter); held != holders.end()) {
+            const int free = holders.rbegin()->first + 1;
+            renumber(held->second.front(), free);
+            relink(counter, free);
+        }
+        renumber(moving, counter);
+        relink(current, counter);
+        changed = true;
+    }
+    if (changed) {
+        list->invalidateIndex();
+        document_.modified = 1;
     }
 }
 

@@ -21,6 +21,7 @@
 #include "kit/print/Spooler.h"
 #include "kit/tools/BinFile.h"
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <algorithm>
@@ -446,6 +447,13 @@ TEST_F(FormManagerTest, TheTreeOfALargeReturnLooksAtEachInstanceAFewTimes)
         ASSERT_TRUE(w->openForm(form::K10, 1, 0, 0)) << size;
         EXPECT_LE(visits() - mark, 20u * size) << size;
         w->closeAllChildren();
+        // Numbering the series again after its first number went: every number moves down by one.
+        list().removeForm(list().findInSeries(1, 1)->formNo, list().findInSeries(1, 1)->instance);
+        mark = visits();
+        w->renumberSeries(&list(), 1);
+        EXPECT_LE(visits() - mark, 4u * size) << size;
+        EXPECT_EQ(list().lastAttachmentNumber(1), size - 1) << size;
+        EXPECT_EQ(list().findForm(form::INK1, 1)->attachmentNo, size - 1) << size;
         m = open();
         ASSERT_NE(m, nullptr);
     }
@@ -479,6 +487,50 @@ TEST_F(FormManagerTest, SortingByNameAndByNumber)
     EXPECT_LT(list().findForm(form::K10, 1)->attachmentNo, list().lastAttachmentNumber(1));
     EXPECT_EQ(list().findForm(form::INK1, 1)->attachmentNo, list().lastAttachmentNumber(1));
     EXPECT_LE(list().lastAttachmentNumber(1), 8);
+}
+
+// Numbering a series from 1 as the walk does it step by step (each number met moves with
+// setAttachmentNumber: the first of a number in list order, a holder of the new number after the
+// highest, children after their parent): repeated, negative and zero numbers, other series beside.
+TEST_F(FormManagerTest, NumberingASeriesGivesWhatTheStepByStepWalkGave)
+{
+    unsigned seed = 7;
+    auto random = [&](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + static_cast<int>((seed >> 16) % static_cast<unsigned>(hi - lo + 1));
+    };
+    auto fill = [](CForm2Dlist& l, const std::vector<std::array<int, 4>>& spec) {
+        l.deleteAll();
+        int instance = 0;
+        for (const auto& [attachment, parent, seriesNo, formNo] : spec)
+            l.appendInstance(new CFormInstance(formNo, ++instance, attachment, parent, seriesNo, 0));
+    };
+    auto numbers = [](const CForm2Dlist& l) {
+        std::vector<std::pair<int, int>> out;
+        for (const CFormInstance* f : l.instances)
+            out.emplace_back(f->attachmentNo, f->parentAttachmentNo);
+        return out;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::array<int, 4>> spec(static_cast<std::size_t>(random(0, 12)));
+        for (auto& s : spec)
+            s = {random(round % 3 ? 1 : -2, 9), random(0, 9), random(1, 2), random(0, 1) ? form::K10 : form::K5};
+        CForm2Dlist stepwise, at;
+        fill(stepwise, spec);
+        *w->getModifiedFlag() = 0;
+        int counter = 0;
+        for (int a = stepwise.firstAttachmentNumber(1); a; a = stepwise.nextAttachmentNumber(counter, 1)) {
+            ++counter;
+            if (a != counter)
+                w->setAttachmentNumber(&stepwise, a, counter, 1);
+        }
+        const int modified = *w->getModifiedFlag();
+        fill(at, spec);
+        *w->getModifiedFlag() = 0;
+        w->renumberSeries(&at, 1);
+        ASSERT_EQ(numbers(at), numbers(stepwise)) << round;
+        ASSERT_EQ(*w->getModifiedFlag(), modified) << round;
+    }
 }
 
 TEST_F(FormManagerTest, RenumberCreateAndTheirRefusals)
