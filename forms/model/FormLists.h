@@ -14,7 +14,8 @@
 // The form list's walks by number (firstInstance ... nextSeries) and findInSeries go through a
 // second index: sorted numbers per form and per series. An instance's numbers are InstanceKeys,
 // which count every change, so the index is trusted only while the list's count and that count are
-// what they were when it was built; adding and removing through the list keeps it up to date.
+// what they were when it was built; adding and removing through the list keeps it up to date. While
+// no key has changed, findForm also takes a key its index lacks as missing without a scan.
 
 #include "forms/model/FieldValue.h"
 #include "kit/tools/Lists.h"
@@ -194,11 +195,14 @@ private:
     // The pages with their ids, in list order.
     mutable std::vector<std::pair<int, CPageValues*>> index_;
     mutable std::size_t indexedCount_ = kNoIndex;
+    // By the last three digits of a page id: 1 + the position in index_ of the first page with
+    // them, 0 for none. Empty when two ids share those digits (index_ is searched then).
+    mutable std::vector<std::uint8_t> bySuffix_;
 };
 
 // Instances looked at by the form list's scans (findForm's, findInSeries' and the number walks', and
-// the building of their indexes) since the start: the large-return tests check that an operation looks at each instance a bounded number
-// of times.
+// the building of their indexes) since the start: the large-return tests check that an operation
+// looks at each instance a bounded number of times.
 std::uint64_t formListScanVisits();
 
 class CForm2Dlist {
@@ -265,6 +269,7 @@ private:
     // the index lacks is in no instance. The instances left out as a key's second or later.
     mutable std::uint64_t indexedChanges_ = ~std::uint64_t{0};
     mutable std::size_t duplicates_ = 0;
+    // The key changes at the last miss that needed a scan: a second miss with none between rebuilds.
     mutable std::uint64_t missChanges_ = ~std::uint64_t{0};
 
     // The walks' index: per form its instance numbers, per series its attachment numbers, both
