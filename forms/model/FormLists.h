@@ -195,9 +195,6 @@ private:
     // The pages with their ids, in list order.
     mutable std::vector<std::pair<int, CPageValues*>> index_;
     mutable std::size_t indexedCount_ = kNoIndex;
-    // By the last three digits of a page id: 1 + the position in index_ of the first page with
-    // them, 0 for none. Empty when two ids share those digits (index_ is searched then).
-    mutable std::vector<std::uint8_t> bySuffix_;
 };
 
 // Instances looked at by the form list's scans (findForm's, findInSeries' and the number walks', and
