@@ -251,6 +251,17 @@ void CPageValues::buildIndex() const
 
 CFieldValue* CPageValues::findField(int fieldNo) const
 {
+    const auto no = static_cast<std::size_t>(fieldNo);
+    if (indexedCount_ == fields.count() && no < index_.size()) {
+        CFieldValue* v = index_[no];
+        if (v && v->fieldNo == fieldNo)
+            return v;
+    }
+    return findFieldSlowly(fieldNo);
+}
+
+CFieldValue* CPageValues::findFieldSlowly(int fieldNo) const
+{
     if (indexedCount_ != fields.count())
         buildIndex();
     const auto no = static_cast<std::size_t>(fieldNo);
@@ -320,24 +331,64 @@ CPageValues* CFormInstance::scanPage(int pageId) const
     return nullptr;
 }
 
+namespace {
+// A form's page ids: its number times this, plus up to this less one.
+constexpr unsigned kPagesPerForm = 1000;
+} // namespace
+
 void CFormInstance::buildIndex() const
 {
     index_.clear();
-    for (CPageValues* p : pages)
+    byOffset_.clear();
+    firstId_ = static_cast<unsigned>(formNo) * kPagesPerForm; // modulo 2^32, as the offsets
+    bool direct = pages.count() < 256;
+    for (CPageValues* p : pages) {
+        const auto offset = static_cast<std::size_t>(static_cast<unsigned>(p->pageId) - firstId_);
+        if (offset >= kPagesPerForm)
+            direct = false;
+        if (direct) {
+            if (offset >= byOffset_.size())
+                byOffset_.resize(offset + 1, 0);
+            if (!byOffset_[offset])
+                byOffset_[offset] = static_cast<std::uint8_t>(index_.size() + 1);
+        }
         index_.emplace_back(p->pageId, p);
+    }
+    if (!direct)
+        byOffset_.clear();
     indexedCount_ = pages.count();
 }
 
 CPageValues* CFormInstance::findPage(int pageId) const
 {
+    const auto offset = static_cast<std::size_t>(static_cast<unsigned>(pageId) - firstId_);
+    if (indexedCount_ == pages.count() && offset < byOffset_.size() && byOffset_[offset]) {
+        CPageValues* p = index_[byOffset_[offset] - 1u].second;
+        if (p->pageId == pageId)
+            return p;
+    }
+    return findPageSlowly(pageId);
+}
+
+CPageValues* CFormInstance::findPageSlowly(int pageId) const
+{
     if (indexedCount_ != pages.count())
         buildIndex();
-    for (const auto& [id, p] : index_)
-        if (id == pageId) {
-            if (p->pageId == pageId)
-                return p;
-            break;
-        }
+    // The first indexed page with the id: by its offset when every id has one.
+    const std::pair<int, CPageValues*>* first = nullptr;
+    const auto offset = static_cast<std::size_t>(static_cast<unsigned>(pageId) - firstId_);
+    if (!byOffset_.empty()) {
+        if (offset < byOffset_.size() && byOffset_[offset])
+            first = &index_[byOffset_[offset] - 1u];
+    } else {
+        for (const auto& entry : index_)
+            if (entry.first == pageId) {
+                first = &entry;
+                break;
+            }
+    }
+    if (first && first->second->pageId == pageId)
+        return first->second;
     // Not indexed, or a key changed since the index was built: the scan decides, and a hit means
     // the index is stale.
     CPageValues* p = scanPage(pageId);
@@ -433,6 +484,7 @@ CFormInstance* CForm2Dlist::scanForm(int formNo, int instance) const
 
 void CForm2Dlist::buildIndex() const
 {
+    ++indexVersion_;
     index_.clear();
     index_.reserve(instances.count());
     duplicates_ = 0;
@@ -443,13 +495,34 @@ void CForm2Dlist::buildIndex() const
     indexedChanges_ = InstanceKey::changes();
 }
 
+namespace {
+std::size_t hitSlot(int formNo, int instance)
+{
+    return (static_cast<unsigned>(formNo) * 2654435761u + static_cast<unsigned>(instance) * 40503u) >> 27;
+}
+} // namespace
+
 CFormInstance* CForm2Dlist::findForm(int formNo, int instance) const
+{
+    // The index unchanged since it gave this key's instance: it would give the same one.
+    const Hit& hit = hits_[hitSlot(formNo, instance)];
+    if (hit.version == indexVersion_ && indexedCount_ == instances.count() && hit.key == formKey(formNo, instance) &&
+        hit.form->formNo == formNo && hit.form->instance == instance)
+        return hit.form;
+    return findFormInIndex(formNo, instance);
+}
+
+CFormInstance* CForm2Dlist::findFormInIndex(int formNo, int instance) const
 {
     if (indexedCount_ != instances.count())
         buildIndex();
-    const auto it = index_.find(formKey(formNo, instance));
-    if (it != index_.end() && it->second->formNo == formNo && it->second->instance == instance)
+    const std::uint64_t key = formKey(formNo, instance);
+    Hit& hit = hits_[hitSlot(formNo, instance)];
+    const auto it = index_.find(key);
+    if (it != index_.end() && it->second->formNo == formNo && it->second->instance == instance) {
+        hit = Hit{key, it->second, indexVersion_};
         return it->second;
+    }
     // No key has changed since the index was built: it holds every instance.
     if (indexedChanges_ == InstanceKey::changes())
         return nullptr;
@@ -554,6 +627,7 @@ void CForm2Dlist::indexAdded(CFormInstance* f, std::uint64_t changesBefore)
     // Called after the instance was appended; changesBefore as the key changes stood before it was
     // made (addForm) or appended.
     const std::size_t n = instances.count();
+    ++indexVersion_;
     if (indexedCount_ + 1 == n) {
         if (!index_.emplace(formKey(f->formNo, f->instance), f).second)
             ++duplicates_;
@@ -581,6 +655,7 @@ void CForm2Dlist::indexRemoved(CFormInstance* f)
 {
     // Called while the instance is still in the list.
     const std::size_t n = instances.count();
+    ++indexVersion_;
     if (indexedCount_ != n || indexedChanges_ != InstanceKey::changes()) {
         indexedCount_ = kNoIndex; // an entry may stand under a key its instance no longer has
     } else {

@@ -21,6 +21,7 @@
 #include "kit/tools/Lists.h"
 #include "kit/tools/RWCString.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -106,6 +107,7 @@ private:
     static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
     void buildIndex() const;
     CFieldValue* scanField(int fieldNo) const;
+    CFieldValue* findFieldSlowly(int fieldNo) const;
 
     // Field number -> the first value with it; built from `fields` when it held indexedCount_ items.
     mutable std::vector<CFieldValue*> index_;
@@ -195,6 +197,12 @@ private:
     // The pages with their ids, in list order.
     mutable std::vector<std::pair<int, CPageValues*>> index_;
     mutable std::size_t indexedCount_ = kNoIndex;
+    // By a page id's distance from the form's first id (at the build): 1 + the position in index_
+    // of the first page with that id, 0 for none. Empty when an id lies outside the form's
+    // thousand ids (index_ is searched then).
+    mutable std::vector<std::uint8_t> byOffset_;
+    mutable unsigned firstId_ = 0;
+    CPageValues* findPageSlowly(int pageId) const;
 };
 
 // Instances looked at by the form list's scans (findForm's, findInSeries' and the number walks', and
@@ -258,6 +266,17 @@ private:
     static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
     void buildIndex() const;
     CFormInstance* scanForm(int formNo, int instance) const;
+
+    // What findForm found in index_ lately, by a hash of the key: an entry stands while the index
+    // is the one it came from, which every change of index_ marks by counting indexVersion_.
+    struct Hit {
+        std::uint64_t key = 0;
+        CFormInstance* form = nullptr;
+        std::uint64_t version = 0;
+    };
+    mutable std::array<Hit, 32> hits_{};
+    mutable std::uint64_t indexVersion_ = 1;
+    CFormInstance* findFormInIndex(int formNo, int instance) const;
 
     // (form number, instance) -> the first instance with them.
     mutable std::unordered_map<std::uint64_t, CFormInstance*> index_;

@@ -14,6 +14,31 @@
 
 #include <string_view>
 
+namespace {
+
+// The failure of a lookup: logged for a read of a form or page the return does not hold, else the
+// error box (not made during a recalculation). Kept apart from the lookup, which is done by the
+// thousand per edit.
+[[gnu::noinline]] CFieldValue* lookupFailed(const CUxForm& form, bool recalculating, const char* operation,
+                                            const char* failure, bool missingFormOrPage, int pageId, int instance,
+                                            int fieldNo)
+{
+    // A form or page the return does not hold reads as empty: the calculations read attachments
+    // that may not exist, and a person could do nothing about the message. It goes to the log.
+    if (missingFormOrPage && std::string_view(operation).starts_with("get")) {
+        kit::log(RWCString(operation) + " anropas med " + failure + form.fieldReference(pageId, instance, fieldNo));
+        return nullptr;
+    }
+    // During a recalculation the box is not shown, so its text (whose page number lists the program
+    // folder) is not made.
+    if (!recalculating)
+        form.errorMessage(RWCString(operation) + " anropas med " + failure + form.fieldReference(pageId, instance, fieldNo),
+                          0, kit::mb::IconStop);
+    return nullptr;
+}
+
+} // namespace
+
 CFieldValue* CUxForm::checkedValue(const char* operation, int pageId, int instance, int fieldNo,
                                    ValueKind kind) const
 {
@@ -47,18 +72,7 @@ CFieldValue* CUxForm::checkedValue(const char* operation, int pageId, int instan
     }
     if (!failure)
         return value;
-    // A form or page the return does not hold reads as empty: the calculations read attachments
-    // that may not exist, and a person could do nothing about the message. It goes to the log.
-    if ((!form || !page) && std::string_view(operation).starts_with("get")) {
-        kit::log(RWCString(operation) + " anropas med " + failure + fieldReference(pageId, instance, fieldNo));
-        return nullptr;
-    }
-    // During a recalculation the box is not shown, so its text (whose page number lists the program
-    // folder) is not made.
-    if (!inRecalculation_)
-        errorMessage(RWCString(operation) + " anropas med " + failure + fieldReference(pageId, instance, fieldNo), 0,
-                     kit::mb::IconStop);
-    return nullptr;
+    return lookupFailed(*this, inRecalculation_ != 0, operation, failure, !form || !page, pageId, instance, fieldNo);
 }
 
 void CUxForm::errorMessage(const RWCString& text, unsigned buttons, unsigned icon) const

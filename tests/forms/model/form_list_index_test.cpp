@@ -46,6 +46,53 @@ TEST(FormListIndex, KeysSetAfterAppendingAreFound)
     EXPECT_EQ(form.findPage(160005), p);
 }
 
+// A form's pages are found by their ids' distance from the form's first id; repeated ids, ids
+// changed after a lookup, ids of another form and a form number changed are found as the scan
+// finds them.
+TEST(FormListIndex, PagesOfTheFormAndOthers)
+{
+    CFormInstance form;
+    form.formNo = 160;
+    auto add = [&](int id) {
+        auto* p = new CPageValues();
+        p->pageId = id;
+        form.appendPage(p);
+        return p;
+    };
+    CPageValues* p0 = add(160000);
+    CPageValues* p5 = add(160005);
+    CPageValues* again = add(160005);
+    EXPECT_EQ(form.findPage(160005), p5);
+    EXPECT_EQ(form.findPage(160000), p0);
+    EXPECT_EQ(form.findPage(161005), nullptr);
+    EXPECT_EQ(form.findPage(5), nullptr);
+    EXPECT_EQ(form.findPage(-160005), nullptr);
+
+    p5->pageId = 160010; // changed after the lookups
+    EXPECT_EQ(form.findPage(160005), again);
+    EXPECT_EQ(form.findPage(160010), p5);
+
+    CPageValues* other = add(161005); // ends as 160005 does
+    CPageValues* negative = add(-5);
+    EXPECT_EQ(form.findPage(161005), other);
+    EXPECT_EQ(form.findPage(160005), again);
+    EXPECT_EQ(form.findPage(160010), p5);
+    EXPECT_EQ(form.findPage(-5), negative);
+    EXPECT_EQ(form.findPage(995), nullptr);
+    other->pageId = 160001;
+    EXPECT_EQ(form.findPage(161005), nullptr);
+    EXPECT_EQ(form.findPage(160001), other);
+
+    form.formNo = 161; // the index stays as it was built
+    EXPECT_EQ(form.findPage(160001), other);
+    EXPECT_EQ(form.findPage(161001), nullptr);
+    form.pages.remove(other);
+    form.invalidateIndex();
+    delete other;
+    EXPECT_EQ(form.findPage(160001), nullptr);
+    EXPECT_EQ(form.findPage(160010), p5);
+}
+
 TEST(FormListIndex, RenumberedDuplicatedAndRemovedInstances)
 {
     CForm2Dlist list;
