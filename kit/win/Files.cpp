@@ -714,19 +714,19 @@ bool FindFile::first(const RWCString& pattern, FindData& out)
         return false;
     }
     const fs::path folder = resolve(folderText);
-    std::error_code ec;
     if (folder.empty()) {
         detail::setError(ENOENT);
         return false;
     }
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        bool lossless = true;
-        const RWCString text = fromUtf8(name, &lossless);
-        if (!lossless || !wildcardMatch(namePattern, text))
+    // The names come from the folder's table of names, so the lookups of names that follow need no
+    // listing of their own.
+    std::vector<std::pair<RWCString, std::string>> names;
+    detail::folderNames(folder, names);
+    for (const auto& [text, name] : names) {
+        if (!wildcardMatch(namePattern, text))
             continue;
         struct stat st {};
-        if (::stat(it->path().c_str(), &st) != 0)
+        if (::stat((folder / name).c_str(), &st) != 0)
             continue;
         FindData d;
         d.name = text;

@@ -6,6 +6,9 @@
 #include "kit/win/Paths.h"
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace kit::detail {
 
@@ -15,5 +18,9 @@ void setError();
 int getLastError();
 // True (with a log line and EACCES recorded) when the path lies in the program folder.
 bool refuseWrite(const std::filesystem::path& path);
+// The names of a folder readable in Windows-1252, each as its text and as the system gives it, in
+// no set order: through the table a case-folded lookup keeps of the folder, so one listing serves
+// both. False when the folder cannot be read.
+bool folderNames(const std::filesystem::path& folder, std::vector<std::pair<RWCString, std::string>>& names);
 
 } // namespace kit::detail

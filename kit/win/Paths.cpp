@@ -3,6 +3,7 @@
 #include "kit/tools/BinFile.h"
 #include "kit/tools/CodePage.h"
 #include "kit/win/Folders.h"
+#include "kit/win/Internal.h"
 #include "kit/win/Log.h"
 #include "kit/win/Registry.h"
 
@@ -191,6 +192,44 @@ public:
         return true;
     }
 
+    // Every name of the folder readable in Windows-1252 (its text and the name as the system gives
+    // it), from the folder's kept table when it has one, listed afresh otherwise.
+    bool names(const fs::path& folder, std::vector<std::pair<RWCString, std::string>>& out)
+    {
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return false;
+        std::lock_guard lock(mutex_);
+        if (pid_ != ::getpid())
+            restart();
+        drain();
+        auto it = tables_.find(FolderKey{st.st_dev, st.st_ino});
+        if (it != tables_.end() && it->second.wd < 0 && !(settled(st) && sameStamp(it->second.stamp, st.st_mtim))) {
+            drop(it);
+            it = tables_.end();
+        }
+        if (it == tables_.end())
+            it = build(folder, st);
+        if (it != tables_.end()) {
+            out.reserve(it->second.names.size());
+            for (const FoldedName& row : it->second.names)
+                out.emplace_back(RWCString(row.text), row.name);
+            return true;
+        }
+        DIR* d = ::opendir(folder.c_str());
+        if (!d)
+            return false;
+        while (const dirent* e = ::readdir(d)) {
+            const std::string_view name = e->d_name;
+            bool lossless = true;
+            RWCString text = name == "." || name == ".." ? RWCString() : fromUtf8(name, &lossless);
+            if (!text.isNull() && lossless)
+                out.emplace_back(std::move(text), std::string(name));
+        }
+        ::closedir(d);
+        return true;
+    }
+
 private:
     static bool settled(const struct stat& st)
     {
@@ -359,10 +398,16 @@ private:
     std::map<int, FolderKey> watched_;
 };
 
+FoldedTables& foldedTables()
+{
+    static FoldedTables* tables = new FoldedTables; // lives to the very end, for the last lookups
+    return *tables;
+}
+
 // The existing entry of the folder whose name folds equal to the wanted one.
 bool findFolded(const fs::path& folder, const RWCString& wanted, std::string& found)
 {
-    static FoldedTables* tables = new FoldedTables; // lives to the very end, for the last lookups
+    FoldedTables* tables = &foldedTables();
     std::vector<std::pair<RWCString, std::string>> matches;
     if (!tables->find(folder, wanted, matches) || matches.empty())
         return false;
@@ -436,6 +481,11 @@ std::vector<Mapping> driveMappings()
 }
 
 } // namespace
+
+bool detail::folderNames(const fs::path& folder, std::vector<std::pair<RWCString, std::string>>& names)
+{
+    return foldedTables().names(folder, names);
+}
 
 bool wildcardMatch(const RWCString& pattern, const RWCString& name)
 {

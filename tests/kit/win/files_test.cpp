@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <iterator>
@@ -136,6 +137,35 @@ TEST_F(Files, FindFileListsMatchesInByteOrderAndResumes)
     EXPECT_FALSE(search.isOpen()); // closed itself when exhausted
     EXPECT_FALSE(search.first(folder + "\\*.none", d));
     EXPECT_FALSE(search.first(kit::pathText(env.root() / "missing") + "\\*", d));
+}
+
+// A listing and the lookups of names share the folder's kept names: a listing after a lookup, and a
+// lookup after a listing, see files that came and went in between, whoever changed them.
+TEST_F(Files, FindFileAndLookupsFollowChangesToAKeptFolder)
+{
+    env.writeFile("forms/Old.ctl", "1");
+    const RWCString folder = kit::pathText(env.root() / "forms");
+    const auto listed = [&] {
+        kit::FindFile search;
+        kit::FindData d;
+        std::vector<std::string> seen;
+        for (bool ok = search.first(folder + "\\*.ctl", d); ok; ok = search.next(d))
+            seen.push_back(d.name.str());
+        return seen;
+    };
+    EXPECT_FALSE(kit::exists(folder + "\\missing.rgb")); // the folder's names are kept from here on
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Old.ctl"}));
+
+    const fs::path dir = env.root() / "forms";
+    ASSERT_EQ(std::system(("cd '" + dir.string() + "' && touch New.CTL Missing.RGB && rm Old.ctl").c_str()), 0);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"New.CTL"}));
+    EXPECT_TRUE(kit::exists(folder + "\\missing.rgb"));
+    EXPECT_FALSE(kit::exists(folder + "\\old.ctl"));
+
+    fs::remove(dir / "Missing.RGB");
+    env.writeFile("forms/Third.ctl", "1");
+    EXPECT_FALSE(kit::exists(folder + "\\missing.rgb"));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"New.CTL", "Third.ctl"}));
 }
 
 TEST_F(Files, TextFileLinesAndLineEnds)
