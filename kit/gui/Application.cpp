@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
@@ -18,6 +17,9 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <fontconfig/fontconfig.h>
+
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -209,16 +211,46 @@ int run(int argc, char** argv, const std::function<int(const std::vector<RWCStri
 {
     static int s_argc;
     s_argc = argc;
-    QApplication app(s_argc, argv);
     // The font database (the system's font configuration and its list of fonts) is read on a thread
-    // of its own while the start builds its windows; the first text measured waits for it.
-    std::thread fonts([] {
-        QFontDatabase::families();
-        QFontMetrics(QGuiApplication::font()).height();
+    // of its own while the start builds its windows; the first text measured waits for it. The
+    // configuration needs no application object, so its reading starts before the toolkit's.
+    struct FontThread {
+        std::mutex m;
+        std::condition_variable c;
+        bool decided = false, application = false;
+        std::thread t;
+        void decide(bool made)
+        {
+            {
+                std::lock_guard lock(m);
+                if (!decided)
+                    application = made;
+                decided = true;
+            }
+            c.notify_all();
+        }
+        void join()
+        {
+            decide(false);
+            if (t.joinable())
+                t.join();
+        }
+        ~FontThread() { join(); }
+    } fonts;
+    fonts.t = std::thread([&fonts] {
+        FcInit();
+        std::unique_lock lock(fonts.m);
+        fonts.c.wait(lock, [&] { return fonts.decided; });
+        const bool application = fonts.application;
+        lock.unlock();
+        if (application)
+            QFontDatabase::families();
     });
+    QApplication app(s_argc, argv);
+    fonts.decide(true);
     struct Join {
-        std::thread& t;
-        ~Join() { t.join(); }
+        FontThread& f;
+        ~Join() { f.join(); }
     } joinFonts{fonts};
     app.setQuitOnLastWindowClosed(false);
     installSwedishTexts(app);
