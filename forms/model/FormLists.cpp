@@ -249,17 +249,6 @@ void CPageValues::buildIndex() const
     indexedCount_ = fields.count();
 }
 
-CFieldValue* CPageValues::findField(int fieldNo) const
-{
-    const auto no = static_cast<std::size_t>(fieldNo);
-    if (indexedCount_ == fields.count() && no < index_.size()) {
-        CFieldValue* v = index_[no];
-        if (v && v->fieldNo == fieldNo)
-            return v;
-    }
-    return findFieldSlowly(fieldNo);
-}
-
 CFieldValue* CPageValues::findFieldSlowly(int fieldNo) const
 {
     if (indexedCount_ != fields.count())
@@ -357,17 +346,6 @@ void CFormInstance::buildIndex() const
     if (!direct)
         byOffset_.clear();
     indexedCount_ = pages.count();
-}
-
-CPageValues* CFormInstance::findPage(int pageId) const
-{
-    const auto offset = static_cast<std::size_t>(static_cast<unsigned>(pageId) - firstId_);
-    if (indexedCount_ == pages.count() && offset < byOffset_.size() && byOffset_[offset]) {
-        CPageValues* p = index_[byOffset_[offset] - 1u].second;
-        if (p->pageId == pageId)
-            return p;
-    }
-    return findPageSlowly(pageId);
 }
 
 CPageValues* CFormInstance::findPageSlowly(int pageId) const
@@ -493,23 +471,6 @@ void CForm2Dlist::buildIndex() const
             ++duplicates_;
     indexedCount_ = instances.count();
     indexedChanges_ = InstanceKey::changes();
-}
-
-namespace {
-std::size_t hitSlot(int formNo, int instance)
-{
-    return (static_cast<unsigned>(formNo) * 2654435761u + static_cast<unsigned>(instance) * 40503u) >> 27;
-}
-} // namespace
-
-CFormInstance* CForm2Dlist::findForm(int formNo, int instance) const
-{
-    // The index unchanged since it gave this key's instance: it would give the same one.
-    const Hit& hit = hits_[hitSlot(formNo, instance)];
-    if (hit.version == indexVersion_ && indexedCount_ == instances.count() && hit.key == formKey(formNo, instance) &&
-        hit.form->formNo == formNo && hit.form->instance == instance)
-        return hit.form;
-    return findFormInIndex(formNo, instance);
 }
 
 CFormInstance* CForm2Dlist::findFormInIndex(int formNo, int instance) const

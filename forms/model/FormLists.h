@@ -267,6 +267,15 @@ private:
     void buildIndex() const;
     CFormInstance* scanForm(int formNo, int instance) const;
 
+    static std::uint64_t hitKey(int formNo, int instance)
+    {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(formNo)) << 32) |
+               static_cast<std::uint32_t>(instance);
+    }
+    static std::size_t hitSlot(int formNo, int instance)
+    {
+        return (static_cast<unsigned>(formNo) * 2654435761u + static_cast<unsigned>(instance) * 40503u) >> 27;
+    }
     // What findForm found in index_ lately, by a hash of the key: an entry stands while the index
     // is the one it came from, which every change of index_ marks by counting indexVersion_.
     struct Hit {
@@ -313,3 +322,37 @@ private:
     mutable std::size_t staleCount_ = kNoIndex;
     mutable std::uint64_t staleChanges_ = 0;
 };
+
+// The lookups' common case inline: an index that stands and holds the key.
+
+inline CFieldValue* CPageValues::findField(int fieldNo) const
+{
+    const auto no = static_cast<std::size_t>(fieldNo);
+    if (indexedCount_ == fields.count() && no < index_.size()) {
+        CFieldValue* v = index_[no];
+        if (v && v->fieldNo == fieldNo)
+            return v;
+    }
+    return findFieldSlowly(fieldNo);
+}
+
+inline CPageValues* CFormInstance::findPage(int pageId) const
+{
+    const auto offset = static_cast<std::size_t>(static_cast<unsigned>(pageId) - firstId_);
+    if (indexedCount_ == pages.count() && offset < byOffset_.size() && byOffset_[offset]) {
+        CPageValues* p = index_[byOffset_[offset] - 1u].second;
+        if (p->pageId == pageId)
+            return p;
+    }
+    return findPageSlowly(pageId);
+}
+
+inline CFormInstance* CForm2Dlist::findForm(int formNo, int instance) const
+{
+    // The index unchanged since it gave this key's instance: it would give the same one.
+    const Hit& hit = hits_[hitSlot(formNo, instance)];
+    if (hit.version == indexVersion_ && indexedCount_ == instances.count() && hit.key == hitKey(formNo, instance) &&
+        hit.form->formNo == formNo && hit.form->instance == instance)
+        return hit.form;
+    return findFormInIndex(formNo, instance);
+}

@@ -44,7 +44,7 @@ CFieldValue* CUxForm::checkedValue(const char* operation, int pageId, int instan
 {
     const char* failure = nullptr;
     CFieldValue* value = nullptr;
-    const CFormInstance* form = findInstance(pageIdToFormNo(pageId), instance);
+    const CFormInstance* form = formList_ ? formList_->findForm(pageIdToFormNo(pageId), instance) : nullptr;
     const CPageValues* page = form ? form->findPage(pageId) : nullptr;
     if (!form) {
         failure = "icke existerande blankett.";
