@@ -17,9 +17,6 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include <fontconfig/fontconfig.h>
-
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -211,46 +208,14 @@ int run(int argc, char** argv, const std::function<int(const std::vector<RWCStri
 {
     static int s_argc;
     s_argc = argc;
-    // The font database (the system's font configuration and its list of fonts) is read on a thread
-    // of its own while the start builds its windows; the first text measured waits for it. The
-    // configuration needs no application object, so its reading starts before the toolkit's.
-    struct FontThread {
-        std::mutex m;
-        std::condition_variable c;
-        bool decided = false, application = false;
-        std::thread t;
-        void decide(bool made)
-        {
-            {
-                std::lock_guard lock(m);
-                if (!decided)
-                    application = made;
-                decided = true;
-            }
-            c.notify_all();
-        }
-        void join()
-        {
-            decide(false);
-            if (t.joinable())
-                t.join();
-        }
-        ~FontThread() { join(); }
-    } fonts;
-    fonts.t = std::thread([&fonts] {
-        FcInit();
-        std::unique_lock lock(fonts.m);
-        fonts.c.wait(lock, [&] { return fonts.decided; });
-        const bool application = fonts.application;
-        lock.unlock();
-        if (application)
-            QFontDatabase::families();
-    });
     QApplication app(s_argc, argv);
-    fonts.decide(true);
+    // The font database (the system's font configuration and its list of fonts) is read on a thread
+    // of its own while the start builds its windows; the first text measured waits for it. It loads
+    // no font: Qt keeps loaded fonts per thread, so the GUI thread could not use one loaded here.
+    std::thread fonts([] { QFontDatabase::families(); });
     struct Join {
-        FontThread& f;
-        ~Join() { f.join(); }
+        std::thread& t;
+        ~Join() { t.join(); }
     } joinFonts{fonts};
     app.setQuitOnLastWindowClosed(false);
     installSwedishTexts(app);
