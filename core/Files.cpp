@@ -6,9 +6,12 @@
 #include "kit/tools/CodePage.h"
 #include "kit/win/Folders.h"
 #include "kit/win/Paths.h"
+#include "kit/win/Registry.h"
 #include "kit/ui/Gateway.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -77,7 +80,27 @@ RWCString getProgramFilePath()
 
 RWCString getProgramFolder()
 {
-    return getFullPath(kit::pathText(kit::folders().programFolder()));
+    // Asked for by every settings object and page file name: the text is made again only when the
+    // drive mappings it follows may have changed, which they do only with the registry.
+    static std::mutex mutex;
+    static std::uint64_t stamp = 0;
+    static std::filesystem::path folder;
+    static RWCString text;
+    static bool valid = false;
+    const std::uint64_t now = kit::Registry::changeStamp();
+    const std::filesystem::path& current = kit::folders().programFolder();
+    {
+        std::lock_guard lock(mutex);
+        if (valid && stamp == now && folder == current)
+            return text;
+    }
+    RWCString made = getFullPath(kit::pathText(current));
+    std::lock_guard lock(mutex);
+    stamp = now;
+    folder = current;
+    text = made;
+    valid = true;
+    return made;
 }
 
 RWCString getProgramName()

@@ -3,6 +3,7 @@
 #include "kit/ui/testing/ScriptedAnswerer.h"
 #include "kit/win/Folders.h"
 #include "kit/win/Paths.h"
+#include "kit/win/Registry.h"
 #include "kit/win/testing/TempEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,22 @@ TEST_F(CoreFiles, TheProgramAndTheUser)
     EXPECT_EQ(getMyDocumentsFolder(), RWCString("c:\\Documents"));
     EXPECT_FALSE(getUserName().isNull());
     EXPECT_EQ(getUserName(), getFullPath("\\" + getUserName())(1));
+}
+
+// The program folder's text follows a drive mapping that comes to name it, and another environment.
+TEST_F(CoreFiles, TheProgramFolderFollowsTheDriveMappings)
+{
+    const RWCString before = getProgramFolder();
+    EXPECT_EQ(getProgramFolder(), before);
+    const std::filesystem::path program = kit::folders().programFolder();
+    ASSERT_TRUE(kit::Registry::setValue(kit::RegRoot::currentUser, "kit\\drives\\p", program.string().c_str()));
+    EXPECT_EQ(getProgramFolder(), RWCString("p:"));
+    ASSERT_TRUE(kit::Registry::deleteKey(kit::RegRoot::currentUser, "kit\\drives\\p"));
+    EXPECT_EQ(getProgramFolder(), before);
+    {
+        kit::testing::TempEnvironment other(env.root() / "annan");
+        EXPECT_EQ(getProgramFolder(), getFullPath(kit::pathText(env.root() / "annan")));
+    }
 }
 
 // The names a person reads: a file's with the case it has on disk (or in the text when there is
