@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <sched.h>
+
 namespace {
 
 int child(const std::string& mode, const char* path)
@@ -77,6 +79,15 @@ int main(int argc, char** argv)
         path = std::filesystem::temp_directory_path() /
                ("vt-sie-read-" + std::to_string(std::random_device{}()) + ".se");
     const double bytes = static_cast<double>(exchange::testing::writeSieFile(path, transactions));
+    // Every run on one processor: the processors of a shared machine run at different speeds, and a
+    // ratio means something only between runs on the same one. The children inherit it.
+    const int cpu = ::sched_getcpu();
+    if (cpu >= 0) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        ::sched_setaffinity(0, sizeof one, &one);
+    }
     const std::string self = kit::testing::selfExecutable();
     const std::string file = path.string();
 
@@ -111,8 +122,8 @@ int main(int argc, char** argv)
     };
     const double refSeconds = median(rows[0].seconds);
     const double refCpu = std::max(median(rows[0].cpuSeconds), 1e-3);
-    std::printf("SIE reading: %ld #TRANS, %.1f MB, median of %d alternated runs\n", transactions, bytes / 1e6,
-                runs);
+    std::printf("SIE reading: %ld #TRANS, %.1f MB, median of %d alternated runs on processor %d\n", transactions,
+                bytes / 1e6, runs, cpu);
     std::printf("%-22s %9s %9s %9s %9s %9s %10s %8s\n", "", "seconds", "x wc -l", "cpu s", "x wc -l", "best cpu",
                 "peak MB", "x file");
     bool failed = false;
