@@ -13,6 +13,7 @@
 
 #include "returnforms/testing/DocumentFixture.h"
 #include "kit/win/Files.h"
+#include "kit/win/testing/MeasuredRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +27,6 @@
 
 #include <cstdlib>
 #include <fcntl.h>
-#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -179,17 +179,8 @@ void OpenAndSaveAs(benchmark::State& state)
     const std::string child = std::string(kChildVariable) + "=" + source.str() + "|" + target.str() + "|"
                               + std::to_string(instances);
     double engineCpu = 0, engineWall = 0, cpCpu = 0, cpWall = 0;
-    // The engine and cp run on one processor, the one this run starts on: the processors of a shared
-    // machine run at different speeds, and the ratio compares like with like only on the same one.
-    // The children inherit it; the whole set is given back at the end.
-    cpu_set_t all;
-    const bool pinned = ::sched_getaffinity(0, sizeof all, &all) == 0 && ::sched_getcpu() >= 0;
-    if (pinned) {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(::sched_getcpu(), &one);
-        ::sched_setaffinity(0, sizeof one, &one);
-    }
+    // The engine and cp run on one processor, the one this run starts on.
+    const kit::testing::OneProcessor oneProcessor;
     for (auto _ : state) {
         const ProcessTimes e = runProcess("/proc/self/exe", {"--benchmark_filter=^OpenAndSaveChild/"}, child);
         const ProcessTimes c = runProcess("cp", {from, to});
@@ -202,8 +193,6 @@ void OpenAndSaveAs(benchmark::State& state)
         cpCpu += c.cpu;
         cpWall += c.wall;
     }
-    if (pinned)
-        ::sched_setaffinity(0, sizeof all, &all);
     const double n = static_cast<double>(state.iterations());
     state.counters["engine_cpu_ms"] = 1000.0 * engineCpu / n;
     state.counters["cp_cpu_ms"] = 1000.0 * cpCpu / n;

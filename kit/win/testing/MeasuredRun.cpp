@@ -11,6 +11,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
@@ -121,6 +122,28 @@ std::string selfExecutable()
 {
     std::error_code ec;
     return std::filesystem::read_symlink("/proc/self/exe", ec).string();
+}
+
+OneProcessor::OneProcessor()
+{
+    cpu_set_t former;
+    const int cpu = ::sched_getcpu();
+    if (cpu < 0 || ::sched_getaffinity(0, sizeof former, &former) != 0)
+        return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    if (::sched_setaffinity(0, sizeof one, &one) != 0)
+        return;
+    former_.assign(reinterpret_cast<const unsigned char*>(&former),
+                   reinterpret_cast<const unsigned char*>(&former) + sizeof former);
+    number_ = cpu;
+}
+
+OneProcessor::~OneProcessor()
+{
+    if (number_ >= 0)
+        ::sched_setaffinity(0, former_.size(), reinterpret_cast<const cpu_set_t*>(former_.data()));
 }
 
 } // namespace kit::testing

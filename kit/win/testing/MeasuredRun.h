@@ -24,4 +24,21 @@ MeasuredRun runMeasured(const std::vector<std::string>& argv, double timeoutSeco
 // The running executable's own path (to start it again as a child).
 std::string selfExecutable();
 
+// While it lives, this process and the children it starts run on the one processor it was on when
+// made: the processors of a shared machine run at different speeds, so a program and its reference
+// compare like with like only on the same one. The former set is given back at the end.
+class OneProcessor {
+public:
+    OneProcessor();
+    ~OneProcessor();
+    OneProcessor(const OneProcessor&) = delete;
+    OneProcessor& operator=(const OneProcessor&) = delete;
+    // The processor's number; -1 when it could not be chosen (the runs then go anywhere).
+    int number() const { return number_; }
+
+private:
+    int number_ = -1;
+    std::vector<unsigned char> former_;
+};
+
 } // namespace kit::testing

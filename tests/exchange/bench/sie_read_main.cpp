@@ -20,8 +20,6 @@
 #include <string>
 #include <vector>
 
-#include <sched.h>
-
 namespace {
 
 int child(const std::string& mode, const char* path)
@@ -79,15 +77,9 @@ int main(int argc, char** argv)
         path = std::filesystem::temp_directory_path() /
                ("vt-sie-read-" + std::to_string(std::random_device{}()) + ".se");
     const double bytes = static_cast<double>(exchange::testing::writeSieFile(path, transactions));
-    // Every run on one processor: the processors of a shared machine run at different speeds, and a
-    // ratio means something only between runs on the same one. The children inherit it.
-    const int cpu = ::sched_getcpu();
-    if (cpu >= 0) {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(cpu, &one);
-        ::sched_setaffinity(0, sizeof one, &one);
-    }
+    // Every run on one processor; the children inherit it.
+    const kit::testing::OneProcessor oneProcessor;
+    const int cpu = oneProcessor.number();
     const std::string self = kit::testing::selfExecutable();
     const std::string file = path.string();
 
