@@ -25,6 +25,7 @@
 #include "forms/model/Catalogue.h"
 #include "kit/desktop/FileTypes.h"
 #include "kit/gui/Application.h"
+#include "kit/gui/Display.h"
 #include "kit/gui/Resources.h"
 #include "kit/win/Log.h"
 #include "forms/window/FormExterior.h"
@@ -38,6 +39,8 @@
 WMain::WMain(const RWCString& caption, std::vector<RWCString> arguments, int startShowCommand)
     : UXMain(caption, std::move(arguments), startShowCommand)
 {
+    // The splash's picture is decoded while the frame is built.
+    kit::gui::prefetchBitmapResource(getApplicationFlag(16));
     long storedZoomX = 0;
     {
         CFrameSettings local("2007");

@@ -1,5 +1,6 @@
 #include "kit/gui/Application.h"
 
+#include "kit/gui/Display.h"
 #include "kit/gui/Window.h"
 #include "kit/tools/CodePage.h"
 
@@ -215,7 +216,11 @@ int run(int argc, char** argv, const std::function<int(const std::vector<RWCStri
     std::thread fonts([] { QFontDatabase::families(); });
     struct Join {
         std::thread& t;
-        ~Join() { t.join(); }
+        ~Join()
+        {
+            t.join();
+            finishBitmapPrefetch();
+        }
     } joinFonts{fonts};
     app.setQuitOnLastWindowClosed(false);
     installSwedishTexts(app);

@@ -22,6 +22,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <future>
+#include <mutex>
+#include <optional>
 #include <numbers>
 #include <string>
 #include <unordered_map>
@@ -231,8 +234,68 @@ bool zBitmap::loadBytes(const unsigned char* data, std::size_t size)
     return true;
 }
 
+namespace {
+
+struct BitmapPrefetch {
+    std::mutex mutex;
+    int id = 0;
+    std::future<std::optional<QImage>> image;
+};
+
+BitmapPrefetch& bitmapPrefetch()
+{
+    static BitmapPrefetch p;
+    return p;
+}
+
+} // namespace
+
+void prefetchBitmapResource(int id)
+{
+    const res::ImageDef* def = Resources::image(res::ImageDef::Bitmap, id);
+    // A placeholder is drawn with a font, which belongs to the GUI thread.
+    if (!def || def->placeholder)
+        return;
+    BitmapPrefetch& p = bitmapPrefetch();
+    std::lock_guard lock(p.mutex);
+    if (p.image.valid())
+        return;
+    p.id = id;
+    p.image = std::async(std::launch::async, [id]() -> std::optional<QImage> {
+        const std::vector<unsigned char> bytes = Resources::imageBytes(res::ImageDef::Bitmap, id);
+        zBitmap b;
+        if (bytes.empty() || !b.loadBytes(bytes.data(), bytes.size()))
+            return std::nullopt;
+        return b.image();
+    });
+}
+
+void finishBitmapPrefetch()
+{
+    std::future<std::optional<QImage>> pending;
+    {
+        BitmapPrefetch& p = bitmapPrefetch();
+        std::lock_guard lock(p.mutex);
+        pending = std::move(p.image);
+    }
+    if (pending.valid())
+        pending.wait();
+}
+
 bool zBitmap::loadResource(int id)
 {
+    std::future<std::optional<QImage>> prefetched;
+    {
+        BitmapPrefetch& p = bitmapPrefetch();
+        std::lock_guard lock(p.mutex);
+        if (p.image.valid() && p.id == id)
+            prefetched = std::move(p.image);
+    }
+    if (prefetched.valid())
+        if (std::optional<QImage> img = prefetched.get()) {
+            *img_ = std::move(*img);
+            return true;
+        }
     const res::ImageDef* def = Resources::image(res::ImageDef::Bitmap, id);
     if (!def)
         return false;

@@ -124,6 +124,12 @@ private:
     std::unique_ptr<QImage> img_;
 };
 
+// Starts decoding a bitmap resource on a thread of its own for a window made a little later (the
+// splash): that window's loadResource of the id takes the picture, waiting for it if need be.
+void prefetchBitmapResource(int id);
+// Waits for a decoding started so and not taken (the end of the run).
+void finishBitmapPrefetch();
+
 // The picture every window of the program carries in its title bar and task bar: an ICON resource,
 // or a BITMAP one of that id. False when there is none.
 bool setProgramIcon(int iconId);

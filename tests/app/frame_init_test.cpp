@@ -9,6 +9,7 @@
 #include "document/VTSaveRetrieveEngine.h"
 #include "forms/model/FormNumbers.h"
 #include "kit/desktop/ProgramGroups.h"
+#include "kit/gui/Display.h"
 #include "kit/gui/DragDropDevice.h"
 #include "kit/gui/Resources.h"
 #include "kit/gui/testing/GuiTest.h"
@@ -353,6 +354,40 @@ TEST_F(FrameInitTest, TheFramesQueriesOfItsActiveChild)
     EXPECT_TRUE(popup[0].enabled);
     EXPECT_FALSE(popup[1].enabled);
     EXPECT_FALSE(popup[0].checked || popup[1].checked);
+}
+
+// The splash's picture decoded ahead on a thread of its own is the picture a direct load gives; a
+// picture of another id is loaded as ever, and a decoding never taken is waited for at the end.
+bool samePicture(const kit::gui::zBitmap& a, const kit::gui::zBitmap& b)
+{
+    if (a.width() != b.width() || a.height() != b.height())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return false;
+    return true;
+}
+
+TEST_F(FrameInitTest, APictureDecodedAheadIsTheOneLoaded)
+{
+    kit::gui::zBitmap direct;
+    ASSERT_TRUE(direct.loadResource(364));
+    kit::gui::prefetchBitmapResource(364);
+    kit::gui::zBitmap other;
+    ASSERT_TRUE(other.loadResource(479));
+    kit::gui::zBitmap prefetched;
+    ASSERT_TRUE(prefetched.loadResource(364));
+    EXPECT_TRUE(samePicture(prefetched, direct));
+    kit::gui::zBitmap again;
+    ASSERT_TRUE(again.loadResource(364));
+    EXPECT_TRUE(samePicture(again, direct));
+    kit::gui::prefetchBitmapResource(479);
+    kit::gui::finishBitmapPrefetch();
+    kit::gui::zBitmap afterEnd;
+    ASSERT_TRUE(afterEnd.loadResource(479));
+    EXPECT_TRUE(samePicture(afterEnd, other));
+    EXPECT_FALSE(samePicture(afterEnd, direct));
 }
 
 TEST_F(FrameInitTest, TheFrameReachesTheProgramsOwnOperations)
