@@ -264,26 +264,23 @@ void CPrivatePart::fromText(const RWCString& text)
         *n = stringToDouble(next());
 }
 
-void CPrivatePart::unpackExtension(std::array<RWCString, extensionFieldCount>& out) const
+// Field k (from 0) of the extension record. A field is read when it lies wholly inside the record
+// (for 442 characters or more, all of them, and characters from 442 on are ignored).
+RWCString CPrivatePart::extensionField(int k) const
 {
-    const std::size_t n = extensionRecord_.length();
-    for (int k = 0; k < extensionFieldCount; ++k) {
-        const Field& f = fields[k];
-        // A field is read when it lies wholly inside the record (for 442 characters or more, all of
-        // them, and characters from 442 on are ignored).
-        if (f.position + f.width <= n)
-            out[k] = trimLeft(extensionRecord_(f.position, f.width));
-        else
-            out[k] = RWCString();
-    }
+    const Field& f = fields[k];
+    if (f.position + f.width <= extensionRecord_.length())
+        return trimLeft(extensionRecord_(f.position, f.width));
+    return RWCString();
 }
 
-RWCString CPrivatePart::extText(int field) const
+void CPrivatePart::unpackExtension(std::array<RWCString, extensionFieldCount>& out) const
 {
-    std::array<RWCString, extensionFieldCount> values;
-    unpackExtension(values);
-    return values[field - 1];
+    for (int k = 0; k < extensionFieldCount; ++k)
+        out[k] = extensionField(k);
 }
+
+RWCString CPrivatePart::extText(int field) const { return extensionField(field - 1); }
 
 double CPrivatePart::extNumber(int field) const
 {

@@ -52,6 +52,8 @@ public:
     // Splits the extension record into its 29 fields, leading blanks removed. The fields that lie
     // wholly inside the record are read; the others are empty.
     void unpackExtension(std::array<RWCString, extensionFieldCount>& fields) const;
+    // One of them, k from 0.
+    RWCString extensionField(int k) const;
 
     // Texts.
     RWCString getKlientText() const { return registerText1_; }
