@@ -172,16 +172,7 @@ public:
             return false;
         const std::string key = foldCase(wanted).str();
         std::lock_guard lock(mutex_);
-        if (pid_ != ::getpid())
-            restart(); // a forked copy must not take its parent's events
-        drain();
-        auto it = tables_.find(FolderKey{st.st_dev, st.st_ino});
-        if (it != tables_.end() && it->second.wd < 0 && !(settled(st) && sameStamp(it->second.stamp, st.st_mtim))) {
-            drop(it);
-            it = tables_.end();
-        }
-        if (it == tables_.end())
-            it = build(folder, st);
+        const auto it = current(folder, st);
         if (it == tables_.end()) {
             listOnce(folder, wanted, key, matches);
             return true;
@@ -200,16 +191,7 @@ public:
         if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
             return false;
         std::lock_guard lock(mutex_);
-        if (pid_ != ::getpid())
-            restart();
-        drain();
-        auto it = tables_.find(FolderKey{st.st_dev, st.st_ino});
-        if (it != tables_.end() && it->second.wd < 0 && !(settled(st) && sameStamp(it->second.stamp, st.st_mtim))) {
-            drop(it);
-            it = tables_.end();
-        }
-        if (it == tables_.end())
-            it = build(folder, st);
+        const auto it = current(folder, st);
         if (it != tables_.end()) {
             out.reserve(it->second.names.size());
             for (const FoldedName& row : it->second.names)
@@ -231,6 +213,23 @@ public:
     }
 
 private:
+    // The folder's kept table after the events that came since the last lookup, made when it has
+    // none; end() for a folder that can be neither watched nor trusted by its time. The mutex is held.
+    std::map<FolderKey, FoldedTable>::iterator current(const fs::path& folder, const struct stat& st)
+    {
+        if (pid_ != ::getpid())
+            restart(); // a forked copy must not take its parent's events
+        drain();
+        auto it = tables_.find(FolderKey{st.st_dev, st.st_ino});
+        if (it != tables_.end() && it->second.wd < 0 && !(settled(st) && sameStamp(it->second.stamp, st.st_mtim))) {
+            drop(it);
+            it = tables_.end();
+        }
+        if (it == tables_.end())
+            it = build(folder, st);
+        return it;
+    }
+
     static bool settled(const struct stat& st)
     {
         timespec now{};
