@@ -69,13 +69,7 @@ protected:
     }
 
     // The texts of the error boxes shown so far, in UTF-8.
-    std::vector<std::string> messages() const
-    {
-        std::vector<std::string> out;
-        for (const auto& q : answers_.questions())
-            out.push_back(kit::toUtf8(q.text));
-        return out;
-    }
+    std::vector<std::string> messages() const { return answers_.questionTexts(); }
 
     std::filesystem::path program_;
     kit::testing::TempEnvironment env_;

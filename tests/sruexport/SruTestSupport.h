@@ -70,13 +70,7 @@ protected:
     }
     std::string bytes(const RWCString& path) { return fileBytes(kit::resolve(path)); }
     // The box texts shown so far, in UTF-8.
-    std::vector<std::string> boxes() const
-    {
-        std::vector<std::string> out;
-        for (const auto& q : answers_.questions())
-            out.push_back(kit::toUtf8(q.text));
-        return out;
-    }
+    std::vector<std::string> boxes() const { return answers_.questionTexts(); }
 
     std::filesystem::path program_;
     kit::testing::TempEnvironment env_;

@@ -286,4 +286,12 @@ bool ScriptedAnswerer::desktop(const DesktopRequest& request)
     return desktopResult_;
 }
 
+std::vector<std::string> ScriptedAnswerer::questionTexts() const
+{
+    std::vector<std::string> out;
+    for (const Question& q : questions_)
+        out.push_back(toUtf8(q.text));
+    return out;
+}
+
 } // namespace kit::testing

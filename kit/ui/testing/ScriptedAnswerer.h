@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kit::testing {
@@ -74,6 +75,8 @@ public:
 
     // ---- Records ----
     const std::vector<Question>& questions() const { return questions_; }
+    // The texts of the questions asked so far, in UTF-8.
+    std::vector<std::string> questionTexts() const;
     const std::vector<Request>& requests() const { return requests_; }
     const std::vector<FileRequest>& fileRequests() const { return fileRequests_; }
     const std::vector<RWCString>& sounds() const { return sounds_; }
