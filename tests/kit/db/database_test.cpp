@@ -159,7 +159,7 @@ void connectToPostgresOnce()
     if (libraryMapped("libpq.so") || libraryMapped("libvt_pq.so"))
         std::_Exit(1);
     ConnectionConfig local;
-    local.file = env.text(env.root() / "lokal.db");
+    local.file = RWCString((env.root() / "lokal.db").string());
     Connection::open(local)->executeScript("CREATE TABLE t (k TEXT)");
     if (libraryMapped("libpq.so"))
         std::_Exit(2);
