@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -156,13 +157,19 @@ void connectToPostgresOnce()
 {
     using kit::testing::libraryMapped;
     kit::testing::TempEnvironment env;
+    // _Exit runs no destructor: the folder goes first.
+    const auto leave = [&env](int code) {
+        std::error_code ignored;
+        std::filesystem::remove_all(env.root(), ignored);
+        std::_Exit(code);
+    };
     if (libraryMapped("libpq.so") || libraryMapped("libvt_pq.so"))
-        std::_Exit(1);
+        leave(1);
     ConnectionConfig local;
     local.file = RWCString((env.root() / "lokal.db").string());
     Connection::open(local)->executeScript("CREATE TABLE t (k TEXT)");
     if (libraryMapped("libpq.so"))
-        std::_Exit(2);
+        leave(2);
     ConnectionConfig remote;
     remote.backend = Backend::postgres;
     remote.host = "127.0.0.1";
@@ -170,12 +177,12 @@ void connectToPostgresOnce()
     remote.database = "ingen";
     try {
         Connection::open(remote);
-        std::_Exit(3);
+        leave(3);
     } catch (const Error& e) {
         if (e.description.isNull())
-            std::_Exit(4);
+            leave(4);
     }
-    std::_Exit(libraryMapped("libvt_pq.so") && libraryMapped("libpq.so") ? 0 : 5);
+    leave(libraryMapped("libvt_pq.so") && libraryMapped("libpq.so") ? 0 : 5);
 }
 
 TEST(DatabaseLibraries, PostgresLoadsWithTheFirstPostgresConnection)
