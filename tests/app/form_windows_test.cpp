@@ -631,6 +631,7 @@ protected:
     fs::path note = fs::temp_directory_path() / (program.filename().string() + "-note.html");
     ~NoteWindowTest() override
     {
+        w.reset(); // a note still open is written as its window closes
         std::error_code ec;
         fs::remove(note, ec);
     }

@@ -2,15 +2,16 @@
 // and buttons reaching their handlers, hints, keys and the close that writes the settings.
 
 #include "app/WMain.h"
+#include "document/SaveRetrieveEngine.h"
 #include "forms/model/FormSupport.h"
 #include "kit/desktop/ProgramGroups.h"
 #include "kit/gui/Resources.h"
 #include "kit/gui/testing/GuiTest.h"
-#include "document/SaveRetrieveEngine.h"
 #include "kit/ipc/testing/OtherInstance.h"
 #include "kit/tools/CodePage.h"
 #include "kit/win/Folders.h"
 #include "kit/win/Paths.h"
+#include "kit/win/testing/ExitProcess.h"
 #include "kit/win/testing/LoadedLibraries.h"
 
 #include <cstdio>
@@ -317,9 +318,9 @@ TEST_F(MainWindowTest, TheStartLoadsNoLibraryOfALaterUse)
             for (const char* library : {"libpq.so", "libcups.so", "libQt6Pdf", "libcurl", "libQt6Multimedia"})
                 if (kit::testing::libraryMapped(library)) {
                     std::fprintf(stderr, "%s\n", library);
-                    std::_Exit(1);
+                    kit::testing::exitProcess(1);
                 }
-            std::_Exit(w->isVisible() ? 0 : 2);
+            kit::testing::exitProcess(w->isVisible() ? 0 : 2);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -1,14 +1,17 @@
 #include "kit/win/testing/TempEnvironment.h"
+#include "kit/win/testing/ExitProcess.h"
 
 #include "kit/win/Folders.h"
 #include "kit/win/Paths.h"
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -26,6 +29,30 @@ fs::path makeRoot()
     return fs::path(tmpl);
 }
 
+// Folders of the environments alive in this process, for a process that ends without destructors.
+std::vector<fs::path>& liveRoots()
+{
+    static std::vector<fs::path> roots;
+    return roots;
+}
+
+std::mutex& liveRootsMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+void removeRoot(const fs::path& root)
+{
+    std::error_code ec;
+    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ec);
+    // Links are left alone: a test may link the program's own files, whose modes must not change.
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (!it->is_symlink(ec))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(root, ec);
+}
+
 } // namespace
 
 TempEnvironment::TempEnvironment() { setUp(nullptr); }
@@ -35,6 +62,10 @@ TempEnvironment::TempEnvironment(const fs::path& programFolder) { setUp(&program
 void TempEnvironment::setUp(const fs::path* programFolder)
 {
     root_ = makeRoot();
+    {
+        const std::lock_guard<std::mutex> lock(liveRootsMutex());
+        liveRoots().push_back(root_);
+    }
     for (const char* d : {"home", "home/Documents", "config", "data", "run", "cache"})
         fs::create_directories(root_ / d);
     fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
@@ -79,13 +110,12 @@ TempEnvironment::~TempEnvironment()
         else
             ::unsetenv(it->first.c_str());
     }
-    std::error_code ec;
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
-    // Links are left alone: a test may link the program's own files, whose modes must not change.
-    for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        if (!it->is_symlink(ec))
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(root_, ec);
+    {
+        const std::lock_guard<std::mutex> lock(liveRootsMutex());
+        auto& roots = liveRoots();
+        roots.erase(std::find(roots.begin(), roots.end(), root_));
+    }
+    removeRoot(root_);
 }
 
 fs::path TempEnvironment::writeFile(const std::string& relative, std::string_view bytes) const
@@ -106,6 +136,19 @@ std::string TempEnvironment::readFile(const fs::path& path)
 RWCString TempEnvironment::text(const fs::path& path)
 {
     return kit::pathText(path);
+}
+
+void exitProcess(int code, std::initializer_list<fs::path> alsoRemove)
+{
+    {
+        const std::lock_guard<std::mutex> lock(liveRootsMutex());
+        for (const fs::path& root : liveRoots())
+            removeRoot(root);
+    }
+    std::error_code ignored;
+    for (const fs::path& folder : alsoRemove)
+        fs::remove_all(folder, ignored);
+    std::_Exit(code);
 }
 
 FileSizeLimit::FileSizeLimit(unsigned long long bytes)

@@ -9,6 +9,7 @@
 #include "kit/gui/testing/GuiTest.h"
 #include "kit/print/PrinterDisplay.h"
 #include "kit/tools/CodePage.h"
+#include "kit/win/testing/ExitProcess.h"
 #include "kit/win/testing/LoadedLibraries.h"
 
 #include <QImage>
@@ -189,15 +190,14 @@ TEST_F(ConvertTest, ThePdfReaderLoadsWithTheFirstConversionThatReadsItsPdf)
         {
             using kit::testing::libraryMapped;
             if (libraryMapped("libQt6Pdf") || libraryMapped("libvt_pdf.so"))
-                std::_Exit(1);
+                kit::testing::exitProcess(1, {dir});
             convert(kit::convert::Emf, "dekl.emf");
             if (libraryMapped("libQt6Pdf"))
-                std::_Exit(2);
+                kit::testing::exitProcess(2, {dir});
             const std::string html = read(convert(kit::convert::Html, "dekl.html"));
-            std::_Exit(html.find("data:image/png;base64,") != std::string::npos && libraryMapped("libvt_pdf.so")
-                               && libraryMapped("libQt6Pdf")
-                           ? 0
-                           : 3);
+            const bool ok = html.find("data:image/png;base64,") != std::string::npos && libraryMapped("libvt_pdf.so")
+                            && libraryMapped("libQt6Pdf");
+            kit::testing::exitProcess(ok ? 0 : 3, {dir});
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -1,12 +1,12 @@
 #include "kit/db/Database.h"
 #include "kit/db/testing/PgTestServer.h"
+#include "kit/win/testing/ExitProcess.h"
 #include "kit/win/testing/LoadedLibraries.h"
 #include "kit/win/testing/TempEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -157,19 +157,13 @@ void connectToPostgresOnce()
 {
     using kit::testing::libraryMapped;
     kit::testing::TempEnvironment env;
-    // _Exit runs no destructor: the folder goes first.
-    const auto leave = [&env](int code) {
-        std::error_code ignored;
-        std::filesystem::remove_all(env.root(), ignored);
-        std::_Exit(code);
-    };
     if (libraryMapped("libpq.so") || libraryMapped("libvt_pq.so"))
-        leave(1);
+        kit::testing::exitProcess(1);
     ConnectionConfig local;
     local.file = RWCString((env.root() / "lokal.db").string());
     Connection::open(local)->executeScript("CREATE TABLE t (k TEXT)");
     if (libraryMapped("libpq.so"))
-        leave(2);
+        kit::testing::exitProcess(2);
     ConnectionConfig remote;
     remote.backend = Backend::postgres;
     remote.host = "127.0.0.1";
@@ -177,12 +171,12 @@ void connectToPostgresOnce()
     remote.database = "ingen";
     try {
         Connection::open(remote);
-        leave(3);
+        kit::testing::exitProcess(3);
     } catch (const Error& e) {
         if (e.description.isNull())
-            leave(4);
+            kit::testing::exitProcess(4);
     }
-    leave(libraryMapped("libvt_pq.so") && libraryMapped("libpq.so") ? 0 : 5);
+    kit::testing::exitProcess(libraryMapped("libvt_pq.so") && libraryMapped("libpq.so") ? 0 : 5);
 }
 
 TEST(DatabaseLibraries, PostgresLoadsWithTheFirstPostgresConnection)

@@ -1,11 +1,12 @@
 #include "kit/gui/Application.h"
 #include "kit/gui/Controls.h"
-#include "kit/gui/Window.h"
 #include "kit/gui/QtGateway.h"
+#include "kit/gui/Window.h"
 #include "kit/gui/testing/GuiTest.h"
 #include "kit/ui/Gateway.h"
 #include "kit/win/Folders.h"
 #include "kit/win/Paths.h"
+#include "kit/win/testing/ExitProcess.h"
 #include "kit/win/testing/TempEnvironment.h"
 
 #include <gtest/gtest-spi.h>
@@ -305,11 +306,11 @@ void playTheFirstSound()
     kit::testing::TempEnvironment env{std::filesystem::path(VT_BIN_DIR)};
     kit::resetCaches();
     if (mapped("libvt_sound.so") || mapped("libQt6Multimedia"))
-        std::_Exit(1);
+        kit::testing::exitProcess(1);
     const std::filesystem::path wav = env.writeFile("home/ding.wav", "RIFF");
     QtGateway qt;
     qt.playSound(kit::pathText(wav));
-    std::_Exit(mapped("libvt_sound.so") ? 0 : 2);
+    kit::testing::exitProcess(mapped("libvt_sound.so") ? 0 : 2);
 }
 
 } // namespace

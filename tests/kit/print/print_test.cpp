@@ -1,10 +1,11 @@
 #include "kit/gui/Application.h"
 #include "kit/gui/testing/GuiTest.h"
-#include "kit/tools/CodePage.h"
 #include "kit/print/PdfDisplay.h"
 #include "kit/print/PrintJob.h"
 #include "kit/print/PrinterDisplay.h"
 #include "kit/print/Spooler.h"
+#include "kit/tools/CodePage.h"
+#include "kit/win/testing/ExitProcess.h"
 #include "kit/win/testing/LoadedLibraries.h"
 
 #include <QImage>
@@ -457,18 +458,18 @@ namespace {
 
 // In a process of its own: neither the watch made at start nor a PDF written loads CUPS; the first
 // question for the printers does, through its module.
-void askForThePrintersOnce()
+void askForThePrintersOnce(const fs::path& folder)
 {
     using kit::testing::libraryMapped;
     installSpooler(nullptr);
     ::unsetenv("VELTORAN_PRINT_SPOOL");
     if (libraryMapped("libcups.so") || libraryMapped("libvt_cups.so"))
-        std::_Exit(1);
+        kit::testing::exitProcess(1, {folder});
     kit::print::DefaultPrinterWatch watch(nullptr);
     if (libraryMapped("libcups.so"))
-        std::_Exit(2);
+        kit::testing::exitProcess(2, {folder});
     spooler().queues();
-    std::_Exit(libraryMapped("libvt_cups.so") && libraryMapped("libcups.so") ? 0 : 3);
+    kit::testing::exitProcess(libraryMapped("libvt_cups.so") && libraryMapped("libcups.so") ? 0 : 3, {folder});
 }
 
 } // namespace
@@ -476,5 +477,5 @@ void askForThePrintersOnce()
 TEST_F(PrintTest, CupsLoadsWithTheFirstQuestionForThePrinters)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(askForThePrintersOnce(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(askForThePrintersOnce(folder), ::testing::ExitedWithCode(0), "");
 }
