@@ -29,9 +29,10 @@ public:
     // False (nothing added) when the system has no memory left.
     bool push_back(const T& v)
     {
-        if (size_ == capacity_ && !grow())
+        if (next_ == chunkEnd_ && !grow())
             return false;
-        at(size_++) = v;
+        *next_++ = v;
+        ++size_;
         return true;
     }
     // Makes room for n more records in the chunk of the next one; the index of the first, or
@@ -39,18 +40,20 @@ public:
     std::size_t appendContiguous(std::size_t n)
     {
         if (size_ < capacity_ && chunkOf(size_) != chunkOf(size_ + n - 1))
-            size_ = capacity_; // skip the rest of this chunk
+            size_ = capacity_, next_ = chunkEnd_; // skip the rest of this chunk
         while (size_ + n > capacity_)
             if (chunkLength(chunks_.size()) < n || !grow())
                 return npos;
         std::size_t first = size_;
         size_ += n;
+        next_ = &at(first) + n; // in the chunk of the first
         return first;
     }
     void clear()
     {
         chunks_.clear();
         size_ = capacity_ = 0;
+        next_ = chunkEnd_ = nullptr;
     }
 
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -68,6 +71,8 @@ private:
         kit::PageBlock block(chunkLength(chunks_.size()) * sizeof(T));
         if (!block)
             return false;
+        next_ = static_cast<T*>(block.data());
+        chunkEnd_ = next_ + chunkLength(chunks_.size());
         chunks_.push_back(std::move(block));
         capacity_ += chunkLength(chunks_.size() - 1);
         return true;
@@ -76,6 +81,9 @@ private:
     std::vector<kit::PageBlock> chunks_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+    // Where the next record goes and the end of its chunk (both null before the first chunk).
+    T* next_ = nullptr;
+    T* chunkEnd_ = nullptr;
 };
 
 } // namespace exchange

@@ -22,17 +22,6 @@ double roundHalfUp(double value)
     return std::floor(value + 0.5 + 0.0005);
 }
 
-int toInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
-
 RWCString wholeNumberText(double value)
 {
     char buf[400];

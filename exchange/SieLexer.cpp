@@ -93,6 +93,9 @@ constexpr std::uint64_t packed(std::string_view s)
     return v;
 }
 
+// The keywords most records have.
+constexpr std::uint64_t kTrans = packed("TRANS"), kVer = packed("VER");
+
 inline const Tables& tables()
 {
     return gTables;
@@ -121,6 +124,33 @@ inline std::uint64_t digitsValue(std::uint64_t v, std::size_t k)
     return (((x & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
             (((x >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
            32;
+}
+
+// Most numbers: up to eight digits, then up to seven decimals, each run seen in one load and ended
+// before e. The number's end and its value (unsigned); null for a number of any other shape.
+[[gnu::always_inline]] inline const char* shortNumber(const char* start, const char* e, double& value)
+{
+    std::uint64_t v;
+    std::memcpy(&v, start, 8);
+    const std::uint64_t other = nonDigits(v);
+    const std::size_t k = other ? static_cast<std::size_t>(std::countr_zero(other)) / 8 : 8;
+    const char* q = start + k;
+    if (!(q < e && (k < 8 || nonDigits(static_cast<unsigned char>(*q)) & 0xF0)))
+        return nullptr;
+    std::uint64_t m = k ? digitsValue(v, k) : 0;
+    if (*q != '.') {
+        value = static_cast<double>(m);
+        return q;
+    }
+    std::memcpy(&v, q + 1, 8);
+    const std::uint64_t other2 = nonDigits(v);
+    const std::size_t k2 = other2 ? static_cast<std::size_t>(std::countr_zero(other2)) / 8 : 8;
+    if (!(k2 < 8 && q + 1 + k2 < e))
+        return nullptr;
+    if (k2)
+        m = m * kPow10Int[k2] + digitsValue(v, k2);
+    value = k2 == 0 ? static_cast<double>(m) : static_cast<double>(m) / kPow10[k2];
+    return q + 1 + k2;
 }
 
 // The run of decimal digits at p (before e), eight at a time: their value appended to m, their count
@@ -171,13 +201,13 @@ int CSieLexicalAnalysator::nextToken()
             const char c = static_cast<char>(v >> (8 * i));
             return c == ' ' || c == '\t';
         };
-        if (left >= 6 && (v & 0xFFFFFFFFFFull) == packed("TRANS") && blankAt(5)) {
+        if (left >= 6 && (v & 0xFFFFFFFFFFull) == kTrans && blankAt(5)) {
             std::memcpy(text_, p, 5);
             textSize_ = 5;
             in_.advanceTo(p + 5);
             return SieTok::TRANS;
         }
-        if (left >= 4 && (v & 0xFFFFFFull) == packed("VER") && blankAt(3)) {
+        if (left >= 4 && (v & 0xFFFFFFull) == kVer && blankAt(3)) {
             std::memcpy(text_, p, 3);
             textSize_ = 3;
             in_.advanceTo(p + 3);
@@ -325,40 +355,14 @@ int CSieLexicalAnalysator::readNumber(bool negative)
 {
     // Decimal digits with an optional "." and decimals, as "%lf" reads them (no exponent).
     {
-        // Most numbers: up to eight digits, then up to seven decimals, each run seen in one load
-        // and ended inside the buffer.
         const char* start = in_.cursor();
-        const char* e = in_.limit();
-        std::uint64_t v;
-        std::memcpy(&v, start, 8);
-        const std::uint64_t other = nonDigits(v);
-        std::size_t k = other ? static_cast<std::size_t>(std::countr_zero(other)) / 8 : 8;
-        const char* q = start + k;
-        if (q < e && (k < 8 || nonDigits(static_cast<unsigned char>(*q)) & 0xF0)) {
-            std::uint64_t m = k ? digitsValue(v, k) : 0;
-            double value = 0;
-            bool done = *q != '.';
-            if (done) {
-                value = static_cast<double>(m);
-            } else {
-                std::memcpy(&v, q + 1, 8);
-                const std::uint64_t other2 = nonDigits(v);
-                const std::size_t k2 = other2 ? static_cast<std::size_t>(std::countr_zero(other2)) / 8 : 8;
-                if (k2 < 8 && q + 1 + k2 < e) {
-                    if (k2)
-                        m = m * kPow10Int[k2] + digitsValue(v, k2);
-                    value = k2 == 0 ? static_cast<double>(m) : static_cast<double>(m) / kPow10[k2];
-                    q += 1 + k2;
-                    done = true;
-                }
-            }
-            if (done) {
-                number_ = negative && value != 0 ? -value : value;
-                numberView_ = std::string_view(start, static_cast<std::size_t>(q - start));
-                numberNegative_ = negative;
-                in_.advanceTo(q);
-                return SieTok::NUMBER;
-            }
+        double value;
+        if (const char* q = shortNumber(start, in_.limit(), value)) {
+            number_ = negative && value != 0 ? -value : value;
+            numberView_ = std::string_view(start, static_cast<std::size_t>(q - start));
+            numberNegative_ = negative;
+            in_.advanceTo(q);
+            return SieTok::NUMBER;
         }
     }
     {
@@ -539,8 +543,11 @@ bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
-const char* skipBlanks(const char* p, const char* e)
+[[gnu::always_inline]] inline const char* skipBlanks(const char* p, const char* e)
 {
+    // Most fields are one space apart (p[1] is readable: the line feed at e ends the line).
+    if (p < e && *p == ' ' && !isBlank(p[1]))
+        return p + 1;
     while (p < e && isBlank(*p))
         ++p;
     return p;
@@ -550,9 +557,23 @@ const char* skipBlanks(const char* p, const char* e)
 bool plainQuoted(const char*& p, const char* e, const char*& from, std::size_t& n)
 {
     from = p + 1;
+    // Eight bytes at a time up to a quote, a backslash or the line feed at e (the eight bytes at q
+    // are readable: TextInput::kPadding).
     const char* q = from;
-    while (q < e && *q != '"' && *q != '\\')
-        ++q;
+    for (;;) {
+        std::uint64_t v;
+        std::memcpy(&v, q, 8);
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighBits = 0x8080808080808080ull;
+        const auto hasByte = [&](unsigned char b) {
+            const std::uint64_t x = v ^ (kOnes * b);
+            return (x - kOnes) & ~x & kHighBits;
+        };
+        if (const std::uint64_t stops = hasByte('"') | hasByte('\\') | hasByte('\n')) {
+            q += std::countr_zero(stops) / 8;
+            break;
+        }
+        q += 8;
+    }
     n = static_cast<std::size_t>(q - from);
     if (q == e || *q != '"' || n > CSieLexicalAnalysator::kTextMax)
         return false;
@@ -568,14 +589,24 @@ inline const char* CSieLexicalAnalysator::plainLineEnd()
     return static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(in_.limit() - p)));
 }
 
-inline bool CSieLexicalAnalysator::plainNumber(const char*& p, const char* e, double& value)
+[[gnu::always_inline]] inline bool CSieLexicalAnalysator::plainNumber(const char*& p, const char* e, double& value)
 {
     const bool negative = *p == '-';
-    if (!isDigit(p[negative]))
+    const char* start = p + negative;
+    if (!isDigit(*start))
         return false;
-    in_.advanceTo(p + negative);
-    readNumber(negative);
-    p = in_.cursor();
+    double v;
+    if (const char* q = shortNumber(start, in_.limit(), v)) {
+        // As readNumber() reads it, without a call.
+        number_ = negative && v != 0 ? -v : v;
+        numberView_ = std::string_view(start, static_cast<std::size_t>(q - start));
+        numberNegative_ = negative;
+        p = q;
+    } else {
+        in_.advanceTo(start);
+        readNumber(negative);
+        p = in_.cursor();
+    }
     value = number_;
     return p == e || isBlank(*p);
 }
@@ -610,9 +641,11 @@ inline std::string_view CSieLexicalAnalysator::plainText(const char* from, std::
     if (i == n)
         return std::string_view(from, n);
     const Tables& t = tables();
-    holder.assign(from, n);
+    holder.resize(n);
+    char* to = holder.data();
+    std::memcpy(to, from, i);
     for (; i < n; ++i)
-        holder[i] = static_cast<char>(t.oem[static_cast<unsigned char>(holder[i])]);
+        to[i] = static_cast<char>(t.oem[static_cast<unsigned char>(from[i])]);
     return holder;
 }
 
@@ -747,6 +780,49 @@ bool CSieLexicalAnalysator::readPlainVoucher(std::string& series, double& number
     registered = number_;
     plainLineRead(e);
     return true;
+}
+
+int CSieLexicalAnalysator::readPlainLineStart()
+{
+    const char* const start = in_.cursor();
+    const char* const e = in_.limit();
+    const char* p = start;
+    while (p < e && isBlank(*p))
+        ++p;
+    if (p == e)
+        return -1;
+    if (*p == '{' || *p == '}') {
+        const int token = *p == '{' ? SieTok::LBRACE : SieTok::RBRACE;
+        const char* q = p + 1;
+        while (q < e && isBlank(*q))
+            ++q;
+        if (q == e || *q != '\n')
+            return -1;
+        in_.advanceTo(q + 1);
+        ++line_;
+        textSize_ = 0;
+        afterHash_ = nullptr;
+        return token;
+    }
+    if (*p != '#')
+        return -1;
+    // The keyword as nextToken() reads it after a "#".
+    ++p;
+    const std::size_t left = static_cast<std::size_t>(e - p);
+    std::uint64_t v;
+    std::memcpy(&v, p, 8); // readable (the buffer's padding); only `left` of them are the file's
+    const auto blankAt = [&](int i) { return isBlank(static_cast<char>(v >> (8 * i))); };
+    int token = -1;
+    if (left >= 6 && (v & 0xFFFFFFFFFFull) == kTrans && blankAt(5))
+        token = SieTok::TRANS, p += 5;
+    else if (left >= 4 && (v & 0xFFFFFFull) == kVer && blankAt(3))
+        token = SieTok::VER, p += 3;
+    else
+        return -1;
+    lineStart_ = start;
+    afterHash_ = nullptr;
+    in_.advanceTo(p);
+    return token;
 }
 
 RWCString CSieLexicalAnalysator::readRestOfLine()

@@ -92,6 +92,13 @@ protected:
     // number read, as that field takes it).
     bool readPlainVoucher(std::string& series, double& number, double& date, std::string_view& text,
                           std::string& holder, double& registered);
+    // Right after a line end token, the start of the next line when it has a shape a voucher block
+    // mostly has, for reading it without its tokens. LBRACE or RBRACE: a line of that brace between
+    // blanks, read with its line end (the same state as reading its tokens). TRANS or VER: blanks, "#"
+    // and that keyword, passed over as their tokens would be; the plain line reader comes next, and
+    // when it fails, unreadLineStart() goes back to the line's start. -1: nothing read.
+    int readPlainLineStart();
+    void unreadLineStart() { in_.advanceTo(lineStart_); }
 
     int wordConversion_ = 1;
     // Whether \" and \\ in a quoted text stand for a quote and a backslash (the SIE files' rule).
@@ -102,6 +109,7 @@ private:
     char text_[kTextMax] = {};
     std::size_t textSize_ = 0;
     const char* afterHash_ = nullptr; // where the token after a one-byte symbol starts
+    const char* lineStart_ = nullptr; // the line readPlainLineStart() read the start of
 
     // Pieces of the plain-line readers.
     const char* plainLineEnd();

@@ -318,6 +318,62 @@ void CSieParser::parseRecordWithAccounts()
 
 // ---- CSieKontoParser ----
 
+bool CSieKontoParser::readPlainTransaction()
+{
+    double accountValue, lineAmount;
+    std::string_view lineText;
+    if (!CSieLexicalAnalysator::readPlainTransaction(accountValue, lineAmount, lineText, fieldText_))
+        return false;
+    const int account = exchange::toInt(accountValue);
+    if (wholeFile_ && konto_ && account != 0 && lineAmount != 0)
+        konto_->addTransaction(account, lineAmount, lineText);
+    return true;
+}
+
+bool CSieKontoParser::readPlainVoucher()
+{
+    double numberValue, dateValue, registeredValue;
+    std::string_view voucherText;
+    if (!CSieLexicalAnalysator::readPlainVoucher(seriesText_, numberValue, dateValue, voucherText, fieldText_,
+                                                 registeredValue))
+        return false;
+    for (std::size_t i = 0; i < 2 && i < seriesText_.size(); ++i)
+        if (seriesText_[i] >= '0' && seriesText_[i] <= '9')
+            seriesText_[i] = static_cast<char>(64 + (seriesText_[i] - '0'));
+    const int number = exchange::toInt(numberValue);
+    if (wholeFile_ && konto_ && !seriesText_.empty() && number != 0)
+        konto_->addVoucher(seriesText_, number, exchange::toInt(dateValue), voucherText,
+                           exchange::toInt(registeredValue));
+    return true;
+}
+
+void CSieKontoParser::readPlainLines()
+{
+    // Only a whole-file read: a header read stops at the first record after the header, which the
+    // record loop sees.
+    if (!wholeFile_)
+        return;
+    for (;;) {
+        switch (readPlainLineStart()) {
+        case LBRACE:
+        case RBRACE:
+            continue;
+        case TRANS:
+            if (readPlainTransaction())
+                continue;
+            break;
+        case VER:
+            if (readPlainVoucher())
+                continue;
+            break;
+        default:
+            return;
+        }
+        unreadLineStart(); // the record loop reads the line by its tokens
+        return;
+    }
+}
+
 void CSieKontoParser::parseRecord()
 {
     CSieKontoImport* k = konto_;
@@ -327,13 +383,9 @@ void CSieKontoParser::parseRecord()
     }
     switch (current_) {
     case TRANS: {
-        double accountValue, lineAmount;
-        std::string_view lineText;
-        if (readPlainTransaction(accountValue, lineAmount, lineText, fieldText_)) {
+        if (readPlainTransaction()) {
             current_ = EOL;
-            const int account = exchange::toInt(accountValue);
-            if (wholeFile_ && k && account != 0 && lineAmount != 0)
-                k->addTransaction(account, lineAmount, lineText);
+            readPlainLines();
             return;
         }
         expect(TRANS);
@@ -347,17 +399,9 @@ void CSieKontoParser::parseRecord()
         return;
     }
     case VER: {
-        double numberValue, dateValue, registeredValue;
-        std::string_view voucherText;
-        if (readPlainVoucher(seriesText_, numberValue, dateValue, voucherText, fieldText_, registeredValue)) {
+        if (readPlainVoucher()) {
             current_ = EOL;
-            for (std::size_t i = 0; i < 2 && i < seriesText_.size(); ++i)
-                if (seriesText_[i] >= '0' && seriesText_[i] <= '9')
-                    seriesText_[i] = static_cast<char>(64 + (seriesText_[i] - '0'));
-            const int number = exchange::toInt(numberValue);
-            if (wholeFile_ && k && !seriesText_.empty() && number != 0)
-                k->addVoucher(seriesText_, number, exchange::toInt(dateValue), voucherText,
-                              exchange::toInt(registeredValue));
+            readPlainLines();
             return;
         }
         expect(VER);

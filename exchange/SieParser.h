@@ -95,6 +95,14 @@ protected:
     void parseRecord() override;
 
 private:
+    // A transaction or voucher line of the plain shape, read and taken; false (nothing read) for
+    // another shape.
+    bool readPlainTransaction();
+    bool readPlainVoucher();
+    // After a plain line: the lines after it that have the plain shapes of a voucher block (braces,
+    // transactions, vouchers), each read and taken as its tokens would be; stops before another line.
+    void readPlainLines();
+
     CSieKontoImport* konto_;
     bool balancesOnly_ = false;
     std::string fieldText_; // the text field being read, its storage reused

@@ -375,19 +375,20 @@ TEST_F(SieReader, OneReadForValuesAndAccountsMatchesTheTwoReaders)
 
 // Each line once with blanks only between its fields and once with a "~" (a separator as good as a
 // blank) before them, each followed by a transaction line whose word account takes the last number
-// read: what was read, the errors and that number must come out the same both ways.
+// read: what was read, the errors and that number must come out the same both ways. Each shape comes
+// once after that line and once after plain lines (read on from one to the next).
 class SieLineShapes : public SieReader {
 protected:
     struct Read {
         std::vector<std::string> lines;
         std::vector<std::string> errors;
     };
-    Read read(const std::string& head, const std::vector<std::string>& shapes, bool marked)
+    Read read(const std::string& head, const std::vector<std::string>& shapes, bool marked, const std::string& after)
     {
         std::string text = head;
         for (const std::string& s : shapes)
             text += (marked ? s.substr(0, s.find_first_of(" \t")) + " ~" + s.substr(s.find_first_of(" \t")) : s) +
-                    "\n{\n#TRANS x {} 7\n}\n";
+                    after;
         const std::size_t before = messages().size();
         CSieKontoImport target;
         readKonto(text, target);
@@ -408,12 +409,15 @@ protected:
     }
     void expectSameBothWays(const std::string& head, const std::vector<std::string>& shapes)
     {
-        const Read plain = read(head, shapes, false);
-        const Read marked = read(head, shapes, true);
-        EXPECT_EQ(plain.lines, marked.lines);
-        EXPECT_EQ(plain.errors, marked.errors);
-        EXPECT_GT(plain.lines.size(), shapes.size()); // the lines were read
-        EXPECT_FALSE(plain.errors.empty()); // the last line's
+        for (const std::string after : {"\n{\n#TRANS x {} 7\n}\n", "\n{\n#TRANS x {} 7\n  #TRANS 2 {} 7\n\t}\n"}) {
+            SCOPED_TRACE(after);
+            const Read plain = read(head, shapes, false, after);
+            const Read marked = read(head, shapes, true, after);
+            EXPECT_EQ(plain.lines, marked.lines);
+            EXPECT_EQ(plain.errors, marked.errors);
+            EXPECT_GT(plain.lines.size(), shapes.size()); // the lines were read
+            EXPECT_FALSE(plain.errors.empty()); // the last line's
+        }
     }
 };
 
