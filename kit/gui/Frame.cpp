@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -848,11 +849,43 @@ struct zMDIChildFrame::ChildImpl {
     QPointer<QMdiSubWindow> sub;
 };
 
+namespace {
+
+// The children's style: the application's, but for the frame of a maximized child that draws none
+// (its contents fill it). Qt repaints a child's frame strips at every focus change inside the child;
+// drawn without a frame, those strips are the edges of the contents, so each focus change would paint
+// the contents' rows (a whole tab bar) and page edges again, unchanged.
+class ChildFrameStyle : public QProxyStyle {
+public:
+    explicit ChildFrameStyle(const QString& base) : QProxyStyle(base) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_MdiSubWindowFrameWidth)
+            if (const auto* sub = qobject_cast<const QMdiSubWindow*>(widget);
+                sub && sub->isMaximized() && sub->contentsMargins().isNull())
+                return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+QStyle* childFrameStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new ChildFrameStyle(QApplication::style()->name());
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+} // namespace
+
 zMDIChildFrame::zMDIChildFrame(zMDIAppFrame* frame, const RWCString& caption, bool visible)
     : Window(frame), frameWindow_(frame), childId_(frame->nextChildId_++), child_(std::make_unique<ChildImpl>())
 {
     QWidget* w = qwidget();
     auto* sub = new QMdiSubWindow();
+    sub->setStyle(childFrameStyle());
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->setWidget(w);
     frame->frame_->mdi->addSubWindow(sub);

@@ -12,10 +12,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStyle>
 
 #include <cstdlib>
 #include <filesystem>
@@ -345,6 +347,58 @@ TEST_F(FrameTest, HiddenChildDrawsOntoAnotherDisplayAndToolWindowsDoNotActivate)
     settle();
     EXPECT_EQ(bar.geometry(), (Rect{0, 0, 300, 20}));
     EXPECT_EQ(pane.geometry(), (Rect{0, 20, 300, 150}));
+}
+
+namespace {
+
+// A widget that counts its paints.
+struct PaintCounter : QWidget {
+    using QWidget::QWidget;
+    int paints = 0;
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+} // namespace
+
+// A maximized child shows no frame: a focus change inside it paints nothing at its contents' edges,
+// while a child in a window of its own keeps its frame.
+TEST_F(FrameTest, FocusMovingInsideAMaximizedChildLeavesItsEdgesUnpainted)
+{
+    TestFrame t;
+    t.a->maximize();
+    t.a->activate();
+    settle();
+    QWidget* contents = t.a->qwidget();
+    PaintCounter left(contents), right(contents);
+    left.setGeometry(0, 0, 30, 20);
+    right.setGeometry(contents->width() - 30, 0, 30, 20);
+    QLineEdit one(contents), two(contents);
+    one.setGeometry(100, 60, 80, 20);
+    two.setGeometry(100, 90, 80, 20);
+    left.show();
+    right.show();
+    one.show();
+    two.show();
+    one.setFocus();
+    settle();
+    ASSERT_EQ(contents->geometry(), contents->parentWidget()->rect());
+    left.paints = right.paints = 0;
+    for (int i = 0; i < 3; ++i) {
+        two.setFocus();
+        settle();
+        one.setFocus();
+        settle();
+    }
+    EXPECT_EQ(left.paints, 0);
+    EXPECT_EQ(right.paints, 0);
+    EXPECT_EQ(t.frame.activeChild(), t.a);
+
+    auto* sub = qobject_cast<QMdiSubWindow*>(contents->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->showNormal();
+    settle();
+    EXPECT_GT(sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub), 0);
+    EXPECT_GT(contents->geometry().left(), 0);
 }
 
 // For a person: VT_GRAB_DIR=<folder> writes the test frame as a PNG there.
