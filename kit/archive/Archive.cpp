@@ -3,12 +3,12 @@
 #include "kit/win/Files.h"
 #include "kit/win/Paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unordered_map>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,183 +16,91 @@ namespace kit {
 
 namespace {
 
-void putLittleEndian(char* out, std::uint64_t v, int n)
-{
-    for (int i = 0; i < n; ++i)
-        out[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-std::uint64_t getLittleEndian(const char* in, int n)
-{
-    std::uint64_t v = 0;
-    for (int i = 0; i < n; ++i)
-        v |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[i])) << (8 * i);
-    return v;
-}
-
-} // namespace
-
 constexpr std::size_t writeBufferSize = 256 * 1024;
-
-namespace {
-
-// Storage for a file's bytes. A large file gets pages made all at once, not one page fault per page
-// as the read fills them.
-class FileBytes {
-public:
-    static constexpr std::size_t mappedFrom = 1024 * 1024;
-
-    FileBytes() = default;
-    FileBytes(const FileBytes&) = delete;
-    FileBytes& operator=(const FileBytes&) = delete;
-    ~FileBytes() { reset(); }
-
-    char* allocate(std::size_t size)
-    {
-        reset();
-        if (size >= mappedFrom) {
-            void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-            if (p != MAP_FAILED) {
-                bytes_ = static_cast<char*>(p);
-                mapped_ = size;
-                return bytes_;
-            }
-        }
-        bytes_ = new char[size > 0 ? size : 1];
-        return bytes_;
-    }
-
-    char* get() const { return bytes_; }
-
-    void reset()
-    {
-        if (mapped_)
-            ::munmap(bytes_, mapped_);
-        else
-            delete[] bytes_;
-        bytes_ = nullptr;
-        mapped_ = 0;
-    }
-
-private:
-    char* bytes_ = nullptr;
-    std::size_t mapped_ = 0;
-};
+// A file is read through a buffer of this size (or of the largest single read, when larger).
+constexpr std::size_t readBufferSize = 256 * 1024;
 
 } // namespace
 
 struct Archive::Impl {
     bool storing = false;
     bool memory = false;
-    int state = good;
     RWCString reason;
     bool closed = false;
     bool closeResult = false;
 
-    // Readers (memory and file alike): the bytes and the read position. Memory writers: the bytes.
-    // File writers: what is not yet handed to the file.
+    // Memory readers and writers: the bytes.
     std::string buffer;
-    std::size_t position = 0;
-    // Readers: the bytes read, in `buffer` (memory) or in `fileBytes` (a file, read into storage that
-    // is not cleared first, as every byte of it is read over).
-    FileBytes fileBytes;
-    const char* data = nullptr;
-    std::size_t size = 0;
+
+    // File readers: the file, its size at the open, the bytes taken from it so far, and the buffer
+    // they came into (the reader's bytes at hand lie at its end).
+    int fd = -1;
+    std::uint64_t fileSize = 0;
+    std::uint64_t fileRead = 0;
+    // File writers: the buffer of what is not yet handed to the file.
+    std::unique_ptr<char[]> bytes;
+    std::size_t capacity = 0;
 
     std::unique_ptr<AtomicFile> output; // file writer
     RWCString target;                   // the file writer's target as given
 
-    // A failure of the file itself (open, write, sync, rename): the system's reason becomes the
-    // archive's, unless a reason was given before.
-    void fileFailed()
-    {
-        if (state == good)
-            reason = "Filen " + displayPath(target) + " kan inte skrivas: " + lastErrorText();
-        state = failed;
-    }
-
     std::unordered_map<const zStorable*, std::int32_t> written;
     std::unordered_map<std::int32_t, zStorable*> read;
 
-    bool canWrite() const { return storing && !closed && state == good; }
-    bool canRead() const { return !storing && !closed && state == good; }
+    ~Impl() { closeFile(); }
 
-    std::uint64_t left() const { return canRead() ? size - position : 0; }
-
-    void put(const char* bytes, std::size_t count)
+    void closeFile()
     {
-        if (!canWrite())
-            return;
-        if (output && buffer.size() + count > writeBufferSize) {
-            if (!flush())
-                return;
-            if (count >= writeBufferSize) {
-                if (!output->write(bytes, count))
-                    fileFailed();
-                return;
-            }
-        }
-        buffer.append(bytes, count);
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
     }
 
-    bool flush()
-    {
-        if (state != good || !output)
-            return false;
-        if (!buffer.empty() && !output->write(buffer.data(), buffer.size()))
-            fileFailed();
-        buffer.clear();
-        return state == good;
-    }
-
-    bool get(char* bytes, std::size_t count)
-    {
-        if (!canRead())
-            return false;
-        if (count > size - position) {
-            state = failed;
-            return false;
-        }
-        std::memcpy(bytes, data + position, count);
-        position += count;
-        return true;
-    }
-
-    // Reads the whole file into the buffer; false when it is not a regular file or cannot be read.
-    bool load(const std::filesystem::path& path)
+    // Opens the file; false when it is not a regular file or cannot be opened.
+    bool open(const std::filesystem::path& path)
     {
         if (path.empty())
             return false;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return false;
         struct stat st {};
-        bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0;
-        if (ok) {
-            size = static_cast<std::size_t>(st.st_size);
-            data = fileBytes.allocate(size);
-            std::size_t done = 0;
-            while (ok && done < size) {
-                const ssize_t n = ::read(fd, fileBytes.get() + done, size - done);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    ok = false; // an error, or the file shrank under us
-                else
-                    done += static_cast<std::size_t>(n);
-            }
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+            closeFile();
+            return false;
         }
-        ::close(fd);
-        if (!ok)
-            release();
-        return ok;
+        fileSize = static_cast<std::uint64_t>(st.st_size);
+        return true;
     }
 
-    void release()
+    // Moves the `kept` bytes at `from` to the start of a buffer that holds at least `count` bytes,
+    // then fills the buffer from the file (up to the file's size). The new end of the bytes at hand;
+    // null when the file came short of its size or could not be read.
+    char* refill(const char* from, std::size_t kept, std::size_t count)
     {
-        fileBytes.reset();
-        data = nullptr;
-        size = 0;
+        const std::uint64_t unread = fileSize - fileRead;
+        if (count > capacity) {
+            const std::size_t size = std::max(count, static_cast<std::size_t>(std::min<std::uint64_t>(readBufferSize, kept + unread)));
+            auto larger = std::make_unique_for_overwrite<char[]>(size); // every byte used is read over
+            if (kept)
+                std::memcpy(larger.get(), from, kept);
+            bytes = std::move(larger);
+            capacity = size;
+        } else if (kept) {
+            std::memmove(bytes.get(), from, kept);
+        }
+        const std::size_t want = kept + static_cast<std::size_t>(std::min<std::uint64_t>(capacity - kept, unread));
+        std::size_t have = kept;
+        while (have < want) {
+            const ssize_t n = ::read(fd, bytes.get() + have, want - have);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) // an error, or the file shrank under us
+                return nullptr;
+            have += static_cast<std::size_t>(n);
+            fileRead += static_cast<std::uint64_t>(n);
+        }
+        return have >= count ? bytes.get() + have : nullptr;
     }
 };
 
@@ -209,14 +117,35 @@ Archive::Archive(const RWCString& fileName, const std::filesystem::path& resolve
         d_->target = fileName;
         d_->output = std::make_unique<AtomicFile>(resolved);
         d_->output->setNewFilePermissions(0600);
-        if (!d_->output->isOpen())
-            d_->fileFailed();
-        d_->buffer.reserve(writeBufferSize);
+        if (!d_->output->isOpen()) {
+            fileFailed();
+            return;
+        }
+        d_->bytes = std::make_unique_for_overwrite<char[]>(writeBufferSize);
+        d_->capacity = writeBufferSize;
+        out_ = d_->bytes.get();
+        outEnd_ = out_ + writeBufferSize;
     } else if (m == "rb") {
-        if (!d_->load(resolved))
-            d_->state = failed;
+        if (!d_->open(resolved)) {
+            state_ = failed;
+            return;
+        }
+        // The first bytes are read here: a file that cannot be read fails at the open.
+        static const char none = 0;
+        in_ = inEnd_ = &none;
+        if (d_->fileSize > 0) {
+            const char* end = d_->refill(nullptr, 0, 1);
+            if (!end) {
+                d_->closeFile();
+                stopTransfers();
+                state_ = failed;
+                return;
+            }
+            in_ = d_->bytes.get();
+            inEnd_ = end;
+        }
     } else {
-        d_->state = failed;
+        state_ = failed;
         d_->closed = true;
     }
 }
@@ -234,18 +163,31 @@ Archive Archive::memoryReader(std::string bytes)
     auto impl = std::make_unique<Impl>();
     impl->memory = true;
     impl->buffer = std::move(bytes);
-    impl->data = impl->buffer.data();
-    impl->size = impl->buffer.size();
-    return Archive(std::move(impl));
+    Archive a(std::move(impl));
+    a.in_ = a.d_->buffer.data();
+    a.inEnd_ = a.in_ + a.d_->buffer.size();
+    return a;
 }
 
-Archive::Archive(Archive&&) noexcept = default;
+Archive::Archive(Archive&& other) noexcept
+    : d_(std::move(other.d_)), state_(other.state_), in_(other.in_), inEnd_(other.inEnd_), out_(other.out_),
+      outEnd_(other.outEnd_)
+{
+    other.stopTransfers();
+}
+
 Archive& Archive::operator=(Archive&& other) noexcept
 {
     if (this != &other) {
         if (d_)
             close();
         d_ = std::move(other.d_);
+        state_ = other.state_;
+        in_ = other.in_;
+        inEnd_ = other.inEnd_;
+        out_ = other.out_;
+        outEnd_ = other.outEnd_;
+        other.stopTransfers();
     }
     return *this;
 }
@@ -257,67 +199,108 @@ Archive::~Archive()
 }
 
 bool Archive::isStoring() const { return d_->storing; }
-int Archive::errorState() const { return d_->state; }
 
-void Archive::setErrorState(int state)
+void Archive::fail(int state)
 {
-    if (d_->state == good)
-        d_->state = state;
+    if (state_ == good && state != good) {
+        state_ = state;
+        stopTransfers();
+    }
 }
+
+// A failure of the file itself (open, write, sync, rename): the system's reason becomes the
+// archive's, unless a reason was given before.
+void Archive::fileFailed()
+{
+    if (state_ == good)
+        d_->reason = "Filen " + displayPath(d_->target) + " kan inte skrivas: " + lastErrorText();
+    fail();
+}
+
+void Archive::setErrorState(int state) { fail(state); }
 
 void Archive::setErrorState(int state, const RWCString& reason)
 {
-    if (d_->state == good && state != good) {
-        d_->state = state;
+    if (state_ == good && state != good) {
+        fail(state);
         d_->reason = reason;
     }
 }
 
 const RWCString& Archive::errorReason() const { return d_->reason; }
 
+bool Archive::flush()
+{
+    if (state_ != good || !d_->output)
+        return false;
+    char* start = d_->bytes.get();
+    if (out_ != start && !d_->output->write(start, static_cast<std::size_t>(out_ - start)))
+        fileFailed();
+    if (state_ != good)
+        return false;
+    out_ = start;
+    outEnd_ = start + d_->capacity;
+    return true;
+}
+
 bool Archive::close()
 {
     if (d_->closed)
         return d_->closeResult;
     if (d_->output) {
-        if (d_->flush() && !d_->output->commit())
-            d_->fileFailed();
+        if (flush() && !d_->output->commit())
+            fileFailed();
         d_->output.reset(); // removes the new file unless it was committed
     }
-    if (!d_->storing && !d_->memory)
-        d_->release();
-    d_->closeResult = d_->state == good;
+    if (!d_->storing && !d_->memory) {
+        d_->closeFile();
+        d_->bytes.reset();
+        d_->capacity = 0;
+    }
+    stopTransfers();
+    d_->closeResult = state_ == good;
     d_->closed = true;
     return d_->closeResult;
 }
 
-void Archive::writeByte(std::uint8_t value)
+void Archive::putSlowly(const char* bytes, std::size_t count)
 {
-    const char c = static_cast<char>(value);
-    d_->put(&c, 1);
+    if (!d_->storing || d_->closed || state_ != good || count == 0)
+        return;
+    if (d_->memory) {
+        d_->buffer.append(bytes, count);
+        return;
+    }
+    if (!flush())
+        return;
+    if (count >= writeBufferSize) {
+        if (!d_->output->write(bytes, count))
+            fileFailed();
+        return;
+    }
+    std::memcpy(out_, bytes, count);
+    out_ += count;
 }
 
-void Archive::writeInt(std::int32_t value)
+bool Archive::takeSlowly(std::size_t count, const char*& at)
 {
-    char b[4];
-    putLittleEndian(b, static_cast<std::uint32_t>(value), 4);
-    d_->put(b, 4);
-}
-
-void Archive::writeDouble(double value)
-{
-    std::uint64_t bits;
-    static_assert(sizeof bits == sizeof value);
-    std::memcpy(&bits, &value, sizeof bits);
-    char b[8];
-    putLittleEndian(b, bits, 8);
-    d_->put(b, 8);
-}
-
-void Archive::writeBytes(const char* bytes, std::size_t count)
-{
-    if (count)
-        d_->put(bytes, count);
+    if (d_->storing || d_->closed || state_ != good)
+        return false;
+    const std::size_t kept = static_cast<std::size_t>(inEnd_ - in_);
+    if (d_->memory || count > remaining()) {
+        fail();
+        return false;
+    }
+    char* end = d_->refill(in_, kept, count);
+    if (!end) {
+        fail();
+        return false;
+    }
+    in_ = d_->bytes.get();
+    inEnd_ = end;
+    at = in_;
+    in_ += count;
+    return true;
 }
 
 void Archive::writeText(const RWCString& text)
@@ -326,49 +309,14 @@ void Archive::writeText(const RWCString& text)
     writeBytes(text.data(), text.length());
 }
 
-bool Archive::readByte(std::uint8_t& value)
-{
-    char c;
-    if (!d_->get(&c, 1))
-        return false;
-    value = static_cast<std::uint8_t>(c);
-    return true;
-}
-
-bool Archive::readInt(std::int32_t& value)
-{
-    char b[4];
-    if (!d_->get(b, 4))
-        return false;
-    value = static_cast<std::int32_t>(static_cast<std::uint32_t>(getLittleEndian(b, 4)));
-    return true;
-}
-
-bool Archive::readDouble(double& value)
-{
-    char b[8];
-    if (!d_->get(b, 8))
-        return false;
-    const std::uint64_t bits = getLittleEndian(b, 8);
-    std::memcpy(&value, &bits, sizeof value);
-    return true;
-}
-
 bool Archive::readBytes(char* bytes, std::size_t count)
 {
-    return count == 0 ? d_->canRead() : d_->get(bytes, count);
-}
-
-bool Archive::readView(std::size_t count, std::string_view& bytes)
-{
-    if (!d_->canRead())
+    if (count == 0)
+        return in_ != nullptr;
+    const char* at;
+    if (!take(count, at))
         return false;
-    if (count > d_->left()) {
-        d_->state = failed;
-        return false;
-    }
-    bytes = std::string_view(d_->data + d_->position, count);
-    d_->position += count;
+    std::memcpy(bytes, at, count);
     return true;
 }
 
@@ -379,12 +327,14 @@ bool Archive::readText(RWCString& text)
         return false;
     if (n == 0)
         return true;
-    if (n < 0 || static_cast<std::uint64_t>(n) > d_->left()) {
-        setErrorState(failed);
+    if (n < 0 || static_cast<std::uint64_t>(n) > remaining()) {
+        fail();
         return false;
     }
-    text.str().assign(d_->data + d_->position, static_cast<std::size_t>(n));
-    d_->position += static_cast<std::size_t>(n);
+    const char* at;
+    if (!take(static_cast<std::size_t>(n), at))
+        return false;
+    text.str().assign(at, static_cast<std::size_t>(n));
     return true;
 }
 
@@ -412,7 +362,13 @@ void Archive::persist(RWCString& text)
         readText(text);
 }
 
-std::uint64_t Archive::remaining() const { return d_->left(); }
+std::uint64_t Archive::remaining() const
+{
+    if (d_->storing || d_->closed || state_ != good)
+        return 0;
+    const auto atHand = static_cast<std::uint64_t>(inEnd_ - in_);
+    return d_->memory ? atHand : atHand + (d_->fileSize - d_->fileRead);
+}
 
 std::int32_t Archive::readCount(std::size_t minItemBytes)
 {
@@ -420,8 +376,8 @@ std::int32_t Archive::readCount(std::size_t minItemBytes)
     if (!readInt(n) || n <= 0)
         return 0;
     const std::uint64_t need = static_cast<std::uint64_t>(n) * (minItemBytes ? minItemBytes : 1);
-    if (need > d_->left()) {
-        setErrorState(failed);
+    if (need > remaining()) {
+        fail();
         return 0;
     }
     return n;

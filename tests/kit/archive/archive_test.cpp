@@ -200,6 +200,69 @@ TEST_F(ArchiveFiles, FilesThatCannotBeOpenedGiveState2)
     EXPECT_EQ(Archive(RWCString(path("x").c_str()), "ab").errorState(), Archive::failed);
 }
 
+// A file much larger than what the reader holds at a time: values and a long text that lie across
+// the reader's refills read back whole; a file cut short while it is read fails where it ends.
+TEST_F(ArchiveFiles, LargeFilesReadWholeAndOneCutShortFailsWhereItEnds)
+{
+    const std::string target = path("stor.dk7");
+    const int ints = 200000; // 800 000 bytes before the text
+    const std::string longText(700001, 'x');
+    {
+        Archive ar(RWCString(target.c_str()), "wb");
+        for (int i = 0; i < ints; ++i)
+            ar.writeInt(i);
+        ar.writeBytes("abc", 3); // nothing after this lies on a four-byte boundary
+        ar.writeText(longText.c_str());
+        ar.writeDouble(-2.5);
+        ar.writeText("slut");
+        ASSERT_TRUE(ar.close());
+    }
+    const std::uint64_t size = 4u * ints + 3 + 4 + longText.size() + 8 + 4 + 4;
+    ASSERT_EQ(fs::file_size(target), size);
+    {
+        Archive in(RWCString(target.c_str()), "rb");
+        EXPECT_EQ(in.remaining(), size);
+        bool same = true;
+        std::int32_t v = -1;
+        for (int i = 0; i < ints; ++i)
+            same = in.readInt(v) && v == i && same;
+        EXPECT_TRUE(same);
+        char abc[3] = {};
+        RWCString text, end;
+        double d = 0;
+        EXPECT_TRUE(in.readBytes(abc, 3) && in.readText(text) && in.readDouble(d) && in.readText(end));
+        EXPECT_EQ(std::string(abc, 3), "abc");
+        EXPECT_EQ(text.str(), longText);
+        EXPECT_EQ(d, -2.5);
+        EXPECT_EQ(end, "slut");
+        EXPECT_EQ(in.remaining(), 0u);
+        EXPECT_FALSE(in.readInt(v));
+        EXPECT_EQ(in.errorState(), Archive::failed);
+    }
+    {
+        Archive in(RWCString(target.c_str()), "rb");
+        fs::resize_file(target, 600000); // another program cuts the file while it is read
+        std::int32_t v = -1;
+        int read = 0;
+        while (read < ints && in.readInt(v) && v == read)
+            ++read;
+        EXPECT_GT(read, 0);
+        EXPECT_LT(read, 600000 / 4 + 1);
+        EXPECT_EQ(in.errorState(), Archive::failed);
+        EXPECT_EQ(in.remaining(), 0u);
+        EXPECT_FALSE(in.close());
+    }
+    fs::resize_file(target, 0);
+    Archive empty(RWCString(target.c_str()), "rb");
+    std::string_view view;
+    EXPECT_TRUE(empty.isGood());
+    EXPECT_TRUE(empty.readView(0, view));
+    EXPECT_EQ(empty.remaining(), 0u);
+    std::uint8_t b = 0;
+    EXPECT_FALSE(empty.readByte(b));
+    EXPECT_FALSE(empty.readView(0, view)); // nothing is read once the state is not 0
+}
+
 TEST(StorablePointers, NewObjectsReferencesAndNone)
 {
     auto* first = new Item;
