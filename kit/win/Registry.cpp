@@ -47,6 +47,21 @@ std::uint64_t localChanges = 0;
 int readScopes = 0;
 std::thread::id readScopeThread;
 std::unordered_map<std::string, std::optional<RWCString>> scopeValues;
+// The same values by root and path text as asked: a text asked again is answered before it is parsed
+// and folded again (a text names one key; the secrets, asked of their store each time, are not kept).
+std::unordered_map<std::string, std::optional<RWCString>> scopeAsked;
+
+void forgetScopeValues()
+{
+    scopeValues.clear();
+    scopeAsked.clear();
+}
+
+// Whether this thread's reads are kept.
+bool inReadScope()
+{
+    return readScopes > 0 && std::this_thread::get_id() == readScopeThread;
+}
 
 std::string storePath()
 {
@@ -65,7 +80,7 @@ sqlite3_stmt* valueQuery = nullptr;
 void noteChange()
 {
     localChanges += 1;
-    scopeValues.clear();
+    forgetScopeValues();
 }
 
 void closeDb()
@@ -335,6 +350,16 @@ RWCString secretName(const KeyPath& k)
 
 std::optional<RWCString> Registry::getValue(RegRoot root, const RWCString& keyPath)
 {
+    std::string asked;
+    {
+        std::lock_guard lock(dbMutex);
+        // The connection first, as below: a store named anew forgets what was read.
+        if (connection() && inReadScope()) {
+            asked = std::to_string(static_cast<int>(root)) + ':' + keyPath.str();
+            if (const auto kept = scopeAsked.find(asked); kept != scopeAsked.end())
+                return kept->second;
+        }
+    }
     const KeyPath k = parse(keyPath);
     if (k.names.empty())
         return std::nullopt;
@@ -357,14 +382,15 @@ std::optional<RWCString> Registry::getValue(RegRoot root, const RWCString& keyPa
     }
     if (!d)
         return std::nullopt;
-    if (readScopes == 0 || std::this_thread::get_id() != readScopeThread)
+    if (!inReadScope())
         return readValue(d, static_cast<int>(root), k.path());
     const std::string key = std::to_string(static_cast<int>(root)) + ':' + k.path();
-    if (const auto kept = scopeValues.find(key); kept != scopeValues.end())
-        return kept->second;
-    auto value = readValue(d, static_cast<int>(root), k.path());
-    scopeValues.emplace(key, value);
-    return value;
+    auto kept = scopeValues.find(key);
+    if (kept == scopeValues.end())
+        kept = scopeValues.emplace(key, readValue(d, static_cast<int>(root), k.path())).first;
+    if (!asked.empty())
+        scopeAsked.emplace(std::move(asked), kept->second);
+    return kept->second;
 }
 
 bool Registry::setValue(RegRoot root, const RWCString& keyPath, const RWCString& value)
@@ -503,7 +529,7 @@ RegistryReadScope::RegistryReadScope()
         return; // another thread's scope: this one's reads go to the store
     if (readScopes++ == 0) {
         readScopeThread = self;
-        scopeValues.clear();
+        forgetScopeValues();
     }
     active_ = true;
 }
@@ -514,7 +540,7 @@ RegistryReadScope::~RegistryReadScope()
         return;
     std::lock_guard lock(dbMutex);
     if (--readScopes == 0)
-        scopeValues.clear();
+        forgetScopeValues();
 }
 
 RegistryBatch::RegistryBatch()

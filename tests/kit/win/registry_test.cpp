@@ -218,6 +218,7 @@ TEST_F(RegistryStore, AReadScopeKeepsWhatItReadUntilTheProcessWrites)
         // The process's own writes and deletions are read back at once.
         ASSERT_TRUE(Registry::setValue(hkcu, "s\\k", "3"));
         EXPECT_EQ(Registry::getValue(hkcu, "s\\k"), RWCString("3"));
+        EXPECT_EQ(Registry::getValue(hkcu, "S\\K"), RWCString("3"));
         EXPECT_TRUE(Registry::deleteKey(hkcu, "s"));
         EXPECT_FALSE(Registry::getValue(hkcu, "s\\k").has_value());
         fourth.write();
