@@ -127,8 +127,9 @@ inline std::uint64_t digitsValue(std::uint64_t v, std::size_t k)
 }
 
 // Most numbers: up to eight digits, then up to seven decimals, each run seen in one load and ended
-// before e. The number's end and its value (unsigned); null for a number of any other shape.
-[[gnu::always_inline]] inline const char* shortNumber(const char* start, const char* e, double& value)
+// before e. The number's end and its value, negated when `negative` and not zero (the sign is told
+// by the digits, so that nothing waits for the division); null for a number of any other shape.
+[[gnu::always_inline]] inline const char* shortNumber(const char* start, const char* e, bool negative, double& value)
 {
     std::uint64_t v;
     std::memcpy(&v, start, 8);
@@ -138,19 +139,20 @@ inline std::uint64_t digitsValue(std::uint64_t v, std::size_t k)
     if (!(q < e && (k < 8 || nonDigits(static_cast<unsigned char>(*q)) & 0xF0)))
         return nullptr;
     std::uint64_t m = k ? digitsValue(v, k) : 0;
-    if (*q != '.') {
-        value = static_cast<double>(m);
-        return q;
+    std::size_t decimals = 0;
+    if (*q == '.') {
+        std::memcpy(&v, q + 1, 8);
+        const std::uint64_t other2 = nonDigits(v);
+        decimals = other2 ? static_cast<std::size_t>(std::countr_zero(other2)) / 8 : 8;
+        if (!(decimals < 8 && q + 1 + decimals < e))
+            return nullptr;
+        if (decimals)
+            m = m * kPow10Int[decimals] + digitsValue(v, decimals);
+        q += 1 + decimals;
     }
-    std::memcpy(&v, q + 1, 8);
-    const std::uint64_t other2 = nonDigits(v);
-    const std::size_t k2 = other2 ? static_cast<std::size_t>(std::countr_zero(other2)) / 8 : 8;
-    if (!(k2 < 8 && q + 1 + k2 < e))
-        return nullptr;
-    if (k2)
-        m = m * kPow10Int[k2] + digitsValue(v, k2);
-    value = k2 == 0 ? static_cast<double>(m) : static_cast<double>(m) / kPow10[k2];
-    return q + 1 + k2;
+    const double magnitude = decimals == 0 ? static_cast<double>(m) : static_cast<double>(m) / kPow10[decimals];
+    value = negative && m != 0 ? -magnitude : magnitude;
+    return q;
 }
 
 // The run of decimal digits at p (before e), eight at a time: their value appended to m, their count
@@ -357,8 +359,8 @@ int CSieLexicalAnalysator::readNumber(bool negative)
     {
         const char* start = in_.cursor();
         double value;
-        if (const char* q = shortNumber(start, in_.limit(), value)) {
-            number_ = negative && value != 0 ? -value : value;
+        if (const char* q = shortNumber(start, in_.limit(), negative, value)) {
+            number_ = value;
             numberView_ = std::string_view(start, static_cast<std::size_t>(q - start));
             numberNegative_ = negative;
             in_.advanceTo(q);
@@ -596,9 +598,9 @@ inline const char* CSieLexicalAnalysator::plainLineEnd()
     if (!isDigit(*start))
         return false;
     double v;
-    if (const char* q = shortNumber(start, in_.limit(), v)) {
+    if (const char* q = shortNumber(start, in_.limit(), negative, v)) {
         // As readNumber() reads it, without a call.
-        number_ = negative && v != 0 ? -v : v;
+        number_ = v;
         numberView_ = std::string_view(start, static_cast<std::size_t>(q - start));
         numberNegative_ = negative;
         p = q;
