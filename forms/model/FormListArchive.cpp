@@ -21,24 +21,6 @@ constexpr std::size_t kCellBytes = 4;
 // The largest table side a file may give; a table's cells must also fit in what remains.
 constexpr std::int64_t kMaxTableSide = 100000;
 
-// Flags, field number and number of a stored value.
-constexpr std::size_t kFieldHeadBytes = 4 + 4 + 8;
-
-// An int32 as the archive lays it out (4 bytes, little-endian).
-void putInt(char* out, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-std::uint32_t getInt(const char* in)
-{
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[i])) << (8 * i);
-    return v;
-}
-
 void writeInt(kit::Archive& ar, std::int32_t v) { ar.writeInt(v); }
 void writeUInt(kit::Archive& ar, std::uint32_t v) { ar.writeInt(static_cast<std::int32_t>(v)); }
 
@@ -57,6 +39,17 @@ void readString(kit::Archive& ar, RWCString& text)
 {
     text.str().clear();
     ar.readText(text);
+}
+
+// A Long value's number as read: rounded half up. A whole number other than 0 within 2^52 is its
+// own rounding, so most stored amounts skip the rounding's two tolerant steps (0 still goes
+// through them: -0.0 reads as +0.0).
+double roundedLong(double x)
+{
+    constexpr double kExact = 4503599627370496.0; // 2^52
+    if (x != 0 && x > -kExact && x < kExact && static_cast<double>(static_cast<std::int64_t>(x)) == x)
+        return x;
+    return roundHalfUp(x);
 }
 
 bool readWholeFile(const RWCString& path, std::string& bytes)
@@ -135,17 +128,10 @@ void writeFieldValue(kit::Archive& ar, CFieldValue& v, EmbedFilter embeds)
     // A refused file is written as a value that names none: an empty text and no bytes.
     const bool refused = embeds && (v.flags & PATH_FIELD) && !v.text.isNull() && !embeds(v.text);
     const std::size_t textLength = refused ? 0 : v.text.length();
-    // Flags, field number, number and the text's length as the primitive writes lay them out, in
-    // one write: a large return has millions of values.
-    char head[kFieldBytes];
-    putInt(head, v.flags);
-    putInt(head + 4, static_cast<std::uint32_t>(v.fieldNo));
-    std::uint64_t bits;
-    std::memcpy(&bits, &v.number, sizeof bits);
-    putInt(head + 8, static_cast<std::uint32_t>(bits));
-    putInt(head + 12, static_cast<std::uint32_t>(bits >> 32));
-    putInt(head + 16, static_cast<std::uint32_t>(textLength));
-    ar.writeBytes(head, sizeof head);
+    ar.writeInt(static_cast<std::int32_t>(v.flags));
+    ar.writeInt(v.fieldNo);
+    ar.writeDouble(v.number);
+    ar.writeInt(static_cast<std::int32_t>(textLength));
     ar.writeBytes(v.text.data(), textLength);
     if (refused)
         writeInt(ar, 0);
@@ -242,24 +228,22 @@ void readPageValues(kit::Archive& ar, CPageValues& p)
 
 void readFieldValue(kit::Archive& ar, CFieldValue& v)
 {
-    // Flags, field number and number in one read (a file that ends inside them fails as the single
-    // reads do).
-    std::string_view head;
-    if (!ar.readView(kFieldHeadBytes, head))
+    std::int32_t flags = 0, fieldNo = 0;
+    double number = 0;
+    if (!ar.readInt(flags) || !ar.readInt(fieldNo) || !ar.readDouble(number))
         return;
-    v.flags = getInt(head.data());
-    v.fieldNo = static_cast<std::int32_t>(getInt(head.data() + 4));
-    if (v.fieldNo < kLowestFieldNo || v.fieldNo > kHighestFieldNo) {
+    v.flags = static_cast<std::uint32_t>(flags);
+    v.fieldNo = fieldNo;
+    if (fieldNo < kLowestFieldNo || fieldNo > kHighestFieldNo) {
         ar.setErrorState(kit::Archive::failed);
         return;
     }
-    const std::uint64_t bits = getInt(head.data() + 8) | static_cast<std::uint64_t>(getInt(head.data() + 12)) << 32;
-    std::memcpy(&v.number, &bits, sizeof bits);
+    v.number = number;
     readString(ar, v.text);
     if (v.flags & DATE_FIELD)
         v.number = 0.0;
     if (v.flags & LONG_FIELD)
-        v.number = roundHalfUp(v.number);
+        v.number = roundedLong(v.number);
     if (v.flags & PATH_FIELD)
         readEmbeddedFile(ar, v);
     else if (v.flags & TABLE_FIELD)

@@ -1,13 +1,16 @@
 #include "forms/model/FormListArchive.h"
 
 #include "returnforms/testing/PageFixture.h"
+#include "core/AmountMath.h"
 #include "core/Files.h"
 #include "kit/win/Folders.h"
 #include "kit/win/Paths.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <climits>
+#include <limits>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -120,6 +123,30 @@ TEST_F(FormListArchiveTest, FieldNumbersOutsideAPagesRangeAreRefused)
         });
         CForm2Dlist list;
         EXPECT_EQ(load(bytes, list), no >= 0 && no <= 999) << no;
+    }
+}
+
+// A Long value's stored number is read rounded half up, bit for bit as the rounding gives it: whole
+// numbers, halves, 0 of either sign, the edge of exact doubles and numbers that are not finite.
+TEST_F(FormListArchiveTest, LongNumbersReadRoundedHalfUpBitForBit)
+{
+    const double two52 = 4503599627370496.0;
+    const double cases[] = {0.0, -0.0, 1.0, -1.0, 3.0, -3.0, 2.5, -2.5, 0.4995, -0.4995, 1234567.0, 99.5005,
+                            two52 - 1, -(two52 - 1), two52 - 0.5, two52, two52 + 1, -(two52 + 1), 9.2e18, -9.3e18,
+                            1e300, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN()};
+    for (const double x : cases) {
+        const std::string bytes = listWithField([&](kit::Archive& out) {
+            out.writeInt(static_cast<int>(LONG_FIELD));
+            out.writeInt(7);
+            out.writeDouble(x);
+            out.writeText("");
+        });
+        CForm2Dlist list;
+        ASSERT_TRUE(load(bytes, list)) << x;
+        const double read = list.findForm(160, 1)->findPage(160000)->findField(7)->number;
+        const double expected = roundHalfUp(x);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(expected)) << x;
     }
 }
 
