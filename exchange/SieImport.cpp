@@ -338,17 +338,6 @@ void CSieKontoImport::setBudget(int period, int account, double amount)
         budgets_[it->second].amount = amount;
 }
 
-void CSieKontoImport::addVoucher(std::string_view series, int number, int date, std::string_view text,
-                                 int registrationDate)
-{
-    vouchers_.addVoucher(series, number, date, text, registrationDate);
-}
-
-void CSieKontoImport::addTransaction(int account, double amount, std::string_view text)
-{
-    vouchers_.addTransaction(account, amount, text);
-}
-
 bool CSieKontoImport::fillAccount(const CKonto* k, int& account, RWCString& name, double& closing,
                                   double& opening, int& sru1, int& sru2) const
 {
@@ -568,7 +557,8 @@ CVoucherStore::SeriesState* CVoucherStore::seriesOf(std::string_view series)
 {
     // Series are short and most differ in their first byte.
     const auto same = [&](std::string_view kept) {
-        return kept.size() == series.size() && (kept.empty() || (kept[0] == series[0] && kept == series));
+        return kept.size() == series.size() &&
+               (kept.empty() || (kept[0] == series[0] && (kept.size() == 1 || kept == series)));
     };
     if (lastSeries_ < seriesCount_ && same(series_[lastSeries_].kept))
         return &series_[lastSeries_];

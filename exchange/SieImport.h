@@ -253,7 +253,7 @@ private:
         std::int32_t number, date, registrationDate;
         std::uint32_t firstTransaction;
     };
-    // Twelve bytes: the amount's bits in two halves keep the record at four-byte alignment.
+    // Sixteen bytes: the amount's bits in two halves keep the record at four-byte alignment.
     struct TransRecord {
         std::uint32_t amountBits[2];
         std::int32_t account;
@@ -336,3 +336,14 @@ private:
     std::unordered_map<std::uint64_t, std::size_t> budgetIndex_;
     CVoucherStore vouchers_;
 };
+
+inline void CSieKontoImport::addVoucher(std::string_view series, int number, int date, std::string_view text,
+                                        int registrationDate)
+{
+    vouchers_.addVoucher(series, number, date, text, registrationDate);
+}
+
+inline void CSieKontoImport::addTransaction(int account, double amount, std::string_view text)
+{
+    vouchers_.addTransaction(account, amount, text);
+}
