@@ -412,12 +412,22 @@ bool Registry::setValue(RegRoot root, const RWCString& keyPath, const RWCString&
         return true;
     noteChange();
     Transaction t(d, true);
-    if (!t.ok() || !ensureKeys(d, static_cast<int>(root), k))
+    if (!t.ok())
         return false;
+    // A key that exists has its parents (every write makes a key with them, a deletion takes a key with
+    // everything below it), so its value is set at once; a missing key is made first.
     Stmt upd(d, "UPDATE reg_key SET value = ? WHERE root = ? AND path = ?");
     upd.bind(value.str()).bind(static_cast<int>(root)).bind(k.path());
     if (upd.step() != SQLITE_DONE)
         return false;
+    if (sqlite3_changes(d) == 0) {
+        if (!ensureKeys(d, static_cast<int>(root), k))
+            return false;
+        upd.reset();
+        upd.bind(value.str()).bind(static_cast<int>(root)).bind(k.path());
+        if (upd.step() != SQLITE_DONE)
+            return false;
+    }
     return t.commit();
 }
 

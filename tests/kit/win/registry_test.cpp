@@ -68,6 +68,10 @@ TEST_F(RegistryStore, ListsSubKeysInCreationOrderAndLeavesDepthFirst)
     EXPECT_FALSE(Registry::keyExists(hkcu, "r\\b\\x"));
     EXPECT_TRUE(Registry::keyExists(hkcu, "r\\c\\deep")); // a sibling with a longer name survives
     EXPECT_FALSE(Registry::deleteKey(hkcu, "r\\b"));
+    // Written again, a deleted key is made again with its parents.
+    ASSERT_TRUE(Registry::setValue(hkcu, "r\\b\\x", "2"));
+    EXPECT_EQ(Registry::subKeys(hkcu, "r").back(), RWCString("b"));
+    EXPECT_EQ(Registry::getValue(hkcu, "r\\b\\x"), RWCString("2"));
 }
 
 TEST_F(RegistryStore, TwoProcessesWritingAtOnceLoseNothing)
