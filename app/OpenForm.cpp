@@ -183,18 +183,20 @@ void WMain::onMainFormChanged()
     }
     for (const auto& [formNo, pageId] : kDependentForms)
         refreshFormByNumber(formNo, pageId);
-    // The return is filed by SRU export when the first instance of series 1 that is an SRU form
-    // comes before any other; the instances met before it say it is not.
+    // The return is filed by SRU export when an instance of series 1 is an SRU form, and not when
+    // the series holds only others; a series without instances leaves the flag as it is. The flag is
+    // set once: the extension record it lives in is packed anew with each setting.
+    int viaSru = -1;
     for (int a = list.firstAttachmentNumber(1); a; a = list.nextAttachmentNumber(a, 1)) {
         const CFormInstance* f = list.findInSeries(a, 1);
         if (!f)
             continue;
-        if (CVtForm::isSruExportForm(f->formNo)) {
-            document_.privatePart.setExportViaSRU(1);
+        viaSru = CVtForm::isSruExportForm(f->formNo) ? 1 : 0;
+        if (viaSru == 1)
             break;
-        }
-        document_.privatePart.setExportViaSRU(0);
     }
+    if (viaSru >= 0)
+        document_.privatePart.setExportViaSRU(viaSru);
 }
 
 void WMain::refreshFormByNumber(int formNo, int pageId)
