@@ -101,7 +101,7 @@ CFieldValue::CFieldValue(int fieldNo, double number, const RWCString& text, std:
 
 CFieldValue::~CFieldValue()
 {
-    if (ownsTemporaryCopy(*this))
+    if ((flags & PATH_FIELD) && ownsTemporaryCopy(*this))
         kit::removeFile(text);
 }
 

@@ -128,11 +128,26 @@ void writeFieldValue(kit::Archive& ar, CFieldValue& v, EmbedFilter embeds)
     // A refused file is written as a value that names none: an empty text and no bytes.
     const bool refused = embeds && (v.flags & PATH_FIELD) && !v.text.isNull() && !embeds(v.text);
     const std::size_t textLength = refused ? 0 : v.text.length();
-    ar.writeInt(static_cast<std::int32_t>(v.flags));
-    ar.writeInt(v.fieldNo);
-    ar.writeDouble(v.number);
-    ar.writeInt(static_cast<std::int32_t>(textLength));
-    ar.writeBytes(v.text.data(), textLength);
+    // Flags, field number, number, the text's length and the text, as the primitive writes lay them
+    // out; in place when the archive's buffer has room (a large return has millions of values).
+    if (char* out = ar.room(kFieldBytes + textLength)) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v.number, sizeof bits);
+        kit::Archive::store(out, v.flags);
+        kit::Archive::store(out + 4, static_cast<std::uint32_t>(v.fieldNo));
+        kit::Archive::store(out + 8, static_cast<std::uint32_t>(bits));
+        kit::Archive::store(out + 12, static_cast<std::uint32_t>(bits >> 32));
+        kit::Archive::store(out + 16, static_cast<std::uint32_t>(textLength));
+        if (textLength)
+            std::memcpy(out + kFieldBytes, v.text.data(), textLength);
+        ar.wrote(kFieldBytes + textLength);
+    } else {
+        ar.writeInt(static_cast<std::int32_t>(v.flags));
+        ar.writeInt(v.fieldNo);
+        ar.writeDouble(v.number);
+        ar.writeInt(static_cast<std::int32_t>(textLength));
+        ar.writeBytes(v.text.data(), textLength);
+    }
     if (refused)
         writeInt(ar, 0);
     else if (v.flags & PATH_FIELD)
@@ -228,18 +243,30 @@ void readPageValues(kit::Archive& ar, CPageValues& p)
 
 void readFieldValue(kit::Archive& ar, CFieldValue& v)
 {
-    std::int32_t flags = 0, fieldNo = 0;
-    double number = 0;
-    if (!ar.readInt(flags) || !ar.readInt(fieldNo) || !ar.readDouble(number))
+    // Flags, field number, number and the text's length in one read (a file that ends inside them
+    // fails as the single reads do), then the text.
+    std::string_view head;
+    if (!ar.readView(kFieldBytes, head))
         return;
-    v.flags = static_cast<std::uint32_t>(flags);
-    v.fieldNo = fieldNo;
-    if (fieldNo < kLowestFieldNo || fieldNo > kHighestFieldNo) {
+    const char* h = head.data();
+    v.flags = kit::Archive::load(h);
+    v.fieldNo = static_cast<std::int32_t>(kit::Archive::load(h + 4));
+    if (v.fieldNo < kLowestFieldNo || v.fieldNo > kHighestFieldNo) {
         ar.setErrorState(kit::Archive::failed);
         return;
     }
-    v.number = number;
-    readString(ar, v.text);
+    const std::uint64_t bits = kit::Archive::load(h + 8) | static_cast<std::uint64_t>(kit::Archive::load(h + 12)) << 32;
+    std::memcpy(&v.number, &bits, sizeof bits);
+    const auto textLength = static_cast<std::int32_t>(kit::Archive::load(h + 16));
+    std::string_view text;
+    if (textLength < 0) {
+        ar.setErrorState(kit::Archive::failed);
+        return;
+    }
+    // A length beyond what remains sets state 2 before anything is allocated.
+    if (!ar.readView(static_cast<std::size_t>(textLength), text))
+        return;
+    v.text.str().assign(text.data(), text.size());
     if (v.flags & DATE_FIELD)
         v.number = 0.0;
     if (v.flags & LONG_FIELD)

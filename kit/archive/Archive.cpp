@@ -327,6 +327,11 @@ bool Archive::readText(RWCString& text)
         return false;
     if (n == 0)
         return true;
+    if (n > 0 && static_cast<std::size_t>(n) <= static_cast<std::size_t>(inEnd_ - in_)) {
+        text.str().assign(in_, static_cast<std::size_t>(n));
+        in_ += n;
+        return true;
+    }
     if (n < 0 || static_cast<std::uint64_t>(n) > remaining()) {
         fail();
         return false;

@@ -105,6 +105,34 @@ public:
         putSlowly(bytes, count);
     }
     void writeText(const RWCString& text);
+    // Room for the next count bytes of a good file writer's buffer, to be filled in place and then
+    // passed with wrote(count); null when the buffer has less at hand (write through the primitives
+    // then, which also take care of a state that is not 0).
+    char* room(std::size_t count) { return count <= static_cast<std::size_t>(outEnd_ - out_) ? out_ : nullptr; }
+    void wrote(std::size_t count) { out_ += count; }
+    // An int32 in the archive's byte order, as writeInt lays it out.
+    static void store(char* out, std::uint32_t v)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(out, &v, 4);
+        } else {
+            for (int i = 0; i < 4; ++i)
+                out[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        }
+    }
+
+    // An int32 in the archive's byte order, as readInt takes it.
+    static std::uint32_t load(const char* in)
+    {
+        std::uint32_t v = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, in, 4);
+        } else {
+            for (int i = 0; i < 4; ++i)
+                v |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[i])) << (8 * i);
+        }
+        return v;
+    }
 
     // Primitive reads; false (target unchanged) unless the archive reads, is good and the value is
     // there whole. A short read sets state 2.
@@ -180,28 +208,6 @@ public:
 private:
     struct Impl;
     explicit Archive(std::unique_ptr<Impl> impl);
-
-    // An int32 in the archive's byte order.
-    static void store(char* out, std::uint32_t v)
-    {
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(out, &v, 4);
-        } else {
-            for (int i = 0; i < 4; ++i)
-                out[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-        }
-    }
-    static std::uint32_t load(const char* in)
-    {
-        std::uint32_t v = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(&v, in, 4);
-        } else {
-            for (int i = 0; i < 4; ++i)
-                v |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[i])) << (8 * i);
-        }
-        return v;
-    }
 
     // The next count bytes of a good reader (at), taken; a reader that has them at hand answers
     // without a call. False unless the archive reads and is good; count beyond what remains, or a
