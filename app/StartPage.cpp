@@ -5,6 +5,7 @@
 #include "document/PrivatePart.h"
 #include "document/PublicPart.h"
 #include "document/SaveRetrieveEngine.h"
+#include "kit/gui/Display.h"
 
 using namespace startpage;
 
@@ -120,8 +121,12 @@ int CBackgroundForm_1::recalculate()
     }
 
     if (name == "veltoran") {
-        setFieldText(DeductionGuide, getProgramFolder() + "\\avdragsboken.bmp");
-        setFieldText(ReturnGuide, getProgramFolder() + "\\deklarationsteknik.bmp");
+        const RWCString deductionGuide = getProgramFolder() + "\\avdragsboken.bmp";
+        const RWCString returnGuide = getProgramFolder() + "\\deklarationsteknik.bmp";
+        // The pictures are decoded while the page is laid out: the paint that follows draws them.
+        kit::gui::prefetchBitmapFiles({deductionGuide, returnGuide});
+        setFieldText(DeductionGuide, deductionGuide);
+        setFieldText(ReturnGuide, returnGuide);
     }
 
     // The links.

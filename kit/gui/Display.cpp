@@ -27,6 +27,7 @@
 #include <optional>
 #include <numbers>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 
 namespace kit::gui {
@@ -213,13 +214,106 @@ QString picturePath(const RWCString& pathText)
     return p.empty() ? QString() : QString::fromUtf8(p.string().c_str());
 }
 
+// Pictures decoded ahead on a thread (prefetchBitmapFiles), by the file's path, each with the file's
+// size and time when it was named: the next load of the path takes its picture if the file is still
+// that one. The pictures named together are decoded on one thread, one after the other.
+struct FilePrefetch {
+    using Batch = std::shared_future<std::vector<std::optional<QImage>>>;
+    struct Entry {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time;
+        Batch batch;
+        std::size_t index = 0;
+    };
+    std::mutex mutex;
+    std::unordered_map<std::string, Entry> entries;
+};
+
+FilePrefetch& filePrefetch()
+{
+    static FilePrefetch p;
+    return p;
+}
+
+bool fileStamp(const std::string& path, std::uintmax_t* size, std::filesystem::file_time_type* time)
+{
+    std::error_code ec;
+    *size = std::filesystem::file_size(path, ec);
+    if (ec)
+        return false;
+    *time = std::filesystem::last_write_time(path, ec);
+    return !ec;
+}
+
+// The picture decoded ahead for a path, taken out of the table; none when there is none or the file
+// has changed since it was named.
+std::optional<QImage> takePrefetchedFile(const QString& path)
+{
+    FilePrefetch::Entry entry;
+    const std::string key = path.toStdString();
+    {
+        FilePrefetch& p = filePrefetch();
+        std::lock_guard lock(p.mutex);
+        const auto it = p.entries.find(key);
+        if (it == p.entries.end())
+            return std::nullopt;
+        entry = std::move(it->second);
+        p.entries.erase(it);
+    }
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    if (!fileStamp(key, &size, &time) || size != entry.size || time != entry.time)
+        return std::nullopt;
+    return entry.batch.get()[entry.index];
+}
+
 } // namespace
+
+void prefetchBitmapFiles(const std::vector<RWCString>& pathTexts)
+{
+    std::vector<QString> paths;
+    std::vector<FilePrefetch::Entry> entries;
+    for (const RWCString& text : pathTexts) {
+        const QString path = picturePath(text);
+        FilePrefetch::Entry e;
+        if (path.isEmpty() || !fileStamp(path.toStdString(), &e.size, &e.time))
+            continue;
+        e.index = paths.size();
+        paths.push_back(path);
+        entries.push_back(std::move(e));
+    }
+    if (paths.empty())
+        return;
+    FilePrefetch::Batch batch;
+    try {
+        batch = std::async(std::launch::async, [paths] {
+                    std::vector<std::optional<QImage>> images;
+                    for (const QString& path : paths) {
+                        QImage img;
+                        images.push_back(img.load(path) ? std::optional<QImage>(img) : std::nullopt);
+                    }
+                    return images;
+                }).share();
+    } catch (const std::system_error&) {
+        return; // no thread to be had: the paint reads the files itself
+    }
+    FilePrefetch& p = filePrefetch();
+    std::lock_guard lock(p.mutex);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        entries[i].batch = batch;
+        p.entries[paths[i].toStdString()] = std::move(entries[i]);
+    }
+}
 
 bool zBitmap::loadFile(const RWCString& pathText)
 {
     QImage img;
     const QString path = picturePath(pathText);
-    if (path.isEmpty() || !img.load(path))
+    if (path.isEmpty())
+        return false;
+    if (std::optional<QImage> ahead = takePrefetchedFile(path))
+        img = std::move(*ahead);
+    else if (!img.load(path))
         return false;
     *img_ = img;
     return true;
@@ -280,6 +374,13 @@ void finishBitmapPrefetch()
     }
     if (pending.valid())
         pending.wait();
+    // The last holder of a decoding's result waits for its thread as it goes.
+    std::unordered_map<std::string, FilePrefetch::Entry> entries;
+    {
+        FilePrefetch& p = filePrefetch();
+        std::lock_guard lock(p.mutex);
+        entries.swap(p.entries);
+    }
 }
 
 bool zBitmap::loadResource(int id)

@@ -127,7 +127,11 @@ private:
 // Starts decoding a bitmap resource on a thread of its own for a window made a little later (the
 // splash): that window's loadResource of the id takes the picture, waiting for it if need be.
 void prefetchBitmapResource(int id);
-// Waits for a decoding started so and not taken (the end of the run).
+// Starts decoding picture files on a thread of its own for a page drawn a little later (the start
+// page): the next loadFile of each path takes its picture, waiting for it if need be, unless the file
+// has changed since.
+void prefetchBitmapFiles(const std::vector<RWCString>& pathTexts);
+// Waits for the decodings started so and not taken (the end of the run).
 void finishBitmapPrefetch();
 
 // The picture every window of the program carries in its title bar and task bar: an ICON resource,

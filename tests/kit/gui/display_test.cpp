@@ -13,6 +13,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 
 using namespace kit::gui;
@@ -190,6 +191,29 @@ TEST_F(DisplayTest, PicturesLoadFromThePathTextsTheProgramKeeps)
     EXPECT_FALSE(b.loadFile("c:\\Bilder\\text.txt"));
     EXPECT_FALSE(b.loadFile("c:\\Bilder\\saknas.png"));
     EXPECT_FALSE(b.loadFile(""));
+}
+
+// A picture decoded ahead is the file's as it is when loaded: one rewritten since is read anew.
+TEST_F(DisplayTest, PicturesDecodedAheadAreTheFilesAsTheyAreWhenLoaded)
+{
+    kit::testing::TempEnvironment env;
+    std::filesystem::create_directories(env.home() / "Bilder");
+    ASSERT_TRUE(zBitmap(6, 4, Color::rgb(255, 0, 0)).savePng("c:\\Bilder\\kvar.png"));
+    ASSERT_TRUE(zBitmap(6, 4, Color::rgb(0, 0, 255)).savePng("c:\\Bilder\\byts.png"));
+    prefetchBitmapFiles({"c:\\Bilder\\kvar.png", "c:\\Bilder\\byts.png", "c:\\Bilder\\saknas.png"});
+    // Time for the decoding to be done before the file changes (the answer is the same without it).
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(zBitmap(9, 5, Color::rgb(0, 255, 0)).savePng("c:\\Bilder\\byts.png"));
+
+    zBitmap kept, changed;
+    ASSERT_TRUE(kept.loadFile("c:\\Bilder\\kvar.png"));
+    EXPECT_EQ(kept.width(), 6);
+    EXPECT_EQ(kept.pixel(1, 1), Color::rgb(255, 0, 0));
+    ASSERT_TRUE(changed.loadFile("c:\\Bilder\\byts.png"));
+    EXPECT_EQ(changed.width(), 9);
+    EXPECT_EQ(changed.pixel(1, 1), Color::rgb(0, 255, 0));
+    EXPECT_FALSE(zBitmap().loadFile("c:\\Bilder\\saknas.png"));
+    finishBitmapPrefetch();
 }
 
 TEST_F(DisplayTest, PlaceholderBitmapsAndMillimetres)
