@@ -545,22 +545,23 @@ bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
-[[gnu::always_inline]] inline const char* skipBlanks(const char* p, const char* e)
+// The plain-line readers scan a line that ends in a line feed: it stops every scan.
+[[gnu::always_inline]] inline const char* skipBlanks(const char* p)
 {
-    // Most fields are one space apart (p[1] is readable: the line feed at e ends the line).
-    if (p < e && *p == ' ' && !isBlank(p[1]))
+    // Most fields are one space apart.
+    if (*p == ' ' && !isBlank(p[1]))
         return p + 1;
-    while (p < e && isBlank(*p))
+    while (isBlank(*p))
         ++p;
     return p;
 }
-// A quoted text at p of at most kTextMax characters without a backslash, closed before e: its
-// characters [from, from + n); p moves past the closing quote.
-bool plainQuoted(const char*& p, const char* e, const char*& from, std::size_t& n)
+// A quoted text at p of at most kTextMax characters without a backslash, closed before the line
+// end: its characters [from, from + n); p moves past the closing quote.
+bool plainQuoted(const char*& p, const char*& from, std::size_t& n)
 {
     from = p + 1;
-    // Eight bytes at a time up to a quote, a backslash or the line feed at e (the eight bytes at q
-    // are readable: TextInput::kPadding).
+    // Eight bytes at a time up to a quote, a backslash or the line feed (the eight bytes at q are
+    // readable: TextInput::kPadding).
     const char* q = from;
     for (;;) {
         std::uint64_t v;
@@ -577,21 +578,21 @@ bool plainQuoted(const char*& p, const char* e, const char*& from, std::size_t& 
         q += 8;
     }
     n = static_cast<std::size_t>(q - from);
-    if (q == e || *q != '"' || n > CSieLexicalAnalysator::kTextMax)
+    if (*q != '"' || n > CSieLexicalAnalysator::kTextMax)
         return false;
     p = q + 1;
     return true;
 }
 } // namespace
 
-inline const char* CSieLexicalAnalysator::plainLineEnd()
+inline bool CSieLexicalAnalysator::plainLineEnds() const
 {
-    const char* p = in_.cursor();
-    // Not the last line without a line end.
-    return static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(in_.limit() - p)));
+    // The buffered lines end in a line feed unless the last has none (the file's last line), and
+    // then the plain readers leave them all to the tokens.
+    return in_.cursor() < in_.limit() && in_.limit()[-1] == '\n';
 }
 
-[[gnu::always_inline]] inline bool CSieLexicalAnalysator::plainNumber(const char*& p, const char* e, double& value)
+[[gnu::always_inline]] inline bool CSieLexicalAnalysator::plainNumber(const char*& p, double& value)
 {
     const bool negative = *p == '-';
     const char* start = p + negative;
@@ -610,7 +611,7 @@ inline const char* CSieLexicalAnalysator::plainLineEnd()
         p = in_.cursor();
     }
     value = number_;
-    return p == e || isBlank(*p);
+    return *p == '\n' || isBlank(*p);
 }
 
 inline bool CSieLexicalAnalysator::plainFailed(const char* start, double number, std::string_view view, bool negative)
@@ -654,90 +655,88 @@ inline std::string_view CSieLexicalAnalysator::plainText(const char* from, std::
 bool CSieLexicalAnalysator::readPlainTransaction(double& account, double& amount, std::string_view& text,
                                                  std::string& holder)
 {
-    const char* const start = in_.cursor();
-    const char* const e = plainLineEnd();
-    if (!e)
+    if (!plainLineEnds())
         return false;
+    const char* const start = in_.cursor();
     const auto fail = [&, number = number_, view = numberView_, negative = numberNegative_] {
         return plainFailed(start, number, view, negative);
     };
-    const char* p = skipBlanks(start, e);
-    if (p == start || p == e || !plainNumber(p, e, account))
+    const char* p = skipBlanks(start);
+    if (p == start || *p == '\n' || !plainNumber(p, account))
         return fail();
-    p = skipBlanks(p, e);
-    if (p < e && *p == '{') {
+    p = skipBlanks(p);
+    if (*p == '{') {
         // An object list: passed over, as its tokens are.
         ++p;
         for (;;) {
-            p = skipBlanks(p, e);
-            if (p == e)
+            p = skipBlanks(p);
+            if (*p == '\n')
                 return fail();
             if (*p == '}')
                 break;
             if (isDigit(*p)) {
-                while (p < e && isDigit(*p))
+                while (isDigit(*p))
                     ++p;
             } else if (*p == '"') {
                 const char* from;
                 std::size_t n;
-                if (!plainQuoted(p, e, from, n))
+                if (!plainQuoted(p, from, n))
                     return fail();
             } else {
                 return fail();
             }
         }
         ++p;
-        if (p == e || !isBlank(*p))
+        if (!isBlank(*p))
             return fail();
-        p = skipBlanks(p, e);
+        p = skipBlanks(p);
     }
-    if (p == e || !plainNumber(p, e, amount))
+    if (*p == '\n' || !plainNumber(p, amount))
         return fail();
-    p = skipBlanks(p, e);
+    p = skipBlanks(p);
     text = {};
-    if (p < e) {
+    if (*p != '\n') {
         double date;
-        if (!plainNumber(p, e, date))
+        if (!plainNumber(p, date))
             return fail();
-        p = skipBlanks(p, e);
-        if (p < e) {
+        p = skipBlanks(p);
+        if (*p != '\n') {
             const char* from;
             std::size_t n;
-            if (*p != '"' || !plainQuoted(p, e, from, n) || skipBlanks(p, e) != e)
+            if (*p != '"' || !plainQuoted(p, from, n) || *(p = skipBlanks(p)) != '\n')
                 return fail();
             text = plainText(from, n, holder);
         }
     }
-    plainLineRead(e);
+    plainLineRead(p);
     return true;
 }
 
 bool CSieLexicalAnalysator::readPlainVoucher(std::string& series, double& number, double& date,
                                              std::string_view& text, std::string& holder, double& registered)
 {
+    if (!plainLineEnds())
+        return false;
     const Tables& t = tables();
     const char* const start = in_.cursor();
-    const char* const e = plainLineEnd();
-    if (!e)
-        return false;
     const auto fail = [&, number = number_, view = numberView_, negative = numberNegative_] {
         return plainFailed(start, number, view, negative);
     };
-    const char* p = skipBlanks(start, e);
-    if (p == start || p == e)
+    const char* p = skipBlanks(start);
+    if (p == start || *p == '\n')
         return fail();
     // The series: a word (no keyword) or a quoted text.
     if (*p == '"') {
         const char* from;
         std::size_t n;
-        if (!plainQuoted(p, e, from, n))
+        if (!plainQuoted(p, from, n))
             return fail();
         series.assign(plainText(from, n, holder));
     } else {
         const char* from = p;
         if (t.cls[static_cast<unsigned char>(*p)] != kWord)
             return fail();
-        while (p < e && t.word[static_cast<unsigned char>(*p)])
+        while (t.word[static_cast<unsigned char>(*p)]) // not a line feed
             ++p;
         const std::size_t n = static_cast<std::size_t>(p - from);
         if (n == 0 || n > kTextMax)
@@ -753,34 +752,34 @@ bool CSieLexicalAnalysator::readPlainVoucher(std::string& series, double& number
         if (keyword)
             return fail();
     }
-    if (p == e || !isBlank(*p))
+    if (!isBlank(*p))
         return fail();
-    p = skipBlanks(p, e);
-    if (p == e || !plainNumber(p, e, number))
+    p = skipBlanks(p);
+    if (*p == '\n' || !plainNumber(p, number))
         return fail();
-    p = skipBlanks(p, e);
-    if (p == e || !plainNumber(p, e, date))
+    p = skipBlanks(p);
+    if (*p == '\n' || !plainNumber(p, date))
         return fail();
-    p = skipBlanks(p, e);
+    p = skipBlanks(p);
     text = {};
-    if (p < e) {
+    if (*p != '\n') {
         const char* from;
         std::size_t n;
-        if (*p != '"' || !plainQuoted(p, e, from, n))
+        if (*p != '"' || !plainQuoted(p, from, n))
             return fail();
         text = plainText(from, n, holder);
-        if (p < e && !isBlank(*p))
+        if (*p != '\n' && !isBlank(*p))
             return fail();
-        p = skipBlanks(p, e);
-        if (p < e) {
+        p = skipBlanks(p);
+        if (*p != '\n') {
             double value;
-            if (!plainNumber(p, e, value) || skipBlanks(p, e) != e)
+            if (!plainNumber(p, value) || *(p = skipBlanks(p)) != '\n')
                 return fail();
         }
     }
     // Without its own registration date the voucher takes the last number read, as the field does.
     registered = number_;
-    plainLineRead(e);
+    plainLineRead(p);
     return true;
 }
 

@@ -112,8 +112,8 @@ private:
     const char* lineStart_ = nullptr; // the line readPlainLineStart() read the start of
 
     // Pieces of the plain-line readers.
-    const char* plainLineEnd();
-    bool plainNumber(const char*& p, const char* e, double& value);
+    bool plainLineEnds() const;
+    bool plainNumber(const char*& p, double& value);
     bool plainFailed(const char* start, double number, std::string_view view, bool negative);
     void plainLineRead(const char* e);
     std::string_view plainText(const char* from, std::size_t n, std::string& holder) const;

@@ -277,6 +277,31 @@ TEST_F(SieReader, VouchersTransactionsBalancesAndBudgets)
     EXPECT_EQ(v[2].transactions[0].amount, 5);
 }
 
+TEST_F(SieReader, ALastLineWithoutALineEndReadsAsWithOne)
+{
+    // More than a buffer of lines, the last one like the others but without its line end: the bytes
+    // after it in the buffer are that line end and the lines after it of an earlier read, which a
+    // reader that went past the last line would take in.
+    const std::string line = "#TRANS 1930 {} 7 20060101 \"Betalning\"\n";
+    std::string text = "#VER A 1 20060101\n{\n";
+    const std::size_t lines = (1 << 20) / line.size() + 1;
+    for (std::size_t i = 0; i < lines; ++i)
+        text += line;
+    text += line.substr(0, line.size() - 1);
+    for (const std::string end : {"", "\n"}) {
+        SCOPED_TRACE(end.size());
+        CSieKontoImport target;
+        readKonto(text + end, target);
+        EXPECT_EQ(result_, 1);
+        ASSERT_EQ(target.getVouchers().size(), 1u);
+        const CTransList t = target.getVouchers()[0].transactions;
+        ASSERT_EQ(t.size(), lines + 1);
+        EXPECT_EQ(t[lines].amount, 7);
+        EXPECT_EQ(t[lines].text, "Betalning");
+    }
+    EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(SieReader, HeaderReadKeepsNamesButNoAmounts)
 {
     CSieKontoImport target;
