@@ -109,7 +109,7 @@ constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8
 // The bytes of v (the first in the lowest byte) that are no decimal digit, as the high bit of
 // theirs: a byte is a digit when its high nibble is 3 and adding 6 leaves it 3. A carry out of a
 // byte that is no digit reaches only the bytes after it: the first non-digit is found right.
-inline std::uint64_t nonDigits(std::uint64_t v)
+[[gnu::always_inline]] inline std::uint64_t nonDigits(std::uint64_t v)
 {
     constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kThrees = 0x3030303030303030ull;
     return ((v & kHigh) ^ kThrees) | (((v + 0x0606060606060606ull) & kHigh) ^ kThrees);
@@ -117,7 +117,7 @@ inline std::uint64_t nonDigits(std::uint64_t v)
 
 // The value of the first k (1 to 8) bytes of v, all digits: moved to the top (zeros before them)
 // and combined in pairs, fours and eights.
-inline std::uint64_t digitsValue(std::uint64_t v, std::size_t k)
+[[gnu::always_inline]] inline std::uint64_t digitsValue(std::uint64_t v, std::size_t k)
 {
     std::uint64_t x = (v & 0x0F0F0F0F0F0F0F0Full) << (8 * (8 - k));
     x = x * 10 + (x >> 8);
@@ -785,19 +785,19 @@ bool CSieLexicalAnalysator::readPlainVoucher(std::string& series, double& number
 
 int CSieLexicalAnalysator::readPlainLineStart()
 {
-    const char* const start = in_.cursor();
-    const char* const e = in_.limit();
-    const char* p = start;
-    while (p < e && isBlank(*p))
-        ++p;
-    if (p == e)
+    if (!plainLineEnds())
         return -1;
+    // The line ends in a line feed, which stops every scan.
+    const char* const start = in_.cursor();
+    const char* p = start;
+    while (isBlank(*p))
+        ++p;
     if (*p == '{' || *p == '}') {
         const int token = *p == '{' ? SieTok::LBRACE : SieTok::RBRACE;
         const char* q = p + 1;
-        while (q < e && isBlank(*q))
+        while (isBlank(*q))
             ++q;
-        if (q == e || *q != '\n')
+        if (*q != '\n')
             return -1;
         in_.advanceTo(q + 1);
         ++line_;
@@ -807,16 +807,15 @@ int CSieLexicalAnalysator::readPlainLineStart()
     }
     if (*p != '#')
         return -1;
-    // The keyword as nextToken() reads it after a "#".
+    // The keyword as nextToken() reads it after a "#" (a keyword and a blank end before the line feed).
     ++p;
-    const std::size_t left = static_cast<std::size_t>(e - p);
     std::uint64_t v;
-    std::memcpy(&v, p, 8); // readable (the buffer's padding); only `left` of them are the file's
+    std::memcpy(&v, p, 8); // readable (the buffer's padding)
     const auto blankAt = [&](int i) { return isBlank(static_cast<char>(v >> (8 * i))); };
     int token = -1;
-    if (left >= 6 && (v & 0xFFFFFFFFFFull) == kTrans && blankAt(5))
+    if ((v & 0xFFFFFFFFFFull) == kTrans && blankAt(5))
         token = SieTok::TRANS, p += 5;
-    else if (left >= 4 && (v & 0xFFFFFFull) == kVer && blankAt(3))
+    else if ((v & 0xFFFFFFull) == kVer && blankAt(3))
         token = SieTok::VER, p += 3;
     else
         return -1;

@@ -9,8 +9,11 @@ TextInput::TextInput(const RWCString& path, std::size_t bufferSize)
 {
     if (path.isNull() || !file_.open(path, "rb"))
         return;
-    buf_.reset(new char[size_ + kPadding]());
+    // Not cleared: the reads fill it, and each read clears the padding after what it gave.
+    buf_.reset(new char[size_ + kPadding]);
+    buf_[0] = '\0';
     pos_ = end_ = convEnd_ = rawEnd_ = buf_.get() + 1;
+    std::memset(rawEnd_, 0, kPadding);
 }
 
 TextInput::~TextInput() = default;
@@ -85,6 +88,7 @@ bool TextInput::fill()
                 atEnd_ = true;
             else
                 rawEnd_ += got;
+            std::memset(rawEnd_, 0, kPadding);
         }
         convertLineEnds();
         // The buffered lines end after the last line feed.
