@@ -39,6 +39,12 @@ public:
     // npos when n exceed a fresh chunk. The records between are left unused (zero).
     std::size_t appendContiguous(std::size_t n)
     {
+        if (n <= static_cast<std::size_t>(chunkEnd_ - next_)) {
+            // In the chunk of the next record.
+            next_ += n;
+            size_ += n;
+            return size_ - n;
+        }
         if (size_ < capacity_ && chunkOf(size_) != chunkOf(size_ + n - 1))
             size_ = capacity_, next_ = chunkEnd_; // skip the rest of this chunk
         while (size_ + n > capacity_)

@@ -318,7 +318,7 @@ void CSieParser::parseRecordWithAccounts()
 
 // ---- CSieKontoParser ----
 
-bool CSieKontoParser::readPlainTransaction()
+inline bool CSieKontoParser::readPlainTransaction()
 {
     double accountValue, lineAmount;
     std::string_view lineText;
@@ -330,7 +330,7 @@ bool CSieKontoParser::readPlainTransaction()
     return true;
 }
 
-bool CSieKontoParser::readPlainVoucher()
+inline bool CSieKontoParser::readPlainVoucher()
 {
     double numberValue, dateValue, registeredValue;
     std::string_view voucherText;
