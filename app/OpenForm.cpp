@@ -181,8 +181,13 @@ void WMain::onMainFormChanged()
         recalculatePersonReturn(1);
         break;
     }
-    for (const auto& [formNo, pageId] : kDependentForms)
-        refreshFormByNumber(formNo, pageId);
+    {
+        // The report pages follow the data forms' refreshes: a report's refresh of the calculation
+        // that would repeat one of them is left out.
+        const PersonCalculationScope calculation;
+        for (const auto& [formNo, pageId] : kDependentForms)
+            refreshFormByNumber(formNo, pageId);
+    }
     // The return is filed by SRU export when an instance of series 1 is an SRU form, and not when
     // the series holds only others; a series without instances leaves the flag as it is. The flag is
     // set once: the extension record it lives in is packed anew with each setting.
@@ -202,6 +207,9 @@ void WMain::onMainFormChanged()
 void WMain::refreshFormByNumber(int formNo, int pageId)
 {
     CForm2Dlist& list = document_.formList;
+    // Only the person's calculation and its reports are watched by a person calculation scope.
+    if (formNo != 900 && formNo != 910 && formNo != 980 && formNo != 981 && formNo != 983 && formNo != 984)
+        PersonCalculationScope::forget();
     const auto pages = [&](std::initializer_list<int> ids) {
         if (list.findForm(formNo, 1))
             for (const int p : ids)
@@ -225,8 +233,11 @@ void WMain::refreshFormByNumber(int formNo, int pageId)
         if ((pageId == formNo * 1000 + 5 || pageId == formNo * 1000 + 10) && list.firstInstance(formNo))
             recalculatePageInstances(pageId);
         return;
-    case 900: calculateWith<CSB_1>(list, formNo, formNo); return;
-    case 910: calculateWith<CSBNY_1>(list, formNo, formNo); return;
+    case 900:
+    case 910:
+        if (list.findForm(formNo, 1))
+            refreshPersonCalculation(list, formNo == 910);
+        return;
     case 905: calculateWith<CBS_1>(list, formNo, formNo); return;
     case 915: calculateWith<CBSNY_1>(list, formNo, formNo); return;
     case 920: calculateWith<CSS_1>(list, formNo, formNo); return;

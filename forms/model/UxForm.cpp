@@ -5,6 +5,7 @@
 #include "forms/model/Catalogue.h"
 #include "forms/model/FormSupport.h"
 #include "forms/model/Identifiers.h"
+#include "forms/model/ValueChanges.h"
 #include "core/ShownNames.h"
 
 namespace {
@@ -44,10 +45,13 @@ double taxNumber(double (TaxpayerData::*get)() const)
 CFormInstance* setInstanceBits(CFormInstance* f, std::uint32_t bits, int on)
 {
     if (f) {
+        const std::uint32_t before = f->flags;
         if (on == 0)
             f->flags &= ~bits;
         else if (on == 1)
             f->flags |= bits;
+        if (f->flags != before)
+            valuechanges::noteInstance(*f, before);
     }
     return f;
 }
@@ -265,7 +269,8 @@ int CUxForm::getParentAttachmentNumber(int formNo, int instance) const
 
 void CUxForm::setSeries(int formNo, int instance, int value)
 {
-    if (CFormInstance* f = findInstance(formNo, ownInstance(instance)))
+    // A series set as it is moves no key: the list's indexes of its numbers stand.
+    if (CFormInstance* f = findInstance(formNo, ownInstance(instance)); f && f->series != value)
         f->series = value;
 }
 
@@ -348,17 +353,25 @@ CFormInstance* CUxForm::setInstanceMark(int formNo, int instance, int on)
 namespace {
 int hasValueBits(const CFieldValue* v, std::uint32_t bits) { return v && v->hasBits(bits) ? 1 : 0; }
 
-CFieldValue* setValueBits(CFieldValue* v, std::uint32_t bits, int on)
+CFieldValue* setValueBits(CFieldValue* v, std::uint32_t bits, int on, int fieldId)
 {
-    if (v)
+    if (v) {
+        const std::uint32_t before = v->flags;
         v->setBits(bits, on);
+        if (v->flags != before)
+            valuechanges::noteValue(fieldIdToFormNo(fieldId), *v, v->number, v->text, before);
+    }
     return v;
 }
 
-CFieldValue* toggleValueBits(CFieldValue* v, std::uint32_t bits)
+CFieldValue* toggleValueBits(CFieldValue* v, std::uint32_t bits, int fieldId)
 {
-    if (v)
+    if (v) {
+        const std::uint32_t before = v->flags;
         v->flags ^= bits;
+        if (bits)
+            valuechanges::noteValue(fieldIdToFormNo(fieldId), *v, v->number, v->text, before);
+    }
     return v;
 }
 } // namespace
@@ -370,7 +383,7 @@ int CUxForm::isBerakningshjalpMarked(int fieldId, int instance) const
 
 CFieldValue* CUxForm::setBerakningshjalpMark(int fieldId, int instance, int on)
 {
-    return setValueBits(findValue(fieldId, instance), VALUE_BERAKNINGSHJALP, on);
+    return setValueBits(findValue(fieldId, instance), VALUE_BERAKNINGSHJALP, on, fieldId);
 }
 
 int CUxForm::isExplicitZero(int fieldId, int instance) const
@@ -380,7 +393,7 @@ int CUxForm::isExplicitZero(int fieldId, int instance) const
 
 CFieldValue* CUxForm::setExplicitZeroOfInstance(int fieldId, int instance, int on)
 {
-    return setValueBits(findValue(fieldId, instance), VALUE_EXPLICIT_ZERO, on);
+    return setValueBits(findValue(fieldId, instance), VALUE_EXPLICIT_ZERO, on, fieldId);
 }
 
 CFieldValue* CUxForm::setExplicitZero(int fieldId, int on)
@@ -390,7 +403,7 @@ CFieldValue* CUxForm::setExplicitZero(int fieldId, int on)
 
 CFieldValue* CUxForm::toggleExplicitZero(int fieldId)
 {
-    return toggleValueBits(findValue(fieldId, 0), VALUE_EXPLICIT_ZERO);
+    return toggleValueBits(findValue(fieldId, 0), VALUE_EXPLICIT_ZERO, fieldId);
 }
 
 int CUxForm::isFieldHidden(int fieldId, int instance) const
@@ -400,7 +413,7 @@ int CUxForm::isFieldHidden(int fieldId, int instance) const
 
 CFieldValue* CUxForm::setFieldHiddenOfInstance(int fieldId, int instance, int on)
 {
-    return setValueBits(findValue(fieldId, instance), VALUE_HIDDEN, on);
+    return setValueBits(findValue(fieldId, instance), VALUE_HIDDEN, on, fieldId);
 }
 
 void CUxForm::setFieldHidden(int fieldId, int on)
@@ -410,7 +423,7 @@ void CUxForm::setFieldHidden(int fieldId, int on)
 
 CFieldValue* CUxForm::toggleFieldHidden(int fieldId)
 {
-    return toggleValueBits(findValue(fieldId, 0), VALUE_HIDDEN);
+    return toggleValueBits(findValue(fieldId, 0), VALUE_HIDDEN, fieldId);
 }
 
 int CUxForm::isUserEntered(int fieldId, int instance) const
@@ -421,7 +434,7 @@ int CUxForm::isUserEntered(int fieldId, int instance) const
 CFieldValue* CUxForm::setUserEnteredOfInstance(int fieldId, int instance, int on)
 {
     return setValueBits(findValueOnPage(fieldIdToPageId(fieldId), instance, fieldIdToFieldNo(fieldId)),
-                        VALUE_USER_ENTERED, on);
+                        VALUE_USER_ENTERED, on, fieldId);
 }
 
 int CUxForm::isDateField(int fieldId, int instance) const
@@ -488,8 +501,11 @@ RWCString CUxForm::fieldReference(int pageId, int instance, int fieldNo) const
 
 void CUxForm::setFieldTextRaw(int pageId, int instance, int fieldNo, const RWCString& text)
 {
-    if (CFieldValue* v = findValueOnPage(pageId, instance, fieldNo))
+    if (CFieldValue* v = findValueOnPage(pageId, instance, fieldNo)) {
+        if (v->text != text)
+            valuechanges::noteValue(pageIdToFormNo(pageId), *v, v->number, v->text, v->flags);
         v->text = text;
+    }
 }
 
 int CUxForm::gotoField(int fieldId, int instance)

@@ -9,9 +9,12 @@
 #include "core/YearConstants.h"
 #include "forms/model/FormSupport.h"
 #include "forms/model/Identifiers.h"
+#include "forms/model/ValueChanges.h"
 #include "kit/win/Log.h"
 #include "core/ShownNames.h"
 
+#include <bit>
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -90,14 +93,21 @@ void CUxForm::errorMessage(const RWCString& text, unsigned buttons, unsigned ico
 
 void CUxForm::setField(int pageId, int instance, int fieldNo, double number)
 {
-    if (CFieldValue* v = checkedValue("setField", pageId, instance, fieldNo, ValueKind::Number))
+    if (CFieldValue* v = checkedValue("setField", pageId, instance, fieldNo, ValueKind::Number)) {
+        const double before = v->number;
         setFieldValueNumber(*v, number);
+        if (std::bit_cast<std::uint64_t>(v->number) != std::bit_cast<std::uint64_t>(before))
+            valuechanges::noteValue(pageIdToFormNo(pageId), *v, before, v->text, v->flags);
+    }
 }
 
 void CUxForm::setField(int pageId, int instance, int fieldNo, const RWCString& text)
 {
-    if (CFieldValue* v = checkedValue("setField", pageId, instance, fieldNo, ValueKind::Text))
+    if (CFieldValue* v = checkedValue("setField", pageId, instance, fieldNo, ValueKind::Text)) {
+        if (v->text != text)
+            valuechanges::noteValue(pageIdToFormNo(pageId), *v, v->number, v->text, v->flags);
         v->text = text;
+    }
 }
 
 double CUxForm::getField(int pageId, int instance, int fieldNo) const

@@ -8,6 +8,10 @@
 #include "forms/model/FormNumbers.h"
 #include "tax/pages/PersonTaxMaps.h"
 #include "tax/pages/SB.h"
+#include "forms/model/ValueChanges.h"
+#include "kit/win/Registry.h"
+
+#include <functional>
 
 namespace {
 
@@ -34,7 +38,116 @@ RWCString amountText(double amount)
     return doubleToString(amount, 0);
 }
 
+// ---- the refreshes kept by a PersonCalculationScope ----
+
+// What the calculation reads, as counts that move with every change: the values outside the report
+// forms (the reports' own fields are no input of it), the list's forms and their numbers, the settings.
+struct ReadStamp {
+    std::uint64_t values = 0;
+    std::uint64_t keys = 0;
+    int forms = 0;
+    std::uint64_t settings = 0;
+    bool operator==(const ReadStamp&) const = default;
+};
+
+ReadStamp readStamp(const CForm2Dlist& list)
+{
+    std::uint64_t values = valuechanges::total();
+    for (const int report : {980, 981, 983, 984})
+        values -= valuechanges::ofForm(report);
+    return {values, InstanceKey::changes(), list.getCount(), kit::Registry::changeStamp()};
+}
+
+// The state of a scope. `version` moves whenever what the calculation reads may have changed: by a
+// watched refresh that left a value other than it found it, or by anything else between two watched
+// refreshes. A year's last refresh that changed nothing is kept with the version it left.
+struct Watch {
+    int depth = 0;
+    int skipped = 0;
+    const CForm2Dlist* list = nullptr; // of the last watched refresh, null when none
+    ReadStamp lastEnd;
+    std::uint64_t version = 0;
+    struct Year {
+        bool unchanged = false;
+        std::uint64_t version = 0;
+    } years[2];
+};
+thread_local Watch watch;
+
+// Runs the refresh, or leaves it out when `mayLeaveOut` and the year's kept refresh makes it
+// redundant; while a scope lives, keeps whether it changed anything.
+void refreshKept(const CForm2Dlist& list, bool nextYear, bool mayLeaveOut, const std::function<void()>& refresh)
+{
+    if (watch.depth == 0) {
+        refresh();
+        return;
+    }
+    const ReadStamp start = readStamp(list);
+    if (watch.list != &list || !(start == watch.lastEnd))
+        ++watch.version;
+    Watch::Year& year = watch.years[nextYear ? 1 : 0];
+    watch.list = &list;
+    watch.lastEnd = start;
+    if (mayLeaveOut && year.unchanged && year.version == watch.version) {
+        ++watch.skipped;
+        return;
+    }
+    bool changed = true;
+    {
+        // What the refresh writes goes through the field API, which the journal follows.
+        const valuechanges::Journal journal;
+        refresh();
+        const ReadStamp end = readStamp(list);
+        // A form made or removed may have taken values the journal kept: no value is asked then.
+        const bool sameForms = end.keys == start.keys && end.forms == start.forms && end.settings == start.settings;
+        changed = !sameForms || journal.changedAny();
+        watch.lastEnd = end;
+    }
+    if (changed)
+        ++watch.version;
+    year = Watch::Year{!changed, watch.version};
+}
+
 } // namespace
+
+PersonCalculationScope::PersonCalculationScope()
+{
+    if (watch.depth++ == 0) {
+        watch.skipped = 0;
+        forget();
+    }
+}
+
+PersonCalculationScope::~PersonCalculationScope()
+{
+    if (--watch.depth == 0)
+        forget();
+}
+
+int PersonCalculationScope::skipped()
+{
+    return watch.skipped;
+}
+
+void PersonCalculationScope::forget()
+{
+    watch.list = nullptr;
+    watch.years[0] = watch.years[1] = Watch::Year{};
+}
+
+void refreshPersonCalculation(CForm2Dlist& list, bool nextYear)
+{
+    // Its messages are shown: it is never left out, only kept.
+    refreshKept(list, nextYear, false, [&] {
+        if (nextYear) {
+            CSBNY_1 page(&list, 910, 1);
+            page.recalculate();
+        } else {
+            CSB_1 page(&list, 900, 1);
+            page.recalculate();
+        }
+    });
+}
 
 CPersonReport::CPersonReport(CForm2Dlist* formList, int pageId, int instance, bool nextYear)
     : CVtForm(formList, pageId, instance), nextYear_(nextYear)
@@ -84,13 +197,19 @@ bool CPersonReport::refreshCalculation()
     // Without its result page the calculation is not set up; the data form's figures stand.
     if (!formExists(resultForm, kInstance))
         return true;
-    if (nextYear_) {
-        CSBNY_1 page(formList_, resultForm * 1000, kInstance);
-        page.recalculateQuiet();
-    } else {
-        CSB_1 page(formList_, resultForm * 1000, kInstance);
-        page.recalculateQuiet();
-    }
+    // Built with the result page's id, the refresh also puts the result form into the calculation's
+    // series, which the data form's refresh does not: left out only when it is there already.
+    const CFormInstance* result = formList_->findForm(resultForm, kInstance);
+    const bool inSeries = result && result->series == series::Reports;
+    refreshKept(*formList_, nextYear_, inSeries, [&] {
+        if (nextYear_) {
+            CSBNY_1 page(formList_, resultForm * 1000, kInstance);
+            page.recalculateQuiet();
+        } else {
+            CSB_1 page(formList_, resultForm * 1000, kInstance);
+            page.recalculateQuiet();
+        }
+    });
     return true;
 }
 

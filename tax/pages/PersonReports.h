@@ -10,6 +10,31 @@
 
 #include <span>
 
+// While one lives (on this thread), a report page's refresh of the calculation of a year is left out
+// when the last refresh of that year made meanwhile changed nothing and nothing it reads has changed
+// since: no value outside the report forms (through the field API, the only writer of a recalculation),
+// no form of the list, no setting. The refresh computes from those alone, so it would write what is
+// there; a report refresh shows no message that could be missed. Refreshes of other calculations are
+// not watched, so their caller forgets what was kept (forget()). The main window holds one over its
+// refresh of the forms that depend on the main form, whose report pages follow the data forms'
+// refreshes.
+class PersonCalculationScope {
+public:
+    PersonCalculationScope();
+    ~PersonCalculationScope();
+    PersonCalculationScope(const PersonCalculationScope&) = delete;
+    PersonCalculationScope& operator=(const PersonCalculationScope&) = delete;
+
+    // The refreshes left out since the outermost scope began.
+    static int skipped();
+    // Forgets the refreshes kept: another computation runs next.
+    static void forget();
+};
+
+// The data form's refresh of the person's calculation of a year (a result page built over the list
+// with the data form's number, and recalculated), kept by a living PersonCalculationScope.
+void refreshPersonCalculation(CForm2Dlist& list, bool nextYear);
+
 // Which parts of the report header (fields 200-219) a page writes.
 enum class ReportHeader { Full, LogoOnly, None };
 // The report header of a page, its own instance: the settings' lines, date, time (with the setting

@@ -12,6 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <tuple>
 #include <memory>
 #include <set>
 #include <string>
@@ -427,6 +432,115 @@ TEST_F(PersonReports, CompleteReportPageThreeAndTheHeaderOfEachPage)
         EXPECT_EQ(str(base + 210), "2008-03-14") << pageId;
         EXPECT_EQ(str(base + 219), "c:\\logo.png") << pageId;
     }
+}
+
+// ---------------------------------------------------------------- refreshes left out
+
+namespace {
+
+// Every value of the list: number (as bits), text and flags, by form, instance, page and field.
+using Picture = std::map<std::tuple<int, int, int, int>, std::tuple<std::uint64_t, std::string, std::uint32_t>>;
+
+Picture picture(const CForm2Dlist& list)
+{
+    Picture p;
+    for (const CFormInstance* f : list.instances)
+        for (const CPageValues* page : f->pages)
+            for (const CFieldValue* v : page->fields)
+                p[{f->formNo, f->instance, page->pageId, v->fieldNo}] = {std::bit_cast<std::uint64_t>(v->number),
+                                                                         v->text.str(), v->flags};
+    return p;
+}
+
+// Puts every value back as the picture holds it (the list holds the same forms).
+void restore(CForm2Dlist& list, const Picture& p)
+{
+    for (CFormInstance* f : list.instances)
+        for (CPageValues* page : f->pages)
+            for (CFieldValue* v : page->fields) {
+                const auto& [number, text, flags] = p.at({f->formNo, f->instance, page->pageId, v->fieldNo});
+                v->number = std::bit_cast<double>(number);
+                v->text = RWCString(text);
+                v->flags = flags;
+            }
+}
+
+} // namespace
+
+// The main window's order after a change: the data forms' refreshes of both years, then the report
+// pages. Under a calculation scope the reports' refreshes that would repeat one that changed nothing
+// are left out; every value comes out as without the scope, for each of a set of changes made before
+// the refreshes or between two of them.
+TEST_F(PersonReports, RefreshesLeftOutUnderAScopeChangeNoValue)
+{
+    const std::vector<std::function<void()>> steps = {
+        [&] { refreshPersonCalculation(list(), false); },
+        [&] { refreshPersonCalculation(list(), true); },
+        [&] { recalc<CKUND_1>(980000); },
+        [&] { recalc<CKUNDNY_1>(983000); },
+        [&] { recalc<CKOMPLETT_1>(981000); },
+        [&] { recalc<CKOMPLETT_2>(981005); },
+        [&] { recalc<CKOMPLETT_3>(981010); },
+        [&] { recalc<CKOMPLETTNY_1>(984000); },
+        [&] { recalc<CKOMPLETTNY_2>(984005); },
+        [&] { recalc<CKOMPLETTNY_3>(984010); },
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"a salary", [&] { set(kSalary, 412345); }},
+        {"the same salary again", [&] { set(kSalary, 412345); }},
+        {"a dialog amount the data form takes", [&] { set(931011001, 25000); }},
+        {"a late-filing fee", [&] { set(930000029, 500); }},
+        {"manual transfer", [&] { text(930000040, ""); text(930000041, "X"); }},
+        {"a salary under manual transfer", [&] { set(kSalary, 300000); }},
+        {"automatic transfer again", [&] { text(930000040, "X"); text(930000041, ""); }},
+        {"next year's late-filing fee", [&] { set(932000029, 300); }},
+        {"a report's own field", [&] { set(981000050, 7); }},
+        {"the data form directly", [&] { set(900000017, 123456); }},
+    };
+    int skipped = 0;
+    double salary = 400000;
+    for (const Change& c : changes) {
+        // Before the refreshes, after the data forms', and between two report pages.
+        for (const std::size_t at : {std::size_t{0}, std::size_t{2}, std::size_t{5}}) {
+            SCOPED_TRACE(std::string(c.what) + " before step " + std::to_string(at));
+            set(kSalary, salary += 1000);
+            const Picture before = picture(list());
+            auto run = [&] {
+                for (std::size_t i = 0; i < steps.size(); ++i) {
+                    if (i == at)
+                        c.make();
+                    steps[i]();
+                }
+            };
+            {
+                const PersonCalculationScope scope;
+                run();
+                skipped += PersonCalculationScope::skipped();
+            }
+            const Picture kept = picture(list());
+            restore(list(), before);
+            run();
+            const Picture full = picture(list());
+            EXPECT_EQ(kept.size(), full.size());
+            for (const auto& [key, value] : full) {
+                const auto it = kept.find(key);
+                ASSERT_NE(it, kept.end());
+                EXPECT_EQ(it->second, value) << "form " << std::get<0>(key) << " page " << std::get<2>(key)
+                                             << " field " << std::get<3>(key);
+            }
+        }
+    }
+    EXPECT_GT(skipped, 0);
+    // Without a scope nothing is left out.
+    const int outside = PersonCalculationScope::skipped();
+    for (const auto& step : steps)
+        step();
+    EXPECT_EQ(PersonCalculationScope::skipped(), outside);
 }
 
 // ---------------------------------------------------------------- ACK / ACKNY

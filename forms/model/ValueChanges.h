@@ -1,0 +1,47 @@
+#pragma once
+// The changes made to values through the field API (CUxForm) in this process, counted by form number: a
+// value's number, text or flags, or an instance's flags, set to something other than it held (table
+// cells are not counted). Code that keeps what a computation over the values gave compares the counts
+// of the forms the computation reads before and after. A journal tells whether a computation that
+// writes through the field API left any value other than it found it, whatever it wrote meanwhile.
+
+#include "kit/tools/RWCString.h"
+
+#include <cstdint>
+#include <memory>
+
+class CFieldValue;
+class CFormInstance;
+
+namespace valuechanges {
+
+// Called by the field API for a change, with what the value or instance held before it.
+void noteValue(int formNo, const CFieldValue& value, double number, const RWCString& text, std::uint32_t flags);
+void noteInstance(const CFormInstance& instance, std::uint32_t flags);
+
+// Every change counted so far.
+std::uint64_t total() noexcept;
+// The changes counted so far of one form.
+std::uint64_t ofForm(int formNo) noexcept;
+
+// While one lives, the first change of each value and instance by this thread keeps what it held.
+// Journals do not nest: one opened inside another keeps nothing and answers that values changed.
+// The values it kept must live while it asks (no form removed meanwhile).
+class Journal {
+public:
+    Journal();
+    ~Journal();
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+
+    // Whether a value or instance changed meanwhile holds something other than it held before.
+    bool changedAny() const;
+
+    // What the journal keeps.
+    struct Kept;
+
+private:
+    std::unique_ptr<Kept> kept_;
+};
+
+} // namespace valuechanges
