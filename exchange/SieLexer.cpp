@@ -557,7 +557,7 @@ bool isDigit(char c)
 }
 // A quoted text at p of at most kTextMax characters without a backslash, closed before the line
 // end: its characters [from, from + n); p moves past the closing quote.
-bool plainQuoted(const char*& p, const char*& from, std::size_t& n)
+[[gnu::always_inline]] inline bool plainQuoted(const char*& p, const char*& from, std::size_t& n)
 {
     from = p + 1;
     // Eight bytes at a time up to a quote, a backslash or the line feed (the eight bytes at q are
@@ -630,7 +630,8 @@ inline void CSieLexicalAnalysator::plainLineRead(const char* e)
     textSize_ = 0;
 }
 
-inline std::string_view CSieLexicalAnalysator::plainText(const char* from, std::size_t n, std::string& holder) const
+[[gnu::always_inline]] inline std::string_view CSieLexicalAnalysator::plainText(const char* from, std::size_t n,
+                                                                                 std::string& holder) const
 {
     // The code page keeps the bytes below 128: such a text is taken where it lies.
     std::size_t i = 0;
