@@ -1,7 +1,9 @@
 // Start-up time of a program as a whole process, side by side with a bare Qt window: each is
 // started directly (no shell) and timed until it leaves at its first idle moment, the program in a
 // build that quits there (bench/support/veltoran_first_idle, or the one VT_START_PROGRAM names, as
-// the calculator's bench_kulrix_start does), in a private home, without a display.
+// the calculator's bench_kulrix_start does), in a private home, without a display. For the
+// program's own start a second reference runs beside them: the bare window showing the texts of the
+// program's first screen in their fonts ("x texts" compares with it).
 // One untimed start of each comes first (the program's first start greets the user and writes its
 // settings; its boxes are answered there), then the runs alternate so that a load peak hits both
 // alike. A box in a timed start would hang it: it is killed after two minutes and counts as failed.
@@ -24,6 +26,7 @@ namespace fs = std::filesystem;
 #ifndef VT_START_PROGRAM
 #define VT_START_PROGRAM "veltoran_first_idle"
 #define VT_START_NAME "Veltoran start"
+#define VT_START_TEXTS_REFERENCE 1
 #endif
 
 namespace {
@@ -61,6 +64,9 @@ int main(int argc, char** argv)
 
     std::vector<Row> rows;
     rows.emplace_back("bare Qt window", (support / "bare_window").string());
+#ifdef VT_START_TEXTS_REFERENCE
+    rows.emplace_back("window + texts", (support / "text_window").string());
+#endif
     rows.emplace_back(VT_START_NAME, (support / VT_START_PROGRAM).string());
     ::setenv("VT_FIRST_IDLE_ANSWER_BOXES", "1", 1);
     for (Row& row : rows)
@@ -88,5 +94,13 @@ int main(int argc, char** argv)
                     row.failed ? "  FAILED" : "");
         failed |= row.failed;
     }
+#ifdef VT_START_TEXTS_REFERENCE
+    const Row& texts = rows[1];
+    const Row& program = rows.back();
+    std::printf("%-16s x texts: median %.2f, best %.2f, cpu %.2f\n", program.name,
+                program.median(program.seconds) / std::max(texts.median(texts.seconds), 1e-6),
+                program.best(program.seconds) / std::max(texts.best(texts.seconds), 1e-6),
+                program.median(program.cpu) / std::max(texts.median(texts.cpu), 1e-6));
+#endif
     return failed ? 1 : 0;
 }
