@@ -743,15 +743,18 @@ bool CSieLexicalAnalysator::readPlainVoucher(std::string& series, double& number
         if (n == 0 || n > kTextMax)
             return fail();
         const unsigned char* conv = wordConversion_ != 0 ? t.oem : t.same;
-        series.resize(n);
+        if (series.size() != n)
+            series.resize(n);
         for (std::size_t i = 0; i < n; ++i)
             series[i] = static_cast<char>(conv[static_cast<unsigned char>(from[i])]);
-        std::memcpy(text_, series.data(), n);
-        textSize_ = n;
-        const bool keyword = keywordOf() >= 0;
-        textSize_ = 0;
-        if (keyword)
-            return fail();
+        if (n >= 2) { // no keyword is shorter
+            std::memcpy(text_, series.data(), n);
+            textSize_ = n;
+            const bool keyword = keywordOf() >= 0;
+            textSize_ = 0;
+            if (keyword)
+                return fail();
+        }
     }
     if (!isBlank(*p))
         return fail();
