@@ -207,8 +207,11 @@ void WMain::onMainFormChanged()
 void WMain::refreshFormByNumber(int formNo, int pageId)
 {
     CForm2Dlist& list = document_.formList;
-    // Only the person's calculation and its reports are watched by a person calculation scope.
-    if (formNo != 900 && formNo != 910 && formNo != 980 && formNo != 981 && formNo != 983 && formNo != 984)
+    // Only the person's calculation and its reports are watched by a person calculation scope; the
+    // refresh of a form the return holds no instance of does nothing.
+    const bool personCalculation =
+        formNo == 900 || formNo == 910 || formNo == 980 || formNo == 981 || formNo == 983 || formNo == 984;
+    if (!personCalculation && (formNo == form::F1MAN || list.firstInstance(formNo)))
         PersonCalculationScope::forget();
     const auto pages = [&](std::initializer_list<int> ids) {
         if (list.findForm(formNo, 1))
