@@ -349,9 +349,9 @@ inline bool CSieKontoParser::readPlainVoucher()
 
 void CSieKontoParser::readPlainLines()
 {
-    // Only a whole-file read: a header read stops at the first record after the header, which the
-    // record loop sees.
-    if (!wholeFile_)
+    // Only a whole-file read without errors: a header read stops at the first record after the
+    // header, and a read with an error after the record that had it, both seen by the record loop.
+    if (!wholeFile_ || !getSuccess())
         return;
     for (;;) {
         switch (readPlainLineStart()) {

@@ -174,6 +174,22 @@ TEST_F(SieReader, ErrorNamesFileAndLineAndReadingStopsAfterTheRecord)
     EXPECT_NE(utf8(q[1].text).find("Syntax fel i SIE filen"), std::string::npos);
 }
 
+TEST_F(SieReader, ReadingStopsAfterTheRecordWithAnErrorAlsoAmongPlainLines)
+{
+    // The record with the error ends in a plain transaction line; the plain lines after it are not read.
+    CSieKontoImport target;
+    readKonto("#VER A 1 20060101\n{\n#TRANS 1910 {} 1\n#KONTO 1930 !fel TRANS 1930 {} 5\n#TRANS 1931 {} 6\n}\n"
+              "#VER A 2 20060102\n",
+              target);
+    EXPECT_EQ(result_, 0);
+    ASSERT_EQ(target.getVouchers().size(), 1u);
+    const CTransList t = target.getVouchers()[0].transactions;
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0].account, 1910);
+    EXPECT_EQ(t[1].account, 1930);
+    EXPECT_EQ(messages().size(), 2u); // the error, then the end-of-file check
+}
+
 TEST_F(SieReader, CompanyRecords)
 {
     struct Case {
