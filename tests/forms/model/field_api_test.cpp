@@ -1,4 +1,5 @@
 #include "forms/model/UxForm.h"
+#include "forms/model/ValueChanges.h"
 #include "core/ShownNames.h"
 
 #include "returnforms/testing/PageFixture.h"
@@ -241,6 +242,45 @@ TEST_F(FieldApiTest, FieldFlagCommands)
     page.setBerakningshjalpMark(kDouble, 0, 1);
     EXPECT_EQ(page.fieldFlagCommand(kDouble, 0x40000), 1);
     EXPECT_EQ(page.fieldFlagCommand(kDouble, 2), 0);
+}
+
+// A journal tells a value or instance that each writer of the field API left other than it was from
+// one put back as it was; the change is counted for the form written.
+TEST_F(FieldApiTest, JournalTellsWhatTheFieldApiLeftChanged)
+{
+    CUxForm page(&list(), 160000, 1);
+    RWCString text;
+    page.getFieldText(text, kText, 1);
+    struct Write {
+        const char* what;
+        std::function<void()> change, back;
+    };
+    const Write writes[] = {
+        {"a number", [&] { page.setFieldValue(kDouble, 5, 1); }, [&] { page.setFieldValue(kDouble, 0, 1); }},
+        {"a text", [&] { page.setFieldText(kText, "xyz", 1); }, [&] { page.setFieldText(kText, text, 1); }},
+        {"a raw text", [&] { page.setFieldTextRaw(160000, 1, 2, "raw"); },
+         [&] { page.setFieldTextRaw(160000, 1, 2, text); }},
+        {"a value's flag", [&] { page.setFieldHiddenOfInstance(kDouble, 1, 1); },
+         [&] { page.setFieldHiddenOfInstance(kDouble, 1, 0); }},
+        {"a toggled flag", [&] { page.toggleExplicitZero(kDouble); }, [&] { page.toggleExplicitZero(kDouble); }},
+        {"an instance's mark", [&] { page.setInstanceMark(160, 1, 1); }, [&] { page.setInstanceMark(160, 1, 0); }},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.what);
+        const std::uint64_t counted = valuechanges::ofForm(160);
+        const valuechanges::Journal journal;
+        EXPECT_FALSE(journal.changedAny());
+        w.change();
+        EXPECT_TRUE(journal.changedAny());
+        EXPECT_GT(valuechanges::ofForm(160), counted);
+        w.back();
+        EXPECT_FALSE(journal.changedAny());
+    }
+    // A journal opened inside another keeps nothing: it cannot tell, so it answers changed.
+    const valuechanges::Journal outer;
+    const valuechanges::Journal inner;
+    EXPECT_FALSE(outer.changedAny());
+    EXPECT_TRUE(inner.changedAny());
 }
 
 } // namespace
