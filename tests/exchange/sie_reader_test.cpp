@@ -318,6 +318,36 @@ TEST_F(SieReader, ALastLineWithoutALineEndReadsAsWithOne)
     EXPECT_TRUE(messages().empty());
 }
 
+TEST_F(SieReader, VoucherBlocksReadTheSameWhereverTheFirstReadEndsInThem)
+{
+    // The first read of the file gives a buffer less one byte; a long first line moves that end to each
+    // byte of the voucher lines in turn, the line numbers of the error after them included.
+    const std::string block = "#VER A 1 20060101\n  {  \n\t#TRANS 1930 {} -5.25 20060101 \"x\"\n"
+                              " #TRANS 2641 {1 \"2\"} 5.25\n}\t\n#VER \"B\" 2 20060102 \"t\" 20060103\n{\n"
+                              "#TRANS 3010 {} 7\n}\n#UB 0 1930 |\n";
+    const std::size_t firstRead = (1 << 20) - 1;
+    for (std::size_t at = 0; at <= block.size(); ++at) {
+        SCOPED_TRACE(at);
+        const std::size_t before = messages().size();
+        CSieKontoImport target;
+        readKonto("#PROGRAM \"" + std::string(firstRead - at - 14, 'p') + "\" 1\n" + block, target);
+        EXPECT_EQ(result_, 0);
+        const CVoucherStore& v = target.getVouchers();
+        ASSERT_EQ(v.size(), 2u);
+        EXPECT_EQ(v[1].series, "B");
+        EXPECT_EQ(v[1].registrationDate, 20060103);
+        const CTransList t = v[0].transactions;
+        ASSERT_EQ(t.size(), 2u);
+        EXPECT_EQ(t[0].amount, -5.25);
+        EXPECT_EQ(t[0].text, "x");
+        EXPECT_EQ(t[1].account, 2641);
+        ASSERT_EQ(v[1].transactions.size(), 1u);
+        EXPECT_EQ(v[1].transactions[0].amount, 7);
+        ASSERT_GT(messages().size(), before);
+        EXPECT_NE(messages()[before].find("rad 11:"), std::string::npos) << messages()[before];
+    }
+}
+
 TEST_F(SieReader, HeaderReadKeepsNamesButNoAmounts)
 {
     CSieKontoImport target;
