@@ -1,6 +1,7 @@
 #include "forms/model/FormListArchive.h"
 
 #include "returnforms/testing/PageFixture.h"
+#include "returnforms/testing/ReturnBuilder.h"
 #include "core/AmountMath.h"
 #include "core/Files.h"
 #include "kit/win/Folders.h"
@@ -409,6 +410,53 @@ TEST_F(FormListArchiveTest, DamagedFilesAreRefusedWithoutTouchingTheList)
     // The same file unpatched reads.
     CForm2Dlist ok;
     EXPECT_TRUE(load(whole, ok));
+}
+
+// Through a file the list is written and read as through memory, with values, a text and an
+// attachment that lie across the reader's refills; a copy cut short next to a refill is refused.
+TEST_F(FormListArchiveTest, AFileKeepsTheListAsMemoryDoesAcrossTheReadersRefills)
+{
+    CForm2Dlist list;
+    CFormInstance* first = returntest::addInstance(list, 160, 1, 1, 1, {160000});
+    returntest::addField(*first->findPage(160000), 1, 0, RWCString(std::string(300 * 1024 + 5, 't')), TEXT_FIELD);
+    returntest::addField(*first->findPage(160000), 2, 0, attachment(300 * 1024 + 3), PATH_FIELD);
+    for (int i = 0; i < 400; ++i) {
+        CFormInstance* f = returntest::addInstance(list, 170, i + 1, i + 2, 1, {170000});
+        for (int n = 1; n <= 30; ++n)
+            returntest::addField(*f->findPage(170000), n, n * 1000.5 + i, n % 3 ? "" : RWCString(std::to_string(i)),
+                                 n % 3 ? DOUBLE_FIELD : TEXT_FIELD);
+    }
+    const std::string bytes = save(list);
+    ASSERT_GT(bytes.size(), 3u * 256 * 1024);
+
+    const RWCString file = kit::testing::TempEnvironment::text(env().root() / "lista.bin");
+    {
+        kit::Archive out(file, "wb");
+        writeFormList(out, list);
+        ASSERT_TRUE(out.close());
+    }
+    EXPECT_EQ(returntest::readBytes(file), bytes);
+    CForm2Dlist read;
+    {
+        kit::Archive in(file, "rb");
+        ASSERT_TRUE(readFormList(in, read));
+        EXPECT_EQ(in.remaining(), 0u);
+    }
+    returntest::expectSameReturn(list, read);
+
+    // Cut next to the end of the first buffer and where the long text and the attachment end (the
+    // reader holds each of them whole, so its buffer ends there too).
+    const std::size_t textEnd = 3 * 4 + 7 * 4 + 3 * 4 + 20 + 300 * 1024 + 5;
+    const std::size_t attachmentEnd = textEnd + 20 + first->pages.first()->findField(2)->text.length() + 4 + 300 * 1024 + 3;
+    for (const std::size_t at : {std::size_t{256 * 1024}, textEnd, attachmentEnd})
+        for (std::size_t n = at - 24; n <= at + 24; ++n) {
+            returntest::writeBytes(file, bytes.substr(0, n));
+            kit::Archive in(file, "rb");
+            CForm2Dlist target;
+            EXPECT_FALSE(readFormList(in, target)) << n;
+            EXPECT_EQ(in.errorState(), kit::Archive::failed) << n;
+            EXPECT_EQ(target.count, 0) << n;
+        }
 }
 
 } // namespace
