@@ -106,6 +106,15 @@ constexpr std::uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000,
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// The bytes of v equal to b, as the high bit of theirs; a byte after the first such one may be
+// marked too (a borrow runs on), so the first is found right.
+[[gnu::always_inline]] inline std::uint64_t bytesEqualTo(std::uint64_t v, unsigned char b)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighBits = 0x8080808080808080ull;
+    const std::uint64_t x = v ^ (kOnes * b);
+    return (x - kOnes) & ~x & kHighBits;
+}
+
 // The bytes of v (the first in the lowest byte) that are no decimal digit, as the high bit of
 // theirs: a byte is a digit when its high nibble is 3 and adding 6 leaves it 3. A carry out of a
 // byte that is no digit reaches only the bytes after it: the first non-digit is found right.
@@ -314,12 +323,7 @@ int CSieLexicalAnalysator::readQuoted()
         while (stop - p >= 8) {
             std::uint64_t v;
             std::memcpy(&v, p, 8);
-            constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighBits = 0x8080808080808080ull;
-            const auto hasByte = [&](unsigned char b) {
-                const std::uint64_t x = v ^ (kOnes * b);
-                return (x - kOnes) & ~x & kHighBits;
-            };
-            if ((v & kHighBits) | hasByte('"') | hasByte('\n') | hasByte('\\'))
+            if ((v & 0x8080808080808080ull) | bytesEqualTo(v, '"') | bytesEqualTo(v, '\n') | bytesEqualTo(v, '\\'))
                 break;
             std::memcpy(buf + n, p, 8);
             n += 8;
@@ -566,12 +570,7 @@ bool isDigit(char c)
     for (;;) {
         std::uint64_t v;
         std::memcpy(&v, q, 8);
-        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighBits = 0x8080808080808080ull;
-        const auto hasByte = [&](unsigned char b) {
-            const std::uint64_t x = v ^ (kOnes * b);
-            return (x - kOnes) & ~x & kHighBits;
-        };
-        if (const std::uint64_t stops = hasByte('"') | hasByte('\\') | hasByte('\n')) {
+        if (const std::uint64_t stops = bytesEqualTo(v, '"') | bytesEqualTo(v, '\\') | bytesEqualTo(v, '\n')) {
             q += std::countr_zero(stops) / 8;
             break;
         }
