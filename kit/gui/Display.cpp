@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -214,12 +215,15 @@ QString picturePath(const RWCString& pathText)
     return p.empty() ? QString() : QString::fromUtf8(p.string().c_str());
 }
 
-// Pictures decoded ahead on a thread (prefetchBitmapFiles), by the file's path, each with the file's
-// size and time when it was named: the next load of the path takes its picture if the file is still
-// that one. The pictures named together are decoded on one thread, one after the other.
-struct FilePrefetch {
+// Pictures decoded ahead on a thread (prefetchBitmapResource, prefetchBitmapFiles), by a key (a
+// file's path, or "#<id>" for a resource): the next load of that key takes its picture, waiting for
+// it if need be. A file's entry has the file's size and time when it was named and is taken only if
+// the file is still that one. The pictures named together are decoded on one thread, one after the
+// other.
+struct Prefetch {
     using Batch = std::shared_future<std::vector<std::optional<QImage>>>;
     struct Entry {
+        bool isFile = false;
         std::uintmax_t size = 0;
         std::filesystem::file_time_type time;
         Batch batch;
@@ -229,9 +233,9 @@ struct FilePrefetch {
     std::unordered_map<std::string, Entry> entries;
 };
 
-FilePrefetch& filePrefetch()
+Prefetch& prefetch()
 {
-    static FilePrefetch p;
+    static Prefetch p;
     return p;
 }
 
@@ -245,14 +249,39 @@ bool fileStamp(const std::string& path, std::uintmax_t* size, std::filesystem::f
     return !ec;
 }
 
-// The picture decoded ahead for a path, taken out of the table; none when there is none or the file
-// has changed since it was named.
-std::optional<QImage> takePrefetchedFile(const QString& path)
+std::string resourceKey(int id)
 {
-    FilePrefetch::Entry entry;
-    const std::string key = path.toStdString();
+    return "#" + std::to_string(id);
+}
+
+// Decodes on a thread of its own, one after the other, and enters each result under its key; false
+// when no thread is to be had (the loads then decode themselves).
+bool startPrefetch(std::vector<std::pair<std::string, Prefetch::Entry>> keyed,
+                   std::function<std::vector<std::optional<QImage>>()> decode)
+{
+    Prefetch::Batch batch;
+    try {
+        batch = std::async(std::launch::async, std::move(decode)).share();
+    } catch (const std::system_error&) {
+        return false;
+    }
+    Prefetch& p = prefetch();
+    std::lock_guard lock(p.mutex);
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        keyed[i].second.batch = batch;
+        keyed[i].second.index = i;
+        p.entries[keyed[i].first] = std::move(keyed[i].second);
+    }
+    return true;
+}
+
+// The picture decoded ahead under a key, taken out of the table; none when there is none, its decoding
+// failed, or its file has changed since it was named.
+std::optional<QImage> takePrefetched(const std::string& key)
+{
+    Prefetch::Entry entry;
     {
-        FilePrefetch& p = filePrefetch();
+        Prefetch& p = prefetch();
         std::lock_guard lock(p.mutex);
         const auto it = p.entries.find(key);
         if (it == p.entries.end())
@@ -260,10 +289,12 @@ std::optional<QImage> takePrefetchedFile(const QString& path)
         entry = std::move(it->second);
         p.entries.erase(it);
     }
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type time;
-    if (!fileStamp(key, &size, &time) || size != entry.size || time != entry.time)
-        return std::nullopt;
+    if (entry.isFile) {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time;
+        if (!fileStamp(key, &size, &time) || size != entry.size || time != entry.time)
+            return std::nullopt;
+    }
     return entry.batch.get()[entry.index];
 }
 
@@ -272,37 +303,26 @@ std::optional<QImage> takePrefetchedFile(const QString& path)
 void prefetchBitmapFiles(const std::vector<RWCString>& pathTexts)
 {
     std::vector<QString> paths;
-    std::vector<FilePrefetch::Entry> entries;
+    std::vector<std::pair<std::string, Prefetch::Entry>> keyed;
     for (const RWCString& text : pathTexts) {
         const QString path = picturePath(text);
-        FilePrefetch::Entry e;
+        Prefetch::Entry e;
+        e.isFile = true;
         if (path.isEmpty() || !fileStamp(path.toStdString(), &e.size, &e.time))
             continue;
-        e.index = paths.size();
         paths.push_back(path);
-        entries.push_back(std::move(e));
+        keyed.emplace_back(path.toStdString(), std::move(e));
     }
     if (paths.empty())
         return;
-    FilePrefetch::Batch batch;
-    try {
-        batch = std::async(std::launch::async, [paths] {
-                    std::vector<std::optional<QImage>> images;
-                    for (const QString& path : paths) {
-                        QImage img;
-                        images.push_back(img.load(path) ? std::optional<QImage>(img) : std::nullopt);
-                    }
-                    return images;
-                }).share();
-    } catch (const std::system_error&) {
-        return; // no thread to be had: the paint reads the files itself
-    }
-    FilePrefetch& p = filePrefetch();
-    std::lock_guard lock(p.mutex);
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        entries[i].batch = batch;
-        p.entries[paths[i].toStdString()] = std::move(entries[i]);
-    }
+    startPrefetch(std::move(keyed), [paths] {
+        std::vector<std::optional<QImage>> images;
+        for (const QString& path : paths) {
+            QImage img;
+            images.push_back(img.load(path) ? std::optional<QImage>(img) : std::nullopt);
+        }
+        return images;
+    });
 }
 
 bool zBitmap::loadFile(const RWCString& pathText)
@@ -311,7 +331,7 @@ bool zBitmap::loadFile(const RWCString& pathText)
     const QString path = picturePath(pathText);
     if (path.isEmpty())
         return false;
-    if (std::optional<QImage> ahead = takePrefetchedFile(path))
+    if (std::optional<QImage> ahead = takePrefetched(path.toStdString()))
         img = std::move(*ahead);
     else if (!img.load(path))
         return false;
@@ -328,56 +348,28 @@ bool zBitmap::loadBytes(const unsigned char* data, std::size_t size)
     return true;
 }
 
-namespace {
-
-struct BitmapPrefetch {
-    std::mutex mutex;
-    int id = 0;
-    std::future<std::optional<QImage>> image;
-};
-
-BitmapPrefetch& bitmapPrefetch()
-{
-    static BitmapPrefetch p;
-    return p;
-}
-
-} // namespace
-
 void prefetchBitmapResource(int id)
 {
     const res::ImageDef* def = Resources::image(res::ImageDef::Bitmap, id);
     // A placeholder is drawn with a font, which belongs to the GUI thread.
     if (!def || def->placeholder)
         return;
-    BitmapPrefetch& p = bitmapPrefetch();
-    std::lock_guard lock(p.mutex);
-    if (p.image.valid())
-        return;
-    p.id = id;
-    p.image = std::async(std::launch::async, [id]() -> std::optional<QImage> {
+    std::vector<std::pair<std::string, Prefetch::Entry>> keyed;
+    keyed.emplace_back(resourceKey(id), Prefetch::Entry{});
+    startPrefetch(std::move(keyed), [id] {
         const std::vector<unsigned char> bytes = Resources::imageBytes(res::ImageDef::Bitmap, id);
         zBitmap b;
-        if (bytes.empty() || !b.loadBytes(bytes.data(), bytes.size()))
-            return std::nullopt;
-        return b.image();
+        const bool decoded = !bytes.empty() && b.loadBytes(bytes.data(), bytes.size());
+        return std::vector<std::optional<QImage>>{decoded ? std::optional<QImage>(b.image()) : std::nullopt};
     });
 }
 
 void finishBitmapPrefetch()
 {
-    std::future<std::optional<QImage>> pending;
-    {
-        BitmapPrefetch& p = bitmapPrefetch();
-        std::lock_guard lock(p.mutex);
-        pending = std::move(p.image);
-    }
-    if (pending.valid())
-        pending.wait();
     // The last holder of a decoding's result waits for its thread as it goes.
-    std::unordered_map<std::string, FilePrefetch::Entry> entries;
+    std::unordered_map<std::string, Prefetch::Entry> entries;
+    Prefetch& p = prefetch();
     {
-        FilePrefetch& p = filePrefetch();
         std::lock_guard lock(p.mutex);
         entries.swap(p.entries);
     }
@@ -385,18 +377,10 @@ void finishBitmapPrefetch()
 
 bool zBitmap::loadResource(int id)
 {
-    std::future<std::optional<QImage>> prefetched;
-    {
-        BitmapPrefetch& p = bitmapPrefetch();
-        std::lock_guard lock(p.mutex);
-        if (p.image.valid() && p.id == id)
-            prefetched = std::move(p.image);
+    if (std::optional<QImage> img = takePrefetched(resourceKey(id))) {
+        *img_ = std::move(*img);
+        return true;
     }
-    if (prefetched.valid())
-        if (std::optional<QImage> img = prefetched.get()) {
-            *img_ = std::move(*img);
-            return true;
-        }
     const res::ImageDef* def = Resources::image(res::ImageDef::Bitmap, id);
     if (!def)
         return false;
