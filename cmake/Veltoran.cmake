@@ -72,7 +72,7 @@ function(vt_library name)
     endif()
     target_compile_definitions(${tname} PRIVATE
       VT_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VT_BIN_DIR="${VT_BIN_DIR}"
-      VT_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
+      VT_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures/realfiles")
     gtest_discover_tests(${tname} DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -111,7 +111,7 @@ TEST_F(FrameEngineCallsTest, TheCommandLineOpensAReturnOrImportsAnSieFileIntoIt)
 {
     const RWCString file = saveNewReturn("anna.dk7", [](CPrivatePart& p) { p.setNamn("Anna Andersson"); });
     const std::filesystem::path sie = kit::folders().homeFolder() / "test3.se";
-    std::filesystem::copy_file(std::string(VT_SHARED_DIR) + "/testdata/sie/jsisie_Briljant_Test3.SE", sie);
+    std::filesystem::copy_file(std::string(VT_TESTDATA_DIR) + "/sie/jsisie_Briljant_Test3.SE", sie);
     std::filesystem::permissions(sie, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 
     // A return alone: opened as it is, unchanged.

@@ -22,7 +22,7 @@ TEST_F(SieImportCommandTest, ImportFromAccountingListsTheSieFolderAndImportsTheC
     const fs::path sie = kit::folders().homeFolder() / "sie";
     fs::create_directories(sie);
     // A sole trader's file: the balances go to BN6 of a person's return.
-    fs::copy_file(std::string(VT_SHARED_DIR) + "/testdata/sie/jsisie_Briljant_Test3.SE", sie / "test3.se");
+    fs::copy_file(std::string(VT_TESTDATA_DIR) + "/sie/jsisie_Briljant_Test3.SE", sie / "test3.se");
     fs::permissions(sie / "test3.se", fs::perms::owner_write, fs::perm_options::add);
     w->settings()->setSieFolder("c:\\sie");
     command(691);
@@ -57,7 +57,7 @@ TEST_F(SieImportCommandTest, ASoleTradersFileGoesIntoRN2UnderN2)
 {
     const fs::path sie = kit::folders().homeFolder() / "sie";
     fs::create_directories(sie);
-    fs::copy_file(std::string(VT_SHARED_DIR) + "/testdata/sie/jsisie_Briljant_Test3.SE", sie / "test3.se");
+    fs::copy_file(std::string(VT_TESTDATA_DIR) + "/sie/jsisie_Briljant_Test3.SE", sie / "test3.se");
     fs::permissions(sie / "test3.se", fs::perms::owner_write, fs::perm_options::add);
     w->settings()->setSieFolder("c:\\sie");
     command(691);

@@ -18,7 +18,7 @@ using exchange::testing::utf8;
 
 namespace {
 
-const std::string kSieDir = std::string(VT_SHARED_DIR) + "/testdata/sie/";
+const std::string kSieDir = std::string(VT_TESTDATA_DIR) + "/sie/";
 
 struct Expected {
     const char* file;

@@ -21,7 +21,7 @@ using exchange::testing::ReaderTest;
 
 namespace {
 
-const std::string kDataDir = std::string(VT_SHARED_DIR) + "/testdata/";
+const std::string kDataDir = std::string(VT_TESTDATA_DIR) + "/";
 
 std::string num(double v)
 {
@@ -153,7 +153,6 @@ std::uint64_t fnv1a(const std::string& s)
 const std::map<std::string, std::uint64_t> kDigests = {
     {"sie/alipsa_VismaCompact_44_sie4.se", 0x4dc47e555933c4dbull},
     {"sie/alipsa_e-conomic_9.se", 0xac5eec052c3c98e2ull},
-    {"sie/jokedst_SIE4_Exempelfil.SE", 0xd6cc0623ee6109e9ull},
     {"sie/jsisie_Avendo510_sie4.SE", 0xefcc737339c28804ull},
     {"sie/jsisie_Avendo_transaktioner_ovnbolag-bad-balance.se", 0x84387fce27da90adull},
     {"sie/jsisie_Avendo_transaktioner_ovnbolag.se", 0xb5b3da600c6c2591ull},

@@ -14,7 +14,7 @@ using exchange::testing::utf8;
 
 namespace {
 
-const std::string kSruDir = std::string(VT_SHARED_DIR) + "/testdata/sru/";
+const std::string kSruDir = std::string(VT_TESTDATA_DIR) + "/sru/";
 
 class SruFiles : public ReaderTest {
 protected:

@@ -130,7 +130,7 @@ protected:
         const fs::path home = kit::folders().homeFolder();
         fs::create_directories(home / "sie");
         for (const char* f : {"jsisie_Briljant_Test3.SE", "jokedst_SIE4_Exempelfil.SE"})
-            fs::copy_file(fs::path(VT_SHARED_DIR) / "testdata/sie" / f, home / "sie" / f,
+            fs::copy_file(fs::path(VT_TESTDATA_DIR) / "sie" / f, home / "sie" / f,
                           fs::copy_options::overwrite_existing);
         briljant = kit::pathText(home / "sie" / "jsisie_Briljant_Test3.SE");
         exempel = kit::pathText(home / "sie" / "jokedst_SIE4_Exempelfil.SE");

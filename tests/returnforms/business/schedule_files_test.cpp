@@ -188,7 +188,7 @@ TEST_F(ScheduleFiles, SoleTradersSieFilesPlaceEveryAccountOnRn2)
     for (const char* name :
          {"alipsa_e-conomic_9.se", "jsisie_Briljant_Test3.SE", "sie4j_BL2021_Arousells_Visning_AB_UTF8.SE"}) {
         SCOPED_TRACE(name);
-        const RWCString file((std::string(VT_SHARED_DIR) + "/testdata/sie/" + name).c_str());
+        const RWCString file((std::string(VT_TESTDATA_DIR) + "/sie/" + name).c_str());
         const int n = r.attach(form::RN2, 0);
 
         // Every account with a balance and an SRU code has a field of the schedule.
@@ -240,7 +240,7 @@ TEST_F(ScheduleFiles, SoleTradersSieFilesFillTheLinesOfBn1)
     };
     for (const SoleTrader& t : files) {
         SCOPED_TRACE(t.file);
-        const RWCString file((std::string(VT_SHARED_DIR) + "/testdata/sie/" + t.file).c_str());
+        const RWCString file((std::string(VT_TESTDATA_DIR) + "/sie/" + t.file).c_str());
         const int n = r.attach(form::BN1, 0);
 
         CSieKontoImport accounts;
@@ -278,7 +278,7 @@ TEST_F(ScheduleFiles, SoleTradersSieFilesFillTheLinesOfBn1)
 TEST_F(ScheduleFiles, AnImportedRn2IsExportedWithEveryCodedAmountAndReadBack)
 {
     const int n = r.attach(form::RN2, 1, 1);
-    importIntoRn2(RWCString((std::string(VT_SHARED_DIR) + "/testdata/sie/alipsa_e-conomic_9.se").c_str()), n);
+    importIntoRn2(RWCString((std::string(VT_TESTDATA_DIR) + "/sie/alipsa_e-conomic_9.se").c_str()), n);
     CPrivatePart owner;
     owner.setPersonalNo("121212-1212");
     owner.setNamn("Lillakonsultbyrån");

@@ -20,7 +20,7 @@ using kit::mb::IdYes;
 
 namespace {
 
-const std::string kSieDir = std::string(VT_SHARED_DIR) + "/testdata/sie/";
+const std::string kSieDir = std::string(VT_TESTDATA_DIR) + "/sie/";
 
 CVtForm* makeProgramPage(CForm2Dlist* list, int pageId, int instance)
 {
