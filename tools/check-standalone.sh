@@ -12,7 +12,12 @@ for d in "$parent"/*/ "$parent"/.[!.]*/; do
 done
 set --
 for n in $names; do set -- "$@" -e "\.\./$n\([/\"' ]\|$\)" -e "$parent/$n\([/\"' ]\|$\)"; done
-found=$(git ls-files -- 'CMakeLists.txt' '*/CMakeLists.txt' '*.cmake' 'Makefile' 'tests/*' 'tools/*' '.ci/*' '*.sh' '*.py' \
+files() {
+    git ls-files -- 'CMakeLists.txt' '*/CMakeLists.txt' '*.cmake' 'Makefile' 'tests/*' 'tools/*' '.ci/*' '*.sh' '*.py' 2>/dev/null ||
+        find . -path ./build -prune -o -type f \( -name CMakeLists.txt -o -name '*.cmake' -o -name Makefile -o -path './tests/*' \
+            -o -path './tools/*' -o -path './.ci/*' -o -name '*.sh' -o -name '*.py' \) -print | sed 's|^\./||'
+}
+found=$(files \
     | grep -v -e '^tests/fixtures/realfiles/' -e '^tools/check-standalone.sh$' \
     | while IFS= read -r f; do [ -f "$f" ] && grep -nIH "$@" -- "$f"; done)
 if [ -n "$found" ]; then
