@@ -14,6 +14,7 @@
 #include "forms/model/UxForm.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <string>
@@ -195,7 +196,11 @@ int CSaveRetrieveEngine::applyConversionTable(CFormInstance& oldInstance, CForm2
             RWCString s = v->text;
             const std::uint32_t oldFlags = v->flags;
             const std::uint32_t oldType = oldFlags & kTypeMask;
-            const int sourceId = oldPage->pageId * 1000 + v->fieldNo;
+            // Computed wide: a page built in memory is not bound by the file reader's limits.
+            const std::int64_t wideId = std::int64_t{oldPage->pageId} * 1000 + v->fieldNo;
+            if (wideId < 0 || wideId > std::numeric_limits<int>::max())
+                continue;
+            const int sourceId = static_cast<int>(wideId);
 
             int target = sourceId;
             int op = 0;

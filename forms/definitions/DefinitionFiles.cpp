@@ -122,6 +122,11 @@ void readControlFields(kit::IsoReader& in, CControlData& r)
         tRefusal = "control number out of range";
         runToEnd(in.file());
     }
+    // The lengths size the field's box and its input mask: a length no page can show is a damaged file.
+    if (in.file().good() && (r.length < 0 || r.length > kLongestField || r.showLength < 0 || r.showLength > kLongestShown)) {
+        tRefusal = "field length out of range";
+        runToEnd(in.file());
+    }
 }
 
 void writeControlFields(kit::IsoWriter& out, const CControlData& r)

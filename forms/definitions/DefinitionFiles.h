@@ -14,7 +14,8 @@
 // One record into the given record. Returns the stream; nothing is read when it is not open, in
 // error or at its end. A record cut by the end of the file leaves the stream at its end; a text count
 // that is negative or runs past the end of the file is refused before anything is reserved for it and
-// also leaves the stream at its end, as does a control number outside kLowestFieldNo-kHighestFieldNo. A marker other than ":" throws RWInternalErr.
+// also leaves the stream at its end, as does a control number outside kLowestFieldNo-kHighestFieldNo
+// or a length or shown length outside 0-kLongestField and 0-kLongestShown. A marker other than ":" throws RWInternalErr.
 kit::BinFile& readControlData(kit::BinFile& file, CControlData& record);
 kit::BinFile& readGraphicsData(kit::BinFile& file, CGraphicsData& record);
 // Variants that create the record: null when nothing was read.

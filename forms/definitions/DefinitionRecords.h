@@ -46,6 +46,11 @@ inline constexpr std::uint32_t VALUE_STATE_BITS = 0x00000200u | 0x00000400u | 0x
 // The numbers a control (and so the field of a page that holds its value) can have.
 inline constexpr std::int32_t kLowestFieldNo = 0;
 inline constexpr std::int32_t kHighestFieldNo = 999;
+// Page ids are form number * 1000 + 5 * page index, and a form number is below 1000.
+inline constexpr std::int32_t kHighestPageId = 999999;
+// The most characters a field holds (a memo's text) and the most a page shows in one field's box.
+inline constexpr std::int32_t kLongestField = 32000;
+inline constexpr std::int32_t kLongestShown = 1000;
 
 // The type letter of a control type ("X" for TEXT_FIELD ...); 0 for a value outside the table.
 char controlTypeLetter(std::uint32_t type);

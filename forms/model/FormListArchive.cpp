@@ -233,6 +233,11 @@ void readPageValues(kit::Archive& ar, CPageValues& p)
 {
     p.reserved = readInt(ar);
     p.pageId = readInt(ar);
+    // A page id no form can have is a damaged file, refused as a field number outside 0-999 is.
+    if (ar.isGood() && (p.pageId < 0 || p.pageId > kHighestPageId)) {
+        ar.setErrorState(kit::Archive::failed);
+        return;
+    }
     const std::int32_t count = ar.readCount(kFieldBytes);
     for (std::int32_t i = 0; i < count && ar.isGood(); ++i) {
         auto* v = new CFieldValue();

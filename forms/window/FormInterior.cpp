@@ -638,10 +638,10 @@ int CFormInterior::readControls()
         res = readControlFile(controlFileName(), read);
         exists = res.status != DefinitionFileStatus::missing || fileExists(controlFileName());
     }
-    if (res.status == DefinitionFileStatus::missing) {
-        // A page without a control file simply has no fields.
-        if (!exists)
-            return 1;
+    if (res.status == DefinitionFileStatus::missing && !exists)
+        return 1; // a page without a control file simply has no fields
+    // A file that cannot be opened or holds a record no page can have is refused whole, naming it.
+    if (res.status != DefinitionFileStatus::ok) {
         kit::messageBox(handle(), "Något har gått fel vid inläsning av fält från " + kit::displayPath(controlFileName()),
                         getProgramCaption(), kit::mb::Ok | kit::mb::IconStop);
         return 0;

@@ -9,6 +9,8 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstring>
 #include <string>
 
@@ -143,11 +145,22 @@ Connection::~Connection() = default;
 
 namespace {
 
+// The client register holds identity numbers, names and addresses, and its folder may be one every
+// local user can read: a new database file is made readable by its owner only. SQLite gives its
+// write-ahead log and index files the mode of the database file. An existing file keeps its mode.
+void createPrivately(const std::string& file)
+{
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+}
+
 class SqliteConnection final : public Connection {
 public:
     explicit SqliteConnection(const ConnectionConfig& config)
     {
         std::string file = toUtf8(config.file);
+        createPrivately(file);
         if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
             RWCString why = db_ ? fromUtf8(sqlite3_errmsg(db_)) : RWCString("out of memory");
             sqlite3_close(db_);

@@ -215,6 +215,27 @@ TEST_F(DefinitionFiles, ControlNumbersOutsideTheFieldNumbersEndTheFile)
     }
 }
 
+TEST_F(DefinitionFiles, LengthsNoPageCanShowEndTheFile)
+{
+    struct Case {
+        std::int32_t length, shown;
+        bool ok;
+    };
+    for (const Case& c : {Case{2000, 100, true}, Case{32000, 1000, true}, Case{805306368, 10, false},
+                          Case{10, 2000000000, false}, Case{-1, 10, false}, Case{10, -1, false}}) {
+        CControlData odd = control(2, "");
+        odd.length = c.length;
+        odd.showLength = c.shown;
+        ASSERT_TRUE(writeControlFile(path("l.ctl"), {control(1, ""), odd, control(3, "")}));
+        std::vector<CControlData> out;
+        const DefinitionFileResult r = readControlFile(path("l.ctl"), out);
+        SCOPED_TRACE(std::to_string(c.length) + "/" + std::to_string(c.shown));
+        EXPECT_EQ(r.status, c.ok ? DefinitionFileStatus::ok : DefinitionFileStatus::formatError);
+        EXPECT_EQ(out.size(), c.ok ? 3u : 1u);
+        EXPECT_EQ(r.message, c.ok ? RWCString() : RWCString("field length out of range"));
+    }
+}
+
 TEST_F(DefinitionFiles, SingleRecordReadersStopAtTheEnd)
 {
     ASSERT_TRUE(writeControlFile(path("s.ctl"), {control(4, "x")}));

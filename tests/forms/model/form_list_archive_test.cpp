@@ -58,10 +58,10 @@ protected:
 };
 
 // A crafted list: one instance of form 160 with one page holding the given field bytes.
-std::string listWithField(const std::function<void(kit::Archive&)>& field)
+std::string listWithField(const std::function<void(kit::Archive&)>& field, int pageId = 160000)
 {
     kit::Archive out = kit::Archive::memoryWriter();
-    for (int v : {0, 0, 1, 0, 160, 1, 0, 0, 1, 1, 0, 160000, 1})
+    for (int v : {0, 0, 1, 0, 160, 1, 0, 0, 1, 1, 0, pageId, 1})
         out.writeInt(v);
     field(out);
     return out.bytes();
@@ -124,6 +124,24 @@ TEST_F(FormListArchiveTest, FieldNumbersOutsideAPagesRangeAreRefused)
         });
         CForm2Dlist list;
         EXPECT_EQ(load(bytes, list), no >= 0 && no <= 999) << no;
+    }
+}
+
+TEST_F(FormListArchiveTest, PageIdsNoFormCanHaveAreRefused)
+{
+    // Page ids are form * 1000 + 5 * page and form numbers are below 1000; above 2 147 483 the field
+    // ids built from a page id would not fit in an int.
+    for (std::int32_t id : {-5, 1000000, 2147484, INT_MAX, 0, 999995}) {
+        const std::string bytes = listWithField(
+            [&](kit::Archive& out) {
+                out.writeInt(static_cast<int>(LONG_FIELD));
+                out.writeInt(7);
+                out.writeDouble(5);
+                out.writeText("");
+            },
+            id);
+        CForm2Dlist list;
+        EXPECT_EQ(load(bytes, list), id >= 0 && id <= 999999) << id;
     }
 }
 

@@ -135,6 +135,21 @@ protected:
 
 // ---------------------------------------------------------------- loading and geometry
 
+TEST_F(FormPageTest, APageWithAFieldNoPageCanShowIsRefusedNamingItsFile)
+{
+    // A damaged installation: one field two thousand million characters wide, one of 800 million
+    // characters. Neither is laid out or given an input mask; the box names the page's file.
+    for (const CControlData& bad : {field(1, LONG_FIELD, 100, 100, 300, 130, 10, 2000000000),
+                                    field(1, LONG_FIELD, 100, 100, 300, 130, 805306368, 10)}) {
+        answerer.answer(kit::mb::IdOk, RWCString((std::to_string(PageId) + ".ctl").c_str()));
+        load({bad});
+        EXPECT_EQ(answerer.pending(), 0u);
+        ASSERT_FALSE(answerer.questions().empty());
+        EXPECT_EQ(answerer.questions().back().text.first("Något har gått fel vid inläsning av fält från"), 0u);
+        EXPECT_TRUE(page_->controls().empty());
+    }
+}
+
 TEST_F(FormPageTest, FitZoomIsRoundedUpAndDecidesTheScrollBars)
 {
     load({field(1, TEXT_FIELD, 100, 100, 300, 130)});

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +42,25 @@ protected:
     ConnectionConfig config;
     std::unique_ptr<Connection> db;
 };
+
+TEST(SqliteFile, NewDatabaseAndItsLogAreReadableByTheOwnerOnly)
+{
+    kit::testing::TempEnvironment env;
+    const mode_t old = ::umask(022);
+    ConnectionConfig config;
+    config.file = RWCString((env.root() / "clients.db").string());
+    {
+        auto db = Connection::open(config);
+        db->executeScript("CREATE TABLE t (k VARCHAR(40)); INSERT INTO t VALUES ('x');");
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            struct stat st {};
+            const std::string f = (env.root() / "clients.db").string() + suffix;
+            ASSERT_EQ(::stat(f.c_str(), &st), 0) << f;
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << f;
+        }
+    }
+    ::umask(old);
+}
 
 TEST_P(DatabaseTest, ValuesRoundTripWithTheirTypes)
 {
