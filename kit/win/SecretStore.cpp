@@ -2,9 +2,13 @@
 
 #include "kit/win/Folders.h"
 #include "kit/win/Log.h"
+#include "kit/win/Module.h"
 #include "kit/win/Paths.h"
+#include "kit/win/SecretServiceLibrary.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -30,6 +34,7 @@ const char* const secretSettings[] = {
 };
 
 std::mutex secretMutex;
+std::string failedBus; // the session bus whose Secret Service did not answer
 
 fs::path storeFile() { return folders().dataFolder() / "secrets"; }
 
@@ -121,48 +126,45 @@ bool isSecretKey(const RWCString& keyPath)
     return false;
 }
 
-std::optional<RWCString> SecretStore::get(const RWCString& name)
+namespace {
+
+// ---- the 0600 file: machines without the Secret Service, and the tests ----
+
+std::optional<std::string> fileGet(const std::string& name)
 {
-    std::lock_guard lock(secretMutex);
     std::map<std::string, std::string> entries;
     if (!load(entries))
         return std::nullopt;
-    const auto it = entries.find(name.str());
+    const auto it = entries.find(name);
     if (it == entries.end())
         return std::nullopt;
-    return RWCString(it->second);
+    return it->second;
 }
 
-bool SecretStore::set(const RWCString& name, const RWCString& value)
+bool fileSet(const std::string& name, const std::string& value)
 {
-    std::lock_guard lock(secretMutex);
     std::map<std::string, std::string> entries;
     if (!load(entries))
         return false;
-    entries[name.str()] = value.str();
+    entries[name] = value;
     return save(entries);
 }
 
-bool SecretStore::remove(const RWCString& name)
+bool fileRemove(const std::string& name)
 {
-    std::lock_guard lock(secretMutex);
     std::map<std::string, std::string> entries;
     if (!load(entries))
         return false;
-    if (entries.erase(name.str()) == 0)
+    if (entries.erase(name) == 0)
         return true;
     return save(entries);
 }
 
-bool SecretStore::removeBranch(const RWCString& name, bool* removedAny)
+bool fileRemoveBranch(const std::string& key, bool& removedAny)
 {
-    if (removedAny)
-        *removedAny = false;
-    std::lock_guard lock(secretMutex);
     std::map<std::string, std::string> entries;
     if (!load(entries))
         return false;
-    const std::string& key = name.str();
     const std::string below = key + "\\";
     std::size_t removed = entries.erase(key);
     for (auto it = entries.lower_bound(below); it != entries.end() && it->first.starts_with(below);) {
@@ -171,9 +173,101 @@ bool SecretStore::removeBranch(const RWCString& name, bool* removedAny)
     }
     if (removed == 0)
         return true;
-    if (removedAny)
-        *removedAny = true;
+    removedAny = true;
     return save(entries);
+}
+
+// ---- the desktop's Secret Service ----
+
+// The service's table while the desktop offers it: never when VELTORAN_SECRET_STORE is "file" or no
+// session bus is named (asking for one would start a bus), nor when libsecret is not installed, nor
+// once the service of that bus has failed to answer.
+const secretservice::Functions* service()
+{
+    const char* choice = std::getenv("VELTORAN_SECRET_STORE");
+    if (choice && std::strcmp(choice, "file") == 0)
+        return nullptr;
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!bus || !*bus || failedBus == bus)
+        return nullptr;
+    auto fn = reinterpret_cast<secretservice::FunctionsFn>(
+        moduleSymbol(secretservice::moduleFile, secretservice::functionsSymbol));
+    return fn ? fn(secretservice::interfaceVersion) : nullptr;
+}
+
+// Remembers that the service of the current bus did not answer, so the file serves from now on.
+void serviceFailed()
+{
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    failedBus = bus ? bus : "";
+    log("Lösenordstjänsten svarar inte; lösenorden sparas i lösenordsfilen.");
+}
+
+} // namespace
+
+// With the Secret Service the passwords are kept there; one still in the file (saved before the
+// service was there) is read from it until it is set again, which moves it to the service.
+std::optional<RWCString> SecretStore::get(const RWCString& name)
+{
+    std::lock_guard lock(secretMutex);
+    if (const secretservice::Functions* s = service()) {
+        std::string value;
+        const int r = s->lookup(name.str().c_str(), value);
+        if (r > 0)
+            return RWCString(value);
+        if (r < 0)
+            serviceFailed();
+    }
+    if (auto v = fileGet(name.str()))
+        return RWCString(*v);
+    return std::nullopt;
+}
+
+bool SecretStore::set(const RWCString& name, const RWCString& value)
+{
+    std::lock_guard lock(secretMutex);
+    if (const secretservice::Functions* s = service()) {
+        const std::string label = "Veltoran " + name.str();
+        if (s->store(name.str().c_str(), label.c_str(), value.str().c_str()) > 0) {
+            fileRemove(name.str()); // an older copy in the file is no longer read
+            return true;
+        }
+        serviceFailed();
+    }
+    return fileSet(name.str(), value.str());
+}
+
+bool SecretStore::remove(const RWCString& name)
+{
+    std::lock_guard lock(secretMutex);
+    bool ok = true;
+    if (const secretservice::Functions* s = service())
+        if (s->clear(name.str().c_str()) < 0) {
+            serviceFailed();
+            ok = false;
+        }
+    return fileRemove(name.str()) && ok;
+}
+
+bool SecretStore::removeBranch(const RWCString& name, bool* removedAny)
+{
+    bool any = false;
+    bool ok = true;
+    {
+        std::lock_guard lock(secretMutex);
+        if (const secretservice::Functions* s = service()) {
+            int removed = 0;
+            if (s->clearBranch(name.str().c_str(), &removed) < 0) {
+                serviceFailed();
+                ok = false;
+            }
+            any = removed != 0;
+        }
+        ok = fileRemoveBranch(name.str(), any) && ok;
+    }
+    if (removedAny)
+        *removedAny = any;
+    return ok;
 }
 
 } // namespace kit

@@ -1,7 +1,8 @@
 #pragma once
 // Passwords of the settings. They never live in the registry table, exports, return files or logs.
-// Backend: the file <data folder>/secrets (mode 0600, written atomically, refused when its mode or
-// owner is wrong).
+// Backend: the desktop's Secret Service where a session bus offers it and libsecret is installed
+// (module libvt_secret.so); otherwise, and always when VELTORAN_SECRET_STORE is "file", the file
+// <data folder>/secrets (mode 0600, written atomically, refused when its mode or owner is wrong).
 
 #include "kit/tools/RWCString.h"
 
