@@ -164,4 +164,26 @@ TEST_F(CompanyMaps, AnEmptyPageFourIsReadWholeAndGivesNoBlock)
         EXPECT_EQ(b.find("anropas"), std::string::npos) << b;
 }
 
+TEST_F(CompanyMaps, TheReserveLinesOfANamedYearGoUnderTheirFundCodes)
+{
+    // The funds of the 2004 and 2005 taxation carry the codes 344 and 345; the line of 2003 and
+    // earlier (several codes) and those of 2006 and 2007 (no code) write none.
+    const int lines[] = {136000055, 136000056, 136000080, 136000081, 136000082};
+    for (int i = 0; i < 5; ++i)
+        set(lines[i], 1000 * (i + 1));
+    const std::string r2 = block(exportReturn(), "INK2R-2007");
+    EXPECT_NE(r2.find("#UPPGIFT 344 2000\r\n"), std::string::npos);
+    EXPECT_NE(r2.find("#UPPGIFT 345 3000\r\n"), std::string::npos);
+    for (int code = 340; code <= 349; ++code) {
+        if (code == 344 || code == 345)
+            continue;
+        EXPECT_EQ(r2.find("#UPPGIFT " + std::to_string(code) + " "), std::string::npos) << code;
+    }
+
+    const std::map<int, double> back = readBack();
+    EXPECT_EQ(back.count(136000056) ? back.at(136000056) : -1, 2000);
+    EXPECT_EQ(back.count(136000080) ? back.at(136000080) : -1, 3000);
+    EXPECT_EQ(back.count(136000055) + back.count(136000081) + back.count(136000082), 0u);
+}
+
 } // namespace

@@ -138,6 +138,26 @@ TEST_F(R2SieFiles, CompanyFilesFillTheScheduleAndInk2TakesTheResult)
     EXPECT_EQ(answerer.pending(), 0u);
 }
 
+TEST_F(R2SieFiles, FundCodesFillTheReserveLinesAndStayOutOfChksru)
+{
+    // A 2006 company whose accounting program codes each year's tax-allocation reserve: 345 for the
+    // fund of the 2005 taxation, 347 for the one of this year's, a code no source gives a year of.
+    const std::string sie = "#FLAGGA 0\n#SIETYP 4\n#FNAMN \"Fonderna AB\"\n#ORGNR 556123-4567\n"
+                            "#RAR 0 20060101 20061231\n#KONTO 1930 \"Bank\"\n#SRU 1930 200\n#UB 0 1930 100000\n"
+                            "#KONTO 2125 \"Periodiseringsfond 2005\"\n#SRU 2125 345\n#UB 0 2125 -60000\n"
+                            "#KONTO 2127 \"Periodiseringsfond 2007\"\n#SRU 2127 347\n#UB 0 2127 -40000\n";
+    const RWCString file(env().writeFile("home/fonder.se", sie).string());
+    EXPECT_EQ(engine().importSie(file), 1);
+
+    EXPECT_EQ(loggedAccounts(), std::vector<int>{});
+    EXPECT_EQ(value(136000080), 60000); // 2005 taxation
+    EXPECT_EQ(value(136000055), 40000); // 2003 and earlier: every fund without its year's line
+    EXPECT_EQ(value(136000056) + value(136000081) + value(136000082), 0);
+    EXPECT_EQ(value(136000030), 100000);
+    EXPECT_EQ(value(136000077), 100000);
+    EXPECT_EQ(answerer.pending(), 0u);
+}
+
 TEST_F(R2SieFiles, RoundingDifferenceGoesOnTheLineOfTheChosenCodeAndTheTotalsFollow)
 {
     const std::string sie = "#FLAGGA 0\n#SIETYP 4\n#FNAMN \"Bolaget AB\"\n#ORGNR 556123-4567\n"
