@@ -6,6 +6,10 @@
 
 #include <climits>
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -72,8 +76,22 @@ TEST_F(NumberUtilTest, TextsDoNotFollowTheProcessLocale)
     // A GUI library may switch the C locale to the user's; stored numbers must keep the full stop.
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_NUMERIC, "sv_SE.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    if (!std::setlocale(LC_NUMERIC, "sv_SE.UTF-8")) {
+        // Not generated on this machine: made from the system's locale sources into a folder of the test's.
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("vt-locale-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        const std::string made = (folder / "sv_SE.UTF-8").string();
+        ASSERT_TRUE(std::system(("localedef -i sv_SE -f UTF-8 '" + made + "' >/dev/null 2>&1").c_str()) == 0
+                    || std::filesystem::exists(made))
+            << "localedef could not make sv_SE.UTF-8 from /usr/share/i18n/locales/sv_SE (package locales)";
+        ::setenv("LOCPATH", folder.c_str(), 1);
+        const bool set = std::setlocale(LC_NUMERIC, "sv_SE.UTF-8") != nullptr;
+        ::unsetenv("LOCPATH");
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        ASSERT_TRUE(set) << "sv_SE.UTF-8 made by localedef could not be set";
+    }
+    ASSERT_EQ(std::localeconv()->decimal_point, std::string(","));
     EXPECT_EQ(doubleToString(1234.5, 0), RWCString("1234.5"));
     EXPECT_EQ(formatFixed(2.5, 1), RWCString("2.5"));
     EXPECT_DOUBLE_EQ(stringToDouble("2.5"), 2.5);
