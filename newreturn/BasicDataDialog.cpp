@@ -519,6 +519,13 @@ void DBasuppgifter::reportInField(kit::gui::zControl* field, const RWCString& te
 
 bool DBasuppgifter::okAction()
 {
+    // A number whose check digit fails is put right before the return takes it.
+    if (kit::gui::zControl* number = control(103))
+        if (number->isEnabled() && !isValidPersonNumber(number->text())) {
+            reportInField(number, "Felaktigt person/organisationsnummer.");
+            number->selectAll();
+            return false;
+        }
     for (kit::gui::zControl* c : controls()) {
         if (!c->isEnabled() || c->checkPicture())
             continue;
