@@ -723,17 +723,27 @@ TEST_F(FormGuideTest, ClosedCompaniesSingleFormsFamilyAndOwnContributions)
 }
 
 // The organisation number of a closely-held company row reaches that row's K10, with a file to import
-// or without one; an empty row makes no K10.
+// or without one; an empty row makes no K10. A number whose check digit fails is reported where it
+// is typed, ten digits get their hyphen.
 TEST_F(FormGuideTest, ClosedCompanyNumbersReachTheirK10)
 {
+    answerer.answerUnscriptedBoxes(kit::mb::IdOk);
     run(102, [&](DialogProbe& p) {
         p.press(Next);
         p.check(233, true);
         p.press(Next);
         ASSERT_EQ(p.page(), 3);
-        enter(p, 216, "556036-0793");
+        enter(p, 216, "5560360793");
         enter(p, 211, "c:\\trulsig\\ab1.dk7");
+        EXPECT_EQ(p.text(216), "556036-0793");
+        EXPECT_TRUE(answerer.questions().empty());
+        enter(p, 214, "556677-8890");
+        enter(p, 220, "");
+        ASSERT_EQ(answerer.questions().size(), 1u);
+        EXPECT_EQ(answerer.questions()[0].text, "Felaktigt person/organisationsnummer.");
         enter(p, 214, "556677-8899");
+        enter(p, 220, "");
+        EXPECT_EQ(answerer.questions().size(), 1u);
         finish(p);
     });
     using I = FakeHost::Import;
