@@ -132,10 +132,14 @@ private:
     CForm2Dlist* formList_ = nullptr;
     bool existingReturn_ = true;
     bool created_ = false;
+    // Lives as long as the dialog: work posted to the event loop runs only while it does.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     bool kindsWanted_ = false;
     bool importMode_ = false;
     std::unique_ptr<CMyADODataBase> clientDatabase_;
     bool connected_ = false;
     bool lockHeld_ = false;
     RWCString lockedNumber_;
+    // The text of 103 its rules last ran on.
+    RWCString checkedNumber_;
 };

@@ -565,26 +565,36 @@ TEST_F(BasicDataRegisterTest, WithoutCommunicationOnlyImportFetches)
     EXPECT_FALSE(wasConnected);
 }
 
-// A new return does not take a number whose check digit fails: OK says so and the number is typed
-// again where it stands.
-TEST_F(BasicDataDialogTest, OkRefusesANumberWhoseCheckDigitFails)
+// OK clicked with the mouse straight from the number: a new return does not take a number whose
+// check digit fails (OK says so and the number is typed again where it stands), and a valid one
+// gets its hyphen as when the field is left.
+TEST_F(BasicDataDialogTest, OkClickedFromTheNumberChecksIt)
 {
     answerer.answerUnscriptedBoxes(kit::mb::IdOk);
-    ASSERT_TRUE(run(
-        [this](DialogProbe& p) {
-            enter(p, 103, "7001011237");
-            leave(p);
-            ASSERT_EQ(answerer.questions().size(), 1u);
-            ok(p);
-            EXPECT_FALSE(p.closed());
-            EXPECT_EQ(answerer.questions().back().text, "Felaktigt person/organisationsnummer.");
-            EXPECT_EQ(p.focus(), 103);
-            enter(p, 103, "7001011233");
-            leave(p);
-            EXPECT_EQ(p.text(103), "700101-1233");
-            ok(p);
-        },
-        true));
+    DBasuppgifter d(nullptr);
+    d.setFormList(&r.list());
+    d.setNewReturnMode();
+    d.fillDeklarationstypList();
+    d.setPart(&part);
+    // The press gives OK the focus and its release clicks it before the field hears it was left.
+    auto clickOk = [&d] {
+        d.control(1)->setFocus();
+        kit::gui::testing::clickAt(*d.control(1), kit::gui::Point{4, 4});
+    };
+    answerer.onDialog([&](DialogProbe& p) {
+        enter(p, 103, "7001011237");
+        clickOk();
+        ASSERT_FALSE(p.closed());
+        ASSERT_EQ(answerer.questions().size(), 1u);
+        EXPECT_EQ(answerer.questions()[0].text, "Felaktigt person/organisationsnummer.");
+        EXPECT_EQ(p.focus(), 103);
+        enter(p, 103, "7001011233");
+        clickOk();
+        EXPECT_EQ(answerer.questions().size(), 1u);
+        EXPECT_TRUE(p.closed());
+    });
+    ASSERT_TRUE(kit::gateway().runModal(d));
+    d.storeToPrivatePart();
     EXPECT_EQ(part.getPersonalNo(), "700101-1233");
 }
 
