@@ -14,6 +14,7 @@
 #include "forms/model/Catalogue.h"
 #include "forms/model/ReferenceTable.h"
 #include "forms/model/VtForm.h"
+#include "kit/gui/Application.h"
 #include "kit/gui/PopupMenu.h"
 #include "kit/gui/Resources.h"
 #include "kit/ui/Gateway.h"
@@ -270,6 +271,7 @@ void DBasuppgifter::loadFromPrivatePart()
     loadChoices();
     enableOwnRates(getCField(121) != 0);
     lockedNumber_ = getXField(103);
+    checkedNumber_ = lockedNumber_;
 }
 
 void DBasuppgifter::loadChoices()
@@ -513,12 +515,31 @@ void DBasuppgifter::reportInField(kit::gui::zControl* field, const RWCString& te
     if (isOpen()) {
         field->setFocus();
         kit::gui::flushFocusNotifications();
+        // The dialog active again gives the focus back to the control last clicked (OK after a
+        // refused OK); the field takes it once more after that, with its text selected.
+        kit::gui::postToGui([this, field, alive = std::weak_ptr<int>(alive_)] {
+            if (alive.expired() || !isOpen() || field->hasFocus())
+                return;
+            field->setFocus();
+            field->selectAll();
+        });
     }
     setValidationEnabled(true);
 }
 
 bool DBasuppgifter::okAction()
 {
+    // OK clicked straight from the number leaves it unchecked (the dialog stops validating as OK
+    // begins): a valid number gets its rules now, one whose check digit fails is put right first.
+    if (kit::gui::zControl* number = control(103); number && number->isEnabled()) {
+        if (!isValidPersonNumber(number->text())) {
+            reportInField(number, "Felaktigt person/organisationsnummer.");
+            number->selectAll();
+            return false;
+        }
+        if (number->text() != checkedNumber_)
+            validatePersonalNumber();
+    }
     for (kit::gui::zControl* c : controls()) {
         if (!c->isEnabled() || c->checkPicture())
             continue;
@@ -540,6 +561,7 @@ bool DBasuppgifter::okAction()
 void DBasuppgifter::validatePersonalNumber()
 {
     RWCString nr = getXField(103);
+    checkedNumber_ = nr;
     if (nr.isNull())
         return;
     if (!isValidPersonNumber(nr)) {
@@ -549,6 +571,7 @@ void DBasuppgifter::validatePersonalNumber()
     if (nr.length() == 10) {
         nr = formatPersonNumber(nr);
         setField(103, nr);
+        checkedNumber_ = nr;
     }
     if (isSamordningsnummer(nr)) {
         // A person without a Swedish municipality.

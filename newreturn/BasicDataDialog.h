@@ -76,8 +76,9 @@ public:
     // Releases the lock this dialog holds and closes the register.
     void disconnectClientRegister();
     // Checks the lock of the client lockedNumber, takes it when free and has the owner fetch the
-    // client's basic data; a client locked by someone else leaves only Avbryt usable.
-    void fetchClient();
+    // client's basic data; a client locked by someone else leaves only Avbryt usable. With
+    // `newClient` the fields of the client shown are emptied first, once the register holds the new one.
+    void fetchClient(bool newClient = false);
     void setClientAccess(bool on);
     // Empties the client's own fields (the c/o line, combos, check boxes and radios keep theirs).
     void clearClientFields();
@@ -131,10 +132,14 @@ private:
     CForm2Dlist* formList_ = nullptr;
     bool existingReturn_ = true;
     bool created_ = false;
+    // Lives as long as the dialog: work posted to the event loop runs only while it does.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     bool kindsWanted_ = false;
     bool importMode_ = false;
     std::unique_ptr<CMyADODataBase> clientDatabase_;
     bool connected_ = false;
     bool lockHeld_ = false;
     RWCString lockedNumber_;
+    // The text of 103 its rules last ran on.
+    RWCString checkedNumber_;
 };

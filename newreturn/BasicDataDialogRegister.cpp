@@ -73,7 +73,7 @@ void DBasuppgifter::fetchThroughOwner()
     setField(113, fiscalYear);
 }
 
-void DBasuppgifter::fetchClient()
+void DBasuppgifter::fetchClient(bool newClient)
 {
     if (!connected_ || !clientDatabase_ || !part_ || part_->getKommunicera() == 0 || lockedNumber_.isNull())
         return;
@@ -84,8 +84,11 @@ void DBasuppgifter::fetchClient()
         bool found = false;
         clientDatabase_->checkLocking(lockedNumber_, holder, lockValue, found);
         setCaption("Basinformation");
+        // A number the register does not hold leaves the dialog as it is.
         if (!found)
             return;
+        if (newClient)
+            clearClientFields();
         if (lockValue == 1) {
             setClientAccess(false);
             lockHeld_ = false;
@@ -109,10 +112,9 @@ void DBasuppgifter::changeClient(const RWCString& number)
         if (lockHeld_)
             clientDatabase_->unlock(lockedNumber_);
         lockHeld_ = false;
-        clearClientFields();
     }
     lockedNumber_ = number;
-    fetchClient();
+    fetchClient(true);
 }
 
 void DBasuppgifter::setClientAccess(bool on)

@@ -1,6 +1,7 @@
 #include "newreturn/GuidePerson.h"
 
 #include "core/NumberUtil.h"
+#include "core/PersonNr.h"
 #include "core/Settings.h"
 #include "forms/model/FormLists.h"
 #include "forms/model/FormNumbers.h"
@@ -79,6 +80,15 @@ void CGuidePage::pairRadios(int first, int second)
                 setField(clicked->id(), 1);
                 return 0;
             });
+}
+
+void CGuidePage::checkIdentityNumber(int id)
+{
+    const RWCString number = getXField(id);
+    if (!isValidPersonNumber(number))
+        showMessage("Felaktigt person/organisationsnummer.");
+    else if (number.length() == 10)
+        setField(id, formatPersonNumber(number));
 }
 
 void CGuidePage::enableControls(std::initializer_list<int> ids, bool on)
@@ -259,6 +269,15 @@ DGuideFysikerPage4::DGuideFysikerPage4(kit::gui::Window* parent, FormGuideHost& 
             onClick(rows[k].browse, static_cast<void (CGuidePage::*)(int)>(&DGuideFysikerPage4::onBrowse));
 }
 
+int DGuideFysikerPage4::validateField(int id)
+{
+    for (const FileRow* rows : {kPartnershipRows, kClosedCompanyRows})
+        for (int k = 0; k < 3; ++k)
+            if (rows[k].number == id)
+                checkIdentityNumber(id);
+    return CGuidePage::validateField(id);
+}
+
 void DGuideFysikerPage4::onBrowse(int id)
 {
     transferAll();
@@ -290,6 +309,16 @@ DGuideFysikerPage5::DGuideFysikerPage5(kit::gui::Window* parent, FormGuideHost& 
     for (int id : {102, 114, 238, 239, 237, 240})
         if (zComboBoxStatic* c = combo(*this, id))
             c->select(0);
+}
+
+int DGuideFysikerPage5::validateField(int id)
+{
+    if (id == kCohabitantRow.number)
+        checkIdentityNumber(id);
+    for (const FileRow& r : kChildRows)
+        if (r.number == id)
+            checkIdentityNumber(id);
+    return CGuidePage::validateField(id);
 }
 
 void DGuideFysikerPage5::onBrowse(int id)

@@ -25,6 +25,9 @@ public:
 protected:
     void onClick(int id, void (CGuidePage::*fn)(int));
     void enableControls(std::initializer_list<int> ids, bool on);
+    // A personal or organisation number typed into `id`: one whose check digit fails is reported,
+    // ten digits get their hyphen.
+    void checkIdentityNumber(int id);
     FormGuideHost& host_;
 };
 
@@ -67,6 +70,7 @@ private:
 class DGuideFysikerPage4 : public CGuidePage {
 public:
     DGuideFysikerPage4(kit::gui::Window* parent, FormGuideHost& host);
+    int validateField(int id) override;
 
 private:
     void onBrowse(int id);
@@ -75,6 +79,7 @@ private:
 class DGuideFysikerPage5 : public CGuidePage {
 public:
     DGuideFysikerPage5(kit::gui::Window* parent, FormGuideHost& host);
+    int validateField(int id) override;
 
 private:
     void onBrowse(int id);

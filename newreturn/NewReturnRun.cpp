@@ -213,16 +213,22 @@ void runPersonGuide(kit::gui::Window* parent, FormGuideHost& host)
         markActivity(access, holdings, N3A, z);
     }
 
-    // Closely-held companies.
+    // Closely-held companies: a row with a file or an organisation number gets its K10; the number
+    // typed (or read with the file) is the company's on that K10, also over what the import wrote.
     bool closedCompanyUsed = false;
-    for (int id : {211, 213, 220}) {
-        const RWCString file = pathField(owners, id);
-        if (file.isNull())
+    constexpr int kClosedCompanyRows[3][2] = {{216, 211}, {212, 213}, {214, 220}};
+    for (const auto& row : kClosedCompanyRows) {
+        const RWCString orgNumber = owners.getXField(row[0]);
+        const RWCString file = pathField(owners, row[1]);
+        if (file.isNull() && orgNumber.isNull())
             continue;
         closedCompanyUsed = true;
         const int z = host.nextInstanceNumber(K10);
         host.ensureForm(K10, z);
-        host.importSiblingFile("trulsig", file, z);
+        if (!file.isNull())
+            host.importSiblingFile("trulsig", file, z);
+        if (!orgNumber.isNull() && access.exists(K10, z))
+            access.text(205000006, orgNumber, z);
     }
     if (!closedCompanyUsed && holdings.getCField(233))
         createNext(host, K10);

@@ -484,11 +484,18 @@ TEST_F(BasicDataRegisterTest, HoldsTheShownClientsLockAndMovesItWithTheNumber)
         EXPECT_EQ(p.text(104), "Nils Registrerad");
         EXPECT_EQ(d.lockedNumber(), "460412-1113");
 
-        // A number the register does not hold: the lock goes, nothing is fetched, the fields are empty.
+        // A number the register does not hold: the lock goes, nothing is fetched, and the name,
+        // municipality and rates typed or shown stay.
+        enter(p, 117, "ALFA FÖRSAMLING");
+        enter(p, 118, "ALFASTAD");
+        leave(p);
+        ASSERT_DOUBLE_EQ(num(p, 120), 30.10);
         enter(p, 103, "5001011237");
         leave(p);
         EXPECT_EQ(holder("460412-1113"), RWCString());
-        EXPECT_EQ(p.text(104), "");
+        EXPECT_EQ(p.text(104), "Nils Registrerad");
+        EXPECT_EQ(p.text(118), "ALFASTAD");
+        EXPECT_DOUBLE_EQ(num(p, 120), 30.10);
         EXPECT_EQ(p.text(105), "c/o Register");
         EXPECT_FALSE(d.holdsLock());
         enter(p, 104, "Ny Klient");
@@ -541,7 +548,7 @@ TEST_F(BasicDataRegisterTest, WithoutCommunicationOnlyImportFetches)
         leave(p);
         EXPECT_EQ(fetches, 1);
         EXPECT_EQ(holder("460412-1113"), RWCString());
-        EXPECT_EQ(p.text(104), "");
+        EXPECT_EQ(p.text(104), "Eva Registrerad");
         // Import fetches all the same, shows the fetched fiscal year and leaves 125 off.
         p.press(142);
         EXPECT_EQ(fetches, 2);
@@ -556,6 +563,39 @@ TEST_F(BasicDataRegisterTest, WithoutCommunicationOnlyImportFetches)
     }));
     EXPECT_EQ(holder("460412-1113"), RWCString());
     EXPECT_FALSE(wasConnected);
+}
+
+// OK clicked with the mouse straight from the number: a new return does not take a number whose
+// check digit fails (OK says so and the number is typed again where it stands), and a valid one
+// gets its hyphen as when the field is left.
+TEST_F(BasicDataDialogTest, OkClickedFromTheNumberChecksIt)
+{
+    answerer.answerUnscriptedBoxes(kit::mb::IdOk);
+    DBasuppgifter d(nullptr);
+    d.setFormList(&r.list());
+    d.setNewReturnMode();
+    d.fillDeklarationstypList();
+    d.setPart(&part);
+    // The press gives OK the focus and its release clicks it before the field hears it was left.
+    auto clickOk = [&d] {
+        d.control(1)->setFocus();
+        kit::gui::testing::clickAt(*d.control(1), kit::gui::Point{4, 4});
+    };
+    answerer.onDialog([&](DialogProbe& p) {
+        enter(p, 103, "7001011237");
+        clickOk();
+        ASSERT_FALSE(p.closed());
+        ASSERT_EQ(answerer.questions().size(), 1u);
+        EXPECT_EQ(answerer.questions()[0].text, "Felaktigt person/organisationsnummer.");
+        EXPECT_EQ(p.focus(), 103);
+        enter(p, 103, "7001011233");
+        clickOk();
+        EXPECT_EQ(answerer.questions().size(), 1u);
+        EXPECT_TRUE(p.closed());
+    });
+    ASSERT_TRUE(kit::gateway().runModal(d));
+    d.storeToPrivatePart();
+    EXPECT_EQ(part.getPersonalNo(), "700101-1233");
 }
 
 TEST_F(BasicDataDialogTest, AWrongNumberCanBeRetypedAfterItsMessage)

@@ -121,6 +121,7 @@ protected:
         r.writePage(196000, {{3, Txt}, {4, Txt}, {10, Chk}, {11, Chk}, {13, Num}, {14, Num}, {910, Txt}, {911, Txt}, {912, Txt},
                              {940, Txt}, {942, Txt}});
         r.writePage(230000, {{6, Txt}, {8, Txt}, {9, Txt}, {10, Txt}});
+        r.writePage(205000, {{6, Txt}});
         r.writePage(310000, {{6, Txt}, {206, Txt}, {8, Txt}, {9, Txt}, {209, Txt}, {11, Txt}, {12, Txt},
                              {212, Txt}, {14, Txt}, {15, Txt}, {215, Txt}, {17, Txt}, {18, Txt}, {218, Txt},
                              {20, Txt}, {21, Txt}, {221, Txt}, {23, Txt}, {24, Txt}, {224, Txt}});
@@ -719,6 +720,37 @@ TEST_F(FormGuideTest, ClosedCompaniesSingleFormsFamilyAndOwnContributions)
     EXPECT_EQ(str(310000011) + "|" + str(310000012), "Barn|");
     EXPECT_EQ(str(310000020) + "|" + str(310000021) + "|" + str(310000221), "Barn|c:\\familj\\barn5.dk7|barn5.dk7");
     EXPECT_EQ(host.managerShown, 1);
+}
+
+// The organisation number of a closely-held company row reaches that row's K10, with a file to import
+// or without one; an empty row makes no K10. A number whose check digit fails is reported where it
+// is typed, ten digits get their hyphen.
+TEST_F(FormGuideTest, ClosedCompanyNumbersReachTheirK10)
+{
+    answerer.answerUnscriptedBoxes(kit::mb::IdOk);
+    run(102, [&](DialogProbe& p) {
+        p.press(Next);
+        p.check(233, true);
+        p.press(Next);
+        ASSERT_EQ(p.page(), 3);
+        enter(p, 216, "5560360793");
+        enter(p, 211, "c:\\trulsig\\ab1.dk7");
+        EXPECT_EQ(p.text(216), "556036-0793");
+        EXPECT_TRUE(answerer.questions().empty());
+        enter(p, 214, "556677-8890");
+        enter(p, 220, "");
+        ASSERT_EQ(answerer.questions().size(), 1u);
+        EXPECT_EQ(answerer.questions()[0].text, "Felaktigt person/organisationsnummer.");
+        enter(p, 214, "556677-8899");
+        enter(p, 220, "");
+        EXPECT_EQ(answerer.questions().size(), 1u);
+        finish(p);
+    });
+    using I = FakeHost::Import;
+    EXPECT_EQ(host.siblingImports, (std::vector<I>{{"c:\\trulsig\\ab1.dk7", 205, 1, 0}}));
+    EXPECT_EQ(str(205000006, 1), "556036-0793");
+    EXPECT_EQ(str(205000006, 2), "556677-8899");
+    EXPECT_FALSE(has(205, 3));
 }
 
 TEST_F(FormGuideTest, FamilyFormOnlyForTheCohabitantOrTheFirstThreeChildren)

@@ -450,4 +450,94 @@ TEST(ShippedPages, FurtherInformationOfInk1IsLabelledOnPaper)
     }
 }
 
+// A box field of a shipped page and the label printed in its box above it.
+struct BoxField {
+    CControlData control;
+    std::string label;
+};
+
+BoxField shippedBoxField(int fieldId)
+{
+    const fs::path dir(VT_BIN_DIR);
+    const std::string page = std::to_string(fieldId / 1000);
+    std::vector<CControlData> controls;
+    std::vector<CGraphicsData> graphics;
+    BoxField found;
+    if (readControlFile(RWCString((dir / (page + ".ctl")).string()), controls).status != DefinitionFileStatus::ok ||
+        readGraphicsFile(RWCString((dir / (page + ".gra")).string()), graphics).status != DefinitionFileStatus::ok)
+        return found;
+    for (const CControlData& c : controls)
+        if (c.controlNo == fieldId % 1000) {
+            found.control = c;
+            for (const CGraphicsData& g : graphics)
+                if (g.getType() == CGraphicsData::TEXT && g.getX1() == c.x1 && g.getY1() < c.y1 &&
+                    g.getY1() >= c.y1 - 70)
+                    found.label = g.getText().data();
+        }
+    return found;
+}
+
+// BESK's head shows INK1's tax office: each of the three boxes is labelled as on INK1 and shows and
+// holds all that INK1's field holds.
+TEST(ShippedPages, BeskShowsTheTaxOfficeOfInk1)
+{
+    for (int no : {1, 2, 3}) {
+        SCOPED_TRACE(no);
+        const BoxField ink1 = shippedBoxField(102000000 + no), besk = shippedBoxField(955000000 + no);
+        ASSERT_FALSE(ink1.label.empty());
+        EXPECT_EQ(besk.label, ink1.label);
+        EXPECT_GE(besk.control.length, ink1.control.length);
+        EXPECT_GE(besk.control.showLength, ink1.control.length);
+    }
+}
+
+// The codes a label names after "kod": single codes and ranges ("kod 605, 606", "kod 1127-1129").
+bool labelNamesCode(const std::string& label, int code)
+{
+    const std::size_t at = label.find("kod ");
+    if (at == std::string::npos)
+        return false;
+    std::istringstream in(label.substr(at + 4));
+    int from = 0;
+    while (in >> from) {
+        int to = from;
+        if (in.peek() == '-') {
+            in.get();
+            in >> to;
+        }
+        if (from <= code && code <= to)
+            return true;
+        if (in.peek() != ',')
+            break;
+        in.get();
+    }
+    return false;
+}
+
+// Every code the SRU export writes from INK2 stands in the label of its field's row or box, and
+// page 2 names the tax adjustment at its own row only.
+TEST(ShippedPages, Ink2RowsNameTheirExportCodes)
+{
+    std::ifstream in(fs::path(VT_BIN_DIR) / "2.exp", std::ios::binary);
+    std::uint32_t head[2] = {0, 0};
+    ASSERT_TRUE(in.read(reinterpret_cast<char*>(head), sizeof head));
+    int codes = 0;
+    for (std::uint32_t code = 0; code < head[0]; ++code) {
+        std::int32_t field = 0;
+        ASSERT_TRUE(in.read(reinterpret_cast<char*>(&field), sizeof field));
+        if (field == 0)
+            continue;
+        ++codes;
+        const int id = field < 0 ? -field : field;
+        std::string label = shippedRowLabel(id);
+        if (label == "(no label)")
+            label = shippedBoxField(id).label;
+        EXPECT_TRUE(labelNamesCode(label, static_cast<int>(code))) << code << " " << id << ": " << label;
+    }
+    EXPECT_GE(codes, 20);
+    EXPECT_NE(shippedRowLabel(135005010).find("Skatt"), std::string::npos);
+    for (int id : {135005004, 135005005, 135005011})
+        EXPECT_EQ(shippedRowLabel(id).find("Skatt"), std::string::npos) << id;
+}
+
 } // namespace
