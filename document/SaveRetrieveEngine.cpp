@@ -1,6 +1,7 @@
 #include "document/SaveRetrieveEngine.h"
 #include "kit/win/Log.h"
 
+#include "core/AmountMath.h"
 #include "core/Files.h"
 #include "core/NumberUtil.h"
 #include "core/Settings.h"
@@ -629,6 +630,22 @@ int CSaveRetrieveEngine::querySaveChanges()
 
 // ---- values into the open return ----
 
+namespace {
+
+// A number as a field of the type holds it: whole for a Long field, otherwise with as many decimals
+// as the field shows (Single 1, Double 2, Float 4); halves go up.
+double inFieldDecimals(std::uint32_t type, double number)
+{
+    switch (type) {
+    case SINGLE_FIELD: return roundToDecimals(1, number);
+    case DOUBLE_FIELD: return roundToDecimals(2, number);
+    case FLOAT_FIELD: return roundToDecimals(4, number);
+    default: return roundHalfUp(number);
+    }
+}
+
+} // namespace
+
 int CSaveRetrieveEngine::setFieldValue(int fieldId, int instance, double number, const RWCString& text)
 {
     if (fieldId == 0 || instance == 0)
@@ -644,7 +661,8 @@ int CSaveRetrieveEngine::setFieldValue(int fieldId, int instance, double number,
         frame_->providePage(pageId, instance, page, handler, &document_.formList);
         if (page && handler) {
             if (page->isNumericField(fieldId, instance))
-                page->setFieldValue(fieldId, number, instance);
+                page->setFieldValue(fieldId, inFieldDecimals(page->findValue(fieldId, instance)->type(), number),
+                                    instance);
             else
                 page->setFieldText(fieldId, text, instance);
             frame_->notifyFieldQuietly(page, handler, fieldNo);

@@ -160,6 +160,8 @@ public:
     int save();
     // 1 when the caller may leave the current document.
     int querySaveChanges();
+    // Stores the number into a number field, in the decimals its type takes (whole for a Long
+    // field), or the text into any other field, creating the instance when the return lacks it.
     int setFieldValue(int fieldId, int instance, double number, const RWCString& text);
     int storeFieldAmount(int fieldId, int instance, double number);
     int setPrivatePart(CPrivatePart* part);

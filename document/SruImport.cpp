@@ -43,6 +43,9 @@ int CVTSaveRetrieveEngine::transferSruValues(CSieImport& import)
         part.setNamn(import.getName());
     if (!import.getOrgNumber().isNull())
         part.setPersonalNo(import.getOrgNumber());
+    // Each value goes to its field as read: the field keeps the decimals its type takes (N4's ratios
+    // two), a whole-number field the value rounded.
+    import.setRounding(0);
     import.forEachItem([this](int fieldId, int instance, double number, const RWCString& text) {
         setFieldValue(fieldId, instance, number, text);
     });

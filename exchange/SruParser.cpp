@@ -11,6 +11,17 @@ bool isKeyword(int token)
 {
     return (token >= TRANS && token <= ORGNR) || token == PBUDGET || (token >= IDENTITET && token <= BLANKETT);
 }
+
+// The blocks of a return's main form. A partner's block (DU) carries the partner's identity, and the
+// partnership's own block of later years (INK4DU) comes before it; a return is the main form's.
+bool isMainFormId(const RWCString& id)
+{
+    static const char* const ids[] = {"INK1", "INK2S", "INK3S", "INK4S", "INK4DU"};
+    for (const char* m : ids)
+        if (id == m)
+            return true;
+    return false;
+}
 } // namespace
 
 // ---- CSruParser ----
@@ -42,7 +53,11 @@ void CSruParser::parseRecord()
     switch (current_) {
     case IDENTITET: {
         expect(IDENTITET);
-        if (current_ == NUMBER) {
+        // The return's identity and name: those of its main form's block, else of the first block.
+        takeIdentity_ = !identityTaken_ || (mainBlock_ && !mainIdentityTaken_);
+        identityTaken_ = true;
+        mainIdentityTaken_ = mainIdentityTaken_ || mainBlock_;
+        if (current_ == NUMBER && takeIdentity_) {
             RWCString digits = exchange::wholeNumberText(getNumberValue());
             std::size_t n = digits.length();
             if (n > 10)
@@ -60,7 +75,8 @@ void CSruParser::parseRecord()
             return;
         }
         RWCString name = getTokenText() + readLine();
-        target_->setName(name);
+        if (takeIdentity_ || target_->getName().isNull())
+            target_->setName(name);
         current_ = nextToken();
         return;
     }
@@ -71,6 +87,8 @@ void CSruParser::parseRecord()
             return;
         }
         RWCString id = getTokenText();
+        mainBlock_ = isMainFormId(id);
+        takeIdentity_ = false;
         expect(WORD);
         if (!expect(NUMBER))
             return;

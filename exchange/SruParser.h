@@ -22,4 +22,8 @@ private:
     RWCString loadedMap_;
     bool mapLoaded_ = false;
     bool formRefused_ = false;
+    bool mainBlock_ = false;         // the current block is the main form's
+    bool identityTaken_ = false;     // a block's identity was read
+    bool mainIdentityTaken_ = false; // the main form's block's identity was read
+    bool takeIdentity_ = false;      // the current block's identity and name are the return's
 };

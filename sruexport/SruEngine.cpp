@@ -8,7 +8,9 @@
 #include "core/StringUtil.h"
 #include "core/YearConstants.h"
 #include "document/PrivatePart.h"
+#include "exchange/FieldMap.h"
 #include "exchange/SruExport.h"
+#include "forms/definitions/DefinitionFiles.h"
 #include "forms/model/FormLists.h"
 #include "forms/model/FormNumbers.h"
 #include "forms/model/FormSupport.h"
@@ -18,9 +20,14 @@
 #include "kit/win/Paths.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
+#include <sstream>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -101,6 +108,38 @@ constexpr int kPage4Numbers[] = {135015027, 135015032, 135015037, 135015042, 135
                                  135015057, 135015062, 135015067, 135015072, 135015077};
 
 bool inRange(int code, int from, int to) { return code >= from && code <= to; }
+
+// Whether the walk writes the code in the block of the form: INK2's codes 1110-1160 only in the
+// "BAS-2007" pass (page4), its other codes only outside it; the account schedule's codes of N2 and N2A
+// only in RN2 and RN2A, their other codes only in N2 and N2A; never 999.
+bool writesCode(int form, int code, bool page4)
+{
+    switch (form) {
+    case form::INK2:
+        if (inRange(code, 1110, 1160) != page4)
+            return false;
+        break;
+    case form::N2:
+        if (inRange(code, 200, 339) || inRange(code, 349, 599) || code == 899)
+            return false;
+        break;
+    case form::RN2:
+        if (!(inRange(code, 200, 339) || inRange(code, 350, 599) || code == 899))
+            return false;
+        break;
+    case form::N2A:
+        if (inRange(code, 200, 599))
+            return false;
+        break;
+    case form::RN2A:
+        if (!inRange(code, 200, 599))
+            return false;
+        break;
+    default:
+        break;
+    }
+    return code != 999;
+}
 
 template <std::size_t N>
 bool oneOf(int code, const int (&codes)[N])
@@ -366,15 +405,33 @@ void CSruEngine::writeLine(const RWCString& text)
     flush();
 }
 
+RWCString CSruEngine::fileText(const RWCString& text)
+{
+    RWCString out = kit::cp1252ToLatin1(text);
+    for (std::size_t i = 0; i < out.length(); ++i)
+        if (out[i] == '#')
+            out[i] = ' ';
+    return out;
+}
+
+RWCString CSruEngine::written(const RWCString& text)
+{
+    const RWCString out = fileText(text);
+    if (out != text &&
+        std::find(changedTexts_.begin(), changedTexts_.end(), std::make_pair(text, out)) == changedTexts_.end())
+        changedTexts_.emplace_back(text, out);
+    return out;
+}
+
 void CSruEngine::writeTextRecord(const char* keyword, const RWCString& text, int limit)
 {
-    writeRecord(RWCString(keyword) + " " + cut(text, limit));
+    writeRecord(RWCString(keyword) + " " + cut(written(text), limit));
 }
 
 void CSruEngine::writeTextItem(int code, const RWCString& text)
 {
     if (!text.isNull())
-        writeRecord("#UPPGIFT " + intToString(code) + " " + text);
+        writeRecord("#UPPGIFT " + intToString(code) + " " + written(text));
 }
 
 void CSruEngine::writeNumberItem(int code, double number)
@@ -449,7 +506,7 @@ int CSruEngine::writeInfoFile(int onlyFormsFile)
     writeTextRecord("#NAMN", sender_[1], 30);
     if (!sender_[2].isNull())
         writeTextRecord("#ADRESS", sender_[2], 30);
-    writeRecord("#POSTNR " + removeSpaces(sender_[3]));
+    writeRecord("#POSTNR " + removeSpaces(written(sender_[3])));
     writeTextRecord("#POSTORT", sender_[4], 15);
     if (!sender_[5].isNull())
         writeTextRecord("#AVDELNING", sender_[5], 30);
@@ -588,31 +645,7 @@ bool CSruEngine::hasPage4Data()
 
 bool CSruEngine::shouldWriteItem(int form, int instance, int code, double value, const RWCString& text)
 {
-    switch (form) {
-    case form::INK2:
-        if (inRange(code, 1110, 1160) != (page4_ != 0))
-            return false;
-        break;
-    case form::N2:
-        if (!rPart_ && (inRange(code, 200, 339) || inRange(code, 349, 599) || code == 899))
-            return false;
-        break;
-    case form::RN2:
-        if (rPart_ && !(inRange(code, 200, 339) || inRange(code, 350, 599) || code == 899))
-            return false;
-        break;
-    case form::N2A:
-        if (!rPart_ && inRange(code, 200, 599))
-            return false;
-        break;
-    case form::RN2A:
-        if (rPart_ && !inRange(code, 200, 599))
-            return false;
-        break;
-    default:
-        break;
-    }
-    if (code == 999)
+    if (!writesCode(form, code, page4_ != 0))
         return false;
     for (const Condition& c : kConditions)
         if (c.form == form && c.code == code) {
@@ -640,10 +673,10 @@ void CSruEngine::writeFormItems(int form, int instance)
     for (const CDataItem& item : *reader.getDataList()) {
         if (!shouldWriteItem(form, instance, item.fieldId, item.value, item.text))
             continue;
-        const RWCString value = !item.text.isNull() ? formatTextValue(form, item.fieldId, item.text)
+        const RWCString value = !item.text.isNull() ? written(formatTextValue(form, item.fieldId, item.text))
                                                     : formatNumberValue(form, item.fieldId, item.value);
-        // A value that rounds to nothing is no value.
-        if (value.isNull())
+        // A value that rounds to nothing, or a text of blanks alone, is no value.
+        if (value.strip(RWCString::both).isNull())
             continue;
         writeRecord("#UPPGIFT " + intToString(item.fieldId) + " " + value);
     }
@@ -721,45 +754,141 @@ int CSruEngine::writeForms(int leaveEndToCaller)
     return flush() ? 1 : 0;
 }
 
-std::vector<RWCString> CSruEngine::formsWithUncodedAmounts(const CForm2Dlist& forms)
+namespace {
+
+// What a page's definition files say of its fields: which of them a person types into (shown and not
+// locked) and the text of each field's row. Without the control file every field counts.
+class PageDefinition {
+public:
+    explicit PageDefinition(int pageId)
+    {
+        const RWCString base = getProgramFolder() + "\\";
+        std::vector<CControlData> controls;
+        if (readControlFile(base + makeDefinitionFileName(0, pageId), controls).status != DefinitionFileStatus::missing) {
+            known_ = true;
+            for (const CControlData& c : controls)
+                if (c.enabled && !(c.flags & NO_DISPLAY))
+                    entered_.insert(c.controlNo);
+        }
+        readGraphicsFile(base + makeDefinitionFileName(1, pageId), graphics_);
+    }
+
+    bool isEntered(int fieldNo) const { return !known_ || entered_.count(fieldNo) != 0; }
+
+    // The page draws a row's field numbers ("055", "010/011") at its left edge and the row's text on
+    // the same line to their right: the first such text.
+    RWCString rowLabel(int fieldNo) const
+    {
+        char number[8];
+        std::snprintf(number, sizeof number, "%03d", fieldNo);
+        for (const CGraphicsData& n : graphics_) {
+            if (!isText(n) || !namesField(n.getText(), number))
+                continue;
+            const CGraphicsData* label = nullptr;
+            for (const CGraphicsData& t : graphics_)
+                if (isText(t) && &t != &n && t.getX1() >= n.getX2() && std::abs(t.getY1() - n.getY1()) <= 4 &&
+                    (!label || t.getX1() < label->getX1()))
+                    label = &t;
+            return label ? label->getText().strip(RWCString::both) : RWCString();
+        }
+        return RWCString();
+    }
+
+private:
+    static bool isText(const CGraphicsData& g)
+    {
+        return g.getType() == CGraphicsData::TEXT || g.getType() == CGraphicsData::SCREENTEXT;
+    }
+    static bool namesField(const RWCString& text, const char* number)
+    {
+        std::stringstream parts(text.str());
+        for (std::string part; std::getline(parts, part, '/');)
+            if (part == number)
+                return true;
+        return false;
+    }
+
+    bool known_ = false;
+    std::set<int> entered_;
+    std::vector<CGraphicsData> graphics_;
+};
+
+// The fields whose values the walk writes for the form instance: those of its export map's codes that
+// the walk writes in the form's blocks, and on INK4's first instance its partner table's.
+std::set<int> codedFields(const CForm2Dlist& forms, int form, int instance,
+                          const std::function<double(int, int, RWCString&)>& read)
 {
-    std::vector<RWCString> out;
+    std::set<int> fields;
+    CSruExport reader;
+    const RWCString mapName = exportMapName(form, [&](int id) {
+        RWCString text;
+        read(id, instance, text);
+        return text;
+    });
+    if (reader.readExportMap(mapName) && reader.fieldMap()) {
+        const FieldMap& map = *reader.fieldMap();
+        for (std::size_t code = 0; code < map.size(); ++code) {
+            const int entry = map.get(static_cast<long long>(code));
+            const int c = static_cast<int>(code);
+            if (entry != 0 && (writesCode(form, c, false) || writesCode(form, c, true)))
+                fields.insert(entry < 0 ? -entry : entry);
+        }
+    }
+    if (form == form::INK4 && instance == forms.firstInstance(form::INK4)) {
+        for (int row = 0; row < 8; ++row)
+            for (int d : {-2, -1, 0, 2, 3, 5})
+                fields.insert(140015011 + 10 * row + d);
+        for (int column = 140015090; column <= 140015097; ++column)
+            fields.insert(column);
+    }
+    return fields;
+}
+
+} // namespace
+
+std::vector<CSruEngine::UncodedAmount> CSruEngine::uncodedAmounts(const CForm2Dlist& forms)
+{
+    // Read quietly: the export itself reports a field its map names but the form lacks.
+    auto read = [&forms](int fieldId, int instance, RWCString& text) {
+        const char* problem = nullptr;
+        return listFieldValue(forms, fieldId, instance, text, problem);
+    };
+    std::vector<UncodedAmount> out;
+    std::map<int, std::unique_ptr<PageDefinition>> pages;
     for (int form : formsOfMainForm(findMainForm(forms, series::Taxeringsblanketter))) {
         if (form == kInk2Page4)
             continue;
         for (int i = forms.firstInstance(form); i != 0; i = forms.nextInstance(form, i)) {
             const CFormInstance* inst = forms.findForm(form, i);
-            bool amounts = false;
+            std::set<int> coded;
+            bool mapRead = false;
             for (const CPageValues* page : inst->pages)
-                for (const CFieldValue* field : page->fields)
-                    amounts = amounts || (field->isNumeric() && field->number != 0);
-            if (!amounts)
-                continue;
-            // Read quietly: the export itself reports a field its map names but the form lacks.
-            auto read = [&forms](int fieldId, int instance, RWCString& text) {
-                const char* problem = nullptr;
-                return listFieldValue(forms, fieldId, instance, text, problem);
-            };
-            CSruExport reader;
-            reader.setValueSource(CSruExport::ValueSource(read));
-            bool coded = false;
-            const RWCString mapName = exportMapName(form, [&](int id) {
-                RWCString text;
-                read(id, i, text);
-                return text;
-            });
-            if (reader.readExportMap(mapName)) {
-                reader.setCurrentInstance(i);
-                reader.setRounding(0);
-                reader.buildDataList();
-                if (const CDataList* items = reader.getDataList())
-                    for (const CDataItem& item : *items)
-                        coded = coded || item.value != 0 || !item.text.isNull();
-            }
-            const RWCString code = formInstanceLabel(form, 0, 0);
-            if (!coded && std::find(out.begin(), out.end(), code) == out.end())
-                out.push_back(code);
+                for (const CFieldValue* field : page->fields) {
+                    if (!field->isNumeric() || field->number == 0)
+                        continue;
+                    if (!mapRead) {
+                        coded = codedFields(forms, form, i, read);
+                        mapRead = true;
+                    }
+                    const int fieldId = page->pageId * 1000 + field->fieldNo;
+                    if (coded.count(fieldId))
+                        continue;
+                    std::unique_ptr<PageDefinition>& definition = pages[page->pageId];
+                    if (!definition)
+                        definition = std::make_unique<PageDefinition>(page->pageId);
+                    if (definition->isEntered(field->fieldNo))
+                        out.push_back({form, i, fieldId, definition->rowLabel(field->fieldNo), field->number});
+                }
         }
     }
     return out;
+}
+
+RWCString CSruEngine::describe(const UncodedAmount& a)
+{
+    char number[8];
+    std::snprintf(number, sizeof number, "%03d", a.fieldId % 1000);
+    const RWCString amount = groupDigits(doubleToString(roundToDecimals(2, a.amount), 0), 0, 1);
+    return formInstanceLabel(a.form, a.instance, a.fieldId / 1000) + " fält " + number +
+           (a.label.isNull() ? RWCString() : " " + a.label) + ": " + amount;
 }

@@ -4,8 +4,9 @@
 // return file) holds one block per exported form instance with the form's coded values, the codes
 // taken from the form's export map "<form code>.exp" in the program folder.
 //
-// Records are one a line, ended by CR LF, in the program's Windows-1252 characters as held: a keyword
-// beginning with "#", then its operands separated by single blanks.
+// Records are one a line, ended by CR LF: a keyword beginning with "#", then its operands separated by
+// single blanks. Texts are written in ISO 8859-1, the file's code page: the program's Windows-1252
+// characters that it lacks take their nearest form, and "#" inside a text a blank.
 //
 // Everything an engine writes is collected and goes to the file in one piece: the description file
 // and a return's forms file are written beside their target and renamed over it when complete (a
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CForm2Dlist;
@@ -67,10 +69,29 @@ public:
     static bool isSruFile(const RWCString& path);
     // The identity of the first "#IDENTITET" record of an SRU file; empty when none.
     static RWCString firstIdentity(const RWCString& path);
-    // The codes of the forms the export writes of the return (never INK1 or K4) whose instance holds
-    // an amount while no value of it has a code in the form's export map: their amounts would not
-    // reach the file. Read without boxes.
-    static std::vector<RWCString> formsWithUncodedAmounts(const CForm2Dlist& forms);
+    // An amount in a field that no code of the form's export map carries.
+    struct UncodedAmount {
+        int form = 0;
+        int instance = 0;
+        int fieldId = 0;
+        RWCString label; // the text of the field's row on its page; empty when the page has none
+        double amount = 0;
+    };
+    // Every amount of the forms the export writes of the return (never INK1 or K4, see the README)
+    // that lies in a field no code of its instance's export map carries, nor a partner block: it
+    // would not reach the file. A field its page shows locked (a sum or another computed line) or
+    // hides is passed over; a page without its definition file in the program folder counts every
+    // field. In the walk's order of forms and instances, each instance's fields in page order. Read
+    // without boxes.
+    static std::vector<UncodedAmount> uncodedAmounts(const CForm2Dlist& forms);
+    // "R2-1 fält 055 Periodiseringsfonder ...: 90 533": the page's label, the field and the amount.
+    static RWCString describe(const UncodedAmount& amount);
+
+    // A text as the file may hold it: the characters of ISO 8859-1 (kit::cp1252ToLatin1), and a blank
+    // for "#", which no text value may hold.
+    static RWCString fileText(const RWCString& text);
+    // The texts this engine wrote otherwise than they stood: (the text, what was written), each once.
+    const std::vector<std::pair<RWCString, RWCString>>& changedTexts() const { return changedTexts_; }
     // The fields the walk could not find (each said in a box); any fails the return.
     int internalErrors() const { return internalErrors_; }
     // Whether a form block was written.
@@ -100,6 +121,8 @@ private:
     void writeFormItems(int form, int instance);
     void writePartnerBlocks(int instance, int firstBase, int firstColumn, int secondColumn);
     bool shouldWriteItem(int form, int instance, int code, double value, const RWCString& text);
+    // fileText, noting a change.
+    RWCString written(const RWCString& text);
     bool hasPage4Data();
     double fieldNumber(int fieldId, int instance);
     RWCString fieldText(int fieldId, int instance);
@@ -125,4 +148,5 @@ private:
     std::unique_ptr<kit::AtomicFile> replacement_; // a file of its own, beside the target until complete
     std::string written_;     // a file of its own: what went in so far
     std::string pending_;     // output not yet in the file
+    std::vector<std::pair<RWCString, RWCString>> changedTexts_;
 };

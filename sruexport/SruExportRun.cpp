@@ -11,6 +11,7 @@
 #include "kit/win/Files.h"
 #include "kit/win/Paths.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -120,11 +121,11 @@ int CSruExportRun::onViaElda()
     if (exportToMedium(target, 0) == 1) {
         box(owner_,
             "Exporten till Skatteverkets Eldaprogram har utförts korrekt. Du kan starta ELDA direkt från Veltoran "
-            "genom knappen Starta ELDA i exportdialogen ",
+            "genom knappen Starta ELDA i exportdialogen " + endNotes(),
             kit::mb::IconInformation);
         showStartElda_ = true;
     } else {
-        box(owner_, kErrorsReported, kit::mb::IconInformation);
+        box(owner_, kErrorsReported + endNotes(), kit::mb::IconInformation);
     }
     return 0;
 }
@@ -149,9 +150,9 @@ int CSruExportRun::onDiskett()
     if (!confirmUncodedForms())
         return 0;
     if (exportToMedium(drive, 1) == 1)
-        box(owner_, "Exporten till diskett/Eldaprogram har utförts korrekt", kit::mb::IconInformation);
+        box(owner_, "Exporten till diskett/Eldaprogram har utförts korrekt" + endNotes(), kit::mb::IconInformation);
     else
-        box(owner_, kErrorsReported, kit::mb::IconInformation);
+        box(owner_, kErrorsReported + endNotes(), kit::mb::IconInformation);
     return 0;
 }
 
@@ -178,9 +179,11 @@ int CSruExportRun::onViaEtjanst()
                 "\"Till E-tjänst\"" + " i exportdialogen.\r\n" + "I fönstret som öppnas så väljer du sedan tjänsten " +
                 "\"Filöverföring\".\r\n" + "Dina exportfiler ligger där du sparar dina deklarationer som standard.\r\n" +
                 "Denna mappinställning går att ändra i medieleveransdialogen.\r\n" + "I mappen etjänst" +
-                " skapas en egen mapp för varje exporttillfälle med datum och klockslag.",
+                " skapas en egen mapp för varje exporttillfälle med datum och klockslag." + endNotes(),
             kit::mb::IconInformation);
         showToEtjanst_ = true;
+    } else if (!endNotes().isNull()) {
+        box(owner_, endNotes().strip(RWCString::leading, '\n'), kit::mb::IconInformation);
     }
     return 0;
 }
@@ -212,11 +215,13 @@ int CSruExportRun::writeInfo(const RWCString& folder, int onlyFormsFile)
     info.setSenderAddress(sender_.orgNumber, sender_.company, sender_.address, sender_.postalCode, sender_.town);
     info.setSenderContact(sender_.department, sender_.contact, sender_.email, sender_.telephone, sender_.fax);
     info.writeInfoFile(onlyFormsFile);
+    noteChangedTexts(info);
     return kit::exists(folder + "\\INFO.SRU") && info.ok() ? 1 : 0;
 }
 
 bool CSruExportRun::confirmUncodedForms()
 {
+    constexpr int kMostLines = 30;
     RWCString list;
     int lines = 0, more = 0;
     for (int row = 1; row <= rows_.rowCount(); ++row) {
@@ -231,28 +236,65 @@ bool CSruExportRun::confirmUncodedForms()
             unreadable_.insert(toLowerSwedish(path)); // the reader has said why; not read again
             continue;
         }
-        RWCString forms;
-        for (const RWCString& code : CSruEngine::formsWithUncodedAmounts(doc.formList))
-            forms += (forms.isNull() ? "" : ", ") + code;
-        if (forms.isNull())
+        const std::vector<CSruEngine::UncodedAmount> amounts = CSruEngine::uncodedAmounts(doc.formList);
+        if (amounts.empty())
             continue;
-        if (lines < 20) {
-            list += fileNameOf(path) + ": " + forms + "\n";
+        // The return's name, then each amount under it: its form and instance, field, label and amount.
+        if (lines + 1 < kMostLines) {
+            list += fileNameOf(path) + ":\n";
             ++lines;
-        } else {
-            ++more;
+        }
+        for (const CSruEngine::UncodedAmount& a : amounts) {
+            if (lines < kMostLines) {
+                list += "    " + CSruEngine::describe(a) + "\n";
+                ++lines;
+            } else {
+                ++more;
+            }
         }
     }
     if (list.isNull())
         return true;
     if (more > 0)
-        list += "... och " + intToString(more) + " deklarationer till\n";
+        list += "... och " + intToString(more) + " belopp till\n";
     const int answer = box(owner_,
-                           "Blanketterna nedan har belopp men inget av dem har en SRU-kod, så deras belopp kommer "
-                           "inte med i SRU-filerna:\n" +
+                           "Beloppen nedan står i fält som saknar SRU-kod, så de kommer inte med i SRU-filerna och "
+                           "måste lämnas på annat sätt:\n" +
                                list + "Vill du ändå exportera?",
                            kit::mb::YesNo | kit::mb::IconQuestion);
     return answer == kit::mb::IdYes;
+}
+
+void CSruExportRun::noteChangedTexts(const CSruEngine& engine)
+{
+    for (const auto& change : engine.changedTexts())
+        if (std::find(changedTexts_.begin(), changedTexts_.end(), change) == changedTexts_.end())
+            changedTexts_.push_back(change);
+}
+
+RWCString CSruExportRun::endNotes() const
+{
+    constexpr std::size_t kMostTexts = 10;
+    RWCString notes;
+    if (uncodedLeftOut_ > 0)
+        notes += "\n\n" + intToString(uncodedLeftOut_) +
+                 " belopp i fält som saknar SRU-kod kom inte med i SRU-filerna och måste lämnas på annat sätt.";
+    if (!changedTexts_.empty()) {
+        notes += "\n\nTecken som SRU-filer inte får innehålla har bytts ut i dessa texter:";
+        for (std::size_t i = 0; i < changedTexts_.size() && i < kMostTexts; ++i)
+            notes += "\n\"" + changedTexts_[i].first + "\" skrevs \"" + changedTexts_[i].second + "\"";
+        if (changedTexts_.size() > kMostTexts)
+            notes += "\n... och " + intToString(static_cast<int>(changedTexts_.size() - kMostTexts)) + " texter till";
+    }
+    return notes;
+}
+
+void CSruExportRun::startRun()
+{
+    sender_ = loadSenderData(settings_);
+    errors_ = false;
+    uncodedLeftOut_ = 0;
+    changedTexts_.clear();
 }
 
 std::unique_ptr<ReturnDocument> CSruExportRun::loadReturn(int row)
@@ -293,8 +335,11 @@ int CSruExportRun::exportReturn(int row, const RWCString& folder, int mode, cons
         if (engine.internalErrors() > 0 || !ready || (engine.wroteBlock() && !engine.ok()))
             errors_ = true;
         exported = engine.ok();
+        if (exported)
+            noteChangedTexts(engine);
     }
     if (exported) {
+        uncodedLeftOut_ += static_cast<int>(CSruEngine::uncodedAmounts(doc.formList).size());
         const RWCString today = getToday();
         CPrivatePart& part = doc.privatePart;
         part.setRegisterText14(today);
@@ -386,8 +431,7 @@ int CSruExportRun::exportToMedium(const RWCString& folder, int disketteMode)
 {
     // Each re-saved return syncs its file; the folders are synced once, when the run ends.
     kit::FolderSyncBatch folderSyncs;
-    sender_ = loadSenderData(settings_);
-    errors_ = false;
+    startRun();
     if (refusesTarget(folder))
         return 0;
     progressText_ = "Export av SRU filer pågår ...";
@@ -463,8 +507,7 @@ int CSruExportRun::exportToEtjanstFolder(const RWCString& target)
 {
     // Each re-saved return syncs its file; the folders are synced once, when the run ends.
     kit::FolderSyncBatch folderSyncs;
-    sender_ = loadSenderData(settings_);
-    errors_ = false;
+    startRun();
     if (refusesTarget(target))
         return 0;
     progressText_ = "Export av SRU filer pågår ...";

@@ -21,8 +21,11 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 class CPrivatePart;
+class CSruEngine;
 class CSettings;
 struct ReturnDocument;
 
@@ -104,9 +107,16 @@ public:
 private:
     bool checkStart();
     bool isOpenReturn(const RWCString& path);
-    // Before anything is written: one question naming the marked returns' forms whose amounts have
-    // no code (CSruEngine::formsWithUncodedAmounts); true to go on (Yes, or nothing to name).
+    // Before anything is written: one question naming, per marked return, every amount in a field
+    // without a code (CSruEngine::uncodedAmounts) with its form and instance, field, label and amount;
+    // true to go on (Yes, or nothing to name).
     bool confirmUncodedForms();
+    // A driver's start: the sender data read, and nothing said or noted yet.
+    void startRun();
+    void noteChangedTexts(const CSruEngine& engine);
+    // What the end message adds: how many amounts of the exported returns had no code, and the texts
+    // written with other characters; empty when neither.
+    RWCString endNotes() const;
     // The row's return, read; null (and said, by the reader) when it cannot be read, or null without
     // a word when its file is gone.
     std::unique_ptr<ReturnDocument> loadReturn(int row);
@@ -133,6 +143,8 @@ private:
     bool exportedSinceBuild_ = false;
     bool errors_ = false;                // a box of an error or warning was shown during the run
     std::set<RWCString> unreadable_;     // returns the reader refused in this run (lower case)
+    int uncodedLeftOut_ = 0;             // amounts of the exported returns in fields without a code
+    std::vector<std::pair<RWCString, RWCString>> changedTexts_; // (text, as written), each once
     bool showStartElda_ = false;
     bool showToEtjanst_ = false;
     RWCString lastEtjanstFolder_;

@@ -1,5 +1,7 @@
 #include "kit/tools/CodePage.h"
 
+#include <utility>
+
 namespace kit {
 namespace {
 // 0x80..0x9F of Windows-1252; the undefined bytes keep their C1 value.
@@ -26,7 +28,25 @@ void appendUtf8(std::string& out, char32_t cp)
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
+
+// The ISO 8859-1 text of 0x80..0x9F of Windows-1252, in the order of kHigh.
+constexpr const char* kLatin1Of[32] = {
+    "EUR", " ", "'", "f",  "\"", "...", "+", "+", "^", "o/oo", "S", "<", "OE", " ", "Z", " ",
+    " ",   "'", "'", "\"", "\"", "\xB7", "-", "-", "~", "TM",  "s", ">", "oe", " ", "z", "Y"};
 } // namespace
+
+RWCString cp1252ToLatin1(const RWCString& text)
+{
+    std::string out;
+    out.reserve(text.length());
+    for (unsigned char c : text.view()) {
+        if (c >= 0x80 && c < 0xA0)
+            out += kLatin1Of[c - 0x80];
+        else
+            out += static_cast<char>(c);
+    }
+    return RWCString(std::move(out));
+}
 
 char32_t cp1252ToUnicode(unsigned char byte)
 {

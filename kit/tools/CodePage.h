@@ -19,6 +19,12 @@ std::string toUtf8(std::string_view ansiBytes);
 // A character outside Windows-1252 becomes "?" and sets *lossless to false.
 RWCString fromUtf8(std::string_view utf8, bool* lossless = nullptr);
 
+// ISO 8859-1 (Latin-1): the Windows-1252 characters that ISO 8859-1 lacks (0x80-0x9F, control
+// characters there) become their nearest ISO 8859-1 form: dashes "-", curly quotes straight, "…"
+// three dots, "€" "EUR", "Š" "S", "™" "TM", "•" the middle dot; the five undefined bytes a blank.
+// Every other byte is the same character in both code pages and stays.
+RWCString cp1252ToLatin1(const RWCString& text);
+
 // OEM conversions (OEM = code page 850) and SIE files (code page 437).
 RWCString oemToAnsi(const RWCString& oem);
 RWCString ansiToOem(const RWCString& ansi);

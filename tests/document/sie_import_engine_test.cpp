@@ -681,6 +681,26 @@ TEST_F(SieImportEngine, SruFileFillsInstancesSumsCodesAndTurnsSigns)
     EXPECT_EQ(engine().importSru("/home/finns/inte.sru"), 0);
 }
 
+// A value keeps the decimals its field takes: N4's ratios two, a whole-number field none.
+TEST_F(SieImportEngine, SruValuesKeepTheDecimalsOfTheirFields)
+{
+    using formtest::control;
+    writePage(250000, {control(35, DOUBLE_FIELD, "0"), control(45, DOUBLE_FIELD, "0"), control(55, DOUBLE_FIELD, "0"),
+                       control(10, LONG_FIELD, "0"), control(20, SINGLE_FIELD, "0"), control(30, FLOAT_FIELD, "0")});
+    fieldMap("N4K.sru", {{2413, 250000035}, {2414, 250000045}, {2415, -250000055}, {7000, 250000010},
+                         {7001, 250000020}, {7002, 250000030}});
+    const std::string sru = "#BLANKETT N4-2007\n#IDENTITET 165560001234 20070101 120000\n"
+                            "#UPPGIFT 2413 0.13\n#UPPGIFT 2414 33.33\n#UPPGIFT 2415 1.005\n#UPPGIFT 7000 1234.5\n"
+                            "#UPPGIFT 7001 2.25\n#UPPGIFT 7002 0.12345\n#BLANKETTSLUT\n#FIL_SLUT\n";
+    EXPECT_EQ(engine().importSru(sieFile("blanketter.sru", sru)), 1);
+    EXPECT_DOUBLE_EQ(value(250000035), 0.13);
+    EXPECT_DOUBLE_EQ(value(250000045), 33.33);
+    EXPECT_DOUBLE_EQ(value(250000055), -1.0); // -1.005 to two decimals, the half up
+    EXPECT_EQ(value(250000010), 1235);
+    EXPECT_DOUBLE_EQ(value(250000020), 2.3);
+    EXPECT_DOUBLE_EQ(value(250000030), 0.1235);
+}
+
 // Every entry of a map is read back: a code far up the map, an entry above 1000000000 (the field
 // below it, the sign turned once more) and the forms the export writes beyond the older list.
 TEST_F(SieImportEngine, SruFileReadsEveryKindOfMapEntryAndEveryFormTheExportWrites)

@@ -183,7 +183,7 @@ const std::map<std::string, std::uint64_t> kDigests = {
     {"sru/aidium_INK2R_INK2S-2013P1_BLANKETTER.SRU", 0x3829d4422d42d870ull},
     {"sru/cratchit_template_BLANKETTER.SRU", 0x3393f11c0632314dull}, // N7 blocks under their code
     {"sru/cratchit_template_INFO.SRU", 0xa2770585247073f6ull},
-    {"sru/skv269u21_INK4DU-2013P1_BLANKETTER.SRU", 0x6d4243684e287a88ull},
+    {"sru/skv269u21_INK4DU-2013P1_BLANKETTER.SRU", 0x7a9aa3f79fb971beull}, // the partnership's identity
     {"sru/skv269u21_N7-2013P1_BLANKETTER.SRU", 0x6b5092e9cce7fa7bull}, // N7 blocks under their code
     {"sru/skv269u21_N7-2013P1_INFO.SRU", 0x10c2df34022064ccull},
     {"sru/skvfilexempel_K10-2013_oldformat_BLANKETTER.SRU", 0xf9b6c03e1b430237ull},

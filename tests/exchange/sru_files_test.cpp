@@ -58,7 +58,8 @@ TEST_F(SruFiles, FormIdsMapToFormCodes)
         // N7, which the export writes, comes back under its own code.
         {"skv269u21_N7-2013P1_BLANKETTER.SRU", {{"N7", 1}}, "351025-0100", "Kalle Andersson"},
         // INK4DU has no form here (empty code); the following DU block is form 2004B, its first block.
-        {"skv269u21_INK4DU-2013P1_BLANKETTER.SRU", {{"2004B", 1}, {"", 0}}, "111122-1111", "Databokföraren"},
+        // The return is the partnership's, whose block comes first: not the partner block's identity.
+        {"skv269u21_INK4DU-2013P1_BLANKETTER.SRU", {{"2004B", 1}, {"", 0}}, "111111-1111", "Databokföraren"},
         {"cratchit_template_BLANKETTER.SRU", {{"N7", 2}}, "351025-0100", ""},
     };
     for (const Case& c : cases) {
@@ -74,6 +75,20 @@ TEST_F(SruFiles, FormIdsMapToFormCodes)
         EXPECT_EQ(t.getDataList(), nullptr); // no map files: no values
     }
     EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(SruFiles, TheReturnTakesTheIdentityOfItsMainFormsBlock)
+{
+    // A block of another identity before the main form's, and a partner's after it.
+    CSieImport t;
+    ASSERT_EQ(read(t, file("order.sru", "#BLANKETT N3B-2007\n#IDENTITET 197001011234 20070101 120000\n#NAMN Anna\n"
+                                        "#BLANKETTSLUT\n#BLANKETT INK2S-2007\n#IDENTITET 165560001234 20070101 120000\n"
+                                        "#NAMN Bolaget AB\n#BLANKETTSLUT\n#BLANKETT DU-2007\n"
+                                        "#IDENTITET 194703121234 20070101 120000\n#NAMN Delägaren\n#BLANKETTSLUT\n"
+                                        "#FIL_SLUT\n")),
+              1);
+    EXPECT_EQ(utf8(t.getOrgNumber()), "556000-1234");
+    EXPECT_EQ(utf8(t.getName()), "Bolaget AB");
 }
 
 TEST_F(SruFiles, ValueLinesGoThroughTheMapOfTheFormCode)

@@ -4,6 +4,7 @@
 #include "sruexport/SruEngine.h"
 #include "tests/sruexport/SruTestSupport.h"
 
+#include "forms/definitions/DefinitionFiles.h"
 #include "kit/win/Files.h"
 #include "kit/win/testing/TempEnvironment.h"
 
@@ -11,6 +12,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
+#include <utility>
 
 using namespace srutest;
 
@@ -283,17 +286,23 @@ TEST_F(SruFiles, AFailedWriteLeavesTheEarlierFileOfThatNameWhole)
     EXPECT_EQ(names, (std::vector<std::string>{"INFO.SRU", "anna.dk7"})) << "nothing left beside them";
 }
 
-TEST_F(SruFiles, FormsWhoseAmountsHaveNoCodeAreNamed)
+TEST_F(SruFiles, EveryAmountInAFieldWithoutCodeIsNamed)
 {
-    // INK2 and N4 have codes for their amounts; R2 and N7 have no map at all.
+    // INK2 and N4 have codes for most of their fields; R2 and N7 have no map at all.
     CPrivatePart part;
     CForm2Dlist list;
     ink2Return(part, list);
     CFormInstance* r2 = addInstance(list, 136, 1, 3, 1, {136000});
     number(r2, 136000010, 200000);
+    number(r2, 136000011, -25000);
     CFormInstance* n7 = addInstance(list, 186, 1, 4, 1, {186000});
     number(n7, 186000010, 0); // no amount: nothing is lost
-    EXPECT_EQ(CSruEngine::formsWithUncodedAmounts(list), (std::vector<RWCString>{"R2"}));
+    std::vector<RWCString> named;
+    for (const CSruEngine::UncodedAmount& a : CSruEngine::uncodedAmounts(list))
+        named.push_back(CSruEngine::describe(a));
+    // INK2's 049 is only the condition of code 73; page 4's amount has its code in the BAS block.
+    // Without definition files every page of a form counts as its first.
+    EXPECT_EQ(named, (std::vector<RWCString>{"2-1 fält 049: 3", "R2-1 fält 010: 200 000", "R2-1 fält 011: -25 000"}));
 
     // A person's return: INK1's own amounts are no SRU form's; K10 without alternative has its code
     // but no value for it, while another of its fields holds an amount.
@@ -304,12 +313,84 @@ TEST_F(SruFiles, FormsWhoseAmountsHaveNoCodeAreNamed)
     CFormInstance* k10 = addInstance(personal, 205, 1, 2, 1, {205000});
     text(k10, 205000007, "");
     text(k10, 205000008, "");
-    number(k10, 205000020, 0);
+    number(k10, 205000020, 5);
     number(k10, 205000030, 700);
-    EXPECT_EQ(CSruEngine::formsWithUncodedAmounts(personal), (std::vector<RWCString>{"K10"}));
-    k10->findPage(205000)->findField(20)->number = 5;
-    EXPECT_TRUE(CSruEngine::formsWithUncodedAmounts(personal).empty());
+    const std::vector<CSruEngine::UncodedAmount> k10Amounts = CSruEngine::uncodedAmounts(personal);
+    ASSERT_EQ(k10Amounts.size(), 1u);
+    EXPECT_EQ(k10Amounts[0].form, 205);
+    EXPECT_EQ(k10Amounts[0].instance, 1);
+    EXPECT_EQ(k10Amounts[0].fieldId, 205000030);
+    EXPECT_EQ(k10Amounts[0].amount, 700);
+    k10->findPage(205000)->findField(30)->number = 0;
+    EXPECT_TRUE(CSruEngine::uncodedAmounts(personal).empty());
     EXPECT_TRUE(answers_.questions().empty()) << "read without boxes: " << boxes().front();
+}
+
+// A field its page locks or hides is passed over; the row's text on the page is the amount's label.
+TEST_F(SruFiles, AnUncodedAmountTakesItsRowTextAndALockedOrHiddenFieldNone)
+{
+    std::vector<CControlData> controls(3);
+    controls[0].assign(400, 100, 500, 125, LONG_FIELD, "0", 1, 11, 11, 10);
+    controls[1].assign(400, 140, 500, 165, LONG_FIELD, "0", 0, 11, 11, 11);
+    controls[2].assign(400, 180, 500, 205, LONG_FIELD | NO_DISPLAY, "0", 1, 11, 11, 12);
+    ASSERT_TRUE(writeControlFile(kit::pathText(program_ / "136000.ctl"), controls));
+    std::vector<CGraphicsData> graphics(4, CGraphicsData(CGraphicsData::TEXT));
+    graphics[0].setTextItem(20, 106, 140, 125, "010");
+    graphics[1].setTextItem(150, 104, 380, 125, "Immateriella tillgångar");
+    graphics[2].setTextItem(20, 146, 140, 165, "011");
+    graphics[3].setTextItem(150, 144, 380, 165, "Summa");
+    ASSERT_TRUE(writeGraphicsFile(kit::pathText(program_ / "136000.gra"), graphics));
+
+    CPrivatePart part;
+    CForm2Dlist list;
+    addInstance(list, 135, 1, 1, 1, {135000});
+    CFormInstance* r2 = addInstance(list, 136, 2, 2, 1, {136000});
+    for (int field : {10, 11, 12})
+        number(r2, 136000000 + field, 1000 * field);
+    const std::vector<CSruEngine::UncodedAmount> amounts = CSruEngine::uncodedAmounts(list);
+    ASSERT_EQ(amounts.size(), 1u);
+    EXPECT_EQ(amounts[0].label, RWCString("Immateriella tillgångar"));
+    EXPECT_EQ(CSruEngine::describe(amounts[0]), RWCString("Nr2-R2-1 fält 010 Immateriella tillgångar: 10 000"));
+}
+
+// Texts go to the file in ISO 8859-1, "#" inside a text as a blank; the engine names what it changed.
+TEST_F(SruFiles, TextsAreWrittenInIso88591WithoutHash)
+{
+    CPrivatePart part;
+    CForm2Dlist list;
+    ink2Return(part, list);
+    part.setNamn("Ek – Berg #2 AB");
+    list.findForm(135, 1)->findPage(135005)->findField(1)->text = "“Ja” … #1";
+    const RWCString target = folder("iso");
+    std::vector<std::pair<RWCString, RWCString>> changed;
+    {
+        CSruEngine engine(target, "c:\\deklarationer\\bolag.dk7", &part, &list, 0);
+        ASSERT_EQ(engine.writeForms(0), 1);
+        changed = engine.changedTexts();
+    }
+    const std::string forms = bytes(target + "\\bolag.dk7");
+    EXPECT_NE(forms.find("#NAMN Ek - Berg  2 AB\r\n"), std::string::npos) << forms;
+    EXPECT_NE(forms.find("#UPPGIFT 896 \"Ja\" ...  1\r\n"), std::string::npos) << forms;
+    EXPECT_EQ(changed, (std::vector<std::pair<RWCString, RWCString>>{{"Ek – Berg #2 AB", "Ek - Berg  2 AB"},
+                                                                     {"“Ja” … #1", "\"Ja\" ...  1"}}));
+    {
+        CSruEngine info(target, "info.sru", nullptr, nullptr, 0);
+        info.setSenderAddress("556000-1234", "Ek – Berg #2 AB", "Box #5", "123 45", "Väster–ås");
+        info.setSenderContact("", "Åsa ‘Ö’", "", "", "");
+        ASSERT_EQ(info.writeInfoFile(0), 1);
+        EXPECT_EQ(info.changedTexts().size(), 4u);
+    }
+    const std::string infoFile = bytes(target + "\\INFO.SRU");
+    EXPECT_NE(infoFile.find("#NAMN Ek - Berg  2 AB\r\n#ADRESS Box  5\r\n"), std::string::npos) << infoFile;
+    EXPECT_NE(infoFile.find("#POSTORT Väster-ås\r\n"), std::string::npos) << infoFile;
+    EXPECT_NE(infoFile.find("#KONTAKT Åsa 'Ö'\r\n"), std::string::npos) << infoFile;
+    for (const std::string& file : {forms, infoFile}) {
+        for (unsigned char c : file)
+            EXPECT_FALSE(c >= 0x80 && c < 0xA0) << "a control character of ISO 8859-1: " << int(c);
+        std::istringstream lines(file);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_EQ(line.find('#', 1), std::string::npos) << line;
+    }
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "sruexport/SruExportRun.h"
 #include "sruexport/SruProgramHost.h"
 #include "sruexport/SruEngine.h"
+#include "exchange/SieImport.h"
+#include "exchange/SieParser.h"
 #include "document/SaveRetrieveEngine.h"
 #include "tests/sruexport/SruTestSupport.h"
 
@@ -140,7 +142,9 @@ TEST_F(SruRun, EtjanstExportsTheMarkedReturnsIntoANewFolderAndRecordsThem)
     const auto aTime = kit::modificationTime(a);
     doc.settings.setInt("alternativ\\sattDagensDatumILamnadTillSKM", 1);
     host.openReturn = [open] { return open; };
-    answers_.answer(kit::mb::IdOk, "VARNING! Du har deklarationen").answer(kit::mb::IdOk, "Exporten av filer");
+    answers_.answer(kit::mb::IdYes, "Vill du ändå exportera?")
+        .answer(kit::mb::IdOk, "VARNING! Du har deklarationen")
+        .answer(kit::mb::IdOk, "Exporten av filer");
 
     CSruExportRun run(doc.settings, host, rows);
     run.onViaEtjanst();
@@ -306,7 +310,8 @@ TEST_F(SruRun, ButtonsCheckMarksSenderAndTargets)
     run.onViaElda();
 
     std::filesystem::create_directories(kit::resolve(doc.settings.getSruBibliotekElda() + "\\SRU07\\OPREP"));
-    answers_.answer(kit::mb::IdOk, "Exporten till Skatteverkets Eldaprogram har utförts korrekt.");
+    answers_.answer(kit::mb::IdYes, "Vill du ändå exportera?")
+        .answer(kit::mb::IdOk, "Exporten till Skatteverkets Eldaprogram har utförts korrekt.");
     run.onViaElda();
     EXPECT_TRUE(kit::exists(doc.settings.getSruBibliotekElda() + "\\SRU07\\OPREP\\a.dk7"));
 
@@ -331,6 +336,7 @@ TEST_F(SruRun, AnInternalErrorFailsTheReturnAndTheRunSaysSo)
     const RWCString opRep = doc.settings.getSruBibliotekElda() + "\\SRU07\\OPREP";
     std::filesystem::create_directories(kit::resolve(opRep));
     CSruExportRun run(doc.settings, host, rows);
+    answers_.answer(kit::mb::IdYes, "Vill du ändå exportera?");
     run.onViaElda();
     EXPECT_FALSE(boxesContaining("getField anropas med icke existerande").empty());
     EXPECT_TRUE(boxesContaining("har utförts korrekt").empty());
@@ -356,17 +362,38 @@ TEST_F(SruRun, AnInternalErrorFailsTheReturnAndTheRunSaysSo)
     rows.rows = {{rows.rows[0].path, true, ""}};
     answers_.clearRecords();
     CSruExportRun good(doc.settings, host, rows);
+    answers_.answer(kit::mb::IdYes, "Vill du ändå exportera?");
     good.onViaElda();
-    ASSERT_EQ(answers_.questions().size(), 1u);
-    EXPECT_EQ(answers_.questions().front().text,
+    ASSERT_EQ(answers_.questions().size(), 2u);
+    // The end says how many amounts stayed out: N2's in RN2's range and its 999, RN2's outside its
+    // ranges.
+    EXPECT_EQ(answers_.questions().back().text,
               "Exporten till Skatteverkets Eldaprogram har utförts korrekt. Du kan starta ELDA direkt från Veltoran "
-              "genom knappen Starta ELDA i exportdialogen ");
+              "genom knappen Starta ELDA i exportdialogen \n\n4 belopp i fält som saknar SRU-kod kom inte med i "
+              "SRU-filerna och måste lämnas på annat sätt.");
     EXPECT_TRUE(good.showStartElda());
 }
 
-TEST_F(SruRun, OneQuestionNamesTheFormsWhoseAmountsHaveNoCode)
+// A company return made from a real SIE file: its R2 holds the tax-allocation reserves, which no code
+// of the test's R2 map carries; the question names the line and its amount before anything is written.
+TEST_F(SruRun, OneQuestionNamesEveryAmountWithoutCodeBeforeWriting)
 {
-    addReturn("bolag.dk7", ink2WithR2);
+    for (const char* page : {"136000.ctl", "136000.gra", "136005.ctl", "136005.gra"})
+        std::filesystem::copy_file(std::filesystem::path(VT_BIN_DIR) / page, program_ / page);
+    const std::string sie = std::string(VT_TESTDATA_DIR) + "/sie/jsisie_BL0001_typ4.SE";
+    addReturn("bolag.dk7", [&sie](CPrivatePart& part, CForm2Dlist& list) {
+        CSieImport import;
+        ASSERT_TRUE(import.readSruFieldMap("R2"));
+        CSieParser parser(&import, RWCString(sie), 1);
+        ASSERT_TRUE(parser.isReady());
+        ASSERT_EQ(parser.parse(), 1);
+        ASSERT_TRUE(import.buildDataList());
+        ink2Return(part, list);
+        part.setPersonalNo(import.getOrgNumber());
+        part.setNamn(import.getName());
+        CFormInstance* r2 = addInstance(list, 136, 1, 3, 1, {136000, 136005});
+        import.forEachValue([r2](int fieldId, int, double value) { number(r2, fieldId, value); });
+    });
     addReturn("anna.dk7", ink1Return);
     addReturn("hb.dk7", ink2WithR2, false);
     doc.settings.setSruBibliotekElda(kit::pathText(env_.home() / "elda"));
@@ -378,9 +405,19 @@ TEST_F(SruRun, OneQuestionNamesTheFormsWhoseAmountsHaveNoCode)
     run.onViaElda();
     ASSERT_EQ(answers_.questions().size(), 1u) << "No stops before anything is written";
     EXPECT_EQ(answers_.questions().front().buttons(), kit::mb::YesNo);
-    EXPECT_EQ(answers_.questions().front().text,
-              "Blanketterna nedan har belopp men inget av dem har en SRU-kod, så deras belopp kommer inte med i "
-              "SRU-filerna:\nbolag.dk7: R2\nVill du ändå exportera?");
+    const RWCString question = answers_.questions().front().text;
+    // The reserves of accounts 2118-2123 (closing balances -10 576 ... -7 550).
+    const std::size_t reserves = question.index("\n    R2-1 fält 055 Periodiseringsfonder avsatta vid 2003 års taxering och "
+                                                "tidigare: 90 533\n");
+    EXPECT_NE(reserves, RW_NPOS) << kit::toUtf8(question);
+    EXPECT_LT(question.index("\nbolag.dk7:\n"), reserves);
+    EXPECT_FALSE(question.contains("R2-1 fält 013")) << "machinery has its code";
+    EXPECT_GT(question.index("\nanna.dk7:\n    N2-1 fält 002: 50\n"), reserves) << kit::toUtf8(question);
+    EXPECT_FALSE(question.contains("hb.dk7")) << "not marked";
+    EXPECT_EQ(question.index("Beloppen nedan står i fält som saknar SRU-kod, så de kommer inte med i SRU-filerna och "
+                             "måste lämnas på annat sätt:\n"),
+              0u);
+    EXPECT_TRUE(question.str().ends_with("\nVill du ändå exportera?"));
     EXPECT_TRUE(std::filesystem::is_empty(kit::resolve(opRep)));
     EXPECT_TRUE(rows.rows[0].marked);
     answers_.answer(kit::mb::IdNo, "Vill du ändå exportera?");
@@ -388,12 +425,25 @@ TEST_F(SruRun, OneQuestionNamesTheFormsWhoseAmountsHaveNoCode)
     EXPECT_FALSE(kit::exists(doc.settings.getSruBibliotekEtjanst() + "\\filöverföring 20080314 093015"));
     EXPECT_EQ(answers_.questions().size(), 2u);
 
+    // Nothing changes in what is written; the end says how many amounts stayed out, and which texts
+    // took other characters.
+    doc.settings.setSruForetag("Ek – Berg #2 AB");
     answers_.clearRecords();
     answers_.answer(kit::mb::IdYes, "Vill du ändå exportera?");
     run.onViaElda();
-    EXPECT_TRUE(kit::exists(opRep + "\\bolag.dk7"));
+    EXPECT_EQ(bytes(opRep + "\\bolag.dk7").find("#BLANKETT INK2S-2007"), 0u);
     EXPECT_EQ(rows.markedCount(), 0);
-    EXPECT_EQ(boxesContaining("har utförts korrekt").size(), 1u);
+    int listed = 0;
+    for (std::size_t at = 0; (at = question.str().find("\n    ", at)) != std::string::npos; ++at)
+        ++listed;
+    const std::vector<RWCString> end = boxesContaining("har utförts korrekt");
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_TRUE(end.front().contains("\n\n" + intToString(listed) + " belopp i fält som saknar SRU-kod kom inte med"))
+        << kit::toUtf8(end.front());
+    EXPECT_TRUE(end.front().str().ends_with("\n\nTecken som SRU-filer inte får innehålla har bytts ut i dessa texter:\n"
+                                            "\"Ek – Berg #2 AB\" skrevs \"Ek - Berg  2 AB\""))
+        << kit::toUtf8(end.front());
+    EXPECT_NE(bytes(opRep + "\\INFO.SRU").find("\r\n#NAMN Ek - Berg  2 AB\r\n"), std::string::npos);
 }
 
 TEST_F(SruRun, ABackupCopyInTheTargetIsNeverWrittenOver)
@@ -405,7 +455,7 @@ TEST_F(SruRun, ABackupCopyInTheTargetIsNeverWrittenOver)
     addReturn("12121212.dk7", ink1Return);
     addReturn("b.dk7", ink2);
     doc.settings.setSruEnhet(drive);
-    answers_.answer(kit::mb::IdOk, "Sätt in disketten");
+    answers_.answer(kit::mb::IdOk, "Sätt in disketten").answer(kit::mb::IdYes, "Vill du ändå exportera?");
     CSruExportRun run(doc.settings, host, rows);
     run.onDiskett();
     EXPECT_EQ(bytes(drive + "\\12121212.dk7"), backup);

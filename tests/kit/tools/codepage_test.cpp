@@ -54,3 +54,22 @@ TEST(CodePage, BestFitForCharactersTheOtherSideLacks)
     // ANSI quotes and dashes have no OEM code.
     EXPECT_EQ(kit::ansiToOem("\x93" "a\x94 \x96 \x80"), RWCString("\"a\" - ?"));
 }
+
+// Windows-1252's characters outside ISO 8859-1 become printable ISO 8859-1 text; everything else stays.
+TEST(CodePage, Latin1HasEveryCharacterOfWindows1252InItsNearestForm)
+{
+    for (int b = 0; b < 256; ++b) {
+        const RWCString latin1 = kit::cp1252ToLatin1(one(b));
+        if (b < 0x80 || b >= 0xA0) {
+            EXPECT_EQ(latin1, one(b)) << b;
+            continue;
+        }
+        ASSERT_FALSE(latin1.isNull()) << b;
+        for (std::size_t i = 0; i < latin1.length(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(latin1[i]);
+            EXPECT_TRUE((c >= 0x20 && c < 0x7F) || c >= 0xA0) << "byte " << b << " gives " << int(c);
+        }
+    }
+    // Literals are in the program's Windows-1252.
+    EXPECT_EQ(kit::cp1252ToLatin1("Ek – Berg — “Å” ‘ö’ … 5 € ™"), RWCString("Ek - Berg - \"Å\" 'ö' ... 5 EUR TM"));
+}
