@@ -16,13 +16,14 @@ double minZero(double x) { return x < 0 ? x : 0.0; }
 namespace {
 
 // The whole number a quotient stands for when it lies within a few hundred units in the last place of
-// one: a decimal product such as 550 000 x 30,08 / 100 = 165 440 comes out of binary arithmetic a
-// hair below or above it. The figures of an amount calculation (kronor and öre, rates in hundredths
-// of a per cent) leave a true fraction far wider than this margin.
+// one (and never further than a millionth): a decimal product such as 550 000 x 30,08 / 100 =
+// 165 440 comes out of binary arithmetic a hair below or above it. The figures of an amount
+// calculation (kronor and öre, rates in hundredths of a per cent) leave a true fraction far wider
+// than this margin.
 bool nearWhole(double q, double& whole)
 {
     whole = std::nearbyint(q);
-    return std::fabs(q - whole) <= 1e-13 * std::fmax(1.0, std::fabs(q));
+    return std::fabs(q - whole) <= std::fmin(1e-13 * std::fmax(1.0, std::fabs(q)), 1e-6);
 }
 
 double exactFloor(double q)
