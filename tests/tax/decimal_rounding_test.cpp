@@ -24,7 +24,9 @@ struct Steps : Engine {
     In in;
     Out out{};
     Steps() : Engine(&in, &out) { in.personnummer = "650101-1234"; }
+    using Engine::calcAllmanPensionsavgift;
     using Engine::calcFastighetsskatt;
+    using Engine::calcFormogenhetsskatt;
     using Engine::calcKapitalskatt;
     using Engine::calcKommunalSkatt;
 };
@@ -122,6 +124,29 @@ TEST(DecimalRounding, CapitalTax)
         ny.calcKapitalskatt();
         ASSERT_EQ(nu.out.statligSkattKapital, ore * 30 / 10000) << ore;
         ASSERT_EQ(ny.out.statligSkattKapital, ore * 30 / 10000) << ore;
+    }
+}
+
+// The general pension contribution, 7 % of the income (kronor and öre) rounded down to 100, to the
+// nearest 100 by the constructor's 49.99999; and the wealth tax, 1.5 % of the wealth rounded down
+// to 1000 above the free amount, rounded down.
+TEST(DecimalRounding, PensionContributionAndWealthTax)
+{
+    PersonNu e;
+    e.in.inkomstbasbelopp = 44500;
+    for (i64 ore = 2000000; ore <= 30000000; ore += 3301) {
+        e.in.pensionsgrundandeLon = static_cast<double>(ore) / 100;
+        e.calcAllmanPensionsavgift();
+        const i64 s = ore / 10000 * 100; // kronor, rounded down to 100, below the ceiling
+        // In units of 0.00001 kr: s x 7 % + 49.99999, rounded down to 100 kr.
+        ASSERT_EQ(e.out.pensionsavgiftLon, floorDiv(s * 7 * 1000 + 4999999, 10000000) * 100) << ore;
+    }
+    e.in.formogenhetEgen = 1;
+    for (i64 ore = 150000000; ore <= 2000000000; ore += 99991) {
+        e.out.formogenhet1 = static_cast<double>(ore) / 100;
+        e.calcFormogenhetsskatt();
+        const i64 w = ore / 100000 * 1000 - static_cast<i64>(e.in.formogenhetFribelopp);
+        ASSERT_EQ(e.out.formogenhetsskatt1, w > 0 ? w * 15 / 1000 : 0) << ore;
     }
 }
 
