@@ -231,10 +231,11 @@ const ValueKind* valueKindOf(const std::string& label)
         if (x.find("personnummer") != std::string::npos || x.find("organisationsnummer") != std::string::npos ||
             x.find("identitetsnummer") != std::string::npos || x == "orgnr" || x == "personnr")
             return &kIdentity;
-        // A year: "Inkomstår", "Värdeår", "Årtal", or a heading that is "År" alone. "år" after other
-        // words is a span ("Löptid, år", "per år", "föregående år"); "avgår", "ingår" are verbs.
-        if (x == "\xc3\xa5rtal" || (x == yearWord && w.size() == 1) ||
-            (x.size() > yearWord.size() && endsWith(x, yearWord) && !endsWith(x, "g" + yearWord)))
+        // A year: a label that is one word naming it ("År", "Värdeår", "Inkomstår"), or "årtal".
+        // "år" among other words is a span or an amount of one ("Löptid, år", "per år", "Antal
+        // fördelningsår", "Värdeår fr. 2001"); "återstår", "avgår", "får" are verbs.
+        const bool verb = endsWith(x, "g" + yearWord) || endsWith(x, "st" + yearWord) || x == "f" + yearWord;
+        if (x == "\xc3\xa5rtal" || (w.size() == 1 && endsWith(x, yearWord) && !verb))
             return &kYear;
     }
     return nullptr;
