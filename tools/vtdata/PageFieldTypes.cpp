@@ -234,7 +234,8 @@ const ValueKind* valueKindOf(const std::string& label)
         // A year: a label that is one word naming it ("År", "Värdeår", "Inkomstår"), or "årtal".
         // "år" among other words is a span or an amount of one ("Löptid, år", "per år", "Antal
         // fördelningsår", "Värdeår fr. 2001"); "återstår", "avgår", "får" are verbs.
-        const bool verb = endsWith(x, "g" + yearWord) || endsWith(x, "st" + yearWord) || x == "f" + yearWord;
+        const bool verb = endsWith(x, "g" + yearWord) || x == "f" + yearWord || x == "st" + yearWord ||
+                          x == "\xc3\xa5terst" + yearWord;
         if (x == "\xc3\xa5rtal" || (w.size() == 1 && endsWith(x, yearWord) && !verb))
             return &kYear;
     }
