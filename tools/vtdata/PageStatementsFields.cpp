@@ -1,5 +1,7 @@
 #include "tools/vtdata/PageStatements.h"
 
+#include "kit/tools/CodePage.h"
+
 #include <algorithm>
 #include <sstream>
 
@@ -397,7 +399,7 @@ void PageStatements::headStatement(const std::vector<Token>& t)
         FieldSpec f;
         f.nr = nr;
         f.type = findType(p->type);
-        f.label = p->label;
+        f.label = kit::toUtf8(std::string_view(p->label)); // the program's texts are Windows-1252
         if (p->len)
             f.length = p->len, f.show = std::min(p->len, p->width / kCharWidth - 2);
         else
