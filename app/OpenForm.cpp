@@ -5,11 +5,7 @@
 #include "forms/model/FormLists.h"
 #include "forms/model/FormNumbers.h"
 
-#include "returnforms/appendices/ParentRules.h"
-#include "returnforms/business/ParentRules.h"
-#include "returnforms/capital/ParentRules.h"
-#include "returnforms/main/ParentRules.h"
-#include "returnforms/supplementary/ParentRules.h"
+#include "returnforms/ParentRuleTables.h"
 
 #include "core/Settings.h"
 #include "document/SaveRetrieveEngine.h"
@@ -260,10 +256,7 @@ void WMain::refreshFormByNumber(int formNo, int pageId)
 
 std::vector<ParentRuleTable> programParentRules()
 {
-    return {
-        mainParentRules(), businessParentRules(), capitalParentRules(), appendixParentRules(),
-        supplementaryParentRules(),
-    };
+    return wingParentRules();
 }
 
 int WMain::chooseParentForm(int mainFormNo, int formNo)

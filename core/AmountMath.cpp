@@ -13,16 +13,43 @@ double positivePart(double x) { return x >= 0 ? x : 0.0; }
 double negativePart(double x) { return x < 0 ? -x : 0.0; }
 double minZero(double x) { return x < 0 ? x : 0.0; }
 
+namespace {
+
+// The whole number a quotient stands for when it lies within a few hundred units in the last place of
+// one (and never further than a millionth): a decimal product such as 550 000 x 30,08 / 100 =
+// 165 440 comes out of binary arithmetic a hair below or above it. The figures of an amount
+// calculation (kronor and öre, rates in hundredths of a per cent) leave a true fraction far wider
+// than this margin.
+bool nearWhole(double q, double& whole)
+{
+    whole = std::nearbyint(q);
+    return std::fabs(q - whole) <= std::fmin(1e-13 * std::fmax(1.0, std::fabs(q)), 1e-6);
+}
+
+double exactFloor(double q)
+{
+    double whole = 0;
+    return nearWhole(q, whole) ? whole : std::floor(q);
+}
+
+double exactCeil(double q)
+{
+    double whole = 0;
+    return nearWhole(q, whole) ? whole : std::ceil(q);
+}
+
+} // namespace
+
 double floorTolerant(double x)
 {
     const volatile double sum = x + 0.0005; // rounded to a double before flooring
-    return std::floor(sum);
+    return exactFloor(sum);
 }
 
 double ceilTolerant(double x)
 {
     const volatile double sum = x + 0.0005;
-    return std::ceil(sum);
+    return exactCeil(sum);
 }
 
 double roundHalfUp(double x)
@@ -34,15 +61,15 @@ double roundHalfUp(double x)
 double floorToMultiple(int step, double x)
 {
     if (step == 0)
-        return std::floor(x);
-    return std::floor(x / step) * step;
+        return exactFloor(x);
+    return exactFloor(x / step) * step;
 }
 
 double ceilToMultiple(int step, double x)
 {
     if (step == 0)
-        return std::ceil(x);
-    return std::ceil(x / step) * step;
+        return exactCeil(x);
+    return exactCeil(x / step) * step;
 }
 
 namespace {

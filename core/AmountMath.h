@@ -17,7 +17,9 @@ double floorTolerant(double x);
 double ceilTolerant(double x);
 // Halves go up, toward positive infinity: 2.5 -> 3, -2.5 -> -2.
 double roundHalfUp(double x);
-// Multiples of step; a step of 0 floors or ceils to a whole number.
+// Multiples of step; a step of 0 floors or ceils to a whole number. A quotient a hair off a whole
+// number through binary arithmetic counts as that number, so decimal figures round as written:
+// 550 000 x 30,08 / 100 floors to 165 440. The tolerant ones do the same after adding 0.0005.
 double floorToMultiple(int step, double x);
 double ceilToMultiple(int step, double x);
 // Rounds the fraction half up to n decimals; n <= 0 keeps the integer part unless the fraction

@@ -48,11 +48,11 @@ double CSBNew::grundavdragFor(double x, double cap, std::int32_t months)
     } else if (x <= 40100) {
         base = 17100;
     } else if (x <= 109600) {
-        base = 17200 + 100 * (std::ceil((x - 40100) / 500) - 1); // steps of 500 open below
+        base = 17200 + 100 * (ceilToMultiple(0, (x - 40100) / 500) - 1); // steps of 500 open below
     } else if (x < 125700) {
         base = 31100;
     } else if (x < 316700) {
-        base = 31000 - 100 * std::floor((x - 125700) / 1000); // steps of 1000 closed below
+        base = 31000 - 100 * floorToMultiple(0, (x - 125700) / 1000); // steps of 1000 closed below
     } else {
         base = 11900;
     }

@@ -255,11 +255,11 @@ double CSBCurrent::grundavdragFor(double x, double cap, std::int32_t months)
     } else if (x <= 39300) {
         base = 16800;
     } else if (x <= 107800) {
-        base = 16900 + 100 * (std::ceil((x - 39300) / 500) - 1); // steps of 500 open below
+        base = 16900 + 100 * (ceilToMultiple(0, (x - 39300) / 500) - 1); // steps of 500 open below
     } else if (x < 124200) {
         base = 30600;
     } else if (x < 312200) {
-        base = 30500 - 100 * std::floor((x - 124200) / 1000); // steps of 1000 closed below
+        base = 30500 - 100 * floorToMultiple(0, (x - 124200) / 1000); // steps of 1000 closed below
     } else {
         base = 11700;
     }

@@ -1,6 +1,9 @@
 #include "forms/definitions/DefinitionRecords.h"
 
 #include "kit/tools/Clamp.h"
+#include "kit/tools/NumFormatter.h"
+
+#include <algorithm>
 
 #include <string>
 
@@ -314,4 +317,46 @@ RWCString makeDefinitionFileName(int kind, int pageId)
     case 2: return name + ".rgb";
     default: return name;
     }
+}
+
+RWCString numericInputMask(std::uint32_t flags, std::int32_t length)
+{
+    const bool f = (flags & FORCE_DECIMALS) != 0;
+    auto hashes = [](int n) { return RWCString(static_cast<std::size_t>(std::max(0, n)), '#'); };
+    switch (flags & CONTROL_TYPE_MASK) {
+    case DOUBLE_FIELD:
+        if (length >= 5)
+            return "-" + hashes(length - 4) + (f ? ".00" : ".##");
+        if (length == 4)
+            return f ? "#.00" : "#.##";
+        if (length == 3)
+            return f ? "#.0" : "#.#";
+        return length == 2 ? "##" : "#";
+    case FLOAT_FIELD:
+        if (length >= 7)
+            return "-" + hashes(length - 6) + (f ? ".0000" : ".####");
+        if (length == 6)
+            return f ? "#.0000" : "#.####";
+        if (length == 5)
+            return f ? "#.000" : "#.###";
+        if (length == 4)
+            return f ? "#.00" : "#.##";
+        if (length == 3)
+            return f ? "#.0" : "#.#";
+        return length == 2 ? "##" : "#";
+    case SINGLE_FIELD:
+        if (length >= 4)
+            return "-" + hashes(length - 3) + (f ? ".0" : ".#");
+        if (length == 3)
+            return f ? "#.0" : "#.#";
+        return length == 2 ? "##" : "#";
+    case LONG_FIELD: return "-" + hashes(length - 1);
+    default: return RWCString();
+    }
+}
+
+int numericIntegerDigits(std::uint32_t flags, std::int32_t length)
+{
+    const RWCString mask = numericInputMask(flags, length);
+    return mask.isNull() ? 0 : zNumFormatter(mask).integerDigits();
 }

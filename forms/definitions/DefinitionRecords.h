@@ -55,6 +55,12 @@ inline constexpr std::int32_t kLongestShown = 1000;
 // The type letter of a control type ("X" for TEXT_FIELD ...); 0 for a value outside the table.
 char controlTypeLetter(std::uint32_t type);
 
+// The edit mask of a numeric field of that length (the live control's number picture); empty for
+// other types. The length counts the mask's every character: a leading minus and the decimals too.
+RWCString numericInputMask(std::uint32_t flags, std::int32_t length);
+// The digits a numeric field takes before the decimal point (those of its mask); 0 for other types.
+int numericIntegerDigits(std::uint32_t flags, std::int32_t length);
+
 class CControlData {
 public:
     CControlData() = default;

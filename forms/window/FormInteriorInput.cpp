@@ -129,39 +129,7 @@ Rect CFormInterior::controlRect(const CControlData& r) const
 
 RWCString CFormInterior::makeInputMask(std::uint32_t flags, int length)
 {
-    const bool f = (flags & FORCE_DECIMALS) != 0;
-    const std::uint32_t t = flags & CONTROL_TYPE_MASK;
-    auto hashes = [](int n) { return RWCString(static_cast<std::size_t>(std::max(0, n)), '#'); };
-    switch (t) {
-    case DOUBLE_FIELD:
-        if (length >= 5)
-            return "-" + hashes(length - 4) + (f ? ".00" : ".##");
-        if (length == 4)
-            return f ? "#.00" : "#.##";
-        if (length == 3)
-            return f ? "#.0" : "#.#";
-        return length == 2 ? "##" : "#";
-    case FLOAT_FIELD:
-        if (length >= 7)
-            return "-" + hashes(length - 6) + (f ? ".0000" : ".####");
-        if (length == 6)
-            return f ? "#.0000" : "#.####";
-        if (length == 5)
-            return f ? "#.000" : "#.###";
-        if (length == 4)
-            return f ? "#.00" : "#.##";
-        if (length == 3)
-            return f ? "#.0" : "#.#";
-        return length == 2 ? "##" : "#";
-    case SINGLE_FIELD:
-        if (length >= 4)
-            return "-" + hashes(length - 3) + (f ? ".0" : ".#");
-        if (length == 3)
-            return f ? "#.0" : "#.#";
-        return length == 2 ? "##" : "#";
-    case LONG_FIELD: return "-" + hashes(length - 1);
-    default: return RWCString();
-    }
+    return numericInputMask(flags, length);
 }
 
 zControl* CFormInterior::createFieldControl(const CControlData& r)

@@ -166,6 +166,54 @@ TEST_F(TaxCalculationTest, NewOpenAndCloseEmptyTheTaxFigure)
     }
 }
 
+// A house owned whole: its share 100 is typed into INK1's "Ägd andel, procent" (131) as a person
+// types it, and the income-related property-tax reduction follows. By hand (income year 2006,
+// municipal tax 31 %, no fees):
+//   salary 150 000 = assessed earned income; basic deduction 30 500 - 100 x floor(25 800 / 1 000)
+//   = 28 000; taxable earned income 122 000; municipal tax 122 000 x 31 % = 37 820; no state tax.
+//   Property tax 1 000 000 x 1 % = 10 000; general pension contribution 7 % of 150 000 = 10 500.
+//   Tax 37 820 + 10 000 + 10 500 = 58 320.
+//   Reductions: the pension contribution 10 500; the property tax: household income 4 % of
+//   122 000 = 4 880 (above the floor 2 800), min(30 000, 1 % of 1 000 000) - 4 880 = 5 120, times
+//   100 / 100. Together 15 620, within the room 37 820 + 10 000.
+//   Final tax 58 320 - 15 620 = 42 700 (with the share left at 0 the reduction is lost: 47 820).
+TEST_F(TaxCalculationTest, AHouseOwnedWholeKeepsItsPropertyTaxReduction)
+{
+    command(691);
+    w->privatePart().setKommunalskatt(31.0);
+    command(746);
+    setSalary(150000);
+    auto* win = dynamic_cast<CFormExterior*>(w->activeChild());
+    ASSERT_NE(win, nullptr);
+    ASSERT_EQ(win->getPageId(), 102000);
+    CFormInterior* page = win->page();
+    // Typed into the field's live control and left for the next field, as a person types.
+    auto type = [&](int fieldNo, const char* text) {
+        page->activateField(page->findControlData(fieldNo), 0, 0);
+        auto* field = dynamic_cast<CDoubleField*>(page->currentControl());
+        ASSERT_NE(field, nullptr) << fieldNo;
+        field->setText(text);
+        page->activateField(page->findControlData(130), 0, 0);
+        settle();
+    };
+    type(81, "1000000"); // småhus och tomtmark, 1 %
+    type(92, "1000000"); // the owned part of its taxation value
+    type(131, "100");
+    for (const auto& q : answerer.questions())
+        ADD_FAILURE() << "refused: " << q.text.data();
+    EXPECT_EQ(value(102000131), 100);
+
+    command(872);
+    settle();
+    EXPECT_EQ(value(900005002), 122000);  // taxable earned income
+    EXPECT_EQ(value(900005009), 37820);   // municipal tax
+    EXPECT_EQ(value(900005010), 10000);   // property tax
+    EXPECT_EQ(value(900005015), 10500);   // general pension contribution
+    EXPECT_EQ(value(900005068), 5120);    // property-tax reduction
+    EXPECT_EQ(value(900005063), 15620);   // reductions used
+    EXPECT_EQ(value(kFinalTax), 42700);
+}
+
 // Leaving a changed amount of INK1 in its window shows the tax of the return as the calculation
 // gives it after that edit, and the change from the figure shown before.
 TEST_F(TaxCalculationTest, LeavingAChangedAmountShowsTheNewTaxInTheStatusLine)

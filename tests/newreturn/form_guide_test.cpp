@@ -1,6 +1,7 @@
 #include "newreturn/FormGuideHost.h"
 #include "newreturn/GuideCompany.h"
 #include "newreturn/GuideFileChoosers.h"
+#include "newreturn/GuideForms.h"
 #include "newreturn/GuidePerson.h"
 #include "newreturn/NewReturnRun.h"
 
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -161,6 +163,14 @@ protected:
     {
         answerer.onDialog(std::move(act));
         runFormGuide(nullptr, host, kind);
+        // Every form the run added or imported into is one the kind's table names: the data build
+        // checks the kind's allowed-forms tree against that table.
+        const std::span<const int> allowed = guideforms::formsOf(kind);
+        auto listed = [&](int formNo) { return std::find(allowed.begin(), allowed.end(), formNo) != allowed.end(); };
+        for (const auto& [formNo, instance] : host.created)
+            EXPECT_TRUE(listed(formNo)) << "the guide of " << kind << " added form " << formNo;
+        for (const FakeHost::Import& i : host.sieImports)
+            EXPECT_TRUE(listed(i.target)) << "the guide of " << kind << " imported into form " << i.target;
     }
     static void finish(DialogProbe& p)
     {

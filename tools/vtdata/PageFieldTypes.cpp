@@ -1,6 +1,7 @@
 #include "tools/vtdata/PageFieldTypes.h"
 
 #include <cctype>
+#include <vector>
 
 namespace vtdata::pagesrc {
 
@@ -117,7 +118,7 @@ bool validDate(const RWCString& s)
     return d <= days[m - 1] + (m == 2 && leap ? 1 : 0);
 }
 
-std::string defaultMisfit(std::uint32_t type, const RWCString& text, int length)
+std::string defaultMisfit(std::uint32_t type, const RWCString& text, int length, int integerDigits)
 {
     if (text.isNull())
         return {};
@@ -131,6 +132,13 @@ std::string defaultMisfit(std::uint32_t type, const RWCString& text, int length)
         }
         if (pos != s.size() || s.find_first_of("eEnNiI") != std::string::npos)
             return "is not a number (full stop as decimal point)";
+        const std::size_t point = s.find('.');
+        const std::string whole = s.substr(0, point);
+        const std::size_t first = whole.find_first_not_of("+-0");
+        const int digits = first == std::string::npos ? 0 : static_cast<int>(whole.size() - first);
+        if (integerDigits > 0 && digits > integerDigits)
+            return "has more digits than the field takes before the decimal point (" + std::to_string(integerDigits) +
+                   ")";
         return {};
     }
     switch (type) {
@@ -153,6 +161,85 @@ std::string defaultMisfit(std::uint32_t type, const RWCString& text, int length)
     default:
         return {};
     }
+}
+
+namespace {
+
+// The words of a label in lower case: runs of letters (bytes of UTF-8 sequences count as letters);
+// "%" is a word of its own, and so is a run of digits.
+std::vector<std::string> labelWords(const std::string& label)
+{
+    std::vector<std::string> words;
+    std::string word;
+    auto flush = [&] {
+        if (!word.empty())
+            words.push_back(word);
+        word.clear();
+    };
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(label[i]);
+        const bool digit = std::isdigit(c) != 0;
+        if (std::isalpha(c) || c >= 0x80) {
+            if (!word.empty() && std::isdigit(static_cast<unsigned char>(word.back())))
+                flush();
+            // The capitals Å, Ä and Ö (C3 85, C3 84, C3 96) as their small letters.
+            if (c == 0xC3 && i + 1 < label.size() &&
+                (label[i + 1] == '\x85' || label[i + 1] == '\x84' || label[i + 1] == '\x96')) {
+                word += static_cast<char>(c);
+                word += static_cast<char>(static_cast<unsigned char>(label[++i]) + 0x20);
+                continue;
+            }
+            word += static_cast<char>(std::tolower(c));
+        } else if (digit) {
+            if (!word.empty() && !std::isdigit(static_cast<unsigned char>(word.back())))
+                flush();
+            word += static_cast<char>(c);
+        } else {
+            flush();
+            if (c == '%')
+                words.push_back("%");
+        }
+    }
+    flush();
+    return words;
+}
+
+bool endsWith(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+constexpr ValueKind kPercentage{"a percentage (100)", 3};
+constexpr ValueKind kYear{"a year (four digits)", 4};
+constexpr ValueKind kIdentity{"an identity number (twelve digits)", 12};
+
+} // namespace
+
+const ValueKind* valueKindOf(const std::string& label)
+{
+    const std::vector<std::string> w = labelWords(label);
+    const std::string yearWord = "\xc3\xa5r"; // "år"
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        const std::string& x = w[i];
+        const bool afterNumber = i > 0 && std::isdigit(static_cast<unsigned char>(w[i - 1][0]));
+        // "Ägd andel %", "Skattesats (%)", "Kupongskatt, procent", "Avskrivningsprocent",
+        // "Procentsats": the field holds the per cent itself. "27 %" names the rate of an amount,
+        // and "enligt procentsatsen" an amount got with a rate given elsewhere.
+        if ((x == "%" && !afterNumber) || (endsWith(x, "procent") && !afterNumber) || endsWith(x, "procentsats") ||
+            (x == "cent" && i > 0 && w[i - 1] == "per"))
+            return &kPercentage;
+        if (x.find("personnummer") != std::string::npos || x.find("organisationsnummer") != std::string::npos ||
+            x.find("identitetsnummer") != std::string::npos || x == "orgnr" || x == "personnr")
+            return &kIdentity;
+        // A year: a label that is one word naming it ("År", "Värdeår", "Inkomstår"), or "årtal".
+        // "år" among other words is a span or an amount of one ("Löptid, år", "per år", "Antal
+        // fördelningsår", "Värdeår fr. 2001"); "återstår", "avgår", "får" are verbs.
+        const bool verb = endsWith(x, "g" + yearWord) || x == "f" + yearWord || x == "st" + yearWord ||
+                          x == "\xc3\xa5terst" + yearWord;
+        if (x == "\xc3\xa5rtal" || (w.size() == 1 && endsWith(x, yearWord) && !verb))
+            return &kYear;
+    }
+    return nullptr;
 }
 
 } // namespace vtdata::pagesrc

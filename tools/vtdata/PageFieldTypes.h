@@ -41,7 +41,17 @@ std::string optionMisfit(std::uint32_t type, std::uint32_t bits);
 bool isDigits(const RWCString& s);
 bool validDate(const RWCString& s);
 
-// Why a default does not parse for its type, or empty.
-std::string defaultMisfit(std::uint32_t type, const RWCString& text, int length);
+// Why a default does not parse for its type, or empty. A number must also fit the digits the
+// field takes before the decimal point (`integerDigits`, 0: not a number field).
+std::string defaultMisfit(std::uint32_t type, const RWCString& text, int length, int integerDigits = 0);
+
+// What a number field holds, read from its label, and the digits its largest value has before the
+// decimal point: a percentage 100, a year four digits, an identity number with its century twelve.
+struct ValueKind {
+    const char* name;
+    int digits;
+};
+// The kind a label (UTF-8) names, or null for an amount or anything else.
+const ValueKind* valueKindOf(const std::string& label);
 
 } // namespace vtdata::pagesrc

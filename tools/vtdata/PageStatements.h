@@ -127,6 +127,8 @@ private:
         bool same = false;
         std::optional<int> height;
         std::optional<int> width;
+        // The row's, cell's, column's or data entry's text (UTF-8): what a number field holds.
+        std::string label;
     };
 
     bool fieldTail(const std::vector<Token>& t, std::size_t from, FieldSpec& f);

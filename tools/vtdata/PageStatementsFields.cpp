@@ -1,5 +1,7 @@
 #include "tools/vtdata/PageStatements.h"
 
+#include "kit/tools/CodePage.h"
+
 #include <algorithm>
 #include <sstream>
 
@@ -90,9 +92,19 @@ int PageStatements::addField(const FieldSpec& f, int x1, int y1, int x2, int y2,
         if (f.length < 0) length = static_cast<int>(text.length());
         if (f.show < 0) show = static_cast<int>(text.length());
     }
-    const std::string bad = defaultMisfit(type, text, length);
+    const int digits = numericIntegerDigits(type, length);
+    const std::string bad = defaultMisfit(type, text, length, digits);
     if (!bad.empty())
         error("default \"" + text.str() + "\" " + bad);
+    // A number field takes as many digits before the decimal point as its mask (the length counts a
+    // minus and the decimals too): the largest value of what it holds must fit.
+    if (const ValueKind* kind = isNumeric(type) ? valueKindOf(f.label) : nullptr; kind && digits < kind->digits) {
+        int fits = length;
+        while (numericIntegerDigits(type, fits) < kind->digits)
+            ++fits;
+        error("field " + std::to_string(f.nr) + " \"" + f.label + "\" holds " + kind->name + " but takes only " +
+              std::to_string(digits) + " digits before the decimal point: give it len=" + std::to_string(fits));
+    }
     std::uint32_t flags = type | f.options.bits;
     // Links and buttons act on the screen; on paper they are noise, so each is marked screen-only
     // unless a comment on its line says that it belongs on paper.
@@ -222,8 +234,10 @@ void PageStatements::rowStatement(const std::vector<Token>& t)
     }
     std::size_t next = 3;
     RWCString label;
-    if (next < t.size() && t[next].quoted && !t[next].help && t[next].key.empty())
+    if (next < t.size() && t[next].quoted && !t[next].help && t[next].key.empty()) {
+        f.label = t[next].value;
         label = ansi(t[next++].value);
+    }
     if (!fieldTail(t, next, f))
         return;
     std::vector<int> nrs;
@@ -385,6 +399,7 @@ void PageStatements::headStatement(const std::vector<Token>& t)
         FieldSpec f;
         f.nr = nr;
         f.type = findType(p->type);
+        f.label = kit::toUtf8(std::string_view(p->label)); // the program's texts are Windows-1252
         if (p->len)
             f.length = p->len, f.show = std::min(p->len, p->width / kCharWidth - 2);
         else

@@ -1,5 +1,7 @@
 #include "tools/vtdata/PageStatements.h"
 
+#include "kit/tools/CodePage.h"
+
 #include <algorithm>
 
 namespace vtdata::pagesrc {
@@ -98,6 +100,7 @@ void PageStatements::layoutTable()
             f.type = c.type;
             f.options = c.options;
             f.show = c.width;
+            f.label = kit::toUtf8(c.heading);
             if (f.nr > 999) {
                 errorAt(c.file, c.line, "table field number " + std::to_string(f.nr) + " outside 0-999");
                 continue;
@@ -163,6 +166,7 @@ void PageStatements::cellStatement(const std::vector<Token>& t)
         return;
     }
     f.nr = *nr;
+    f.label = t[3].value;
     if (!fieldTail(t, 4, f))
         return;
     const int width = f.width ? *f.width : 300;
@@ -222,6 +226,7 @@ void PageStatements::layoutDataPage()
         f.defaultText = d.defaultText;
         f.length = d.length;
         f.help = d.help;
+        f.label = kit::toUtf8(d.meaning);
         const int maxShow = std::max(1, (labels ? colWidth / 3 : colWidth - 20) / kCharWidth - 1);
         f.show = std::min(d.type->show > 0 ? d.type->show : maxShow, maxShow);
         const int w = (f.show + 1) * kCharWidth;

@@ -1,7 +1,10 @@
 #include "tools/vtdata/TreeCompiler.h"
 
+#include "forms/model/Catalogue.h"
 #include "forms/model/FormCodes.h"
 #include "forms/model/NavigationTree.h"
+#include "newreturn/GuideForms.h"
+#include "returnforms/ParentRuleTables.h"
 
 #include <algorithm>
 #include <cstring>
@@ -34,7 +37,80 @@ void collect(const NavigationNode& node, std::vector<const NavigationNode*>& out
     }
 }
 
+// Some node with the parent's text has a child with the child's text.
+bool holdsPair(const NavigationNode& node, const RWCString& parent, const RWCString& child)
+{
+    for (const auto& c : node.children) {
+        if (c->text == parent)
+            for (const auto& g : c->children)
+                if (g->text == child)
+                    return true;
+        if (holdsPair(*c, parent, child))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+std::vector<TreeError> checkTreeCoverage(const NavigationNode& root)
+{
+    std::vector<TreeError> errors;
+    if (root.children.empty())
+        return errors;
+    const NavigationNode& main = *root.children.front();
+    const int mainFormNo = stringToFormNo(main.text);
+    if (mainFormNo == 0)
+        return errors;
+    auto needs = [&](int formNo) { return formNo != mainFormNo && !isFormAlwaysAllowed(formNo, mainFormNo); };
+
+    for (const int formNo : guideforms::formsOf(mainFormNo)) {
+        const std::string code = formNoToCode(formNo).str();
+        if (needs(formNo) && !root.contains(code.c_str()))
+            errors.push_back({0, "the form guide adds " + code + " to this kind of return, but the tree has no node " + code});
+    }
+
+    // The rules for every main form, and those of this one (the rules for other main forms when it
+    // has none), as the main window chooses by them.
+    const std::vector<ParentRuleTable> wings = wingParentRules();
+    bool own = false;
+    for (const ParentRuleTable wing : wings)
+        for (const ParentRule& rule : wing)
+            own = own || rule.mainFormNo == mainFormNo;
+    const int ruleSet = own ? mainFormNo : parent::OtherMainForms;
+    for (const ParentRuleTable wing : wings)
+        for (const ParentRule& rule : wing) {
+            if (rule.mainFormNo != ruleSet && rule.mainFormNo != parent::AnyMainForm)
+                continue;
+            for (const int formNo : rule.formNos) {
+                if (formNo == 0)
+                    break;
+                if (!needs(formNo))
+                    continue;
+                const RWCString child = formNoToCode(formNo);
+                if (rule.choose || rule.parentFormNo == 0) {
+                    if (!root.contains(child))
+                        errors.push_back({0, "the parent rule \"" + std::string(rule.name) + "\" attaches " + child.str() +
+                                                 " in this kind of return, but the tree has no node " + child.str()});
+                    continue;
+                }
+                const RWCString parentCode = formNoToCode(rule.parentFormNo);
+                // Below the main form: a child of its own node, not of a free-standing one.
+                bool found = false;
+                if (rule.parentFormNo == mainFormNo) {
+                    for (const auto& c : main.children)
+                        found = found || c->text == child;
+                } else {
+                    found = holdsPair(root, parentCode, child);
+                }
+                if (!found)
+                    errors.push_back({0, "the parent rule \"" + std::string(rule.name) + "\" attaches " + child.str() +
+                                             " below " + parentCode.str() + ", but the tree holds no " + parentCode.str() +
+                                             " -> " + child.str()});
+            }
+        }
+    return errors;
+}
 
 std::vector<TreeError> checkTreeFile(const std::string& fileName, const std::string& bytes)
 {
@@ -74,6 +150,9 @@ std::vector<TreeError> checkTreeFile(const std::string& fileName, const std::str
         errors.push_back({0, "empty tree"});
     else if (root.children.front()->text.str() != expected)
         errors.push_back({1, "the first node must be the main form's code \"" + expected + "\""});
+    if (errors.empty())
+        for (TreeError& e : checkTreeCoverage(root))
+            errors.push_back(std::move(e));
     return errors;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct NavigationNode;
+
 namespace vtdata {
 
 struct TreeError {
@@ -14,8 +16,15 @@ struct TreeError {
 };
 
 // Checks one tree file: ASCII only, the reader's rules, every node a form code of the catalogue,
-// the first node the code the file is named after.
+// the first node the code the file is named after, and what the tree must allow
+// (`checkTreeCoverage`).
 std::vector<TreeError> checkTreeFile(const std::string& fileName, const std::string& bytes);
+
+// What the tree of a main form (the first node below the root) must allow, unless the form is
+// allowed in every return: each form the kind's form guide adds, somewhere; each form the wings'
+// parent rules attach in that kind of return, below its parent (directly below the main form's own
+// node when that is the parent), or somewhere when the rule chooses the parent.
+std::vector<TreeError> checkTreeCoverage(const NavigationNode& root);
 
 // Checks every "*.txt" of the folder and copies it to the program folder; errors go to `err` as
 // "file:line: message". 0 on success, 1 on any error.

@@ -106,6 +106,7 @@ TEST(PageCompiler, ErrorsNameFileAndLine)
         {"line 0 0 2000 10\n", 0, "outside the sheet"},
         {"columns x=400\nrow 012 text \"Beteckning och slag av aktie eller fond\" col=x\n", 3, "label runs under field 12"},
         {"at 150 2660\nrow 012 long \"A\"\n", 0, "below the printable area's foot at 2686"},
+        {"row 012 double \"Andel i procent\" len=7 default=1000\n", 2, "more digits than the field takes"},
     };
     for (const Case& c : cases) {
         CompiledPage page;
@@ -122,6 +123,48 @@ TEST(PageCompiler, ErrorsNameFileAndLine)
     const auto errors = compile("", page, other);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].message.find("outside its form's folder"), std::string::npos);
+}
+
+// A number field's length counts its mask's minus and decimals: a long of length 3 takes two digits.
+// What the label says the field holds must fit: a percentage 100, a year four digits, an identity
+// number twelve; amounts and counts are left alone.
+TEST(PageCompiler, NumberFieldsTakeTheLargestValueOfWhatTheyHold)
+{
+    struct Case {
+        const char8_t* row;
+        bool refused;
+    } cases[] = {
+        {u8"row 131 long \"Ägd andel, procent\" len=3", true},
+        {u8"row 131 long \"Ägd andel, procent\" len=4", false},
+        {u8"row 043 double \"Ägd andel %\" len=6", true},
+        {u8"row 043 double \"Ägd andel %\" len=7", false},
+        {u8"row 008 double \"Avskrivningsprocent\" len=6", true},
+        {u8"row 046 double \"Procentsats för schablonavdrag\" len=6", true},
+        {u8"row 018 double \"Coupon tax, per cent\" len=6", true},
+        {u8"row 061 long \"Underlag för avkastningsskatt, 27 %\" len=3", false},
+        {u8"row 055 double \"Värde enligt procentsatsen\" len=4", false},
+        {u8"row 020 long \"Värdeår\" len=4", true},
+        {u8"row 020 long \"Värdeår\" len=5", false},
+        {u8"row 020 single \"Inkomstår\" len=6", true}, {u8"row 020 single \"Inkomstår\" len=7", false},
+        {u8"row 025 long \"Löptid, år\" len=4", false},
+        {u8"row 020 long \"Antal amorteringar per år\" len=3", false},
+        {u8"row 020 long \"Antal fördelningsår\" len=3", false},
+        {u8"row 020 long \"Återstår\" len=3", false},
+        {u8"row 020 long \"Värdeår fr. 2001\" len=3", false},
+        {u8"row 022 long \"Avgår\" len=3", false},
+        {u8"row 009 long \"Makens personnummer\" len=11", true},
+        {u8"row 009 long \"Makens personnummer\" len=13", false},
+        {u8"boxes\ncell 005 long \"Årtal\" len=4\nend", true},
+        {u8"table first=010 step=1 count=2\ncol +0 long 4 \"År\"\nend", false},
+    };
+    for (const Case& c : cases) {
+        CompiledPage page;
+        const auto errors = compile("at 150 300\n" + utf8(c.row) + "\n", page);
+        const bool refused = std::any_of(errors.begin(), errors.end(), [](const SourceError& e) {
+            return e.message.find("digits before the decimal point") != std::string::npos;
+        });
+        EXPECT_EQ(refused, c.refused) << utf8(c.row) << (errors.empty() ? "" : " -> " + errors[0].message);
+    }
 }
 
 TEST(PageCompiler, LayoutHelpers)
