@@ -235,6 +235,55 @@ TEST_F(TaxCalculationTest, AnOpenedReturnsFirstChangeIsItsOwn)
     vtFormServices() = saved;
 }
 
+// Going between the calculation and its final-tax statement by their buttons, in automatic mode,
+// recomputes what is there and changes nothing: a reopened return closes without the save question.
+TEST_F(TaxCalculationTest, TheStatementsButtonsChangeNothing)
+{
+    const VtFormServices saved = vtFormServices();
+    installProgramServices();
+    newReturnWithSalary(300000);
+    command(872);
+    w->openForm(955, 1, 0, 0);
+    settle();
+    const RWCString file = folder + "\\knappar.dk7";
+    answerer.onDialog([](kit::DialogProbe& p) { p.press(2); }, "Ändra Status").pickFile(file);
+    command(696);
+    answerer.answerUnscriptedBoxes(kit::mb::IdNo);
+    command(695);
+    answerer.answerUnscriptedBoxes(kit::mb::IdOk);
+    answerer.pickFile(file);
+    command(692);
+    command(872);
+    settle();
+    ASSERT_EQ(shownPage(), 930000);
+    ASSERT_TRUE(values().isXSet(930000040, 1));
+    EXPECT_EQ(*w->getModifiedFlag(), 0);
+    // A click on a button of the page shown, as the mouse gives it.
+    auto click = [&](int fieldId) {
+        auto* win = dynamic_cast<CFormExterior*>(w->activeChild());
+        ASSERT_NE(win, nullptr);
+        CFormInterior* page = win->page();
+        page->activateField(page->findControlData(fieldId % 1000), 0, 0);
+        auto* button = dynamic_cast<kit::gui::zPushButton*>(page->currentControl());
+        ASSERT_NE(button, nullptr) << fieldId;
+        button->click();
+        settle();
+    };
+    click(930000135);
+    EXPECT_EQ(shownPage(), 955000);
+    EXPECT_EQ(*w->getModifiedFlag(), 0);
+    click(955000500);
+    EXPECT_EQ(shownPage(), 930000);
+    EXPECT_EQ(*w->getModifiedFlag(), 0);
+    answerer.clearRecords();
+    answerer.answerUnscriptedBoxes(kit::mb::IdNo);
+    command(695);
+    EXPECT_EQ(list().getCount(), 0);
+    for (const auto& q : answerer.questions())
+        EXPECT_FALSE(q.text.contains("Vill du spara ändringarna?")) << q.text.data();
+    vtFormServices() = saved;
+}
+
 // Leaving a changed amount of INK1 in its window shows the tax of the return as the calculation
 // gives it after that edit, and the change from the figure shown before.
 TEST_F(TaxCalculationTest, LeavingAChangedAmountShowsTheNewTaxInTheStatusLine)
