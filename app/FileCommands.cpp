@@ -188,8 +188,15 @@ void WMain::linkToRegister(DBasuppgifter& dialog)
 void WMain::resetTaxDisplay()
 {
     setStatusItemText(kTaxStatusItem, RWCString());
-    if (settings_)
+    if (settings_ && !returnOpen())
         settings_->setInt("skatteberakning\\lokalskatt", 0);
+}
+
+void WMain::startTaxDisplay()
+{
+    resetTaxDisplay();
+    if (returnOpen())
+        CVtForm(&document_.formList, 0, 0).storeTaxFigure();
 }
 
 int WMain::newReturn(kit::CommandEvent&)
@@ -227,6 +234,7 @@ int WMain::newReturn(kit::CommandEvent&)
                     opened = openForm(mainForm, 1, 0, 0);
                 break;
             }
+        startTaxDisplay();
         updateCommandStates();
     }
     setTaxpayerReceiver(nullptr);

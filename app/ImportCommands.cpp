@@ -79,6 +79,7 @@ int WMain::importSruFiles(kit::CommandEvent&)
         return 1;
     if (auto* engine = dynamic_cast<CVTSaveRetrieveEngine*>(engine_.get()))
         engine->importSru(*file);
+    startTaxDisplay();
     return 1;
 }
 

@@ -191,6 +191,7 @@ public:
         if (part)
             frame_.sendBasicDataWithFileName(*part);
     }
+    void returnOpened() override { frame_.onReturnOpened(); }
     void showRecentFileMenu(const RecentFileMenu& menu) override { frame_.showRecentFileMenu(menu); }
     bool chooseSieFile(RWCString& fileName) override { return frame_.chooseSieFile(fileName); }
     int applicationFlag(int index) override { return frame_.getApplicationFlag(index); }

@@ -110,6 +110,8 @@ public:
     virtual int chooseParentForm(int mainFormNo, int formNo);
     // After a page is shown or changed: the program recalculates the pages that depend on it.
     virtual void onPageChanged(int pageId);
+    // A return read from its file has become the open one; the frame's own does nothing.
+    virtual void onReturnOpened() {}
     virtual void deleteFormInstance(int formNo, int instance);
     // A drop of files on the main window: the first file, when it exists as a regular file and the
     // open return may be left, is opened as the return; 1.

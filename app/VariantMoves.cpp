@@ -133,14 +133,23 @@ void WMain::transferBetweenFormVariants(int sourceFormNo, int sourceInstance, in
                     engine()->setFieldValue(s.to, targetInstance, reader->getFieldValue(s.from, sourceInstance), text);
             }
             // The moved figures stay on the source unless the person empties it: kept, the business
-            // counts on both forms (N1 takes the N1A's result beside its own).
+            // counts on both forms (N1 takes the N1A's result beside its own). Emptied, the results
+            // its chain made of the lines go with them, since the chain keeps a result after share
+            // when no line is left to compute it from.
             const int attachment = reader->getAttachmentNumber(sourceFormNo, sourceInstance);
             if (box("Värdena är flyttade till " + codeOf(target) + ". Vill ni tömma " + codeOf(sourceFormNo) +
                         " (Bilaga: " + intToString(attachment) + ") på de flyttade värdena?",
-                    kit::mb::YesNo | kit::mb::IconQuestion) == kit::mb::IdYes)
+                    kit::mb::YesNo | kit::mb::IconQuestion) == kit::mb::IdYes) {
                 for (const variants::CopyStep& s : steps)
                     if (pageCarries(list, s.from, sourceInstance))
                         engine()->setFieldValue(s.from, sourceInstance, 0, RWCString());
+                for (int id : variants::derivedResults(sourceFormNo))
+                    if (pageCarries(list, id, sourceInstance))
+                        engine()->setFieldValue(id, sourceInstance, 0, RWCString());
+            }
+            // The return follows the written values, as after a change in a form window, before the
+            // form manager's check compares its forms with the tax calculation.
+            onMainFormChanged();
         }
     }
     showProjectManager();

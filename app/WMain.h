@@ -52,6 +52,8 @@ public:
     void rebuildProjectPane(int) override;
     // The pages and forms that depend on a page just created are recalculated quietly.
     void onPageChanged(int pageId) override;
+    // The status line's tax figure starts from the opened return's own tax.
+    void onReturnOpened() override { startTaxDisplay(); }
     // The frame's caption with the name the instance holds (": <name>") for forms with a name field.
     void getFormCaption(RWCString& out, int formNo, int instance) override;
     // Recalculation helpers of the page links and the main-form change (with mainPage 1 the main
@@ -223,7 +225,12 @@ private:
     // What the client dialogs (693, 703, 713) get from the main window: the program, the year, the
     // settings, and the engine's imports into the open return.
     ClientManagerSetup clientDialogSetup();
+    // The status line's tax item emptied; with no return open the figure a change is measured from
+    // is 0 (an open return keeps its own).
     void resetTaxDisplay();
+    // The tax item emptied and the open return's own tax stored as the figure its first change is
+    // measured from.
+    void startTaxDisplay();
     int question(const RWCString& text);
     int information(const RWCString& text);
     void bindMenu();

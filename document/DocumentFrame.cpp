@@ -82,6 +82,7 @@ int DocumentFrame::closeDocument()
 
 void DocumentFrame::taxpayerOpened(CPrivatePart*) {}
 void DocumentFrame::taxpayerSaved(CPrivatePart*) {}
+void DocumentFrame::returnOpened() {}
 void DocumentFrame::showRecentFileMenu(const RecentFileMenu&) {}
 
 int DocumentFrame::applicationFlag(int)

@@ -69,6 +69,8 @@ public:
     virtual void taxpayerOpened(CPrivatePart* part);
     // The open return was saved under its (new) name.
     virtual void taxpayerSaved(CPrivatePart* part);
+    // A return read from its file has become the open one (the form manager shows it).
+    virtual void returnOpened();
 
     // Rebuilds the File menu's recent-file entries and the View check marks.
     virtual void showRecentFileMenu(const RecentFileMenu& menu);

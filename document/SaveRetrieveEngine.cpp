@@ -477,6 +477,7 @@ int CSaveRetrieveEngine::openDocument(const RWCString& fileName, CPublicPart* he
     }
     frame_->showProjectTree(list ? findMainForm(*list, 1) : 0);
     frame_->refreshProjectManager();
+    frame_->returnOpened();
     // Without a table the return of an earlier year keeps its status, dates, marks and field layout.
     if (convertedWithoutTable_)
         showBox("Deklarationen är sparad med version " + intToString(convertedWithoutTable_) +

@@ -3,6 +3,7 @@
 #include "core/Files.h"
 #include "core/NumberUtil.h"
 #include "forms/model/Identifiers.h"
+#include "forms/model/ValueChanges.h"
 #include "kit/tools/SlotPool.h"
 
 CFieldTable::CFieldTable(int columns, int rows)
@@ -101,6 +102,7 @@ CFieldValue::CFieldValue(int fieldNo, double number, const RWCString& text, std:
 
 CFieldValue::~CFieldValue()
 {
+    valuechanges::forgetValue(*this);
     if ((flags & PATH_FIELD) && ownsTemporaryCopy(*this))
         kit::removeFile(text);
 }

@@ -4,6 +4,7 @@
 #include "core/Files.h"
 #include "core/NumberUtil.h"
 #include "forms/definitions/DefinitionFiles.h"
+#include "forms/model/ValueChanges.h"
 #include "forms/model/Identifiers.h"
 #include "forms/model/MainWindowIface.h"
 #include "kit/win/Folders.h"
@@ -296,6 +297,7 @@ CFormInstance::CFormInstance(int formNo, int instance, int attachmentNo, int par
 
 CFormInstance::~CFormInstance()
 {
+    valuechanges::forgetInstance(*this);
     pages.clearAndDestroy();
 }
 

@@ -225,7 +225,10 @@ int CUxForm::fieldChanged(int fieldId)
         if (const int mainForm = findMainForm(*formList_, series::Taxeringsblanketter))
             setInstanceMark(mainForm, 1, 0);
     }
-    if (!inRecalculation_ && fieldId != automaticField_)
+    // A button's click is no entry: its field keeps no mark of having been typed.
+    const CFieldValue* value = findValue(fieldId, 0);
+    const bool button = value && (value->flags & (BUTTON_FIELD | BITMAPBUTTON_FIELD));
+    if (!inRecalculation_ && fieldId != automaticField_ && !button)
         setUserEntered(fieldId, 1);
     automaticField_ = 0;
     return CFormControl::fieldChanged(fieldId);

@@ -17,6 +17,7 @@ struct Journal::Kept {
     };
     std::unordered_map<const CFieldValue*, Value> values;
     std::unordered_map<const CFormInstance*, std::uint32_t> instances;
+    bool gone = false;
 };
 
 namespace {
@@ -56,6 +57,21 @@ void noteInstance(const CFormInstance& instance, std::uint32_t flags)
         openJournal->instances.try_emplace(&instance, flags);
 }
 
+namespace detail {
+
+thread_local bool journalOpen = false;
+
+void forget(const void* item)
+{
+    if (!openJournal)
+        return;
+    const bool kept = openJournal->values.erase(static_cast<const CFieldValue*>(item)) != 0 ||
+                      openJournal->instances.erase(static_cast<const CFormInstance*>(item)) != 0;
+    openJournal->gone = openJournal->gone || kept;
+}
+
+} // namespace detail
+
 std::uint64_t total() noexcept
 {
     return all.load(std::memory_order_relaxed);
@@ -72,24 +88,27 @@ Journal::Journal()
     if (!openJournal) {
         kept_ = std::make_unique<Kept>();
         openJournal = kept_.get();
+        detail::journalOpen = true;
     }
 }
 
 Journal::~Journal()
 {
-    if (kept_)
+    if (kept_) {
         openJournal = nullptr;
+        detail::journalOpen = false;
+    }
 }
 
-bool Journal::changedAny() const
+bool Journal::changedAny(std::uint32_t ignoredInstanceBits) const
 {
-    if (!kept_)
+    if (!kept_ || kept_->gone)
         return true;
     for (const auto& [value, before] : kept_->values)
         if (!same(value->number, before.number) || value->text != before.text || value->flags != before.flags)
             return true;
     for (const auto& [instance, flags] : kept_->instances)
-        if (instance->flags != flags)
+        if ((instance->flags ^ flags) & ~ignoredInstanceBits)
             return true;
     return false;
 }

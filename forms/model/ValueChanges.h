@@ -19,6 +19,23 @@ namespace valuechanges {
 void noteValue(int formNo, const CFieldValue& value, double number, const RWCString& text, std::uint32_t flags);
 void noteInstance(const CFormInstance& instance, std::uint32_t flags);
 
+namespace detail {
+extern thread_local bool journalOpen;
+void forget(const void* item);
+} // namespace detail
+// Called as a value or an instance goes: a journal that kept it forgets it and answers that values
+// changed (what it kept is gone from the return).
+inline void forgetValue(const CFieldValue& value)
+{
+    if (detail::journalOpen)
+        detail::forget(&value);
+}
+inline void forgetInstance(const CFormInstance& instance)
+{
+    if (detail::journalOpen)
+        detail::forget(&instance);
+}
+
 // Every change counted so far.
 std::uint64_t total() noexcept;
 // The changes counted so far of one form.
@@ -26,7 +43,7 @@ std::uint64_t ofForm(int formNo) noexcept;
 
 // While one lives, the first change of each value and instance by this thread keeps what it held.
 // Journals do not nest: one opened inside another keeps nothing and answers that values changed.
-// The values it kept must live while it asks (no form removed meanwhile).
+// A value or instance it kept that goes meanwhile makes it answer that values changed.
 class Journal {
 public:
     Journal();
@@ -34,8 +51,9 @@ public:
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
 
-    // Whether a value or instance changed meanwhile holds something other than it held before.
-    bool changedAny() const;
+    // Whether a value or instance changed meanwhile holds something other than it held before; the
+    // instance flags named are not looked at.
+    bool changedAny(std::uint32_t ignoredInstanceBits = 0) const;
 
     // What the journal keeps.
     struct Kept;

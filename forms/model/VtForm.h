@@ -286,6 +286,10 @@ public:
     // last counted: the tax calculation of the main form brought up to date, and "Skatt att
     // betala/återfå <tax> kr. Förändring av skatten: <change> kr." in the status line's tax item.
     void showTaxInStatusLine(int fieldId, int gained);
+    // The tax figure of the return as it stands, stored as the one the next change is measured
+    // from (nothing shown): a return just opened or made starts from its own tax. Nothing while the
+    // display is switched off.
+    void storeTaxFigure();
     // Shows the two labelled amounts as a chart in the dialog "Grafisk analys", titled with the
     // title and the taxpayer's name; nothing when the program offers no chart.
     void showTaxChart(const RWCString& title, const RWCString& label1, double value1, const RWCString& label2,
@@ -338,6 +342,9 @@ private:
     // The storm-felled-timber totals of form 4514 into the data form of the page.
     void transferTimberReduction(int pageId);
     void transferFamilyFlag();
+    // This year's tax of the return after the main window's refresh and the main form's
+    // calculation, in whole kronor toward zero (0 for a return no calculation counts).
+    int currentTax(MainWindowIface& w, bool& toPay);
 
     ReturnFileEngine* documentEngine_ = nullptr;
 };

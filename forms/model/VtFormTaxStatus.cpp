@@ -30,14 +30,32 @@ int wholeKronor(double v)
     return t < INT32_MAX ? static_cast<int>(t) : INT32_MAX;
 }
 
+// Each main form's calculation and the data form its result lands in; other returns count no tax.
+struct Calculation {
+    int mainForm;
+    int dataForm;
+    std::function<bool(CForm2Dlist&)> VtFormServices::*run;
+};
+const Calculation kCalculations[] = {
+    {form::INK1, form::SBCU, &VtFormServices::recalculatePersonTax},
+    {form::INK2, form::BSCU, &VtFormServices::recalculateCompanyTax},
+    {form::INK3, form::SSCU, &VtFormServices::recalculateFoundationTax},
+};
+
+// The display is on when its setting is missing, 0 or 1.
+bool displayOn(CSettings* settings)
+{
+    const long show = settings ? settings->getInt(kShowKey) : 0;
+    return show == 0 || show == 1;
+}
+
 } // namespace
 
 int CVtForm::fieldFocusChanged(int fieldId, int otherFieldId, int gained)
 {
     const int result = CUxForm::fieldFocusChanged(fieldId, otherFieldId, gained);
     CSettings* settings = getSettings();
-    const long show = settings ? settings->getInt(kShowKey) : 0;
-    if (show == 0 || show == 1)
+    if (displayOn(settings))
         showTaxInStatusLine(fieldId, gained);
     else if (MainWindowIface* w = getMainWindow())
         w->setStatusItemText(kTaxItem, RWCString());
@@ -63,20 +81,47 @@ void CVtForm::showTaxInStatusLine(int fieldId, int gained)
 
     // The main window's chain and the calculation read the same settings many times over.
     const kit::RegistryReadScope settingsRead;
-    w->onMainFormChanged();
-    double tax = 0;
     bool toPay = false;
-    // Each main form's calculation and the data form its result lands in; other returns count no tax.
-    struct Calculation {
-        int mainForm;
-        int dataForm;
-        std::function<bool(CForm2Dlist&)> VtFormServices::*run;
-    };
-    static const Calculation kCalculations[] = {
-        {form::INK1, form::SBCU, &VtFormServices::recalculatePersonTax},
-        {form::INK2, form::BSCU, &VtFormServices::recalculateCompanyTax},
-        {form::INK3, form::SSCU, &VtFormServices::recalculateFoundationTax},
-    };
+    const int t = currentTax(*w, toPay);
+    // The three settings of the figure go to the store in one transaction: one disk sync per edit.
+    const kit::RegistryBatch batch;
+    settings->setInt(kFieldKey, fieldId);
+    settings->setInt(kValueKey, value);
+
+    const long last = settings->getInt(kTaxKey);
+    const long long change = toPay ? static_cast<long long>(last) + t : static_cast<long long>(last) - t;
+    if (change != 0 && t >= 0) {
+        const RWCString text = RWCString(toPay ? "Skatt att betala " : "Skatt att återfå ") + std::to_string(t).c_str()
+            + " kr. Förändring av skatten: " + std::to_string(change).c_str() + " kr.";
+        if (text.length() < 200)
+            w->setStatusItemText(kTaxItem, text);
+    }
+    settings->setInt(kTaxKey, toPay ? -t : t);
+}
+
+void CVtForm::storeTaxFigure()
+{
+    CSettings* settings = getSettings();
+    MainWindowIface* w = getMainWindow();
+    if (!settings || !w || !displayOn(settings))
+        return;
+    // A return without its calculation's data form counts no tax: nothing is brought up to date
+    // for it (a new return's refresh would make forms of its own).
+    const int mainForm = getMainFormNo();
+    bool calculated = false;
+    for (const Calculation& c : kCalculations)
+        calculated = calculated || (c.mainForm == mainForm && formExists(c.dataForm, 1));
+    const kit::RegistryReadScope settingsRead;
+    bool toPay = false;
+    const int t = calculated ? currentTax(*w, toPay) : 0;
+    settings->setInt(kTaxKey, toPay ? -t : t);
+}
+
+int CVtForm::currentTax(MainWindowIface& w, bool& toPay)
+{
+    w.onMainFormChanged();
+    double tax = 0;
+    toPay = false;
     const int mainForm = getMainFormNo();
     for (const Calculation& c : kCalculations) {
         if (c.mainForm != mainForm || !formExists(c.dataForm, 1) || !formList_)
@@ -87,21 +132,7 @@ void CVtForm::showTaxInStatusLine(int fieldId, int gained)
             toPay = getFieldValue(c.dataForm * 1000000 + 5026, 1) == 1;
         }
     }
-    // The three settings of the figure go to the store in one transaction: one disk sync per edit.
-    const kit::RegistryBatch batch;
-    settings->setInt(kFieldKey, fieldId);
-    settings->setInt(kValueKey, value);
-
-    const int t = wholeKronor(tax);
-    const long last = settings->getInt(kTaxKey);
-    const long long change = toPay ? static_cast<long long>(last) + t : static_cast<long long>(last) - t;
-    if (change != 0 && t >= 0) {
-        const RWCString text = RWCString(toPay ? "Skatt att betala " : "Skatt att återfå ") + std::to_string(t).c_str()
-            + " kr. Förändring av skatten: " + std::to_string(change).c_str() + " kr.";
-        if (text.length() < 200)
-            w->setStatusItemText(kTaxItem, text);
-    }
-    settings->setInt(kTaxKey, toPay ? -t : t);
+    return wholeKronor(tax);
 }
 
 void CVtForm::showTaxChart(const RWCString& title, const RWCString& label1, double value1, const RWCString& label2,

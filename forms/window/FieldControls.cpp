@@ -8,6 +8,8 @@
 #include "kit/ui/Gateway.h"
 #include "kit/tools/Regional.h"
 #include "core/ShownNames.h"
+#include "forms/model/FormLists.h"
+#include "forms/model/ValueChanges.h"
 
 #include <cstdlib>
 
@@ -27,6 +29,24 @@ int FieldLink::send(int field, int code, void* object)
     const int r = callback(e);
     guard = 0;
     return r;
+}
+
+int FieldLink::click(int field)
+{
+    // The button's page answers the click; what it only recomputes, or shows elsewhere, is no
+    // change of the return: the flag follows the values the click left otherwise than it found them.
+    bool changed = false;
+    {
+        const valuechanges::Journal journal;
+        if (!guard)
+            send(field, formevent::FieldChanged);
+        // The main form's mark that its chain has run since the last change is the program's note
+        // of its own work, no part of the return.
+        changed = journal.changedAny(INSTANCE_MARK);
+    }
+    if (changed)
+        setModified();
+    return 1;
 }
 
 int forwardMouseToPage(Window& control, bool buttonDown, int button, kit::Point p)
@@ -618,10 +638,7 @@ void CButtonField::showValue()
 
 int CButtonField::onClicked(zPushButton*)
 {
-    if (!link_.guard)
-        link_.send(id(), formevent::FieldChanged);
-    link_.setModified();
-    return 1;
+    return link_.click(id());
 }
 
 int CButtonField::onMouseMove(kit::Point p) { return forwardMouseToPage(*this, false, 0, p); }
@@ -647,10 +664,7 @@ CBitmapButtonField::CBitmapButtonField(Window* page, unsigned style, int id, int
 
 int CBitmapButtonField::onClicked(zPushButton*)
 {
-    if (!link_.guard)
-        link_.send(id(), formevent::FieldChanged);
-    link_.setModified();
-    return 1;
+    return link_.click(id());
 }
 
 int CBitmapButtonField::onMouseMove(kit::Point p)

@@ -44,6 +44,9 @@ struct FieldLink {
     }
     // Calls the callback with (field, code) under the guard; 0 without a callback.
     int send(int field, int code, void* object = nullptr);
+    // A button's click: the change of its field sent, and the modified flag set when the click left
+    // a value of the return other than it found it; 1.
+    int click(int field);
 };
 
 // Hands a mouse event over a control to the page (the control's parent) in page coordinates; 1 when

@@ -245,6 +245,16 @@ const FieldMap& n1aMap()
     return kN1A;
 }
 
+std::vector<int> openingResults(const FieldMap& map)
+{
+    std::vector<int> ids;
+    if (!map.depreciationLines.empty())
+        ids.push_back(map.depreciationTotal);
+    for (int id : {map.result, map.shareAmount, map.resultAfterShare})
+        ids.push_back(id);
+    return ids;
+}
+
 double halfUp(double x)
 {
     return std::floor(x + 0.5005);

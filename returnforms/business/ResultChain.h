@@ -13,6 +13,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 namespace resultchain {
 
@@ -100,6 +101,11 @@ const FieldMap& n2Map();
 const FieldMap& n1aMap();
 // N2A's likewise: depreciation total from page 3, result and the share.
 const FieldMap& n2aMap();
+
+// The results the opening of the chain works out from the business's lines: the depreciation total
+// (where the chain sums it), the result, the share amount and the result after share. The result
+// after share keeps its value when no line is filled, so a form emptied of its lines still holds it.
+std::vector<int> openingResults(const FieldMap& map);
 
 // The values the page object keeps for its lifetime (all 0 at first).
 struct ChainState {

@@ -1,6 +1,7 @@
 #include "returnforms/business/VariantCopyLists.h"
 
 #include "forms/model/FormNumbers.h"
+#include "returnforms/business/ResultChain.h"
 
 #include <span>
 
@@ -168,6 +169,17 @@ std::vector<CopyStep> copySteps(int sourceFormNo)
             steps.push_back(fromVariant ? CopyStep{a, n, row.kind} : CopyStep{n, a, row.kind});
         }
     return steps;
+}
+
+std::vector<int> derivedResults(int sourceFormNo)
+{
+    switch (sourceFormNo) {
+    case form::N1: return resultchain::openingResults(resultchain::n1Map());
+    case form::N1A: return resultchain::openingResults(resultchain::n1aMap());
+    case form::N2: return resultchain::openingResults(resultchain::n2Map());
+    case form::N2A: return resultchain::openingResults(resultchain::n2aMap());
+    default: return {};
+    }
 }
 
 } // namespace variants

@@ -31,4 +31,8 @@ std::vector<CopyRow> copyRows(int sourceFormNo);
 // The rows expanded field by field in the direction of the source form.
 std::vector<CopyStep> copySteps(int sourceFormNo);
 
+// The results the source form's chain works out from the lines the list moves (none for the
+// account schedules): emptied with the lines, so that an emptied source contributes nothing.
+std::vector<int> derivedResults(int sourceFormNo);
+
 } // namespace variants

@@ -522,10 +522,9 @@ void apply(CUxForm& form, std::span<const Row> rows, bool nextYear)
             v = positive(std::floor((get(r.a) - get(r.b)) / 1000) * 1000);
             break;
         case Op::Share: {
+            // Nothing to share out of: no share (an earlier share would outlive its tax).
             const double d = get(r.c);
-            if (d == 0)
-                continue;
-            v = get(r.a) * get(r.b) / d;
+            v = d == 0 ? 0 : get(r.a) * get(r.b) / d;
             break;
         }
         case Op::Minus: v = get(r.a) < 0 ? -get(r.a) : 0; break;

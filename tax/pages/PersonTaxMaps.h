@@ -29,7 +29,7 @@ enum class Op : unsigned char {
     PosSum,      // the positive parts of a, b and c added
     Pick,        // a if c != 0, else b
     Thousands,   // a - b rounded down to a multiple of 1000, never below 0 (a taxable amount)
-    Share,       // a * b / c, written only when c != 0
+    Share,       // a * b / c; 0 when c = 0
     Minus,       // -a when a < 0, else 0
     Abs,         // |a|
     AllZero,     // 1 if a, b and c are all 0, else 0

@@ -54,9 +54,13 @@ protected:
         w->setStatusItemText(kTaxStatusItem, "Skatt att betala 1000 kr.");
         setting("skatteberakning\\lokalskatt", -1000);
     }
-    bool taxFigureCleared() const
+    // The status line's tax text emptied, and the figure a change is measured from: 0 with no return
+    // open; a return that stays open keeps its own (what showTaxFigure left).
+    bool taxFigureCleared()
     {
-        return w->statusLine()->itemText(kTaxStatusItem).isNull() && w->settings()->getInt("skatteberakning\\lokalskatt") == 0;
+        const long figure = list().getCount() == 0 ? 0 : -1000;
+        return w->statusLine()->itemText(kTaxStatusItem).isNull() &&
+               w->settings()->getInt("skatteberakning\\lokalskatt") == figure;
     }
     // What the user was shown, in order: boxes by their text, dialogs by caption, choosers as "file".
     std::vector<std::string> shown() const

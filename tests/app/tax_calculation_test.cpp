@@ -214,6 +214,124 @@ TEST_F(TaxCalculationTest, AHouseOwnedWholeKeepsItsPropertyTaxReduction)
     EXPECT_EQ(value(kFinalTax), 42700);
 }
 
+// An opened return's first change is measured from its own tax, not from the figure another return
+// (or nothing) left: opened by the File menu or from the recent files, a change undone before the
+// field is left shows no change, and a real change shows what it changed.
+TEST_F(TaxCalculationTest, AnOpenedReturnsFirstChangeIsItsOwn)
+{
+    const VtFormServices saved = vtFormServices();
+    installProgramServices();
+    newReturnWithSalary(300000);
+    command(872);
+    vtFormServices().recalculatePersonTax(list());
+    const long tax = static_cast<long>(value(kFinalTax));
+    ASSERT_GT(tax, 0);
+    ASSERT_EQ(value(900005026), 1);
+    const RWCString file = folder + "\\egen.dk7";
+    answerer.onDialog([](kit::DialogProbe& p) { p.press(2); }, "Ändra Status").pickFile(file);
+    command(696);
+    auto* status = w->statusLine();
+    ASSERT_NE(status, nullptr);
+    // Leaves the salary field of the INK1 window after typing each text into it in turn.
+    auto edit = [&](std::initializer_list<const char*> texts) {
+        command(746);
+        settle();
+        auto* win = dynamic_cast<CFormExterior*>(w->activeChild());
+        ASSERT_NE(win, nullptr);
+        CFormInterior* page = win->page();
+        page->activateField(page->findControlData(kSalary % 1000), 0, 0);
+        auto* field = dynamic_cast<CDoubleField*>(page->currentControl());
+        ASSERT_NE(field, nullptr);
+        for (const char* text : texts)
+            field->setText(text);
+        page->activateField(page->findControlData(kSalary % 1000 + 1), 0, 0);
+        settle();
+    };
+    for (int opening : {692, 401}) {
+        SCOPED_TRACE(opening);
+        answerer.answerUnscriptedBoxes(kit::mb::IdNo);
+        command(695);
+        answerer.answerUnscriptedBoxes(kit::mb::IdOk);
+        ASSERT_EQ(list().getCount(), 0);
+        // Another return's figure, and another field last counted.
+        w->settings()->setInt("skatteberakning\\lokalskatt", 12345);
+        w->settings()->setInt("skatteberakning\\fokusFaltNo", 0);
+        if (opening == 692)
+            answerer.pickFile(file);
+        command(opening);
+        settle();
+        ASSERT_EQ(w->getFileName(), file);
+        // Working out the figure changes nothing of the return.
+        EXPECT_EQ(*w->getModifiedFlag(), 0);
+        EXPECT_EQ(w->settings()->getInt("skatteberakning\\lokalskatt"), -tax);
+        EXPECT_EQ(status->itemText(kTaxStatusItem), "");
+
+        edit({"400000", "300000"});
+        EXPECT_EQ(value(kSalary), 300000);
+        EXPECT_EQ(status->itemText(kTaxStatusItem), "");
+        EXPECT_EQ(w->settings()->getInt("skatteberakning\\lokalskatt"), -tax);
+
+        edit({"400000"});
+        vtFormServices().recalculatePersonTax(list());
+        const long higher = static_cast<long>(value(kFinalTax));
+        EXPECT_EQ(status->itemText(kTaxStatusItem), RWCString("Skatt att betala ") + std::to_string(higher).c_str() +
+                                                         " kr. Förändring av skatten: " +
+                                                         std::to_string(higher - tax).c_str() + " kr.");
+        edit({"300000"});
+        command(696);
+    }
+    vtFormServices() = saved;
+}
+
+// Going between the calculation and its final-tax statement by their buttons, in automatic mode,
+// recomputes what is there and changes nothing: a reopened return closes without the save question.
+TEST_F(TaxCalculationTest, TheStatementsButtonsChangeNothing)
+{
+    const VtFormServices saved = vtFormServices();
+    installProgramServices();
+    newReturnWithSalary(300000);
+    command(872);
+    w->openForm(955, 1, 0, 0);
+    settle();
+    const RWCString file = folder + "\\knappar.dk7";
+    answerer.onDialog([](kit::DialogProbe& p) { p.press(2); }, "Ändra Status").pickFile(file);
+    command(696);
+    answerer.answerUnscriptedBoxes(kit::mb::IdNo);
+    command(695);
+    answerer.answerUnscriptedBoxes(kit::mb::IdOk);
+    answerer.pickFile(file);
+    command(692);
+    command(872);
+    settle();
+    ASSERT_EQ(shownPage(), 930000);
+    ASSERT_TRUE(values().isXSet(930000040, 1));
+    EXPECT_EQ(*w->getModifiedFlag(), 0);
+    // A click on a button of the page shown, as the mouse gives it.
+    auto click = [&](int fieldId) {
+        auto* win = dynamic_cast<CFormExterior*>(w->activeChild());
+        ASSERT_NE(win, nullptr);
+        CFormInterior* page = win->page();
+        page->activateField(page->findControlData(fieldId % 1000), 0, 0);
+        auto* button = dynamic_cast<kit::gui::zPushButton*>(page->currentControl());
+        ASSERT_NE(button, nullptr) << fieldId;
+        button->click();
+        settle();
+    };
+    click(930000135);
+    EXPECT_EQ(shownPage(), 955000);
+    EXPECT_EQ(*w->getModifiedFlag(), 0);
+    click(955000500);
+    EXPECT_EQ(shownPage(), 930000);
+    EXPECT_EQ(*w->getModifiedFlag(), 0);
+    answerer.clearRecords();
+    answerer.answerUnscriptedBoxes(kit::mb::IdNo);
+    command(695);
+    EXPECT_EQ(list().getCount(), 0);
+    for (const auto& q : answerer.questions())
+        EXPECT_FALSE(q.text.contains("Vill du spara ändringarna?")) << q.text.data();
+    vtFormServices() = saved;
+}
+
 // Leaving a changed amount of INK1 in its window shows the tax of the return as the calculation
 // gives it after that edit, and the change from the figure shown before.
 TEST_F(TaxCalculationTest, LeavingAChangedAmountShowsTheNewTaxInTheStatusLine)

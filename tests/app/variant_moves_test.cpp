@@ -349,3 +349,124 @@ TEST_F(VariantMovesTest, TheFiscalYearArrivesAsOnTheSource)
 }
 
 } // namespace
+
+namespace {
+
+// A person with one active business of 200 000 in income and no other income, born 1965, municipal
+// tax 31 % and no fees, worked by hand (rules of the income year 2006):
+//   business form: result 200 000; standard contribution deduction 25 % = 50 000; surplus 150 000,
+//   which INK1 takes at 028 (active business).
+//   earned income 150 000; basic deduction 30 500 − 100 × floor((150 000 − 124 200) / 1 000) = 28 000;
+//   taxable income 122 000: municipal tax 31 % = 37 820; no state tax (below 306 000).
+//   general pension contribution 7 % of 150 000 = 10 500, credited back in full as a tax reduction.
+//   self-employment contributions 30.71 % of 150 000 = 46 065 (14 415 + 1 020 + 2 865 + 6 600 + 2 550
+//   + 15 315 + 3 300), less the reduction of 5 % of 150 000 = 7 500 (INK1 2:108): 38 565.
+//   final tax 37 820 + 38 565 + 10 500 − 10 500 = 76 385.
+constexpr double kSurplus = 150000;
+constexpr double kReduction = 7500;
+constexpr double kFinalTax = 76385;
+
+class OneBusinessMoveTest : public VariantMovesTest {
+protected:
+    void SetUp() override
+    {
+        VariantMovesTest::SetUp();
+        installProgramServices();
+        CPrivatePart& part = w->privatePart();
+        part.setPersonalNo("650101-1234");
+        part.setEgnaKommunalskatter(1);
+        part.setKommunalskatt(31);
+        part.setKyrkoavgift(0);
+        part.setBegravningsavgift(0);
+        command(746);
+        command(872);
+        settle();
+    }
+    void TearDown() override { vtFormServices() = saved; }
+    // A business form with its calendar-year box (N1 and N2 also their active box), and the income
+    // on the given field.
+    int business(int formNo, int incomeField, double income)
+    {
+        const int n = make(formNo);
+        const int page1 = formNo * 1000000;
+        values().setFieldText(page1 + 5, "X", n);
+        if (formNo == form::N1 || formNo == form::N2)
+            values().setFieldText(page1 + 10, "X", n);
+        if (incomeField)
+            values().setFieldValue(incomeField, income, n);
+        return n;
+    }
+    // The return's figures as the form manager's check sees them right after a move.
+    void expectReturnFigures(double surplus, const char* when)
+    {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(num(102005028, 1), surplus);
+        EXPECT_EQ(num(102005108, 1), num(900005046, 1));
+        if (surplus == kSurplus) {
+            EXPECT_EQ(num(102005108, 1), kReduction);
+            EXPECT_EQ(num(900005022, 1), kFinalTax);
+        }
+    }
+
+    const VtFormServices saved = vtFormServices();
+};
+
+// Moved and the source emptied, the business counts once: the source keeps none of the results its
+// chain made of the emptied lines, and the return's figures are those of the one business. The
+// main form (N1 or N2) stays where the variant moves back into it.
+TEST_F(OneBusinessMoveTest, AnEmptiedSourceCountsNothing)
+{
+    struct Case {
+        int source;
+        int main;         // the main business form the return holds beside the variant, or 0
+        int incomeField;  // on the source
+        std::vector<int> derived;
+    };
+    const Case cases[] = {
+        {form::N1, 0, 150000030, {150000050, 150000051}},
+        {form::N1A, form::N1, 275000030, {275000050, 275000051, 275000055}},
+        {form::N2, 0, 155005001, {155005030, 155005017}},
+        {form::N2A, form::N2, 280005001, {280005034, 280005035, 280005038}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        for (int formNo : {form::N1, form::N1A, form::N2, form::N2A})
+            while (list().firstInstance(formNo) != 0)
+                w->deleteFormInstance(formNo, list().firstInstance(formNo));
+        if (c.main)
+            business(c.main, 0, 0);
+        const int source = business(c.source, c.incomeField, 200000);
+        // INK1 takes its reduction from the calculation of the refresh before.
+        w->onMainFormChanged();
+        w->onMainFormChanged();
+        expectReturnFigures(kSurplus, "before");
+
+        answerer.clearRecords();
+        if (c.main)
+            answerer.answer(kit::mb::IdYes, "finns redan skapad");
+        answerer.answer(kit::mb::IdYes, "tömma");
+        const int target = variants::variantOf(c.source);
+        w->transferBetweenFormVariants(c.source, source, list().lastInstance(target) + 1);
+        settle();
+        EXPECT_EQ(num(c.incomeField, source), 0);
+        for (int id : c.derived) {
+            EXPECT_EQ(num(id, source), 0) << id;
+        }
+        expectReturnFigures(kSurplus, "after");
+    }
+}
+
+// Kept on the source, the figures count twice, as the person chose; the return follows the move at
+// once, so INK1's reduction of the contributions is the calculation's.
+TEST_F(OneBusinessMoveTest, AKeptSourceIsFollowedByTheReturnAtOnce)
+{
+    const int n1 = business(form::N1, 150000030, 200000);
+    answerer.answer(kit::mb::IdNo, "tömma");
+    w->transferBetweenFormVariants(form::N1, n1, 1);
+    settle();
+    // N1: its own 200 000 and the N1A's 200 000, less 25 %.
+    expectReturnFigures(300000, "after");
+    EXPECT_EQ(num(102005108, 1), 9000);
+}
+
+} // namespace

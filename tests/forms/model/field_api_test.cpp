@@ -29,7 +29,7 @@ protected:
     {
         writePage(160000, {control(1, DOUBLE_FIELD, "0"), control(2, TEXT_FIELD, "abc"), control(3, DATE_FIELD, ""),
                            control(4, TABLE_FIELD, "2x2"), control(5, LONG_FIELD, "0"),
-                           control(6, CHECK_BOX, ""), control(8, 0, "")});
+                           control(6, CHECK_BOX, ""), control(8, 0, ""), control(9, BUTTON_FIELD, "Beräkna")});
         writePage(160005, {control(12, DOUBLE_FIELD, "0")});
         writePage(102000, {control(1, TEXT_FIELD, "")});
         list().addForm(160, 1, 1, 0, 1, 0);
@@ -276,11 +276,45 @@ TEST_F(FieldApiTest, JournalTellsWhatTheFieldApiLeftChanged)
         w.back();
         EXPECT_FALSE(journal.changedAny());
     }
+    // An instance flag the asker names is not looked at.
+    {
+        const valuechanges::Journal journal;
+        page.setInstanceMark(160, 1, 1);
+        EXPECT_FALSE(journal.changedAny(INSTANCE_MARK));
+        page.setInstanceMark(160, 1, 0);
+    }
     // A journal opened inside another keeps nothing: it cannot tell, so it answers changed.
     const valuechanges::Journal outer;
     const valuechanges::Journal inner;
     EXPECT_FALSE(outer.changedAny());
     EXPECT_TRUE(inner.changedAny());
+}
+
+// A value or instance the journal kept that goes meanwhile (its form removed) makes it answer that
+// values changed, without looking at what is gone.
+TEST_F(FieldApiTest, JournalOfAValueThatWentAnswersChanged)
+{
+    for (bool instanceOnly : {false, true}) {
+        list().addForm(160, 2, 2, 0, 1, 0);
+        CUxForm page(&list(), 160000, 2);
+        const valuechanges::Journal journal;
+        if (instanceOnly)
+            page.setInstanceMark(160, 2, 1);
+        else
+            page.setFieldValue(kDouble, 5, 2);
+        list().removeForm(160, 2);
+        EXPECT_TRUE(journal.changedAny()) << instanceOnly;
+    }
+}
+
+// A field's change marks it as typed by the user, but for a button's: a click is no entry.
+TEST_F(FieldApiTest, AChangeMarksTheFieldTypedButNotAButton)
+{
+    CUxForm page(&list(), 160000, 1);
+    page.fieldChanged(kDouble);
+    page.fieldChanged(160000009);
+    EXPECT_EQ(page.isUserEntered(kDouble, 1), 1);
+    EXPECT_EQ(page.isUserEntered(160000009, 1), 0);
 }
 
 } // namespace

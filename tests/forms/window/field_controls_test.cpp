@@ -1,5 +1,8 @@
 #include "forms/window/FieldControls.h"
 
+#include "forms/model/FieldValue.h"
+#include "forms/model/ValueChanges.h"
+
 #include "kit/gui/testing/GuiTest.h"
 #include "kit/tools/Regional.h"
 
@@ -28,10 +31,14 @@ public:
     // Texts the form object puts into choice lists (event 1024).
     std::vector<const char*> choices;
     int choiceRequests = 0;
+    // What the form object does on a change event.
+    std::function<void()> onChange;
 
     int sendFormEvent(FormEvent& e)
     {
         events.push_back({e.field, e.code});
+        if (e.code == formevent::FieldChanged && onChange)
+            onChange();
         if (e.code == formevent::FillChoiceList) {
             ++choiceRequests;
             for (const char* c : choices)
@@ -409,7 +416,9 @@ TEST_F(FieldControlsTest, ComboChoicesThroughEvent1024)
     delete &full;
 }
 
-// Buttons: a click is a change of the button's field and sets the modified flag.
+// Buttons: a click is a change of the button's field; it sets the modified flag when the form
+// object's answer left a value other than it found it, not when it changed nothing or wrote back
+// what was there.
 TEST_F(FieldControlsTest, ButtonClicksAreChanges)
 {
     RWCString caption = "Beräkna";
@@ -423,8 +432,27 @@ TEST_F(FieldControlsTest, ButtonClicksAreChanges)
     EXPECT_EQ(page.events[0].field, 20);
     EXPECT_EQ(page.events[1].field, 21);
     EXPECT_EQ(page.events[1].code, 0);
-    EXPECT_EQ(modified, 1);
+    EXPECT_EQ(modified, 0);
     EXPECT_EQ(p.background(), colors::ButtonFace);
+
+    // A value written as the field API writes it: noted with what it held, then set.
+    CFieldValue stored(5, 0, "", DOUBLE_FIELD);
+    double written = 7;
+    page.onChange = [&] {
+        valuechanges::noteValue(1, stored, stored.number, stored.text, stored.flags);
+        stored.number = written;
+    };
+    for (zPushButton* button : std::initializer_list<zPushButton*>{&b, &p}) {
+        modified = 0;
+        stored.number = 0;
+        button->click();
+        EXPECT_EQ(modified, 1);
+        // Written back as it was.
+        modified = 0;
+        button->click();
+        EXPECT_EQ(modified, 0);
+    }
+    page.onChange = nullptr;
 
     // Hover follows the mouse inside the button and draws the raised frame.
     p.resize(40, 30);

@@ -818,6 +818,31 @@ TEST_F(PersonTaxDialogs, WealthTaxAmountsFollowEachLeftAmount)
     click(102);
 }
 
+// Wealth that goes back to nothing leaves the taxpayer no share of a family tax that is gone: the
+// share and the wealth tax read 0, not the share of the last wealth.
+TEST_F(PersonTaxDialogs, NoWealthLeavesNoShareOfTheTax)
+{
+    answerer.onDialog([](DialogProbe& p) {
+        // 1.5 % of what lies over the exemption, all of it the taxpayer's.
+        enter(p, 138, "5000000");
+        p.focus(139);
+        const double familyTax = (5000000 - shown(p, 104)) * 0.015;
+        ASSERT_GT(familyTax, 0);
+        EXPECT_EQ(shown(p, 112), familyTax);
+        EXPECT_EQ(shown(p, 153), familyTax);
+        EXPECT_EQ(shown(p, 110), familyTax);
+        enter(p, 138, "0");
+        p.focus(139);
+        for (int control : {112, 153, 110}) {
+            EXPECT_EQ(shown(p, control), 0) << control;
+        }
+        ok(p);
+    });
+    click(102);
+    EXPECT_EQ(getD(false, 8, 33), 0);
+    EXPECT_EQ(getD(false, 8, 35), 0);
+}
+
 // ---- self-employment contributions
 
 TEST_F(PersonTaxDialogs, ContributionChoicesKeepOneFieldPerButton)

@@ -167,14 +167,15 @@ TEST_F(PersonTaxMaps, RefreshFormulas)
     run(taxmaps::dialogRefreshRows());
     EXPECT_EQ(get(931008028), 0);
 
-    // No wealth: the share is left as it was.
+    // No wealth: no share of a tax, and no wealth tax of the taxpayer's.
     set(900000049, 0);
     set(900000050, 0);
     set(900000051, 0);
     set(931008033, 77);
     set(900000114, 0);
     run(taxmaps::dialogRefreshRows());
-    EXPECT_EQ(get(931008033), 77);
+    EXPECT_EQ(get(931008033), 0);
+    EXPECT_EQ(get(931008035), 0);
     EXPECT_EQ(get(931010001), 222);
 }
 
