@@ -292,3 +292,23 @@ TEST_F(DialogLayerTest, DisplayFieldsKeepTheDefaultLookAndAccessorsReachControls
     EXPECT_TRUE(kit::gateway().runModal(d));
     EXPECT_EQ(date, "20061231");
 }
+
+TEST_F(DialogLayerTest, EveryCharacterIsTypedAsItselfAndKeepsTheFocus)
+{
+    // Dialog 810 holds the text field 103. "&", "(", "{" and "°" share their codes with Up, Down,
+    // F12 and the selection query; the others with the keys from PageUp to Delete.
+    struct NameDialog : CDialog {
+        NameDialog() : CDialog(nullptr, 810) {}
+    } d;
+    const RWCString typed = "Lind & Berg (AB) {7°} !\"#$%'-.";
+    answerer.onDialog([&](DialogProbe& p) {
+        p.focus(103);
+        p.type(typed);
+        EXPECT_EQ(p.text(103), typed);
+        EXPECT_EQ(p.focus(), 103);
+        EXPECT_EQ(d.caption(), "Blankettguide Näringsverksamhet");   // no control-number tips
+        p.key("Down");   // the real arrow still moves on
+        EXPECT_EQ(p.focus(), 106);
+    });
+    EXPECT_FALSE(kit::gateway().runModal(d));
+}
