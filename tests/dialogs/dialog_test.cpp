@@ -312,3 +312,29 @@ TEST_F(DialogLayerTest, EveryCharacterIsTypedAsItselfAndKeepsTheFocus)
     });
     EXPECT_FALSE(kit::gateway().runModal(d));
 }
+
+TEST_F(DialogLayerTest, TextSetIntoTheFieldInUseIsSelectedAsTabSelectsIt)
+{
+    // Leaving 101 fetches values into 102, the field Tab enters, and into 104: 102 shows its new
+    // text selected, so what the person types takes its place; 104, not in use, only gets its text.
+    RateDialog d;
+    d.onValidate = [&](int id) {
+        if (id == 101) {
+            d.setField(102, "12");
+            d.setField(104, "20070101");
+        }
+    };
+    answerer.onDialog([&](DialogProbe& p) {
+        p.focus(101);
+        p.key("Tab");
+        ASSERT_EQ(p.focus(), 102);
+        EXPECT_EQ(p.text(102), "12");
+        p.type("7");
+        EXPECT_EQ(p.text(102), "7");
+        p.focus(104);   // entered by a click: nothing selected, the full date takes no more digits
+        p.type("1");
+        EXPECT_EQ(p.text(104), "20070101");
+        p.key("Escape");
+    });
+    EXPECT_FALSE(kit::gateway().runModal(d));
+}
