@@ -1,9 +1,13 @@
 #include "kit/gui/TypeAhead.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 namespace kit::gui {
 
@@ -52,5 +56,54 @@ TypeAheadGuard::~TypeAheadGuard()
 }
 
 bool TypeAheadGuard::dropping() const { return impl_->dropping; }
+
+namespace {
+
+// How long after the program is idle again an answer key still counts as meant for the closed question.
+constexpr int kAnswerKeyMomentMs = 300;
+
+class AnswerKeyDrop : public QObject {
+public:
+    explicit AnswerKeyDrop(QWidget* level) : level_(level), levelWasModal_(level != nullptr) {}
+
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease && e->type() != QEvent::ShortcutOverride)
+            return false;
+        // A window opened since (the next question of a run, a dialog) answers its own keys.
+        if (QApplication::activePopupWidget() || QApplication::activeModalWidget() != level_.data()
+            || (levelWasModal_ && !level_))
+            return false;
+        switch (static_cast<QKeyEvent*>(e)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Space:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QPointer<QWidget> level_;
+    bool levelWasModal_;
+};
+
+} // namespace
+
+void dropAnswerKeysAfterQuestion()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    auto* drop = new AnswerKeyDrop(QApplication::activeModalWidget());
+    app->installEventFilter(drop);
+    // As the guard above: the waiting events first, then the window system's of that round; then the
+    // moment. Deleting the filter takes it off the application.
+    QTimer::singleShot(0, drop, [drop] {
+        QTimer::singleShot(0, drop, [drop] { QTimer::singleShot(kAnswerKeyMomentMs, drop, [drop] { drop->deleteLater(); }); });
+    });
+}
 
 } // namespace kit::gui
