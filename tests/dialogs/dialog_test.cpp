@@ -1,6 +1,8 @@
 #include "core/Files.h"
 #include "core/ShownNames.h"
 #include "dialogs/Dialog.h"
+#include "dialogs/DialogPage.h"
+#include "dialogs/WizardDialog.h"
 #include "kit/gui/Application.h"
 #include "kit/gui/testing/GuiTest.h"
 
@@ -295,22 +297,29 @@ TEST_F(DialogLayerTest, DisplayFieldsKeepTheDefaultLookAndAccessorsReachControls
 
 TEST_F(DialogLayerTest, EveryCharacterIsTypedAsItselfAndKeepsTheFocus)
 {
-    // Dialog 810 holds the text field 103. "&", "(", "{" and "°" share their codes with Up, Down,
-    // F12 and the selection query; the others with the keys from PageUp to Delete.
+    // Resource 810 holds the text field 103, as a dialog and as a wizard's page. "&", "(", "{" and
+    // "°" share their codes with Up, Down, F12 and the selection query; the others with the keys from
+    // PageUp to Delete.
     struct NameDialog : CDialog {
         NameDialog() : CDialog(nullptr, 810) {}
-    } d;
+    } dialog;
+    struct OnePageGuide : CWizardDialog {
+        OnePageGuide() : CWizardDialog(nullptr, 810, 0, "Blankettguide") { addPage(new CDialogPage(this, 810)); }
+    } guide;
     const RWCString typed = "Lind & Berg (AB) {7°} !\"#$%'-.";
-    answerer.onDialog([&](DialogProbe& p) {
-        p.focus(103);
-        p.type(typed);
-        EXPECT_EQ(p.text(103), typed);
-        EXPECT_EQ(p.focus(), 103);
-        EXPECT_EQ(d.caption(), "Blankettguide Näringsverksamhet");   // no control-number tips
-        p.key("Down");   // the real arrow still moves on
-        EXPECT_EQ(p.focus(), 106);
-    });
-    EXPECT_FALSE(kit::gateway().runModal(d));
+    for (kit::ModalDialog* d : {static_cast<kit::ModalDialog*>(&dialog), static_cast<kit::ModalDialog*>(&guide)}) {
+        answerer.onDialog([&](DialogProbe& p) {
+            p.focus(103);
+            p.type(typed);
+            EXPECT_EQ(p.text(103), typed);
+            EXPECT_EQ(p.focus(), 103);
+            p.key("Down");   // the real arrow still moves on
+            EXPECT_EQ(p.focus(), 106);
+            p.key("Escape");
+        });
+        EXPECT_FALSE(kit::gateway().runModal(*d));
+    }
+    EXPECT_EQ(dialog.caption(), "Blankettguide Näringsverksamhet");   // no control-number tips came up
 }
 
 TEST_F(DialogLayerTest, TextSetIntoTheFieldInUseIsSelectedAsTabSelectsIt)

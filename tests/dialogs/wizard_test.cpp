@@ -191,20 +191,6 @@ TEST_F(WizardTest, PageKeysAndAccessors)
     EXPECT_EQ(q[0].icon(), kit::mb::IconExclamation);
 }
 
-TEST_F(WizardTest, APageTypesEveryCharacterAsItself)
-{
-    Guide g;
-    const RWCString typed = "Lind & Berg (AB) {7°} !\"#$%'-.";
-    answerer.onDialog([&](DialogProbe& p) {
-        p.focus(103);
-        p.type(typed);
-        EXPECT_EQ(p.text(103), typed);
-        EXPECT_EQ(p.focus(), 103);
-        p.key("Escape");
-    });
-    EXPECT_FALSE(kit::gateway().runModal(g));
-}
-
 TEST_F(WizardTest, NotebookPageEscapeCancelsItsOwner)
 {
     struct Notebook : kit::gui::zNotebookDialog {
