@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 namespace kit::gui {
 
 struct TypeAheadGuard::Impl : QObject {
@@ -29,6 +31,17 @@ struct TypeAheadGuard::Impl : QObject {
     }
 };
 
+namespace {
+
+// Runs fn once the events waiting now have been handled and then the window system's events of that
+// round, which hold the keys typed before; not at all when the context has gone by then.
+void afterWaitingEvents(QObject* context, std::function<void()> fn)
+{
+    QTimer::singleShot(0, context, [context, fn = std::move(fn)] { QTimer::singleShot(0, context, fn); });
+}
+
+} // namespace
+
 TypeAheadGuard::TypeAheadGuard() : impl_(std::make_shared<Impl>())
 {
     QCoreApplication* app = QCoreApplication::instance();
@@ -37,16 +50,8 @@ TypeAheadGuard::TypeAheadGuard() : impl_(std::make_shared<Impl>())
         return;
     }
     app->installEventFilter(impl_.get());
-    // The first call comes after the events that were waiting now; the second after the window
-    // system's events of that round, which hold the keys typed before.
-    std::weak_ptr<Impl> weak = impl_;
-    QTimer::singleShot(0, impl_.get(), [weak] {
-        if (auto first = weak.lock())
-            QTimer::singleShot(0, first.get(), [weak] {
-                if (auto second = weak.lock())
-                    second->dropping = false;
-            });
-    });
+    Impl* impl = impl_.get();
+    afterWaitingEvents(impl, [impl] { impl->dropping = false; });
 }
 
 TypeAheadGuard::~TypeAheadGuard()
@@ -99,11 +104,8 @@ void dropAnswerKeysAfterQuestion()
         return;
     auto* drop = new AnswerKeyDrop(QApplication::activeModalWidget());
     app->installEventFilter(drop);
-    // As the guard above: the waiting events first, then the window system's of that round; then the
-    // moment. Deleting the filter takes it off the application.
-    QTimer::singleShot(0, drop, [drop] {
-        QTimer::singleShot(0, drop, [drop] { QTimer::singleShot(kAnswerKeyMomentMs, drop, [drop] { drop->deleteLater(); }); });
-    });
+    // Deleting the filter takes it off the application.
+    afterWaitingEvents(drop, [drop] { QTimer::singleShot(kAnswerKeyMomentMs, drop, [drop] { drop->deleteLater(); }); });
 }
 
 } // namespace kit::gui
