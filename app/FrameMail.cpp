@@ -6,6 +6,7 @@
 #include "core/DateUtil.h"
 #include "core/Files.h"
 #include "core/MapiMail.h"
+#include "core/ShownNames.h"
 #include "core/StringUtil.h"
 #include "document/SaveRetrieveEngine.h"
 #include "kit/desktop/Desktop.h"
@@ -75,7 +76,9 @@ int UXMain::openHomePage()
 RWCString UXMain::outgoingFileName() const
 {
     const RWCString own = document_.fileName;
-    RWCString name = isBlank(own) ? programName_ + " dokument" + extension_ : getFileBaseName(own) + getFileExtension(own);
+    if (!isBlank(own))
+        return getShownFileName(own);   // the name as the return's file has it, case kept
+    RWCString name = programName_ + " dokument" + extension_;
     name.toLower();
     return name;
 }
@@ -85,7 +88,7 @@ bool UXMain::withTemporaryCopy(const std::function<void(const RWCString&)>& use)
     const RWCString folder = kit::createTempFolder("xx");
     if (folder.isNull() || !engine_)
         return false;
-    const RWCString path = makePath(folder, "\\" + outgoingFileName());
+    const RWCString path = folder + "\\" + outgoingFileName();
     setWaitCursor(true);
     const bool written = engine_->writePlainCopy(path) != 0;
     setWaitCursor(false);
@@ -119,7 +122,7 @@ int UXMain::copyDocumentToDiskette()
 {
     bool failed = false;
     const bool written = withTemporaryCopy([&](const RWCString& path) {
-        const RWCString target = makePath("a:", "\\" + outgoingFileName());
+        const RWCString target = "a:\\" + outgoingFileName();
         if (fileExists(target)
             && box("En fil med detta namn finns redan. Vill du ersätta den?", kit::mb::YesNo | kit::mb::IconStop)
                 != kit::mb::IdYes)

@@ -9,6 +9,7 @@
 #include "tables/TableDialogs.h"
 #include "kit/desktop/Desktop.h"
 #include "kit/ui/Gateway.h"
+#include "kit/win/Files.h"
 
 namespace {
 
@@ -52,8 +53,12 @@ int WMain::openAddress(kit::CommandEvent& e)
 
 int WMain::openClientRegister(kit::CommandEvent&)
 {
-    // The register is this program's own, so no program of that key is installed: the switch runs
-    // and, as a missing program does, starts and shows nothing.
+    // The register is this program's own; a program of that key runs only where one is installed,
+    // and where none is the person is told so rather than seeing nothing happen.
+    if (!settings_ || !kit::isRegularFile(settings_->getProgramExePath("fenmarke"))) {
+        box("Fenmarken kan inte startas eftersom programmet inte är installerat.", kit::mb::Ok | kit::mb::IconInformation);
+        return 1;
+    }
     switchToProgram("fenmarke");
     return 1;
 }

@@ -108,8 +108,13 @@ void CControlAccess::setField(int id, const RWCString& text)
     zControl* c = find("setField", id);
     if (!c)
         return;
+    const bool replaced = c->hasFocus() && c->text() != text;
     c->setText(text);
     c->transfer();
+    // A field the person is in that gets new text (fetched data) shows it selected, as a field
+    // entered by Tab does: typing replaces it rather than adding to its end.
+    if (replaced)
+        c->selectAll();
 }
 
 void CControlAccess::setField(int id, double value)

@@ -210,8 +210,10 @@ void CPSFileClient::finishConversion()
     if (ready && openWhenDone) {
         cursor("wait");
         reportStatus("Startar ordbehandlare...");
+        // The document is written whole by now: what failed is only the showing of it.
         if (!kit::desktop::openDocument(documentName))
-            fail("Kan inte starta ordbehandlare: " + getLastErrorText());
+            fail("Kan inte starta ordbehandlare: inget program som kan visa dokumentet hittades. Dokumentet är sparat som "
+                 + kit::displayPath(documentName) + ".");
     }
     fileNameOptions = 0;
     target_.reset();

@@ -126,14 +126,20 @@ int CToolbarPalette::onCommand(kit::CommandEvent& e)
 
 namespace {
 
-// The first place: (15, 28) dialog units from the frame's corner, 116 × 39 dialog units.
+// The first place: (15, 28) dialog units from the corner of the main window's children's area (off
+// its menu bar and bars), 116 × 39 dialog units; a frame outside a main window counts from its own
+// client corner. The palette is a window of its own, so the place is on the screen.
 Rect firstPlace(const Window* frame)
 {
     const Rect du = dialogUnitsToPixels(15, 28, 116, 39);
     if (!frame)
         return du;
-    const Rect f = frame->geometry();
-    return Rect::fromSize(f.left + du.left, f.top + du.top, du.width(), du.height());
+    kit::Point corner = frame->mapToScreen(kit::Point{0, 0});
+    if (auto* child = dynamic_cast<const zMDIChildFrame*>(frame); child && child->frame()) {
+        const Rect area = child->frame()->workspaceOnScreen();
+        corner = kit::Point{area.left, area.top};
+    }
+    return Rect::fromSize(corner.x + du.left, corner.y + du.top, du.width(), du.height());
 }
 
 } // namespace
@@ -243,4 +249,13 @@ int CToolPalette::handleMessage(kit::Message& m)
 int CToolPalette::onClose()
 {
     return sendClose();
+}
+
+int CToolPalette::onKeyDown(int virtualKey, unsigned modifiers)
+{
+    if (virtualKey != vk::Escape || modifiers != 0)
+        return 0;
+    // Closing deletes the palette: not while its own key event is still being delivered.
+    postMessage(kit::msg::SysCommand, kit::msg::ScClose);
+    return 1;
 }

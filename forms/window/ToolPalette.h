@@ -84,6 +84,8 @@ public:
     // touched afterwards (the main window deletes it).
     int handleMessage(kit::Message& m) override;
     int onClose() override;
+    // Escape closes the palette as its close box does, once the key has been delivered.
+    int onKeyDown(int virtualKey, unsigned modifiers) override;
 
 private:
     int sendClose();

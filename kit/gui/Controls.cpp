@@ -128,8 +128,9 @@ public:
         auto* ke = static_cast<QKeyEvent*>(e);
         KeyEvent k;
         k.key = virtualKeyFromQt(ke->key());
+        // "&" has the code of Up, "(" that of Down, "{" that of F12: a character is never its code.
         if (!k.key && !ke->text().isEmpty())
-            k.key = ke->text()[0].toUpper().unicode();
+            k.key = vk::Packet;
         k.modifiers = kitModifiers(ke->modifiers());
         k.control = c_;
         QWidget* w = c_->qwidget();

@@ -1140,6 +1140,8 @@ zStatusLineEZ::zStatusLineEZ(Window* parent) : Window(parent), status_(std::make
     status_->row->setSpacing(2);
     status_->first = new QLabel(w);
     status_->first->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // The pane takes the width the line has: a long text is cut at its end, the frame keeps its size.
+    status_->first->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     status_->row->addWidget(status_->first, 1);
     setBackgroundColor(colors::ButtonFace);
     if (auto* f = dynamic_cast<zMDIAppFrame*>(parent); f && !f->statusLine())

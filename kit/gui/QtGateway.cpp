@@ -74,21 +74,27 @@ std::optional<RWCString> pathText(const QString& path)
 }
 
 // Some fonts draw the marks of a capital (the dots of Ö, the ring of Å) above their ascent, where the
-// label of a box cuts them off: the label's first line gets the room they need.
+// label of a box cuts them off. A label whose text can be selected draws it as a document clipped to
+// its lines, marks and all: the label is drawn as plain text, which is clipped only where its lines do
+// not fit, and it gets room above its first line for the marks and room for all its lines.
 void giveRoomForMarks(QMessageBox& box)
 {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (!label)
         return;
     const QFontMetrics fm(label->font());
-    const QString firstLine = label->text().section(QLatin1Char('\n'), 0, 0);
+    const QString text = label->text();
+    const QString firstLine = text.section(QLatin1Char('\n'), 0, 0);
     if (firstLine.isEmpty())
         return;
     const int over = -fm.tightBoundingRect(firstLine).top() - fm.ascent();
-    if (over > 0) {
-        const QMargins m = label->contentsMargins();
-        label->setContentsMargins(m.left(), m.top() + over, m.right(), m.bottom());
-    }
+    if (over <= 0)
+        return;
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    const QMargins m = label->contentsMargins();
+    label->setContentsMargins(m.left(), m.top() + over, m.right(), m.bottom());
+    const int lines = fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop, text).height();
+    label->setMinimumHeight(m.top() + over + m.bottom() + lines + 1);
 }
 
 void fillMenu(QMenu& m, const std::vector<kit::MenuItem>& items)
@@ -169,6 +175,8 @@ int QtGateway::messageBox(WindowId owner, const RWCString& text, const RWCString
             box.setEscapeButton(btn);
     // Keys typed before the question was shown do not answer it.
     const TypeAheadGuard typedBefore;
+    // From the moment it closes: keys already on their way are delivered before exec returns.
+    QObject::connect(&box, &QDialog::finished, &box, [] { dropAnswerKeysAfterQuestion(); });
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (auto& [btn, code] : map)

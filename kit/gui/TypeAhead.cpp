@@ -1,9 +1,15 @@
 #include "kit/gui/TypeAhead.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
+
+#include <functional>
 
 namespace kit::gui {
 
@@ -25,6 +31,17 @@ struct TypeAheadGuard::Impl : QObject {
     }
 };
 
+namespace {
+
+// Runs fn once the events waiting now have been handled and then the window system's events of that
+// round, which hold the keys typed before; not at all when the context has gone by then.
+void afterWaitingEvents(QObject* context, std::function<void()> fn)
+{
+    QTimer::singleShot(0, context, [context, fn = std::move(fn)] { QTimer::singleShot(0, context, fn); });
+}
+
+} // namespace
+
 TypeAheadGuard::TypeAheadGuard() : impl_(std::make_shared<Impl>())
 {
     QCoreApplication* app = QCoreApplication::instance();
@@ -33,16 +50,8 @@ TypeAheadGuard::TypeAheadGuard() : impl_(std::make_shared<Impl>())
         return;
     }
     app->installEventFilter(impl_.get());
-    // The first call comes after the events that were waiting now; the second after the window
-    // system's events of that round, which hold the keys typed before.
-    std::weak_ptr<Impl> weak = impl_;
-    QTimer::singleShot(0, impl_.get(), [weak] {
-        if (auto first = weak.lock())
-            QTimer::singleShot(0, first.get(), [weak] {
-                if (auto second = weak.lock())
-                    second->dropping = false;
-            });
-    });
+    Impl* impl = impl_.get();
+    afterWaitingEvents(impl, [impl] { impl->dropping = false; });
 }
 
 TypeAheadGuard::~TypeAheadGuard()
@@ -52,5 +61,51 @@ TypeAheadGuard::~TypeAheadGuard()
 }
 
 bool TypeAheadGuard::dropping() const { return impl_->dropping; }
+
+namespace {
+
+// How long after the program is idle again an answer key still counts as meant for the closed question.
+constexpr int kAnswerKeyMomentMs = 300;
+
+class AnswerKeyDrop : public QObject {
+public:
+    explicit AnswerKeyDrop(QWidget* level) : level_(level), levelWasModal_(level != nullptr) {}
+
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease && e->type() != QEvent::ShortcutOverride)
+            return false;
+        // A window opened since (the next question of a run, a dialog) answers its own keys.
+        if (QApplication::activePopupWidget() || QApplication::activeModalWidget() != level_.data()
+            || (levelWasModal_ && !level_))
+            return false;
+        switch (static_cast<QKeyEvent*>(e)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Space:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QPointer<QWidget> level_;
+    bool levelWasModal_;
+};
+
+} // namespace
+
+void dropAnswerKeysAfterQuestion()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    auto* drop = new AnswerKeyDrop(QApplication::activeModalWidget());
+    app->installEventFilter(drop);
+    // Deleting the filter takes it off the application.
+    afterWaitingEvents(drop, [drop] { QTimer::singleShot(kAnswerKeyMomentMs, drop, [drop] { drop->deleteLater(); }); });
+}
 
 } // namespace kit::gui

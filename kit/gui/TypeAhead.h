@@ -22,4 +22,10 @@ private:
     std::shared_ptr<Impl> impl_;
 };
 
+// After a question has closed, the keys that answer one (Return, Enter, Escape, Space) were meant for
+// it while they come before the program is idle again or within a moment of that: a second press for
+// a box already gone, or one for the next box of a run that did not come. They reach no window of the
+// level the question stood over; a question or dialog that opens after it takes its keys as usual.
+void dropAnswerKeysAfterQuestion();
+
 } // namespace kit::gui

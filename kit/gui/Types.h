@@ -68,6 +68,9 @@ namespace vk {
 inline constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18, Escape = 27, Space = 32,
                      Prior = 33, Next = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40,
                      Insert = 45, Delete = 46, F1 = 112;
+// A typed character that has no key code of its own (punctuation, letters outside A to Z): it is
+// never taken for one of the keys above nor for an edit command code.
+inline constexpr int Packet = 0xE7;
 }
 
 } // namespace kit::gui

@@ -238,6 +238,15 @@ TEST_F(FamilyProgramsTest, OpenInProgramOpensHereAfterTheSaveQuestionOrHandsOnly
     EXPECT_EQ(answerer.desktopRequests()[3].target, "https://partner.example.se/");
 }
 
+TEST_F(FamilyProgramsTest, TheClientRegisterItemSaysWhyItCannotStartWhereTheProgramIsMissing)
+{
+    command(897);
+    ASSERT_EQ(answerer.questions().size(), 1u);
+    EXPECT_EQ(answerer.questions()[0].text, "Fenmarken kan inte startas eftersom programmet inte är installerat.");
+    EXPECT_EQ(answerer.questions()[0].icon(), kit::mb::IconInformation);
+    EXPECT_TRUE(answerer.desktopRequests().empty());
+}
+
 TEST_F(FamilyProgramsTest, FoldersAreCheckedAsFullPathsBeforeTheyAreStored)
 {
     fs::create_directories(kit::folders().homeFolder() / "returns");

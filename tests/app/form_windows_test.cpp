@@ -402,12 +402,30 @@ TEST_F(FormWindowsTest, ToolPaletteFollowsItsMenuItemAndItsCloseBox)
     ASSERT_EQ(s.getInt("huvudFonster\\verktygslada"), 1);   // hidden at first
     EXPECT_EQ(win->toolPalette(), nullptr);
 
-    // The menu item shows it in the open window.
+    // The menu item shows it in the open window, inside the children's area at its first place:
+    // off the menu bar and the bars above the area.
+    w->resize(900, 700);
+    w->show();
+    settle();
     command(738);
     settle();
     ASSERT_NE(win->toolPalette(), nullptr);
     EXPECT_EQ(s.getInt("huvudFonster\\verktygslada"), 0);
     EXPECT_TRUE(w->menu()->isChecked(738));
+    const kit::gui::Rect area = w->workspaceOnScreen(), placed = win->toolPalette()->geometry();
+    EXPECT_GT(placed.left, area.left);
+    EXPECT_GT(placed.top, area.top);
+    EXPECT_LT(placed.top, area.bottom);
+
+    // Escape in the palette closes it as its close box does.
+    kit::gui::testing::pressKeyNamed(*win->toolPalette(), "Escape");
+    settle();
+    EXPECT_EQ(win->toolPalette(), nullptr);
+    EXPECT_EQ(s.getInt("huvudFonster\\verktygslada"), 1);
+    EXPECT_FALSE(w->menu()->isChecked(738));
+    command(738);
+    settle();
+    ASSERT_NE(win->toolPalette(), nullptr);
 
     // Its close box hides it and stores it hidden; command 17 brings it back.
     win->toolPalette()->onClose();

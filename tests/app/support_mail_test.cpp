@@ -36,12 +36,12 @@ protected:
             out.push_back(q.text);
         return out;
     }
-    // A new return saved as "Anna.dk7" in the documents folder, then changed.
-    RWCString savedModifiedReturn()
+    // A new return saved under the name in the documents folder, then changed.
+    RWCString savedModifiedReturn(const RWCString& name = "anna.dk7")
     {
         command(cmd::NewReturn);
         settle();
-        const RWCString file = folder + "\\anna.dk7";
+        const RWCString file = folder + "\\" + name;
         answerer.pickFile(file);
         EXPECT_EQ(w->engine()->save(), 1);
         EXPECT_EQ(w->getFileName(), file);
@@ -184,6 +184,22 @@ TEST_F(SupportMailTest, MailAndDisketteCopiesLeaveTheOpenReturnAsItWas)
     EXPECT_EQ(w->getFileName(), file);
     EXPECT_EQ(*w->getModifiedFlag(), 0);
     EXPECT_FALSE(fs::exists(diskette / "xx"));
+}
+
+TEST_F(SupportMailTest, TheCopiesGoOutUnderTheReturnsNameWithItsCase)
+{
+    savedModifiedReturn("Census Örjan.dk7");
+    command(cmd::SendToMail);
+    ASSERT_EQ(mails().size(), 1u);
+    ASSERT_EQ(mails()[0].attachments.size(), 1u);
+    EXPECT_TRUE(mails()[0].attachments[0].str().ends_with("\\Census Örjan.dk7")) << mails()[0].attachments[0].str();
+
+    const fs::path diskette = kit::driveFolder('a');
+    fs::create_directories(diskette);
+    command(cmd::SendToDiskette);
+    EXPECT_TRUE(fs::exists(diskette / u8"Census Örjan.dk7"));
+    EXPECT_FALSE(fs::exists(diskette / u8"census örjan.dk7"));
+    EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(SupportMailTest, DisketteCopyAsksBeforeReplacingAndReportsAFailedCopy)

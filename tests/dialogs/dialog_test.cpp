@@ -1,6 +1,8 @@
 #include "core/Files.h"
 #include "core/ShownNames.h"
 #include "dialogs/Dialog.h"
+#include "dialogs/DialogPage.h"
+#include "dialogs/WizardDialog.h"
 #include "kit/gui/Application.h"
 #include "kit/gui/testing/GuiTest.h"
 
@@ -291,4 +293,57 @@ TEST_F(DialogLayerTest, DisplayFieldsKeepTheDefaultLookAndAccessorsReachControls
     });
     EXPECT_TRUE(kit::gateway().runModal(d));
     EXPECT_EQ(date, "20061231");
+}
+
+TEST_F(DialogLayerTest, EveryCharacterIsTypedAsItselfAndKeepsTheFocus)
+{
+    // Resource 810 holds the text field 103, as a dialog and as a wizard's page. "&", "(", "{" and
+    // "°" share their codes with Up, Down, F12 and the selection query; the others with the keys from
+    // PageUp to Delete.
+    struct NameDialog : CDialog {
+        NameDialog() : CDialog(nullptr, 810) {}
+    } dialog;
+    struct OnePageGuide : CWizardDialog {
+        OnePageGuide() : CWizardDialog(nullptr, 810, 0, "Blankettguide") { addPage(new CDialogPage(this, 810)); }
+    } guide;
+    const RWCString typed = "Lind & Berg (AB) {7°} !\"#$%'-.";
+    for (kit::ModalDialog* d : {static_cast<kit::ModalDialog*>(&dialog), static_cast<kit::ModalDialog*>(&guide)}) {
+        answerer.onDialog([&](DialogProbe& p) {
+            p.focus(103);
+            p.type(typed);
+            EXPECT_EQ(p.text(103), typed);
+            EXPECT_EQ(p.focus(), 103);
+            p.key("Down");   // the real arrow still moves on
+            EXPECT_EQ(p.focus(), 106);
+            p.key("Escape");
+        });
+        EXPECT_FALSE(kit::gateway().runModal(*d));
+    }
+    EXPECT_EQ(dialog.caption(), "Blankettguide Näringsverksamhet");   // no control-number tips came up
+}
+
+TEST_F(DialogLayerTest, TextSetIntoTheFieldInUseIsSelectedAsTabSelectsIt)
+{
+    // Leaving 101 fetches values into 102, the field Tab enters, and into 104: 102 shows its new
+    // text selected, so what the person types takes its place; 104, not in use, only gets its text.
+    RateDialog d;
+    d.onValidate = [&](int id) {
+        if (id == 101) {
+            d.setField(102, "12");
+            d.setField(104, "20070101");
+        }
+    };
+    answerer.onDialog([&](DialogProbe& p) {
+        p.focus(101);
+        p.key("Tab");
+        ASSERT_EQ(p.focus(), 102);
+        EXPECT_EQ(p.text(102), "12");
+        p.type("7");
+        EXPECT_EQ(p.text(102), "7");
+        p.focus(104);   // entered by a click: nothing selected, the full date takes no more digits
+        p.type("1");
+        EXPECT_EQ(p.text(104), "20070101");
+        p.key("Escape");
+    });
+    EXPECT_FALSE(kit::gateway().runModal(d));
 }

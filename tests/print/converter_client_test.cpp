@@ -167,7 +167,9 @@ TEST_F(ConverterClientTest, ADocumentThatCannotBeOpenedStaysWrittenAndTheProgres
     client.finishConversion();
     EXPECT_FALSE(client.ready);
     EXPECT_TRUE(fs::exists(folder / "Ny.pdf"));
-    EXPECT_EQ(status.back().index("Kan inte starta ordbehandlare: "), 0u);
+    // The status says what failed and where the written document is, not a missing file.
+    EXPECT_EQ(status.back(), "Kan inte starta ordbehandlare: inget program som kan visa dokumentet hittades. "
+                             "Dokumentet är sparat som " + kit::displayPath(kit::pathText(folder / "Ny.pdf")) + ".");
     EXPECT_NE(std::find(progress.begin(), progress.end(), 100.0f), progress.end());
     EXPECT_EQ(progress.back(), 0.0f);
     EXPECT_EQ(cursors.back(), "arrow");

@@ -310,6 +310,17 @@ TEST_F(FrameTest, MenuStateHintsStatusItemsAndProgress)
     EXPECT_EQ(m.text(441), "Kulrix");
 }
 
+TEST_F(FrameTest, ALongStatusTextLeavesTheFrameItsSize)
+{
+    TestFrame t;
+    kit::gui::processPendingEvents();
+    const int width = t.frame.geometry().width();
+    t.status->setText(RWCString(std::string(400, 'x')));
+    kit::gui::processPendingEvents();
+    EXPECT_EQ(t.frame.geometry().width(), width);
+    EXPECT_EQ(t.status->text(), RWCString(std::string(400, 'x')));
+}
+
 TEST_F(FrameTest, HiddenChildDrawsOntoAnotherDisplayAndToolWindowsDoNotActivate)
 {
     TestFrame t;

@@ -15,18 +15,22 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using namespace kit::gui;
 
@@ -112,6 +116,55 @@ TEST_F(GatewayTest, TheFirstLineHasRoomForTheMarksOfItsCapitals)
                   kit::mb::Ok | kit::mb::IconInformation);
     EXPECT_GT(needed, 0);
     EXPECT_GE(room, needed);
+}
+
+// The dots of the leading Ö are drawn, not cut off: the box's label shows as much more ink for "Ö" than
+// for "O" as the letters have when drawn free of any box.
+TEST_F(GatewayTest, TheMarksOfALeadingCapitalAreDrawn)
+{
+    QtGateway qt;
+    const auto ink = [](const QImage& image) {
+        long sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                sum += 255 - qGray(image.pixel(x, y));
+        return sum;
+    };
+    QFont font;
+    const auto boxInk = [&](const char* text) {
+        long seen = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            font = label->font();
+            QImage shown = label->grab().toImage();
+            // Ink against the label's own background.
+            const int background = qGray(shown.pixel(shown.width() - 1, shown.height() - 1));
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    seen += std::max(0, background - qGray(shown.pixel(x, y)));
+            box->accept();
+        });
+        qt.messageBox(0, text, "Veltoran", kit::mb::Ok | kit::mb::IconInformation);
+        return seen;
+    };
+    const long dotsInBox = boxInk("Öppna blanketten CHKSRU.") - boxInk("Oppna blanketten CHKSRU.");
+    const QFontMetrics fm(font);
+    const auto freeInk = [&](const QString& text) {
+        QImage image(fm.horizontalAdvance(text) + 8, fm.height() * 3, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(4, fm.height() * 2, text);
+        p.end();
+        return ink(image);
+    };
+    const long dots = freeInk(QString::fromUtf16(u"Ö")) - freeInk(QStringLiteral("O"));
+    ASSERT_GT(dots, 0);
+    EXPECT_GT(dotsInBox, dots * 3 / 4) << dotsInBox << " of " << dots;
 }
 
 // A Return already waiting when the question opens (typed while the program was busy) does not
@@ -342,4 +395,57 @@ TEST(Sounds, BareNamesLieInTheProgramFolderAndPathTextsResolve)
         EXPECT_EQ(kit::gui::soundFile(""), std::filesystem::path());
     }
     std::filesystem::remove_all(program);
+}
+
+// A Return pressed again after the box it closed has gone was meant for that box: the window under it
+// does not get it, while other keys, a later Return and the next box of a run do.
+TEST_F(GatewayTest, AnAnswerKeyForAClosedBoxReachesNoOtherWindow)
+{
+    struct Counting : QWidget {
+        std::vector<int> keys;
+        void keyPressEvent(QKeyEvent* e) override { keys.push_back(e->key()); }
+    } below;
+    below.setFocusPolicy(Qt::StrongFocus);
+    below.show();
+    below.activateWindow();
+    below.setFocus();
+    kit::gui::processPendingEvents();
+
+    QtGateway qt;
+    const auto pressOn = [](QWidget* w, int key) {
+        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_A ? "a" : ""));
+    };
+    // The box is answered by Return once its typed-ahead keys are past; a second Return and an "a" follow
+    // at once; then a second box of the run is answered by Return in the same way.
+    const auto answerByReturn = [&](bool thenMore) {
+        QTimer::singleShot(0, [&, thenMore] {
+            QTimer::singleShot(0, [&, thenMore] {
+                QTimer::singleShot(0, [&, thenMore] {
+                    QWidget* box = QApplication::activeModalWidget();
+                    ASSERT_NE(box, nullptr);
+                    pressOn(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return);
+                    if (thenMore) {
+                        pressOn(&below, Qt::Key_Return);
+                        pressOn(&below, Qt::Key_A);
+                    }
+                });
+            });
+        });
+    };
+    answerByReturn(true);
+    EXPECT_EQ(qt.messageBox(0, "Första frågan?", "Veltoran", kit::mb::YesNo | kit::mb::IconQuestion), kit::mb::IdYes);
+    kit::gui::processPendingEvents();
+    answerByReturn(false);
+    EXPECT_EQ(qt.messageBox(0, "Andra frågan?", "Veltoran", kit::mb::YesNo | kit::mb::IconQuestion), kit::mb::IdYes);
+    kit::gui::processPendingEvents();
+    EXPECT_EQ(below.keys, std::vector<int>{Qt::Key_A});
+
+    // Once the moment has passed, Return is the window's again.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 500)
+        kit::gui::processPendingEvents();
+    pressOn(&below, Qt::Key_Return);
+    kit::gui::processPendingEvents();
+    EXPECT_EQ(below.keys, (std::vector<int>{Qt::Key_A, Qt::Key_Return}));
 }
