@@ -412,22 +412,6 @@ void CSieKontoImport::addBalanceValue(int fieldId, double closing, double openin
 
 // ---- CVoucherStore ----
 
-namespace {
-// The upper half is the slot tag: eight numbers in a row of one series share a hash of their group
-// and differ in their last three bits, so they lie side by side in the index. Files number their
-// vouchers upwards, so most lookups and moves then find their slot in a cache line just used.
-std::uint64_t voucherHash(std::string_view series, int number)
-{
-    const auto n = static_cast<std::uint32_t>(number);
-    std::uint64_t h = (n >> 3) ^ (static_cast<std::uint64_t>(series.size()) << 32);
-    for (unsigned char c : series)
-        h = (h ^ c) * 0x100000001B3ull;
-    h = (h ^ (h >> 29)) * 0x9E3779B97F4A7C15ull;
-    return ((h >> 32) << 35) | (static_cast<std::uint64_t>(n & 7) << 32);
-}
-constexpr std::uint64_t kTagMask = 0xFFFFFFFF00000000ull;
-} // namespace
-
 CTrans CTransList::operator[](std::size_t i) const
 {
     return store_->transaction(first_ + i);
@@ -444,9 +428,6 @@ void CVoucherStore::clear()
     transactions_.clear();
     texts_.clear();
     texts_.appendContiguous(2); // offset 0: the empty text (a zero length)
-    index_ = kit::PageBlock();
-    indexSlots_ = 0;
-    indexed_ = false;
     seriesCount_ = lastSeries_ = 0;
     lastTransactionText_ = 0;
     lastTransactionView_ = {};
@@ -489,128 +470,34 @@ CTrans CVoucherStore::transaction(std::size_t i) const
     return CTrans{t.account, amount, textAt(t.text)};
 }
 
-std::size_t CVoucherStore::slotOf(std::string_view series, int number) const
+std::uint32_t CVoucherStore::seriesRef(std::string_view series)
 {
-    const auto* slots = static_cast<const std::uint64_t*>(index_.data());
-    const std::size_t mask = indexSlots_ - 1;
-    const std::uint64_t hash = voucherHash(series, number);
-    std::size_t h = (hash >> 32) & mask;
-    for (; slots[h]; h = (h + 1) & mask) {
-        if ((slots[h] & kTagMask) != (hash & kTagMask))
-            continue;
-        const VoucherRecord& v = vouchers_[(slots[h] & 0xFFFFFFFFu) - 1];
-        if (v.number == number && textAt(v.series) == series)
-            break;
-    }
-    return h;
-}
-
-bool CVoucherStore::growIndex()
-{
-    const std::size_t count = std::max<std::size_t>(512, indexSlots_ * 2);
-    kit::PageBlock grown(count * sizeof(std::uint64_t));
-    if (!grown)
-        return false;
-    auto* slots = static_cast<std::uint64_t*>(grown.data());
-    const std::size_t mask = count - 1;
-    // A slot's place comes from its tag alone, so moving it needs no look at the voucher.
-    const auto* old = static_cast<const std::uint64_t*>(index_.data());
-    for (std::size_t i = 0; i < indexSlots_; ++i) {
-        if (!old[i])
-            continue;
-        std::size_t h = (old[i] >> 32) & mask;
-        while (slots[h])
-            h = (h + 1) & mask;
-        slots[h] = old[i];
-    }
-    index_ = std::move(grown);
-    indexSlots_ = count;
-    return true;
-}
-
-bool CVoucherStore::buildIndex()
-{
-    std::size_t count = 512;
-    while ((vouchers_.size() + 1) * 4 > count * 3)
-        count *= 2;
-    kit::PageBlock block(count * sizeof(std::uint64_t));
-    if (!block)
-        return false;
-    auto* slots = static_cast<std::uint64_t*>(block.data());
-    const std::size_t mask = count - 1;
-    // The vouchers kept so far differ in series or number: each takes the first free slot.
-    for (std::size_t i = 0; i < vouchers_.size(); ++i) {
-        const VoucherRecord& v = vouchers_[i];
-        const std::uint64_t hash = voucherHash(textAt(v.series), v.number);
-        std::size_t h = (hash >> 32) & mask;
-        while (slots[h])
-            h = (h + 1) & mask;
-        slots[h] = (hash & kTagMask) | (i + 1);
-    }
-    index_ = std::move(block);
-    indexSlots_ = count;
-    indexed_ = true;
-    return true;
-}
-
-CVoucherStore::SeriesState* CVoucherStore::seriesOf(std::string_view series)
-{
-    // Series are short and most differ in their first byte.
+    if (series.empty())
+        return 0;
+    // Series are few and short, and most differ in their first byte.
     const auto same = [&](std::string_view kept) {
-        return kept.size() == series.size() &&
-               (kept.empty() || (kept[0] == series[0] && (kept.size() == 1 || kept == series)));
+        return kept.size() == series.size() && kept[0] == series[0] && (kept.size() == 1 || kept == series);
     };
     if (lastSeries_ < seriesCount_ && same(series_[lastSeries_].kept))
-        return &series_[lastSeries_];
+        return series_[lastSeries_].ref;
     for (std::size_t i = 0; i < seriesCount_; ++i)
         if (same(series_[i].kept))
-            return &series_[lastSeries_ = i];
-    return nullptr;
+            return series_[lastSeries_ = i].ref;
+    const std::uint32_t ref = addText(series);
+    if (ref && seriesCount_ < kSeriesTracked) {
+        series_[seriesCount_] = SeriesText{ref, textAt(ref)};
+        lastSeries_ = seriesCount_++;
+    }
+    return ref;
 }
 
 void CVoucherStore::addVoucher(std::string_view series, int number, int date, std::string_view text,
                                int registrationDate)
 {
-    SeriesState* known = seriesOf(series);
-    // A number above every one of its series is new: no look-up needed while nothing is indexed.
-    const bool rises = known ? number > known->highest : seriesCount_ < kSeriesTracked;
-    if (!indexed_ && !rises && !buildIndex())
-        return;
-    std::uint32_t seriesText = known ? known->text : 0;
-    if (!indexed_ && !known) {
-        seriesText = addText(series);
-        if (seriesText == 0 && !series.empty() && !buildIndex())
-            return; // a series the texts cannot keep is compared as the texts keep it: by the index
-    }
-    std::size_t slot = 0;
-    if (indexed_) {
-        if ((vouchers_.size() + 1) * 4 > indexSlots_ * 3 && !growIndex())
-            return;
-        auto* slots = static_cast<std::uint64_t*>(index_.data());
-        slot = slotOf(series, number);
-        if (slots[slot]) {
-            VoucherRecord& v = vouchers_[(slots[slot] & 0xFFFFFFFFu) - 1];
-            v.date = date;
-            v.text = addText(text);
-            v.registrationDate = registrationDate;
-            return;
-        }
-    }
     if (vouchers_.size() >= 0xFFFFFFFEull || transactions_.size() > 0xFFFFFFFFull)
         return; // beyond what the records can name
-    if (!known && seriesText == 0)
-        seriesText = addText(series);
-    if (!vouchers_.push_back(VoucherRecord{seriesText, addText(text), number, date, registrationDate,
-                                           static_cast<std::uint32_t>(transactions_.size())}))
-        return;
-    if (indexed_)
-        static_cast<std::uint64_t*>(index_.data())[slot] = (voucherHash(series, number) & kTagMask) | vouchers_.size();
-    if (known) {
-        known->highest = std::max(known->highest, number);
-    } else if (seriesCount_ < kSeriesTracked && (seriesText != 0 || series.empty())) {
-        series_[seriesCount_] = SeriesState{seriesText, number, textAt(seriesText)};
-        lastSeries_ = seriesCount_++;
-    }
+    vouchers_.push_back(VoucherRecord{seriesRef(series), addText(text), number, date, registrationDate,
+                                      static_cast<std::uint32_t>(transactions_.size())});
 }
 
 void CVoucherStore::addTransaction(int account, double amount, std::string_view text)

@@ -5,7 +5,6 @@
 
 #include "exchange/ChunkedArray.h"
 #include "exchange/FieldMap.h"
-#include "kit/tools/PageBlock.h"
 #include "kit/tools/RWCString.h"
 
 #include <cstdint>
@@ -237,7 +236,7 @@ public:
     iterator end() const { return iterator(this, size()); }
 
     void clear();
-    // The voucher of that series and number is updated when there is one, else appended.
+    // Appended: every voucher line of a file is a voucher of its own, a repeated series and number too.
     void addVoucher(std::string_view series, int number, int date, std::string_view text, int registrationDate);
     // To the voucher appended last; nothing before the first.
     void addTransaction(int account, double amount, std::string_view text);
@@ -259,34 +258,20 @@ private:
         std::int32_t account;
         std::uint32_t text;
     };
-    // A series seen so far: its text (kept once for all its vouchers) and its highest number.
-    struct SeriesState {
-        std::uint32_t text;
-        std::int32_t highest;
-        std::string_view kept; // the text where it is kept (the texts never move)
+    // A series seen lately: its text, kept once for all its vouchers (the texts never move).
+    struct SeriesText {
+        std::uint32_t ref;
+        std::string_view kept;
     };
     static constexpr std::size_t kSeriesTracked = 16;
 
-    std::size_t slotOf(std::string_view series, int number) const;
-    bool growIndex();
-    // Builds the index over the vouchers kept so far; from then on every voucher goes through it.
-    bool buildIndex();
-    // The tracked series of that text, or null.
-    SeriesState* seriesOf(std::string_view series);
+    // The kept text of a series, added when it is not among those seen lately.
+    std::uint32_t seriesRef(std::string_view series);
 
     exchange::ChunkedArray<VoucherRecord> vouchers_;
     exchange::ChunkedArray<TransRecord> transactions_;
     exchange::ChunkedArray<char, 12> texts_;
-    // Open addressing by series and number, filled to three quarters at most: the upper half of the
-    // hash (which also gives the slot) above the voucher index + 1 (0: a free slot), so that most
-    // probes and every move need not look at the voucher.
-    // While every series comes in rising numbers (as files number them) no voucher can repeat one
-    // kept before and the index is not needed: it is built at the first number that does not rise
-    // in its series, or when more series come than are tracked.
-    kit::PageBlock index_;
-    std::size_t indexSlots_ = 0;
-    bool indexed_ = false;
-    SeriesState series_[kSeriesTracked];
+    SeriesText series_[kSeriesTracked];
     std::size_t seriesCount_ = 0;
     std::size_t lastSeries_ = 0;
     std::uint32_t lastTransactionText_ = 0; // the text of the last line that had one

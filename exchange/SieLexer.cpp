@@ -21,6 +21,7 @@ enum CharClass : unsigned char { kSep, kEol, kQuote, kSingle, kMinus, kNumber, k
 struct Tables {
     CharClass cls[256];
     bool word[256];
+    bool fieldWord[256]; // the bytes of an unquoted field after its first: all but blanks and the line end
     unsigned char oem[256];
     unsigned char same[256]; // no conversion
     bool quoteStop[256]; // the bytes that end a plain run inside a quoted text
@@ -31,6 +32,7 @@ struct Tables {
         for (int b = 0; b < 256; ++b) {
             cls[b] = kWord;
             word[b] = false;
+            fieldWord[b] = b != ' ' && b != '\t' && b != '\n';
             oem[b] = same[b] = static_cast<unsigned char>(b);
         }
         for (int b = 128; b < 256; ++b) {
@@ -186,6 +188,17 @@ inline const char* scanDigits(const char* p, const char* e, std::uint64_t& m, st
     return p;
 }
 
+// Whether only blanks (or a brace of a voucher block) stand before the "#" at p on its line. The byte
+// before the buffered lines is the line end before them, or a zero at the file's start (TextInput
+// keeps it for unget), so the scan ends there.
+inline bool firstOnLine(const char* p)
+{
+    do
+        --p;
+    while (*p == ' ' || *p == '\t');
+    return *p == '\n' || *p == '\0' || *p == '{' || *p == '}';
+}
+
 } // namespace
 
 CSieLexicalAnalysator::CSieLexicalAnalysator(const RWCString& fileName)
@@ -200,7 +213,7 @@ int CSieLexicalAnalysator::nextToken()
 {
     const Tables& t = tables();
     textSize_ = 0;
-    if (in_.cursor() == afterHash_) {
+    if (in_.cursor() == afterHash_ && afterHash_) {
         // Right after a "#", most records are a transaction or a voucher: their keyword as a word
         // read gives it (a blank ends it).
         const char* p = afterHash_;
@@ -253,6 +266,8 @@ int CSieLexicalAnalysator::nextToken()
             return readQuoted();
         case kSingle:
             in_.advanceTo(p + 1);
+            if (c == '#' && blankFields_ && !firstOnLine(p))
+                return readWord(c); // a field that begins with "#": only a line's first "#" marks a record
             afterHash_ = p + 1;
             return t.single[c];
         case kMinus:
@@ -482,6 +497,7 @@ int CSieLexicalAnalysator::readWord(int first)
     const Tables& t = tables();
     // The code page turns only bytes above 127 (the table keeps the others).
     const unsigned char* conv = wordConversion_ != 0 ? t.oem : t.same;
+    const bool* inWord = blankFields_ ? t.fieldWord : t.word;
     char* buf = text_;
     std::size_t n = 0;
     buf[n++] = static_cast<char>(conv[first]);
@@ -490,7 +506,7 @@ int CSieLexicalAnalysator::readWord(int first)
         const char* e = in_.limit();
         for (; p < e; ++p) {
             const unsigned char c = static_cast<unsigned char>(*p);
-            if (!t.word[c])
+            if (!inWord[c])
                 break;
             if (n < kTextMax)
                 buf[n++] = static_cast<char>(conv[c]); // beyond that the word is read but not kept
@@ -500,7 +516,7 @@ int CSieLexicalAnalysator::readWord(int first)
             break;
     }
     textSize_ = n;
-    if (!t.word[first])
+    if (!t.word[first] && !(first == '#' && blankFields_))
         reportError("Felaktig symbol 3");
     int kw = keywordOf();
     return kw >= 0 ? kw : SieTok::WORD;
@@ -736,7 +752,8 @@ bool CSieLexicalAnalysator::readPlainVoucher(std::string& series, double& number
         const char* from = p;
         if (t.cls[static_cast<unsigned char>(*p)] != kWord)
             return fail();
-        while (t.word[static_cast<unsigned char>(*p)]) // not a line feed
+        const bool* inWord = blankFields_ ? t.fieldWord : t.word;
+        while (inWord[static_cast<unsigned char>(*p)]) // not a line feed
             ++p;
         const std::size_t n = static_cast<std::size_t>(p - from);
         if (n == 0 || n > kTextMax)

@@ -103,6 +103,10 @@ protected:
     int wordConversion_ = 1;
     // Whether \" and \\ in a quoted text stand for a quote and a backslash (the SIE files' rule).
     bool quoteEscapes_ = true;
+    // Fields apart by blanks and tabs only (the SIE files' rule): an unquoted word runs to the next
+    // blank, "-" and "/" included, and a "#" after a line's first token begins a word. Off, a word
+    // ends at the first byte that is no word character (an SRU form id ends at the "-" of its year).
+    bool blankFields_ = false;
 
 private:
     // The token's text, written in place by the scanners.

@@ -2,6 +2,7 @@
 
 #include "exchange/ReadHelpers.h"
 #include "core/NumberUtil.h"
+#include "kit/win/Paths.h"
 
 #include <cmath>
 
@@ -16,6 +17,11 @@ CSieRecordReader::CSieRecordReader(CSieImport* target, const RWCString& fileName
 
 int CSieRecordReader::parse()
 {
+    if (!isOpen()) {
+        // Callers test isReady() first; a reader asked to read a file that did not open says so.
+        reportError("Kan inte öppna filen " + kit::displayPath(getFileName()));
+        return 0;
+    }
     current_ = nextToken();
     while (current_ != END) {
         if (current_ == STOPPED || !getSuccess())
@@ -118,15 +124,16 @@ void CSieRecordReader::skipLine()
         current_ = nextToken();
 }
 
-void CSieRecordReader::skipObjectList()
+bool CSieRecordReader::skipObjectList()
 {
     if (current_ != LBRACE)
-        return;
-    do
-        current_ = nextToken();
-    while (current_ != RBRACE && current_ != EOL && current_ != END);
+        return false;
+    bool objects = false;
+    for (current_ = nextToken(); current_ != RBRACE && current_ != EOL && current_ != END; current_ = nextToken())
+        objects = true;
     if (current_ == RBRACE)
         current_ = nextToken();
+    return objects;
 }
 
 bool CSieRecordReader::parseCompanyRecord(CSieImport* into, CSieImport* alsoInto)
@@ -298,9 +305,10 @@ void CSieParser::parseRecordWithAccounts()
         int year = exchange::toInt(acceptNumber());
         int period = exchange::toInt(acceptNumber());
         int account = exchange::toInt(acceptNumber());
-        skipObjectList();
+        // The account's own budget is the row with the empty list; a row of objects is theirs.
+        const bool objects = skipObjectList();
         double amount = acceptNumber();
-        if (wholeFile_ && year == 0 && account != 0)
+        if (wholeFile_ && year == 0 && account != 0 && !objects)
             k->setBudget(period, account, amount);
         return;
     }
@@ -317,6 +325,20 @@ void CSieParser::parseRecordWithAccounts()
 }
 
 // ---- CSieKontoParser ----
+
+namespace {
+// A digit d from 1 to 9 among a series' first two characters becomes the letter of code 64 + d
+// ("12" -> "AB"); the series "0" stays as written.
+template <typename Text>
+void seriesLetters(Text& series)
+{
+    if (series.length() == 1 && series[0] == '0')
+        return;
+    for (std::size_t i = 0; i < 2 && i < series.length(); ++i)
+        if (series[i] >= '0' && series[i] <= '9')
+            series[i] = static_cast<char>(64 + (series[i] - '0'));
+}
+} // namespace
 
 inline bool CSieKontoParser::readPlainTransaction()
 {
@@ -337,12 +359,9 @@ inline bool CSieKontoParser::readPlainVoucher()
     if (!CSieLexicalAnalysator::readPlainVoucher(seriesText_, numberValue, dateValue, voucherText, fieldText_,
                                                  registeredValue))
         return false;
-    for (std::size_t i = 0; i < 2 && i < seriesText_.size(); ++i)
-        if (seriesText_[i] >= '0' && seriesText_[i] <= '9')
-            seriesText_[i] = static_cast<char>(64 + (seriesText_[i] - '0'));
-    const int number = exchange::toInt(numberValue);
-    if (wholeFile_ && konto_ && !seriesText_.empty() && number != 0)
-        konto_->addVoucher(seriesText_, number, exchange::toInt(dateValue), voucherText,
+    seriesLetters(seriesText_);
+    if (wholeFile_ && konto_)
+        konto_->addVoucher(seriesText_, exchange::toInt(numberValue), exchange::toInt(dateValue), voucherText,
                            exchange::toInt(registeredValue));
     return true;
 }
@@ -406,22 +425,18 @@ void CSieKontoParser::parseRecord()
         }
         expect(VER);
         RWCString series;
-        if (current_ == NUMBER) {
-            double v = acceptNumber();
-            if (v != 0)
-                series = exchange::wholeNumberText(v);
-        } else {
+        if (current_ == NUMBER)
+            series = exchange::wholeNumberText(acceptNumber());
+        else
             series = acceptText();
-        }
-        // A digit d among the first two characters becomes the letter of code 64 + d ("12" -> "AB").
-        for (std::size_t i = 0; i < 2 && i < series.length(); ++i)
-            if (series[i] >= '0' && series[i] <= '9')
-                series[i] = static_cast<char>(64 + (series[i] - '0'));
+        seriesLetters(series);
         int number = exchange::toInt(acceptNumber());
         int date = exchange::toInt(acceptNumber());
         std::string_view text = acceptText(fieldText_);
         int registered = exchange::toInt(acceptNumber());
-        if (wholeFile_ && k && !series.isNull() && number != 0)
+        // Every voucher line is a voucher, with its series as written: also the empty series and the
+        // missing number of a file for import (type 4I).
+        if (wholeFile_ && k)
             k->addVoucher(series.view(), number, date, text, registered);
         return;
     }
@@ -474,9 +489,9 @@ void CSieKontoParser::parseRecord()
         int year = exchange::toInt(acceptNumber());
         int period = exchange::toInt(acceptNumber());
         int account = exchange::toInt(acceptNumber());
-        skipObjectList();
+        const bool objects = skipObjectList(); // a row of objects is not the account's own budget
         double amount = acceptNumber();
-        if (wholeFile_ && k && year == 0 && account != 0)
+        if (wholeFile_ && k && year == 0 && account != 0 && !objects)
             k->setBudget(period, account, amount);
         return;
     }

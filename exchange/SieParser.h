@@ -46,8 +46,8 @@ protected:
     std::string_view acceptText(std::string& holder);
     // Skips to the line end or the end of the file.
     void skipLine();
-    // Skips an object list in braces, when there is one.
-    void skipObjectList();
+    // Skips an object list in braces, when there is one; true when the list named objects.
+    bool skipObjectList();
     // The common records of the SIE readers ("RAR", "ADRESS", "FNAMN", "ORGNR") into `into` and,
     // when given, `alsoInto` too; false for others.
     bool parseCompanyRecord(CSieImport* into, CSieImport* alsoInto = nullptr);
@@ -61,7 +61,10 @@ protected:
 class CSieParser : public CSieRecordReader {
 public:
     CSieParser(CSieImport* target, const RWCString& fileName, int wholeFile)
-        : CSieRecordReader(target, fileName, wholeFile) {}
+        : CSieRecordReader(target, fileName, wholeFile)
+    {
+        blankFields_ = true;
+    }
 
     // The same read also gives `accounts` what CSieKontoParser with balances only reads (accounts,
     // names, balances, budgets, SRU codes, company texts), so that an import needing both reads the

@@ -78,4 +78,12 @@ protected:
 
 inline std::string utf8(const RWCString& t) { return kit::toUtf8(t); }
 
+// Whether a file of the test data is there; a missing one fails with its name.
+inline ::testing::AssertionResult present(const std::string& path)
+{
+    if (std::filesystem::is_regular_file(path))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the test file " << path << " is missing";
+}
+
 } // namespace exchange::testing

@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 
+using exchange::testing::present;
 using exchange::testing::ReaderTest;
 
 namespace {
@@ -152,33 +153,33 @@ std::uint64_t fnv1a(const std::string& s)
 // reads differently: compare its dump with one written by the version before the change.
 const std::map<std::string, std::uint64_t> kDigests = {
     {"sie/alipsa_VismaCompact_44_sie4.se", 0x4dc47e555933c4dbull},
-    {"sie/alipsa_e-conomic_9.se", 0xac5eec052c3c98e2ull},
-    {"sie/jsisie_Avendo510_sie4.SE", 0xefcc737339c28804ull},
-    {"sie/jsisie_Avendo_transaktioner_ovnbolag-bad-balance.se", 0x84387fce27da90adull},
-    {"sie/jsisie_Avendo_transaktioner_ovnbolag.se", 0xb5b3da600c6c2591ull},
+    {"sie/alipsa_e-conomic_9.se", 0x3d53a3bc4d24c16bull},
+    {"sie/jsisie_Avendo510_sie4.SE", 0xe2968c4ddb946fedull},
+    {"sie/jsisie_Avendo_transaktioner_ovnbolag-bad-balance.se", 0x6898569ea81443eeull},
+    {"sie/jsisie_Avendo_transaktioner_ovnbolag.se", 0x260cfa3da329659aull},
     {"sie/jsisie_BL0001_typ1.SE", 0xe0ebda9ca77b08e6ull},
     {"sie/jsisie_BL0001_typ2.SE", 0x02a84be1702fc2dcull},
     {"sie/jsisie_BL0001_typ3.SE", 0xac7459c1ef214df4ull},
-    {"sie/jsisie_BL0001_typ4.SE", 0x943bce03c07a3b0dull},
-    {"sie/jsisie_BL0001_typ4I.SI", 0x6daab6eb60b9df87ull},
-    {"sie/jsisie_Briljant_Test3.SE", 0x931cadb496edd20eull},
+    {"sie/jsisie_BL0001_typ4.SE", 0xe017a2754b216e32ull},
+    {"sie/jsisie_BL0001_typ4I.SI", 0xb5603cee6f4ecd50ull},
+    {"sie/jsisie_Briljant_Test3.SE", 0x2475ac592250c32eull},
     {"sie/jsisie_Briljant_Test4.SE", 0x3b555104774f3a75ull},
-    {"sie/jsisie_Edison_typ4si.si", 0x5e04370208c4de14ull},
+    {"sie/jsisie_Edison_typ4si.si", 0x2753a00a4e9802aaull},
     {"sie/jsisie_Fortnox_Sie4.si", 0xb21de0023e626f29ull},
-    {"sie/jsisie_KontekLon_Lonekorning.SI", 0x3165731c5c719e88ull},
+    {"sie/jsisie_KontekLon_Lonekorning.SI", 0x5dbc74977f07f3f4ull},
     {"sie/jsisie_MAMUT_SIE4_EXPORT.SE", 0x3580952104d3b267ull},
     {"sie/jsisie_Magenta_SIE4E.se", 0x760ae5f1be535e6aull},
-    {"sie/jsisie_Norstedts_Bokslut_SIE1.se", 0x2df43582869d8f28ull},
-    {"sie/jsisie_Norstedts_Bokslut_SIE4E.se", 0xf26bf3b71a1a6c22ull},
-    {"sie/jsisie_Norstedts_Revision_SIE1.SE", 0xa6ccc5d5eb6d04f9ull},  // \" and \\ read as escapes
-    {"sie/jsisie_SIE4_Exempelfil_med_underdim_UTF8.SE", 0xb3e2096d00b308a0ull},
+    {"sie/jsisie_Norstedts_Bokslut_SIE1.se", 0xb601101932fb0d95ull},
+    {"sie/jsisie_Norstedts_Bokslut_SIE4E.se", 0x6100e373bd9aa6eaull},
+    {"sie/jsisie_Norstedts_Revision_SIE1.SE", 0xf0fb677e70e068ceull},  // \" and \\ read as escapes
+    {"sie/jsisie_SIE4_Exempelfil_med_underdim_UTF8.SE", 0x0cfa21afb7b53ed7ull},
     {"sie/jsisie_SmallOffice_Sie1+2.se", 0xa01f7a6b79e52aa3ull},
-    {"sie/jsisie_SoftOneXE_SIE2.SE", 0xabb99de536794416ull},
+    {"sie/jsisie_SoftOneXE_SIE2.SE", 0xf46920ab30054167ull},
     {"sie/jsisie_Specter_SIE_exempelfil.se", 0x408a047db030b98eull},
-    {"sie/jsisie_Visma_Bokforing_Sie1.SE", 0xa46482053e1099d3ull},  // \" and \\ read as escapes
+    {"sie/jsisie_Visma_Bokforing_Sie1.SE", 0x2bbf2740075dff6aull},  // \" and \\ read as escapes
     {"sie/sie4j_BL2021_Arousells_Visning_AB_UTF8.SE", 0xd037ca67e3c107bdull},
     {"sie/sie4j_BLBLOV_SIE4_ISO_8859_15.SE", 0x5b32614858d87b93ull},
-    {"sie/sie4j_Quotes_test.si", 0x38f6069b8cc8b4b1ull},  // \" and \\ read as escapes
+    {"sie/sie4j_Quotes_test.si", 0xf5bd5c7084e0b7cbull},  // \" and \\ read as escapes
     {"sie/sie4j_SIE_with_missing_program_version.se", 0x40103f6be812ec8dull},
     {"sru/aidium_INK2R_INK2S-2013P1_BLANKETTER.SRU", 0x3829d4422d42d870ull},
     {"sru/cratchit_template_BLANKETTER.SRU", 0x3393f11c0632314dull}, // N7 blocks under their code
@@ -193,6 +194,8 @@ const std::map<std::string, std::uint64_t> kDigests = {
 TEST_F(ReaderGolden, SharedFilesReadExactlyAsRecorded)
 {
     const char* dumpDir = std::getenv("VT_READER_DUMP_DIR");
+    for (const auto& [name, digest] : kDigests)
+        EXPECT_TRUE(present(kDataDir + name));
     std::size_t seen = 0;
     for (const char* folder : {"sie", "sru"}) {
         std::map<std::string, std::filesystem::path> files;

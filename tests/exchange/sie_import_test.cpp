@@ -223,8 +223,8 @@ TEST_F(ImportTarget, ExportFieldListFromAValueSource)
 
 TEST_F(ImportTarget, VoucherStoreHoldsManyVouchersAcrossItsGrowth)
 {
-    // Enough vouchers and lines to grow the index and the record chunks many times; a repeated
-    // series and number updates the voucher and its lines go on to the one appended last.
+    // Enough vouchers and lines to grow the record chunks many times; a repeated series and number
+    // is a voucher of its own, appended with its lines.
     CSieKontoImport k;
     const std::string series[] = {"A", "B", "LONGSERIES"};
     const int perSeries = 40000;
@@ -233,40 +233,44 @@ TEST_F(ImportTarget, VoucherStoreHoldsManyVouchersAcrossItsGrowth)
             k.addVoucher(series[s], n, 20060101 + s, "v" + std::to_string(n), 0);
             k.addTransaction(1910 + s, n, s == 0 ? std::string() : "rad " + std::to_string(n));
         }
-    k.addVoucher("B", 17, 20061231, "ny", 5); // repeat: updated, stays in its place
-    k.addTransaction(3010, -1, "sist");       // to the last voucher appended
+    k.addVoucher("B", 17, 20061231, "ny", 5); // a repeat: appended, the first one stays as it was
+    k.addTransaction(3010, -1, "sist");
     const CVoucherStore& v = k.getVouchers();
-    ASSERT_EQ(v.size(), 3u * perSeries);
+    ASSERT_EQ(v.size(), 3u * perSeries + 1);
     EXPECT_EQ(v.transactionCount(), 3u * perSeries + 1);
     const CVer b17 = v[(17 - 1) * 3 + 1];
     EXPECT_EQ(b17.series, "B");
     EXPECT_EQ(b17.number, 17);
-    EXPECT_EQ(b17.date, 20061231);
-    EXPECT_EQ(b17.text, "ny");
-    EXPECT_EQ(b17.registrationDate, 5);
+    EXPECT_EQ(b17.date, 20060102);
+    EXPECT_EQ(b17.text, "v17");
     ASSERT_EQ(b17.transactions.size(), 1u);
     EXPECT_EQ(b17.transactions[0].amount, 17);
-    for (std::size_t i = 0; i < v.size(); i += 997) {
+    const CVer again = v[v.size() - 1];
+    EXPECT_EQ(again.series, "B");
+    EXPECT_EQ(again.number, 17);
+    EXPECT_EQ(again.date, 20061231);
+    EXPECT_EQ(again.text, "ny");
+    EXPECT_EQ(again.registrationDate, 5);
+    ASSERT_EQ(again.transactions.size(), 1u);
+    EXPECT_EQ(again.transactions[0].text, "sist");
+    for (std::size_t i = 0; i + 1 < v.size(); i += 997) {
         const CVer x = v[i];
         const int n = static_cast<int>(i / 3) + 1;
         const int s = static_cast<int>(i % 3);
         EXPECT_EQ(x.series, series[s]);
         EXPECT_EQ(x.number, n);
-        EXPECT_EQ(x.text, n == 17 && s == 1 ? "ny" : "v" + std::to_string(n));
+        EXPECT_EQ(x.text, "v" + std::to_string(n));
         ASSERT_EQ(x.transactions.size(), 1u);
         EXPECT_EQ(x.transactions[0].account, 1910 + s);
         EXPECT_EQ(x.transactions[0].text, s == 0 ? std::string() : "rad " + std::to_string(n));
     }
-    const CVer last = v[v.size() - 1];
-    ASSERT_EQ(last.transactions.size(), 2u);
-    EXPECT_EQ(last.transactions[1].text, "sist");
 }
 
-TEST_F(ImportTarget, VoucherStoreMatchesAMapOfSeriesAndNumberWhateverTheOrder)
+TEST_F(ImportTarget, VoucherStoreKeepsEveryVoucherInItsOrderWhateverItsSeriesAndNumber)
 {
-    // Repeats must update the voucher kept first, however the numbers come: rising in few series
-    // (nothing repeats until the end), in more series than are tracked, falling, random; and the
-    // empty series.
+    // Every voucher is kept where it came, with its lines, however the numbers come: rising in few
+    // series, in more series than the store keeps texts of at hand, falling, random with repeats;
+    // and the empty series, which stays empty.
     struct Case {
         const char* name;
         int seriesCount;
@@ -279,42 +283,39 @@ TEST_F(ImportTarget, VoucherStoreMatchesAMapOfSeriesAndNumberWhateverTheOrder)
         SCOPED_TRACE(c.name);
         std::mt19937 rng(85);
         CSieKontoImport k;
-        std::map<std::pair<std::string, int>, std::size_t> where;
-        std::vector<std::pair<std::string, int>> order;
-        std::vector<std::string> texts;
-        std::vector<int> lines;
-        const auto add = [&](const std::string& series, int number, const std::string& text) {
+        struct Kept {
+            std::string series;
+            int number;
+            std::string text;
+            std::size_t lines;
+        };
+        std::vector<Kept> kept;
+        const auto add = [&](const std::string& series, int number, const std::string& text, std::size_t lines) {
             k.addVoucher(series, number, 20060101, text, 0);
-            k.addTransaction(1930, 1, "");
-            auto [it, added] = where.try_emplace({series, number}, order.size());
-            if (added) {
-                order.push_back({series, number});
-                texts.push_back(text);
-                lines.push_back(0);
-            } else {
-                texts[it->second] = text;
-            }
-            ++lines.back();
+            for (std::size_t i = 0; i < lines; ++i)
+                k.addTransaction(1930, 1, "");
+            kept.push_back({series, number, text, lines});
         };
         for (int i = 0; i < 3000; ++i) {
             const int s = c.order == 2 ? static_cast<int>(rng() % c.seriesCount) : i % c.seriesCount;
             const int step = i / c.seriesCount;
             const int number = c.order == 0 ? step + 1 : c.order == 1 ? 100000 - step : static_cast<int>(rng() % 500) - 100;
-            add("S" + std::to_string(s), number, "t" + std::to_string(i));
+            add("S" + std::to_string(s), number, "t" + std::to_string(i), static_cast<std::size_t>(i % 3));
         }
-        add("S0", c.order == 1 ? 99990 : 11, "again"); // a repeat of an earlier number of S0
-        add("", 7, "empty");
-        add("S1", 7, "seven");
-        add("", 7, "empty again");
+        add("S0", c.order == 1 ? 99990 : 11, "again", 1); // a repeat of an earlier number of S0
+        add("", 7, "empty", 2);
+        add("S1", 7, "seven", 1);
+        add("", 7, "empty again", 1);
+        add("", 0, "no number", 1);
 
         const CVoucherStore& v = k.getVouchers();
-        ASSERT_EQ(v.size(), order.size());
+        ASSERT_EQ(v.size(), kept.size());
         for (std::size_t i = 0; i < v.size(); ++i) {
             const CVer x = v[i];
-            ASSERT_EQ(x.series, order[i].first) << i;
-            ASSERT_EQ(x.number, order[i].second) << i;
-            ASSERT_EQ(x.text, texts[i]) << i;
-            ASSERT_EQ(x.transactions.size(), static_cast<std::size_t>(lines[i])) << i;
+            ASSERT_EQ(x.series, kept[i].series) << i;
+            ASSERT_EQ(x.number, kept[i].number) << i;
+            ASSERT_EQ(x.text, kept[i].text) << i;
+            ASSERT_EQ(x.transactions.size(), kept[i].lines) << i;
         }
     }
 }

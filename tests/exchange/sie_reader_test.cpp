@@ -2,6 +2,7 @@
 
 #include "exchange/SieParser.h"
 #include "tests/exchange/ReaderTestSupport.h"
+#include "kit/win/Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -275,7 +276,7 @@ TEST_F(SieReader, VouchersTransactionsBalancesAndBudgets)
     EXPECT_EQ(target.getBudgets()[0].month, 3);
 
     const auto& v = target.getVouchers();
-    ASSERT_EQ(v.size(), 3u); // series 0 (empty) is not kept; A 7 is updated
+    ASSERT_EQ(v.size(), 5u); // every voucher line, a repeated series and number too
     EXPECT_EQ(v[0].series, "A");  // numeric series 1
     EXPECT_EQ(v[0].number, 5);
     EXPECT_EQ(v[0].date, 20060105);
@@ -286,11 +287,122 @@ TEST_F(SieReader, VouchersTransactionsBalancesAndBudgets)
     EXPECT_EQ(v[0].transactions[0].text, "Rad");
     EXPECT_EQ(v[1].series, "AB"); // numeric series 12
     EXPECT_EQ(v[2].series, "A");
-    EXPECT_EQ(v[2].date, 20060110);
-    EXPECT_EQ(v[2].text, "Ny text");
-    // The transaction after the voucher that was not kept goes to the last voucher of the list.
-    ASSERT_EQ(v[2].transactions.size(), 1u);
-    EXPECT_EQ(v[2].transactions[0].amount, 5);
+    EXPECT_EQ(v[2].text, "Ord");
+    EXPECT_TRUE(v[2].transactions.empty());
+    EXPECT_EQ(v[3].series, "0"); // numeric series 0, as written
+    EXPECT_EQ(v[3].number, 9);
+    ASSERT_EQ(v[3].transactions.size(), 1u);
+    EXPECT_EQ(v[3].transactions[0].amount, 5);
+    EXPECT_EQ(v[4].series, "A");
+    EXPECT_EQ(v[4].number, 7);
+    EXPECT_EQ(v[4].date, 20060110);
+    EXPECT_EQ(v[4].text, "Ny text");
+    EXPECT_TRUE(v[4].transactions.empty());
+}
+
+TEST_F(SieReader, VouchersOfEverySeriesAreKeptAsWrittenWithTheirLines)
+{
+    // The empty series (as files for import write it, number and all), "0" and "#", each in a line
+    // the plain reader takes and in one read by its tokens (a trailing field it does not know).
+    for (const char* tail : {"", " 0 x"}) {
+        SCOPED_TRACE(tail);
+        CSieKontoImport target;
+        const std::string t = tail;
+        readKonto("#VER \"\" 1 20100104 \"Papper\"" + t + "\n{\n#TRANS 1920 {} -1200" + t + "\n#TRANS 5410 {} 1200\n}\n"
+                  "#VER \"\" \"\" 20110225 \"Loner\"" + t + "\n{\n#TRANS 7010 {} 10\n#TRANS 1940 {} -10\n}\n"
+                  "#VER 0 1 20120101 \"Kontoavslut\"" + t + "\n{\n#TRANS 2099 {} 5\n#TRANS 2098 {} -5\n}\n"
+                  "#VER # 1 20090731 \"Avskrivning\" 20091202" + t + "\n{\n#TRANS 7830 {} 133\n}\n"
+                  "#VER # 1 20090831 \"Avskrivning\" 20091202\n{\n#TRANS 7830 {} 80\n}\n",
+                  target);
+        EXPECT_EQ(result_, 1);
+        const CVoucherStore& v = target.getVouchers();
+        ASSERT_EQ(v.size(), 5u);
+        const std::vector<std::tuple<std::string, int, int, std::size_t>> expected = {
+            {"", 1, 20100104, 2}, {"", 0, 20110225, 2}, {"0", 1, 20120101, 2}, {"#", 1, 20090731, 1}, {"#", 1, 20090831, 1}};
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            EXPECT_EQ(std::string(v[i].series), std::get<0>(expected[i])) << i;
+            EXPECT_EQ(v[i].number, std::get<1>(expected[i])) << i;
+            EXPECT_EQ(v[i].date, std::get<2>(expected[i])) << i;
+            EXPECT_EQ(v[i].transactions.size(), std::get<3>(expected[i])) << i;
+        }
+        EXPECT_EQ(v[0].transactions[0].amount, -1200);
+        EXPECT_EQ(v[4].transactions[0].amount, 80);
+        EXPECT_TRUE(messages().empty());
+    }
+}
+
+TEST_F(SieReader, FieldsAreApartByBlanksOnlyAndSignedNumbersStay)
+{
+    CSieKontoImport target;
+    readKonto("#FNAMN Bygg-och/Plan\n#ORGNR 556000-1234\n#KONTO 6540 IT-tj\x84nster\n"
+              "#KONTO\t5400\tF\x94rbrukningsinventarier/-material\n#KONTO 1510 Kund:fordr,ingar\\x\n"
+              "#UB 0 6540 -250.50\n#UB 0 5400 -.5\n"
+              "#VER A 1 20060105 FA20031/Elverket\n{\n#TRANS 6540 {} -100 20060105 BE/FA30031/Butiken\n"
+              "#TRANS 5400 {} 100 20060105 a-b\n}\n",
+              target);
+    EXPECT_EQ(result_, 1);
+    EXPECT_EQ(target.getName(), RWCString("Bygg-och/Plan"));
+    EXPECT_EQ(target.getOrgNumber(), RWCString("556000-1234")); // two numbers, the second one negative
+    EXPECT_EQ(target.findAccount(6540)->name, RWCString("IT-tj\xE4nster"));
+    EXPECT_EQ(target.findAccount(5400)->name, RWCString("F\xF6rbrukningsinventarier/-material"));
+    EXPECT_EQ(target.findAccount(1510)->name, RWCString("Kund:fordr,ingar\\x"));
+    EXPECT_EQ(target.findAccount(6540)->closingBalance, -250.5);
+    EXPECT_EQ(target.findAccount(5400)->closingBalance, -0.5);
+    const CVoucherStore& v = target.getVouchers();
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].text, "FA20031/Elverket");
+    ASSERT_EQ(v[0].transactions.size(), 2u);
+    EXPECT_EQ(v[0].transactions[0].amount, -100);
+    EXPECT_EQ(v[0].transactions[0].text, "BE/FA30031/Butiken");
+    EXPECT_EQ(v[0].transactions[1].text, "a-b");
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(SieReader, BudgetRowsOfObjectsLeaveTheAccountsOwnBudget)
+{
+    // The account's budget is its row with the empty list (or none); a row of objects is theirs,
+    // before or after it.
+    CSieKontoImport target;
+    readKonto("#PBUDGET 0 200601 3010 {} -100.00\n#PBUDGET 0 200601 3010 {1 \"A\"} -40.00\n"
+              "#PBUDGET 0 200602 3010 {1 \"A\"} -7\n#PBUDGET 0 200602 3010 { } -70\n"
+              "#PBUDGET 0 200603 3010 -30\n#PBUDGET 0 200604 3010 {1 \"A\" 2 \"B\"} -1\n",
+              target);
+    EXPECT_EQ(result_, 1);
+    const auto& b = target.getBudgets();
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(b[0].month, 1);
+    EXPECT_EQ(b[0].amount, -100);
+    EXPECT_EQ(b[1].month, 2);
+    EXPECT_EQ(b[1].amount, -70);
+    EXPECT_EQ(b[2].month, 3);
+    EXPECT_EQ(b[2].amount, -30);
+
+    // The same through the one read for values and accounts.
+    CSieImport values;
+    CSieKontoImport accounts;
+    CSieParser parser(&values, file("b.se", "#PBUDGET 0 200601 3010 {} -100.00\n#PBUDGET 0 200601 3010 {1 \"A\"} -40.00\n"), 1);
+    parser.alsoReadAccounts(&accounts);
+    EXPECT_EQ(parser.parse(), 1);
+    ASSERT_EQ(accounts.getBudgets().size(), 1u);
+    EXPECT_EQ(accounts.getBudgets()[0].amount, -100);
+}
+
+TEST_F(SieReader, AFileThatDidNotOpenIsReportedAndNotRead)
+{
+    const RWCString missing = RWCString((program_ / "saknas.se").string().c_str());
+    CSieKontoImport target;
+    CSieKontoParser parser(&target, missing, 1);
+    EXPECT_FALSE(parser.isReady());
+    EXPECT_EQ(parser.nextToken(), SieTok::END);
+    EXPECT_EQ(parser.parse(), 0);
+    CSieImport values;
+    CSieParser valuesParser(&values, missing, 1);
+    EXPECT_EQ(valuesParser.parse(), 0);
+    const std::vector<std::string> shown = messages();
+    ASSERT_EQ(shown.size(), 2u);
+    for (const std::string& m : shown)
+        EXPECT_NE(m.find(utf8(RWCString("Kan inte öppna filen ")) + utf8(kit::displayPath(missing))), std::string::npos) << m;
+    EXPECT_TRUE(target.getAccounts().empty());
 }
 
 TEST_F(SieReader, ALastLineWithoutALineEndReadsAsWithOne)

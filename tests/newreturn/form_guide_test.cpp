@@ -132,11 +132,16 @@ protected:
         r.writePage(135005, {{44, Num}, {45, Num}, {46, Num}, {47, Num}, {65, Num}});
         const fs::path home = kit::folders().homeFolder();
         fs::create_directories(home / "sie");
-        for (const char* f : {"jsisie_Briljant_Test3.SE", "jokedst_SIE4_Exempelfil.SE"})
-            fs::copy_file(fs::path(VT_TESTDATA_DIR) / "sie" / f, home / "sie" / f,
-                          fs::copy_options::overwrite_existing);
+        // A sole trader's file and a company's (Visma's practice company).
+        for (const char* f : {"jsisie_Briljant_Test3.SE", "jsisie_Visma_Bokforing_Sie1.SE"}) {
+            const fs::path from = fs::path(VT_TESTDATA_DIR) / "sie" / f;
+            if (fs::is_regular_file(from))
+                fs::copy_file(from, home / "sie" / f, fs::copy_options::overwrite_existing);
+            else
+                ADD_FAILURE() << "the test file " << from.string() << " is missing";
+        }
         briljant = kit::pathText(home / "sie" / "jsisie_Briljant_Test3.SE");
-        exempel = kit::pathText(home / "sie" / "jokedst_SIE4_Exempelfil.SE");
+        exempel = kit::pathText(home / "sie" / "jsisie_Visma_Bokforing_Sie1.SE");
     }
 
     // A saved return of `program` (another program or version as well) with that taxpayer and forms.
@@ -239,7 +244,7 @@ TEST_F(FormGuideTest, SieChooserGivesNameBeforeNumberAndReportsAnUnreadableFile)
     chooseSieFile(r.settings.get(), file, name, number);
     EXPECT_EQ(file, exempel);
     EXPECT_EQ(name, "Övningsbolaget AB");
-    EXPECT_EQ(number, "555555-5555");
+    EXPECT_EQ(number, "556252-9155");
 
     const RWCString damaged = kit::pathText(kit::folders().homeFolder() / "trasig.se");
     returntest::writeBytes(damaged, "#FLAGGA 0\n#FNAMN \"Trasig\"\n#ORGNR 556000-0000 | 1\n");
@@ -800,7 +805,7 @@ TEST_F(FormGuideTest, CompanyGuideImportsIntoR2AndCreatesTheFormsOfItsAnswers)
         answerer.answer(kit::mb::IdOk).pickFile(exempel);
         p.press(161);
         EXPECT_EQ(p.text(103), kit::displayPath(exempel)); // the path as the system names it
-        EXPECT_EQ(p.text(104), "555555-5555");
+        EXPECT_EQ(p.text(104), "556252-9155");
         EXPECT_EQ(p.text(106), "Övningsbolaget AB");
         answerer.answer(kit::mb::IdOk).pickFile(std::nullopt);
         p.press(161);

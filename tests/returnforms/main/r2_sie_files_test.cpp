@@ -104,16 +104,17 @@ struct CompanyFile {
 TEST_F(R2SieFiles, CompanyFilesFillTheScheduleAndInk2TakesTheResult)
 {
     // The #UB lines of each file sum to assets less equity and liabilities: BL0001 212 583.47 (its
-    // bank account 1930 carries a liability code), e-conomic 474 420.91, the SIE group's sample
-    // 1 074 344.11; each line is rounded on its own. The result differs from that sum where the file
+    // bank account 1930 carries a liability code), e-conomic 474 420.91, Visma's practice company
+    // 19 675.70; each line is rounded on its own. The result differs from that sum where the file
     // has a result account without an SRU code (9999 and 7699).
     const CompanyFile files[] = {
         {"jsisie_BL0001_typ4.SE", 747456, 534872, 223703, {9999}, true},
         {"alipsa_e-conomic_9.se", 1446508, 972088, 477221, {7699}},
-        {"jokedst_SIE4_Exempelfil.SE", 4257571, 3183228, 1074344, {}},
+        {"jsisie_Visma_Bokforing_Sie1.SE", 690736, 671060, 19676, {}},
     };
     for (const CompanyFile& c : files) {
         SCOPED_TRACE(c.file);
+        ASSERT_TRUE(std::filesystem::is_regular_file(kSieDir + c.file)) << "the test file " << kSieDir + c.file << " is missing";
         d.list.removeForm(136, 1);
         d.list.removeForm(800, 1);
         // None of the files' fiscal years ends in 2006: the import asks first.
