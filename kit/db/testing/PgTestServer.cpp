@@ -1,5 +1,7 @@
 #include "kit/db/testing/PgTestServer.h"
 
+#include "kit/win/testing/Spawn.h"
+
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdlib>
@@ -41,27 +43,6 @@ int freePort()
     return port;
 }
 
-// Starts the program as the server's account; its pid, or -1.
-pid_t spawn(const std::vector<std::string>& args, const passwd* account, const std::string& log)
-{
-    pid_t pid = ::fork();
-    if (pid != 0)
-        return pid;
-    int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    if (fd >= 0) {
-        ::dup2(fd, 1);
-        ::dup2(fd, 2);
-    }
-    if (account && (::setgid(account->pw_gid) != 0 || ::setuid(account->pw_uid) != 0))
-        ::_exit(127);
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-}
-
 } // namespace
 
 PgTestServer::PgTestServer()
@@ -90,19 +71,19 @@ PgTestServer::PgTestServer()
         }
     }
     const std::string data = folder_ + "/data", log = folder_ + "/server.log";
-    pid_t init = spawn({bin + "/initdb", "-D", data, "-U", "postgres", "-A", "trust", "-E", "UTF8", "--locale=C",
-                        "--no-sync"},
-                       account, log);
+    pid_t init = kit::testing::spawnLogged({bin + "/initdb", "-D", data, "-U", "postgres", "-A", "trust", "-E", "UTF8",
+                              "--locale=C", "--no-sync"},
+                             log, {account, {}, nullptr});
     int status = 0;
     if (init < 0 || ::waitpid(init, &status, 0) != init || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         failure_ = "initdb failed (see " + log + ")";
         return;
     }
     port_ = freePort();
-    pid_ = spawn({bin + "/postgres", "-D", data, "-p", std::to_string(port_), "-k", folder_, "-c",
-                  "listen_addresses=127.0.0.1", "-c", "fsync=off", "-c", "synchronous_commit=off", "-c",
-                  "full_page_writes=off"},
-                 account, log);
+    pid_ = kit::testing::spawnLogged({bin + "/postgres", "-D", data, "-p", std::to_string(port_), "-k", folder_, "-c",
+                        "listen_addresses=127.0.0.1", "-c", "fsync=off", "-c", "synchronous_commit=off", "-c",
+                        "full_page_writes=off"},
+                       log, {account, {}, nullptr});
     if (pid_ <= 0) {
         pid_ = 0;
         failure_ = "cannot start postgres";

@@ -2,6 +2,7 @@
 
 #include "kit/win/Module.h"
 #include "kit/win/SecretServiceLibrary.h"
+#include "kit/win/testing/Spawn.h"
 
 #include <chrono>
 #include <csignal>
@@ -19,44 +20,6 @@
 namespace kit::testing {
 
 namespace {
-
-// Starts the program with that environment added, its standard input from `input` when given and
-// its output to `log`; its pid, or -1.
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& environment, const std::string& log,
-            const std::string* input = nullptr)
-{
-    int in[2] = {-1, -1};
-    if (input && ::pipe(in) != 0)
-        return -1;
-    const pid_t pid = ::fork();
-    if (pid != 0) {
-        if (input) {
-            ::close(in[0]);
-            if (pid > 0 && ::write(in[1], input->data(), input->size()) < 0) {
-            }
-            ::close(in[1]);
-        }
-        return pid;
-    }
-    if (input) {
-        ::dup2(in[0], 0);
-        ::close(in[0]);
-        ::close(in[1]);
-    }
-    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    if (fd >= 0) {
-        ::dup2(fd, 1);
-        ::dup2(fd, 2);
-    }
-    for (const std::string& e : environment)
-        ::putenv(const_cast<char*>(e.c_str()));
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-}
 
 bool waitFor(const std::function<bool()>& ready)
 {
@@ -98,8 +61,7 @@ SecretServiceTestServer::SecretServiceTestServer()
                     "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n").c_str(), f);
         std::fclose(f);
     }
-    bus_ = spawn({"/usr/bin/dbus-daemon", "--config-file=" + config, "--nofork", "--nopidfile"}, {},
-                 folder_ + "/bus.log");
+    bus_ = spawnLogged({"/usr/bin/dbus-daemon", "--config-file=" + config, "--nofork", "--nopidfile"}, folder_ + "/bus.log");
     if (bus_ < 0 || !waitFor([&] { return std::filesystem::exists(socket); })) {
         failure_ = "the session bus did not start (" + folder_ + "/bus.log)";
         stop();
@@ -116,8 +78,8 @@ SecretServiceTestServer::SecretServiceTestServer()
         std::fclose(f);
     }
     const std::string password = "test";
-    keyring_ = spawn({"/usr/bin/gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"},
-                     environment, folder_ + "/keyring.log", &password);
+    keyring_ = spawnLogged({"/usr/bin/gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"},
+                           folder_ + "/keyring.log", {nullptr, environment, &password});
     // Ready once a password can be stored through the store's own module: the service answers on the
     // bus a little before its unlocked keyring is there.
     auto fn = reinterpret_cast<secretservice::FunctionsFn>(
