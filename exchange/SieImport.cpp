@@ -429,8 +429,8 @@ void CVoucherStore::clear()
     texts_.clear();
     texts_.appendContiguous(2); // offset 0: the empty text (a zero length)
     seriesCount_ = lastSeries_ = 0;
-    lastTransactionText_ = 0;
-    lastTransactionView_ = {};
+    lastTransactionText_ = voucherText_ = 0;
+    lastTransactionView_ = voucherView_ = {};
 }
 
 std::uint32_t CVoucherStore::addText(std::string_view text)
@@ -496,17 +496,42 @@ void CVoucherStore::addVoucher(std::string_view series, int number, int date, st
 {
     if (vouchers_.size() >= 0xFFFFFFFEull || transactions_.size() > 0xFFFFFFFFull)
         return; // beyond what the records can name
-    vouchers_.push_back(VoucherRecord{seriesRef(series), addText(text), number, date, registrationDate,
-                                      static_cast<std::uint32_t>(transactions_.size())});
+    const std::uint32_t ref = addText(text);
+    if (!vouchers_.push_back(VoucherRecord{seriesRef(series), ref, number, date, registrationDate,
+                                           static_cast<std::uint32_t>(transactions_.size())}))
+        return;
+    voucherText_ = ref;
+    voucherView_ = textAt(ref);
 }
+
+namespace {
+// Texts of lines are short: compared eight bytes at a time where they lie, without a call.
+inline bool sameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    std::size_t i = 0;
+    for (std::uint64_t x, y; i + 8 <= a.size(); i += 8) {
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y)
+            return false;
+    }
+    for (; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+} // namespace
 
 void CVoucherStore::addTransaction(int account, double amount, std::string_view text)
 {
     if (vouchers_.empty() || transactions_.size() >= 0xFFFFFFFFull)
         return;
-    // Lines often repeat the text of the line before: it is kept once.
-    const std::uint32_t ref =
-        lastTransactionText_ && lastTransactionView_ == text ? lastTransactionText_ : addText(text);
+    // Lines often repeat the text of the line before or their voucher's: it is kept once.
+    const std::uint32_t ref = lastTransactionText_ && sameText(lastTransactionView_, text) ? lastTransactionText_
+                              : voucherText_ && sameText(voucherView_, text)               ? voucherText_
+                                                                                           : addText(text);
     if (ref && ref != lastTransactionText_) {
         lastTransactionText_ = ref;
         lastTransactionView_ = textAt(ref);

@@ -276,6 +276,8 @@ private:
     std::size_t lastSeries_ = 0;
     std::uint32_t lastTransactionText_ = 0; // the text of the last line that had one
     std::string_view lastTransactionView_;
+    std::uint32_t voucherText_ = 0; // the text of the voucher appended last
+    std::string_view voucherView_;
 };
 
 class CSieKontoImport : public CSieImport {

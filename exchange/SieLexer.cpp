@@ -21,7 +21,7 @@ enum CharClass : unsigned char { kSep, kEol, kQuote, kSingle, kMinus, kNumber, k
 struct Tables {
     CharClass cls[256];
     bool word[256];
-    bool fieldWord[256]; // the bytes of an unquoted field after its first: all but blanks and the line end
+    bool fieldWord[256]; // the bytes of an unquoted field after its first: all but blanks, the line end and "}"
     unsigned char oem[256];
     unsigned char same[256]; // no conversion
     bool quoteStop[256]; // the bytes that end a plain run inside a quoted text
@@ -32,7 +32,7 @@ struct Tables {
         for (int b = 0; b < 256; ++b) {
             cls[b] = kWord;
             word[b] = false;
-            fieldWord[b] = b != ' ' && b != '\t' && b != '\n';
+            fieldWord[b] = b != ' ' && b != '\t' && b != '\n' && b != '}'; // "}" closes an object list
             oem[b] = same[b] = static_cast<unsigned char>(b);
         }
         for (int b = 128; b < 256; ++b) {
@@ -161,7 +161,9 @@ constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8
             m = m * kPow10Int[decimals] + digitsValue(v, decimals);
         q += 1 + decimals;
     }
-    const double magnitude = decimals == 0 ? static_cast<double>(m) : static_cast<double>(m) / kPow10[decimals];
+    // No division where none is needed: whole numbers and zeros (the quantity "0.00" of many rows).
+    const double magnitude =
+        decimals == 0 || m == 0 ? static_cast<double>(m) : static_cast<double>(m) / kPow10[decimals];
     value = negative && m != 0 ? -magnitude : magnitude;
     return q;
 }
@@ -575,9 +577,11 @@ bool isDigit(char c)
         ++p;
     return p;
 }
-// A quoted text at p of at most kTextMax characters without a backslash, closed before the line
-// end: its characters [from, from + n); p moves past the closing quote.
-[[gnu::always_inline]] inline bool plainQuoted(const char*& p, const char*& from, std::size_t& n)
+// A quoted text at p of at most kTextMax characters, closed before the line end: its characters
+// [from, from + n); p moves past the closing quote. A text with a backslash is read only with
+// `escaped` (\" and \\ stand for a quote and a backslash, as readQuoted() takes them), into it.
+[[gnu::always_inline]] inline bool plainQuoted(const char*& p, const char*& from, std::size_t& n,
+                                               std::string* escaped = nullptr)
 {
     from = p + 1;
     // Eight bytes at a time up to a quote, a backslash or the line feed (the eight bytes at q are
@@ -593,10 +597,34 @@ bool isDigit(char c)
         q += 8;
     }
     n = static_cast<std::size_t>(q - from);
+    if (*q == '\\' && escaped) {
+        escaped->assign(from, n);
+        for (; *q != '"'; ++q) {
+            if (*q == '\n' || escaped->size() == CSieLexicalAnalysator::kTextMax)
+                return false;
+            if (*q == '\\' && (q[1] == '"' || q[1] == '\\'))
+                ++q;
+            escaped->push_back(*q);
+        }
+        from = escaped->data();
+        n = escaped->size();
+    }
     if (*q != '"' || n > CSieLexicalAnalysator::kTextMax)
         return false;
     p = q + 1;
     return true;
+}
+// Past the run of decimal digits at p, eight at a time (the line end stops it; the eight bytes at p
+// are readable: TextInput::kPadding).
+[[gnu::always_inline]] inline const char* skipDigits(const char* p)
+{
+    for (;;) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        if (const std::uint64_t other = nonDigits(v))
+            return p + std::countr_zero(other) / 8;
+        p += 8;
+    }
 }
 } // namespace
 
@@ -627,6 +655,52 @@ inline bool CSieLexicalAnalysator::plainLineEnds() const
     }
     value = number_;
     return *p == '\n' || isBlank(*p);
+}
+
+// A number whose value no record keeps, passed over: the shape plainNumber() takes (an optional
+// "-", digits, an optional "." and decimals, then a blank or the line end), without its value. `last`
+// is where it starts, so that the line's last number can give the number value at the end.
+[[gnu::always_inline]] inline bool CSieLexicalAnalysator::plainSkipNumber(const char*& p, const char*& last)
+{
+    const char* q = p + (*p == '-');
+    if (!isDigit(*q))
+        return false;
+    q = skipDigits(q);
+    if (*q == '.')
+        q = skipDigits(q + 1);
+    if (*q != '\n' && !isBlank(*q))
+        return false;
+    last = p;
+    p = q;
+    return true;
+}
+
+// The fields after those a record takes, up to the line end: numbers and quoted texts, each ended
+// by a blank or the line end, passed over as their tokens would be.
+[[gnu::always_inline]] inline bool CSieLexicalAnalysator::plainRest(const char*& p, const char*& last)
+{
+    while (*p != '\n') {
+        if (*p == '"') {
+            const char* from;
+            std::size_t n;
+            if (!plainQuoted(p, from, n) || (*p != '\n' && !isBlank(*p)))
+                return false;
+        } else if (!plainSkipNumber(p, last)) {
+            return false;
+        }
+        p = skipBlanks(p);
+    }
+    return true;
+}
+
+// The number value as reading the line's tokens leaves it: the value of its last number, when that
+// one was passed over.
+inline void CSieLexicalAnalysator::plainLastNumber(const char* last)
+{
+    if (last) {
+        double value;
+        plainNumber(last, value);
+    }
 }
 
 inline bool CSieLexicalAnalysator::plainFailed(const char* start, double number, std::string_view view, bool negative)
@@ -696,7 +770,7 @@ bool CSieLexicalAnalysator::readPlainTransaction(double& account, double& amount
             } else if (*p == '"') {
                 const char* from;
                 std::size_t n;
-                if (!plainQuoted(p, from, n))
+                if (!plainQuoted(p, from, n, escapes()))
                     return fail();
             } else {
                 return fail();
@@ -711,19 +785,21 @@ bool CSieLexicalAnalysator::readPlainTransaction(double& account, double& amount
         return fail();
     p = skipBlanks(p);
     text = {};
+    const char* last = nullptr; // the date and the numbers after the text are not kept
     if (*p != '\n') {
-        double date;
-        if (!plainNumber(p, date))
+        if (!plainSkipNumber(p, last))
             return fail();
         p = skipBlanks(p);
         if (*p != '\n') {
             const char* from;
             std::size_t n;
-            if (*p != '"' || !plainQuoted(p, from, n) || *(p = skipBlanks(p)) != '\n')
+            if (*p != '"' || !plainQuoted(p, from, n, escapes()) || (*p != '\n' && !isBlank(*p)) ||
+                !plainRest(p = skipBlanks(p), last))
                 return fail();
             text = plainText(from, n, holder);
         }
     }
+    plainLastNumber(last);
     plainLineRead(p);
     return true;
 }
@@ -741,16 +817,23 @@ bool CSieLexicalAnalysator::readPlainVoucher(std::string& series, double& number
     const char* p = skipBlanks(start);
     if (p == start || *p == '\n')
         return fail();
-    // The series: a word (no keyword) or a quoted text.
+    // The series: a word (no keyword), a quoted text, or a whole number written as it reads.
     if (*p == '"') {
         const char* from;
         std::size_t n;
-        if (!plainQuoted(p, from, n))
+        if (!plainQuoted(p, from, n, escapes()))
             return fail();
         series.assign(plainText(from, n, holder));
+    } else if (isDigit(*p)) {
+        const char* from = p;
+        p = skipDigits(p);
+        const std::size_t n = static_cast<std::size_t>(p - from);
+        if (n > 9 || (n > 1 && *from == '0'))
+            return fail();
+        series.assign(from, n);
     } else {
         const char* from = p;
-        if (t.cls[static_cast<unsigned char>(*p)] != kWord)
+        if (t.cls[static_cast<unsigned char>(*p)] != kWord && !(*p == '#' && blankFields_))
             return fail();
         const bool* inWord = blankFields_ ? t.fieldWord : t.word;
         while (inWord[static_cast<unsigned char>(*p)]) // not a line feed
@@ -785,7 +868,7 @@ bool CSieLexicalAnalysator::readPlainVoucher(std::string& series, double& number
     if (*p != '\n') {
         const char* from;
         std::size_t n;
-        if (*p != '"' || !plainQuoted(p, from, n))
+        if (*p != '"' || !plainQuoted(p, from, n, escapes()))
             return fail();
         text = plainText(from, n, holder);
         if (*p != '\n' && !isBlank(*p))
@@ -793,8 +876,15 @@ bool CSieLexicalAnalysator::readPlainVoucher(std::string& series, double& number
         p = skipBlanks(p);
         if (*p != '\n') {
             double value;
-            if (!plainNumber(p, value) || *(p = skipBlanks(p)) != '\n')
+            if (!plainNumber(p, value))
                 return fail();
+            registered = value;
+            const char* last = nullptr;
+            if (!plainRest(p = skipBlanks(p), last))
+                return fail();
+            plainLastNumber(last);
+            plainLineRead(p);
+            return true;
         }
     }
     // Without its own registration date the voucher takes the last number read, as the field does.
