@@ -695,12 +695,58 @@ inline bool CSieLexicalAnalysator::plainLineEnds() const
 
 // The number value as reading the line's tokens leaves it: the value of its last number, when that
 // one was passed over.
-inline void CSieLexicalAnalysator::plainLastNumber(const char* last)
+[[gnu::always_inline]] inline void CSieLexicalAnalysator::plainLastNumber(const char* last)
 {
     if (last) {
         double value;
         plainNumber(last, value);
     }
+}
+
+// An unquoted field of the SIE rule that reads as a word, no keyword and without a message: its
+// text converted as readWord() converts it, in `holder`; p moves past it, to a blank or the line end.
+inline bool CSieLexicalAnalysator::plainWord(const char*& p, std::string& holder, std::string_view& word)
+{
+    const Tables& t = tables();
+    const unsigned char first = static_cast<unsigned char>(*p);
+    if (!(first == '#' && blankFields_) && (t.cls[first] != kWord || !t.word[first]))
+        return false;
+    const bool* inWord = blankFields_ ? t.fieldWord : t.word;
+    const char* from = p;
+    while (inWord[static_cast<unsigned char>(*p)]) // not a line feed
+        ++p;
+    const std::size_t n = static_cast<std::size_t>(p - from);
+    if (n > kTextMax || (*p != '\n' && !isBlank(*p)))
+        return false;
+    const unsigned char* conv = wordConversion_ != 0 ? t.oem : t.same;
+    holder.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        holder[i] = static_cast<char>(conv[static_cast<unsigned char>(from[i])]);
+    if (n >= 2) { // no keyword is shorter
+        std::memcpy(text_, holder.data(), n);
+        textSize_ = n;
+        const bool keyword = keywordOf() >= 0;
+        textSize_ = 0;
+        if (keyword)
+            return false;
+    }
+    word = holder;
+    return true;
+}
+
+// A whole number in quotes, as a number field takes it (digits only, "" for 0); the number value
+// stays, as it does for a quoted field.
+inline bool CSieLexicalAnalysator::plainQuotedNumber(const char*& p, double& value)
+{
+    const char* q = p + 1;
+    std::uint64_t m = 0;
+    for (; isDigit(*q); ++q)
+        m = m * 10 + static_cast<unsigned>(*q - '0');
+    if (*q != '"' || q - p > 10 || (q[1] != '\n' && !isBlank(q[1])))
+        return false;
+    value = static_cast<double>(m);
+    p = q + 1;
+    return true;
 }
 
 inline bool CSieLexicalAnalysator::plainFailed(const char* start, double number, std::string_view view, bool negative)
@@ -723,23 +769,35 @@ inline void CSieLexicalAnalysator::plainLineRead(const char* e)
                                                                                  std::string& holder) const
 {
     // The code page keeps the bytes below 128: such a text is taken where it lies.
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
     std::size_t i = 0;
     for (std::uint64_t v; i + 8 <= n; i += 8) {
         std::memcpy(&v, from + i, 8);
-        if (v & 0x8080808080808080ull)
+        if (v & kHigh)
             break;
     }
     while (i < n && static_cast<unsigned char>(from[i]) < 0x80)
         ++i;
     if (i == n)
         return std::string_view(from, n);
+    // Converted into the holder, eight bytes at a time where none is above 127; the holder only grows.
     const Tables& t = tables();
-    holder.resize(n);
+    if (holder.size() < n)
+        holder.resize(std::max<std::size_t>(n, 2 * holder.size()));
     char* to = holder.data();
     std::memcpy(to, from, i);
+    for (std::uint64_t v; i + 8 <= n; i += 8) {
+        std::memcpy(&v, from + i, 8);
+        if (!(v & kHigh)) {
+            std::memcpy(to + i, from + i, 8);
+            continue;
+        }
+        for (std::size_t k = i; k < i + 8; ++k)
+            to[k] = static_cast<char>(t.oem[static_cast<unsigned char>(from[k])]);
+    }
     for (; i < n; ++i)
         to[i] = static_cast<char>(t.oem[static_cast<unsigned char>(from[i])]);
-    return holder;
+    return std::string_view(to, n);
 }
 
 bool CSieLexicalAnalysator::readPlainTransaction(double& account, double& amount, std::string_view& text,
@@ -773,7 +831,13 @@ bool CSieLexicalAnalysator::readPlainTransaction(double& account, double& amount
                 if (!plainQuoted(p, from, n, escapes()))
                     return fail();
             } else {
-                return fail();
+                // An unquoted object, such as {1 Nord}: up to a blank or the closing brace.
+                const Tables& t = tables();
+                const unsigned char first = static_cast<unsigned char>(*p);
+                if (!blankFields_ || t.cls[first] != kWord || !t.word[first])
+                    return fail();
+                while (t.fieldWord[static_cast<unsigned char>(*p)])
+                    ++p;
             }
         }
         ++p;
@@ -790,13 +854,15 @@ bool CSieLexicalAnalysator::readPlainTransaction(double& account, double& amount
         if (!plainSkipNumber(p, last))
             return fail();
         p = skipBlanks(p);
-        if (*p != '\n') {
+        if (*p == '"') {
             const char* from;
             std::size_t n;
-            if (*p != '"' || !plainQuoted(p, from, n, escapes()) || (*p != '\n' && !isBlank(*p)) ||
+            if (!plainQuoted(p, from, n, escapes()) || (*p != '\n' && !isBlank(*p)) ||
                 !plainRest(p = skipBlanks(p), last))
                 return fail();
             text = plainText(from, n, holder);
+        } else if (*p != '\n' && (!blankFields_ || !plainWord(p, holder, text) || !plainRest(p = skipBlanks(p), last))) {
+            return fail();
         }
     }
     plainLastNumber(last);
@@ -809,7 +875,6 @@ bool CSieLexicalAnalysator::readPlainVoucher(std::string& series, double& number
 {
     if (!plainLineEnds())
         return false;
-    const Tables& t = tables();
     const char* const start = in_.cursor();
     const auto fail = [&, number = number_, view = numberView_, negative = numberNegative_] {
         return plainFailed(start, number, view, negative);
@@ -832,33 +897,15 @@ bool CSieLexicalAnalysator::readPlainVoucher(std::string& series, double& number
             return fail();
         series.assign(from, n);
     } else {
-        const char* from = p;
-        if (t.cls[static_cast<unsigned char>(*p)] != kWord && !(*p == '#' && blankFields_))
+        std::string_view word;
+        if (!plainWord(p, holder, word) || word.empty())
             return fail();
-        const bool* inWord = blankFields_ ? t.fieldWord : t.word;
-        while (inWord[static_cast<unsigned char>(*p)]) // not a line feed
-            ++p;
-        const std::size_t n = static_cast<std::size_t>(p - from);
-        if (n == 0 || n > kTextMax)
-            return fail();
-        const unsigned char* conv = wordConversion_ != 0 ? t.oem : t.same;
-        if (series.size() != n)
-            series.resize(n);
-        for (std::size_t i = 0; i < n; ++i)
-            series[i] = static_cast<char>(conv[static_cast<unsigned char>(from[i])]);
-        if (n >= 2) { // no keyword is shorter
-            std::memcpy(text_, series.data(), n);
-            textSize_ = n;
-            const bool keyword = keywordOf() >= 0;
-            textSize_ = 0;
-            if (keyword)
-                return fail();
-        }
+        series.assign(word);
     }
     if (!isBlank(*p))
         return fail();
     p = skipBlanks(p);
-    if (*p == '\n' || !plainNumber(p, number))
+    if (*p == '\n' || !(*p == '"' ? plainQuotedNumber(p, number) : plainNumber(p, number)))
         return fail();
     p = skipBlanks(p);
     if (*p == '\n' || !plainNumber(p, date))
@@ -868,9 +915,13 @@ bool CSieLexicalAnalysator::readPlainVoucher(std::string& series, double& number
     if (*p != '\n') {
         const char* from;
         std::size_t n;
-        if (*p != '"' || !plainQuoted(p, from, n, escapes()))
+        if (*p == '"') {
+            if (!plainQuoted(p, from, n, escapes()))
+                return fail();
+            text = plainText(from, n, holder);
+        } else if (!blankFields_ || !plainWord(p, holder, text)) {
             return fail();
-        text = plainText(from, n, holder);
+        }
         if (*p != '\n' && !isBlank(*p))
             return fail();
         p = skipBlanks(p);

@@ -121,6 +121,8 @@ private:
     bool plainLineEnds() const;
     bool plainNumber(const char*& p, double& value);
     bool plainSkipNumber(const char*& p, const char*& last);
+    bool plainWord(const char*& p, std::string& holder, std::string_view& word);
+    bool plainQuotedNumber(const char*& p, double& value);
     bool plainRest(const char*& p, const char*& last);
     void plainLastNumber(const char* last);
     bool plainFailed(const char* start, double number, std::string_view view, bool negative);
