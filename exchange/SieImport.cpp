@@ -426,6 +426,7 @@ void CVoucherStore::clear()
 {
     vouchers_.clear();
     transactions_.clear();
+    oddAmounts_.clear();
     texts_.clear();
     texts_.appendContiguous(2); // offset 0: the empty text (a zero length)
     seriesCount_ = lastSeries_ = 0;
@@ -465,8 +466,16 @@ CVer CVoucherStore::operator[](std::size_t i) const
 CTrans CVoucherStore::transaction(std::size_t i) const
 {
     const TransRecord& t = transactions_[i];
-    double amount;
-    std::memcpy(&amount, t.amountBits, sizeof amount);
+    double amount = t.cents / 100.0;
+    if (t.cents == kOddAmount) {
+        // The odd amounts are few and in the order of their lines.
+        std::size_t lo = 0, hi = oddAmounts_.size();
+        while (lo + 1 < hi) {
+            const std::size_t mid = (lo + hi) / 2;
+            (oddAmounts_[mid].index <= i ? lo : hi) = mid;
+        }
+        std::memcpy(&amount, oddAmounts_[lo].bits, sizeof amount);
+    }
     return CTrans{t.account, amount, textAt(t.text)};
 }
 
@@ -526,6 +535,28 @@ inline bool sameText(std::string_view a, std::string_view b)
 
 void CVoucherStore::addTransaction(int account, double amount, std::string_view text)
 {
+    // In hundredths when they give the same double back (not -0, nothing beyond the int range).
+    std::int32_t cents = kOddAmount;
+    if (std::fabs(amount) < 21474836.47) {
+        const double scaled = amount * 100;
+        const auto c = static_cast<std::int32_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+        const double back = c / 100.0;
+        if (std::memcmp(&back, &amount, sizeof amount) == 0)
+            cents = c;
+    }
+    if (cents == kOddAmount) {
+        if (vouchers_.empty() || transactions_.size() >= 0xFFFFFFFFull)
+            return;
+        OddAmount odd{static_cast<std::uint32_t>(transactions_.size()), {}};
+        std::memcpy(odd.bits, &amount, sizeof amount);
+        if (!oddAmounts_.push_back(odd))
+            return;
+    }
+    addLine(account, cents, text);
+}
+
+inline void CVoucherStore::addLine(int account, std::int32_t cents, std::string_view text)
+{
     if (vouchers_.empty() || transactions_.size() >= 0xFFFFFFFFull)
         return;
     // Lines often repeat the text of the line before or their voucher's: it is kept once.
@@ -536,7 +567,13 @@ void CVoucherStore::addTransaction(int account, double amount, std::string_view 
         lastTransactionText_ = ref;
         lastTransactionView_ = textAt(ref);
     }
-    TransRecord t{{}, account, ref};
-    std::memcpy(t.amountBits, &amount, sizeof amount);
-    transactions_.push_back(t);
+    transactions_.push_back(TransRecord{cents, account, ref});
+}
+
+void CVoucherStore::addTransactionCents(int account, std::int32_t cents, std::string_view text)
+{
+    if (cents == kOddAmount)
+        addTransaction(account, cents / 100.0, text);
+    else
+        addLine(account, cents, text);
 }

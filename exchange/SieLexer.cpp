@@ -570,8 +570,8 @@ bool isDigit(char c)
 // The plain-line readers scan a line that ends in a line feed: it stops every scan.
 [[gnu::always_inline]] inline const char* skipBlanks(const char* p)
 {
-    // Most fields are one space apart.
-    if (*p == ' ' && !isBlank(p[1]))
+    // Most fields are one space or one tab apart.
+    if (isBlank(*p) && !isBlank(p[1]))
         return p + 1;
     while (isBlank(*p))
         ++p;
@@ -672,6 +672,45 @@ inline bool CSieLexicalAnalysator::plainLineEnds() const
         return false;
     last = p;
     p = q;
+    return true;
+}
+
+// A number of the shape plainNumber() takes as a whole number of hundredths (at most nine digits
+// before the point and two after it, within the int range): `cents`, p past it and `last` at it;
+// kNoCents with p left for plainNumber() when it has another shape or size; false when it is no
+// number of that shape.
+[[gnu::always_inline]] inline bool CSieLexicalAnalysator::plainCents(const char*& p, std::int64_t& cents,
+                                                                     const char*& last)
+{
+    cents = kNoCents;
+    const bool negative = *p == '-';
+    const char* q = p + negative;
+    if (!isDigit(*q))
+        return false;
+    const char* point = skipDigits(q);
+    const char* end = point;
+    if (*point == '.')
+        end = skipDigits(point + 1);
+    std::size_t whole = static_cast<std::size_t>(point - q);
+    const std::size_t decimals = end > point ? static_cast<std::size_t>(end - point - 1) : 0;
+    if (whole > 9 || decimals > 2 || (*end != '\n' && !isBlank(*end)))
+        return true; // plainNumber() reads it, or fails as well
+    std::int64_t m = 0;
+    if (whole == 9) {
+        m = *q++ - '0';
+        --whole;
+    }
+    if (whole) {
+        std::uint64_t v;
+        std::memcpy(&v, q, 8); // readable (TextInput::kPadding)
+        m = m * static_cast<std::int64_t>(kPow10Int[whole]) + static_cast<std::int64_t>(digitsValue(v, whole));
+    }
+    m = m * 100 + (decimals > 0 ? (point[1] - '0') * 10 : 0) + (decimals > 1 ? point[2] - '0' : 0);
+    if (m > INT32_MAX)
+        return true;
+    cents = negative ? -m : m;
+    last = p;
+    p = end;
     return true;
 }
 
@@ -800,8 +839,8 @@ inline void CSieLexicalAnalysator::plainLineRead(const char* e)
     return std::string_view(to, n);
 }
 
-bool CSieLexicalAnalysator::readPlainTransaction(double& account, double& amount, std::string_view& text,
-                                                 std::string& holder)
+bool CSieLexicalAnalysator::readPlainTransaction(double& account, double& amount, std::int64_t& cents,
+                                                 std::string_view& text, std::string& holder)
 {
     if (!plainLineEnds())
         return false;
@@ -845,11 +884,13 @@ bool CSieLexicalAnalysator::readPlainTransaction(double& account, double& amount
             return fail();
         p = skipBlanks(p);
     }
-    if (*p == '\n' || !plainNumber(p, amount))
+    // The amount, in hundredths where it is written with at most two decimals and fits (its value
+    // is then taken only when it is the line's last number); else as its value.
+    const char* last = nullptr; // the date and the numbers after the text are not kept
+    if (*p == '\n' || !plainCents(p, cents, last) || (cents == kNoCents && !plainNumber(p, amount)))
         return fail();
     p = skipBlanks(p);
     text = {};
-    const char* last = nullptr; // the date and the numbers after the text are not kept
     if (*p != '\n') {
         if (!plainSkipNumber(p, last))
             return fail();

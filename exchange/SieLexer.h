@@ -5,6 +5,7 @@
 #include "exchange/TextInput.h"
 #include "kit/tools/RWCString.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -87,7 +88,10 @@ protected:
     // read at once: the same values and the same state as reading its tokens, up to and with the line
     // end. The text is "" without one, a view of the file's bytes or of `holder`, valid until the next
     // token. False, with nothing read, for a line of any other shape.
-    bool readPlainTransaction(double& account, double& amount, std::string_view& text, std::string& holder);
+    // The amount comes as `cents` (hundredths) when it is written so, else (cents kNoCents) as `amount`.
+    static constexpr std::int64_t kNoCents = INT64_MIN;
+    bool readPlainTransaction(double& account, double& amount, std::int64_t& cents, std::string_view& text,
+                              std::string& holder);
     // The same after a voucher keyword: the series (a word that is no keyword, or a quoted text), the
     // number, the date, then optionally the text and after it the registration date (else the last
     // number read, as that field takes it) and further numbers and quoted texts (the sign).
@@ -121,6 +125,7 @@ private:
     bool plainLineEnds() const;
     bool plainNumber(const char*& p, double& value);
     bool plainSkipNumber(const char*& p, const char*& last);
+    bool plainCents(const char*& p, std::int64_t& cents, const char*& last);
     bool plainWord(const char*& p, std::string& holder, std::string_view& word);
     bool plainQuotedNumber(const char*& p, double& value);
     bool plainRest(const char*& p, const char*& last);
