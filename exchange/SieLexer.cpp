@@ -889,6 +889,7 @@ bool CSieLexicalAnalysator::readPlainTransaction(double& account, double& amount
     const char* last = nullptr; // the date and the numbers after the text are not kept
     if (*p == '\n' || !plainCents(p, cents, last) || (cents == kNoCents && !plainNumber(p, amount)))
         return fail();
+    const char* const amountAt = last, *const amountEnd = p;
     p = skipBlanks(p);
     text = {};
     if (*p != '\n') {
@@ -906,7 +907,14 @@ bool CSieLexicalAnalysator::readPlainTransaction(double& account, double& amount
             return fail();
         }
     }
-    plainLastNumber(last);
+    if (last && last == amountAt) {
+        // The amount is the line's last number: its value from the hundredths (the same double).
+        numberNegative_ = *amountAt == '-';
+        numberView_ = std::string_view(amountAt + numberNegative_, static_cast<std::size_t>(amountEnd - amountAt) - numberNegative_);
+        number_ = static_cast<double>(cents) / 100;
+    } else {
+        plainLastNumber(last);
+    }
     plainLineRead(p);
     return true;
 }
