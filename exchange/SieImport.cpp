@@ -427,8 +427,7 @@ void CVoucherStore::clear()
     vouchers_.clear();
     transactions_.clear();
     oddAmounts_.clear();
-    texts_.clear();
-    texts_.appendContiguous(2); // offset 0: the empty text (a zero length)
+    texts_.clear(); // offset 0 stands for the empty text; the first text reserves it
     seriesCount_ = lastSeries_ = 0;
     lastTransactionText_ = voucherText_ = 0;
     lastTransactionView_ = voucherView_ = {};
@@ -437,6 +436,8 @@ void CVoucherStore::clear()
 std::uint32_t CVoucherStore::addText(std::string_view text)
 {
     if (text.empty() || text.size() > 0xFFFF)
+        return 0;
+    if (texts_.empty() && texts_.appendContiguous(2) == texts_.npos) // offset 0: a zero length
         return 0;
     const std::size_t at = texts_.appendContiguous(2 + text.size());
     if (at == texts_.npos || at + 2 + text.size() > 0xFFFFFFFFull)
@@ -450,6 +451,8 @@ std::uint32_t CVoucherStore::addText(std::string_view text)
 
 std::string_view CVoucherStore::textAt(std::uint32_t ref) const
 {
+    if (ref == 0)
+        return {};
     const char* p = &texts_[ref];
     std::size_t n = static_cast<unsigned char>(p[0]) | static_cast<std::size_t>(static_cast<unsigned char>(p[1])) << 8;
     return std::string_view(p + 2, n);

@@ -278,10 +278,12 @@ private:
     // The kept text of a series, added when it is not among those seen lately.
     std::uint32_t seriesRef(std::string_view series);
 
-    exchange::ChunkedArray<VoucherRecord> vouchers_;
-    exchange::ChunkedArray<TransRecord> transactions_;
+    // First chunks of 2-3 MiB, made at the first record: on huge pages from the start, so that a big
+    // file takes few page faults (a small one touches a page of each).
+    exchange::ChunkedArray<VoucherRecord, 17> vouchers_;
+    exchange::ChunkedArray<TransRecord, 18> transactions_;
     exchange::ChunkedArray<OddAmount> oddAmounts_; // in the order of their lines
-    exchange::ChunkedArray<char, 12> texts_;
+    exchange::ChunkedArray<char, 21> texts_;
     SeriesText series_[kSeriesTracked];
     std::size_t seriesCount_ = 0;
     std::size_t lastSeries_ = 0;
