@@ -517,20 +517,36 @@ void CVoucherStore::addVoucher(std::string_view series, int number, int date, st
 }
 
 namespace {
-// Texts of lines are short: compared eight bytes at a time where they lie, without a call.
+// Texts of lines are short: compared eight bytes at a time where they lie, without a call, the last
+// (or only) piece as one load that ends at the text's end (overlapping the one before), so that no
+// byte beyond either text is read and the end takes no branch of its own.
 inline bool sameText(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
+    const std::size_t n = a.size();
+    if (n != b.size())
         return false;
-    std::size_t i = 0;
-    for (std::uint64_t x, y; i + 8 <= a.size(); i += 8) {
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if (x != y)
-            return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    const auto load8 = [](const char* p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    };
+    const auto load4 = [](const char* p) {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    };
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            if (load8(x + i) != load8(y + i))
+                return false;
+        return load8(x + n - 8) == load8(y + n - 8);
     }
-    for (; i < a.size(); ++i)
-        if (a[i] != b[i])
+    if (n >= 4)
+        return load4(x) == load4(y) && load4(x + n - 4) == load4(y + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (x[i] != y[i])
             return false;
     return true;
 }

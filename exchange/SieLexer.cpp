@@ -207,6 +207,7 @@ CSieLexicalAnalysator::CSieLexicalAnalysator(const RWCString& fileName)
     : fileName_(fileName), in_(fileName)
 {
     tables();
+    escaped_.reserve(kTextMax + 16); // readable eight bytes past a text (plainText)
 }
 
 CSieLexicalAnalysator::~CSieLexicalAnalysator() = default;
@@ -705,10 +706,12 @@ inline bool CSieLexicalAnalysator::plainLineEnds() const
         std::memcpy(&v, q, 8); // readable (TextInput::kPadding)
         m = m * static_cast<std::int64_t>(kPow10Int[whole]) + static_cast<std::int64_t>(digitsValue(v, whole));
     }
-    m = m * 100 + (decimals > 0 ? (point[1] - '0') * 10 : 0) + (decimals > 1 ? point[2] - '0' : 0);
+    // The decimals without a branch (the two bytes after the point are readable: the line end or
+    // the padding after it).
+    m = m * 100 + (point[1] - '0') * 10 * (decimals > 0) + (point[2] - '0') * (decimals > 1);
     if (m > INT32_MAX)
         return true;
-    cents = negative ? -m : m;
+    cents = (m ^ -static_cast<std::int64_t>(negative)) + negative; // -m when negative, without a branch
     last = p;
     p = end;
     return true;
@@ -809,31 +812,24 @@ inline void CSieLexicalAnalysator::plainLineRead(const char* e)
 {
     // The code page keeps the bytes below 128: such a text is taken where it lies.
     constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    // The eight bytes after the text are readable (the file's buffer has its padding, the escapes'
+    // holder its reserve): the last piece is one load, masked to the text.
     std::size_t i = 0;
-    for (std::uint64_t v; i + 8 <= n; i += 8) {
+    for (std::uint64_t v; i < n; i += 8) {
         std::memcpy(&v, from + i, 8);
+        if (n - i < 8)
+            v &= (std::uint64_t(1) << (8 * (n - i))) - 1;
         if (v & kHigh)
             break;
     }
-    while (i < n && static_cast<unsigned char>(from[i]) < 0x80)
-        ++i;
-    if (i == n)
+    if (i >= n)
         return std::string_view(from, n);
-    // Converted into the holder, eight bytes at a time where none is above 127; the holder only grows.
+    // Converted into the holder by the table (which keeps the bytes below 128); the holder only grows.
     const Tables& t = tables();
     if (holder.size() < n)
         holder.resize(std::max<std::size_t>(n, 2 * holder.size()));
     char* to = holder.data();
     std::memcpy(to, from, i);
-    for (std::uint64_t v; i + 8 <= n; i += 8) {
-        std::memcpy(&v, from + i, 8);
-        if (!(v & kHigh)) {
-            std::memcpy(to + i, from + i, 8);
-            continue;
-        }
-        for (std::size_t k = i; k < i + 8; ++k)
-            to[k] = static_cast<char>(t.oem[static_cast<unsigned char>(from[k])]);
-    }
     for (; i < n; ++i)
         to[i] = static_cast<char>(t.oem[static_cast<unsigned char>(from[i])]);
     return std::string_view(to, n);
