@@ -426,16 +426,18 @@ void CVoucherStore::clear()
 {
     vouchers_.clear();
     transactions_.clear();
-    texts_.clear();
-    texts_.appendContiguous(2); // offset 0: the empty text (a zero length)
+    oddAmounts_.clear();
+    texts_.clear(); // offset 0 stands for the empty text; the first text reserves it
     seriesCount_ = lastSeries_ = 0;
-    lastTransactionText_ = 0;
-    lastTransactionView_ = {};
+    lastTransactionText_ = voucherText_ = 0;
+    lastTransactionView_ = voucherView_ = {};
 }
 
 std::uint32_t CVoucherStore::addText(std::string_view text)
 {
     if (text.empty() || text.size() > 0xFFFF)
+        return 0;
+    if (texts_.empty() && texts_.appendContiguous(2) == texts_.npos) // offset 0: a zero length
         return 0;
     const std::size_t at = texts_.appendContiguous(2 + text.size());
     if (at == texts_.npos || at + 2 + text.size() > 0xFFFFFFFFull)
@@ -449,6 +451,8 @@ std::uint32_t CVoucherStore::addText(std::string_view text)
 
 std::string_view CVoucherStore::textAt(std::uint32_t ref) const
 {
+    if (ref == 0)
+        return {};
     const char* p = &texts_[ref];
     std::size_t n = static_cast<unsigned char>(p[0]) | static_cast<std::size_t>(static_cast<unsigned char>(p[1])) << 8;
     return std::string_view(p + 2, n);
@@ -465,8 +469,16 @@ CVer CVoucherStore::operator[](std::size_t i) const
 CTrans CVoucherStore::transaction(std::size_t i) const
 {
     const TransRecord& t = transactions_[i];
-    double amount;
-    std::memcpy(&amount, t.amountBits, sizeof amount);
+    double amount = t.cents / 100.0;
+    if (t.cents == kOddAmount) {
+        // The odd amounts are few and in the order of their lines.
+        std::size_t lo = 0, hi = oddAmounts_.size();
+        while (lo + 1 < hi) {
+            const std::size_t mid = (lo + hi) / 2;
+            (oddAmounts_[mid].index <= i ? lo : hi) = mid;
+        }
+        std::memcpy(&amount, oddAmounts_[lo].bits, sizeof amount);
+    }
     return CTrans{t.account, amount, textAt(t.text)};
 }
 
@@ -496,22 +508,91 @@ void CVoucherStore::addVoucher(std::string_view series, int number, int date, st
 {
     if (vouchers_.size() >= 0xFFFFFFFEull || transactions_.size() > 0xFFFFFFFFull)
         return; // beyond what the records can name
-    vouchers_.push_back(VoucherRecord{seriesRef(series), addText(text), number, date, registrationDate,
-                                      static_cast<std::uint32_t>(transactions_.size())});
+    const std::uint32_t ref = addText(text);
+    if (!vouchers_.push_back(VoucherRecord{seriesRef(series), ref, number, date, registrationDate,
+                                           static_cast<std::uint32_t>(transactions_.size())}))
+        return;
+    voucherText_ = ref;
+    voucherView_ = textAt(ref);
 }
+
+namespace {
+// Texts of lines are short: compared eight bytes at a time where they lie, without a call, the last
+// (or only) piece as one load that ends at the text's end (overlapping the one before), so that no
+// byte beyond either text is read and the end takes no branch of its own.
+inline bool sameText(std::string_view a, std::string_view b)
+{
+    const std::size_t n = a.size();
+    if (n != b.size())
+        return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    const auto load8 = [](const char* p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    };
+    const auto load4 = [](const char* p) {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    };
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            if (load8(x + i) != load8(y + i))
+                return false;
+        return load8(x + n - 8) == load8(y + n - 8);
+    }
+    if (n >= 4)
+        return load4(x) == load4(y) && load4(x + n - 4) == load4(y + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (x[i] != y[i])
+            return false;
+    return true;
+}
+} // namespace
 
 void CVoucherStore::addTransaction(int account, double amount, std::string_view text)
 {
+    // In hundredths when they give the same double back (not -0, nothing beyond the int range).
+    std::int32_t cents = kOddAmount;
+    if (std::fabs(amount) < 21474836.47) {
+        const double scaled = amount * 100;
+        const auto c = static_cast<std::int32_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+        const double back = c / 100.0;
+        if (std::memcmp(&back, &amount, sizeof amount) == 0)
+            cents = c;
+    }
+    if (cents == kOddAmount) {
+        if (vouchers_.empty() || transactions_.size() >= 0xFFFFFFFFull)
+            return;
+        OddAmount odd{static_cast<std::uint32_t>(transactions_.size()), {}};
+        std::memcpy(odd.bits, &amount, sizeof amount);
+        if (!oddAmounts_.push_back(odd))
+            return;
+    }
+    addLine(account, cents, text);
+}
+
+inline void CVoucherStore::addLine(int account, std::int32_t cents, std::string_view text)
+{
     if (vouchers_.empty() || transactions_.size() >= 0xFFFFFFFFull)
         return;
-    // Lines often repeat the text of the line before: it is kept once.
-    const std::uint32_t ref =
-        lastTransactionText_ && lastTransactionView_ == text ? lastTransactionText_ : addText(text);
+    // Lines often repeat the text of the line before or their voucher's: it is kept once.
+    const std::uint32_t ref = lastTransactionText_ && sameText(lastTransactionView_, text) ? lastTransactionText_
+                              : voucherText_ && sameText(voucherView_, text)               ? voucherText_
+                                                                                           : addText(text);
     if (ref && ref != lastTransactionText_) {
         lastTransactionText_ = ref;
         lastTransactionView_ = textAt(ref);
     }
-    TransRecord t{{}, account, ref};
-    std::memcpy(t.amountBits, &amount, sizeof amount);
-    transactions_.push_back(t);
+    transactions_.push_back(TransRecord{cents, account, ref});
+}
+
+void CVoucherStore::addTransactionCents(int account, std::int32_t cents, std::string_view text)
+{
+    if (cents == kOddAmount)
+        addTransaction(account, cents / 100.0, text);
+    else
+        addLine(account, cents, text);
 }

@@ -240,6 +240,8 @@ public:
     void addVoucher(std::string_view series, int number, int date, std::string_view text, int registrationDate);
     // To the voucher appended last; nothing before the first.
     void addTransaction(int account, double amount, std::string_view text);
+    // The same with the amount in hundredths (the amount is cents / 100.0).
+    void addTransactionCents(int account, std::int32_t cents, std::string_view text);
 
 private:
     // Texts as a 2-byte length and the bytes, never split between chunks; a text is named by its
@@ -252,12 +254,20 @@ private:
         std::int32_t number, date, registrationDate;
         std::uint32_t firstTransaction;
     };
-    // Sixteen bytes: the amount's bits in two halves keep the record at four-byte alignment.
+    // Twelve bytes: the amount in hundredths, as nearly every amount is written (the double is
+    // cents / 100.0 exactly as read). Any other amount is kOddAmount here and kept, by its line's
+    // index, in oddAmounts_.
     struct TransRecord {
-        std::uint32_t amountBits[2];
+        std::int32_t cents;
         std::int32_t account;
         std::uint32_t text;
     };
+    static constexpr std::int32_t kOddAmount = INT32_MIN;
+    struct OddAmount {
+        std::uint32_t index;
+        std::uint32_t bits[2];
+    };
+    void addLine(int account, std::int32_t cents, std::string_view text);
     // A series seen lately: its text, kept once for all its vouchers (the texts never move).
     struct SeriesText {
         std::uint32_t ref;
@@ -268,14 +278,19 @@ private:
     // The kept text of a series, added when it is not among those seen lately.
     std::uint32_t seriesRef(std::string_view series);
 
-    exchange::ChunkedArray<VoucherRecord> vouchers_;
-    exchange::ChunkedArray<TransRecord> transactions_;
-    exchange::ChunkedArray<char, 12> texts_;
+    // First chunks of 2-3 MiB, made at the first record: on huge pages from the start, so that a big
+    // file takes few page faults (a small one touches a page of each).
+    exchange::ChunkedArray<VoucherRecord, 17> vouchers_;
+    exchange::ChunkedArray<TransRecord, 18> transactions_;
+    exchange::ChunkedArray<OddAmount> oddAmounts_; // in the order of their lines
+    exchange::ChunkedArray<char, 21> texts_;
     SeriesText series_[kSeriesTracked];
     std::size_t seriesCount_ = 0;
     std::size_t lastSeries_ = 0;
     std::uint32_t lastTransactionText_ = 0; // the text of the last line that had one
     std::string_view lastTransactionView_;
+    std::uint32_t voucherText_ = 0; // the text of the voucher appended last
+    std::string_view voucherView_;
 };
 
 class CSieKontoImport : public CSieImport {
@@ -292,6 +307,7 @@ public:
     void setBudget(int period, int account, double amount);
     void addVoucher(std::string_view series, int number, int date, std::string_view text, int registrationDate);
     void addTransaction(int account, double amount, std::string_view text);
+    void addTransactionCents(int account, std::int32_t cents, std::string_view text);
 
     // The first account, or the one after `account`; false (zeros, empty name) when there is none.
     bool getFirstAccount(int& account, RWCString& name, double& closing, double& opening, int& sru1,
@@ -331,4 +347,9 @@ inline void CSieKontoImport::addVoucher(std::string_view series, int number, int
 inline void CSieKontoImport::addTransaction(int account, double amount, std::string_view text)
 {
     vouchers_.addTransaction(account, amount, text);
+}
+
+inline void CSieKontoImport::addTransactionCents(int account, std::int32_t cents, std::string_view text)
+{
+    vouchers_.addTransactionCents(account, cents, text);
 }

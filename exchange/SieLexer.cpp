@@ -21,7 +21,7 @@ enum CharClass : unsigned char { kSep, kEol, kQuote, kSingle, kMinus, kNumber, k
 struct Tables {
     CharClass cls[256];
     bool word[256];
-    bool fieldWord[256]; // the bytes of an unquoted field after its first: all but blanks and the line end
+    bool fieldWord[256]; // the bytes of an unquoted field after its first: all but blanks, the line end and "}"
     unsigned char oem[256];
     unsigned char same[256]; // no conversion
     bool quoteStop[256]; // the bytes that end a plain run inside a quoted text
@@ -32,7 +32,7 @@ struct Tables {
         for (int b = 0; b < 256; ++b) {
             cls[b] = kWord;
             word[b] = false;
-            fieldWord[b] = b != ' ' && b != '\t' && b != '\n';
+            fieldWord[b] = b != ' ' && b != '\t' && b != '\n' && b != '}'; // "}" closes an object list
             oem[b] = same[b] = static_cast<unsigned char>(b);
         }
         for (int b = 128; b < 256; ++b) {
@@ -161,7 +161,9 @@ constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8
             m = m * kPow10Int[decimals] + digitsValue(v, decimals);
         q += 1 + decimals;
     }
-    const double magnitude = decimals == 0 ? static_cast<double>(m) : static_cast<double>(m) / kPow10[decimals];
+    // No division where none is needed: whole numbers and zeros (the quantity "0.00" of many rows).
+    const double magnitude =
+        decimals == 0 || m == 0 ? static_cast<double>(m) : static_cast<double>(m) / kPow10[decimals];
     value = negative && m != 0 ? -magnitude : magnitude;
     return q;
 }
@@ -205,6 +207,7 @@ CSieLexicalAnalysator::CSieLexicalAnalysator(const RWCString& fileName)
     : fileName_(fileName), in_(fileName)
 {
     tables();
+    escaped_.reserve(kTextMax + 16); // readable eight bytes past a text (plainText)
 }
 
 CSieLexicalAnalysator::~CSieLexicalAnalysator() = default;
@@ -568,16 +571,18 @@ bool isDigit(char c)
 // The plain-line readers scan a line that ends in a line feed: it stops every scan.
 [[gnu::always_inline]] inline const char* skipBlanks(const char* p)
 {
-    // Most fields are one space apart.
-    if (*p == ' ' && !isBlank(p[1]))
+    // Most fields are one space or one tab apart.
+    if (isBlank(*p) && !isBlank(p[1]))
         return p + 1;
     while (isBlank(*p))
         ++p;
     return p;
 }
-// A quoted text at p of at most kTextMax characters without a backslash, closed before the line
-// end: its characters [from, from + n); p moves past the closing quote.
-[[gnu::always_inline]] inline bool plainQuoted(const char*& p, const char*& from, std::size_t& n)
+// A quoted text at p of at most kTextMax characters, closed before the line end: its characters
+// [from, from + n); p moves past the closing quote. A text with a backslash is read only with
+// `escaped` (\" and \\ stand for a quote and a backslash, as readQuoted() takes them), into it.
+[[gnu::always_inline]] inline bool plainQuoted(const char*& p, const char*& from, std::size_t& n,
+                                               std::string* escaped = nullptr)
 {
     from = p + 1;
     // Eight bytes at a time up to a quote, a backslash or the line feed (the eight bytes at q are
@@ -593,10 +598,34 @@ bool isDigit(char c)
         q += 8;
     }
     n = static_cast<std::size_t>(q - from);
+    if (*q == '\\' && escaped) {
+        escaped->assign(from, n);
+        for (; *q != '"'; ++q) {
+            if (*q == '\n' || escaped->size() == CSieLexicalAnalysator::kTextMax)
+                return false;
+            if (*q == '\\' && (q[1] == '"' || q[1] == '\\'))
+                ++q;
+            escaped->push_back(*q);
+        }
+        from = escaped->data();
+        n = escaped->size();
+    }
     if (*q != '"' || n > CSieLexicalAnalysator::kTextMax)
         return false;
     p = q + 1;
     return true;
+}
+// Past the run of decimal digits at p, eight at a time (the line end stops it; the eight bytes at p
+// are readable: TextInput::kPadding).
+[[gnu::always_inline]] inline const char* skipDigits(const char* p)
+{
+    for (;;) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        if (const std::uint64_t other = nonDigits(v))
+            return p + std::countr_zero(other) / 8;
+        p += 8;
+    }
 }
 } // namespace
 
@@ -629,6 +658,139 @@ inline bool CSieLexicalAnalysator::plainLineEnds() const
     return *p == '\n' || isBlank(*p);
 }
 
+// A number whose value no record keeps, passed over: the shape plainNumber() takes (an optional
+// "-", digits, an optional "." and decimals, then a blank or the line end), without its value. `last`
+// is where it starts, so that the line's last number can give the number value at the end.
+[[gnu::always_inline]] inline bool CSieLexicalAnalysator::plainSkipNumber(const char*& p, const char*& last)
+{
+    const char* q = p + (*p == '-');
+    if (!isDigit(*q))
+        return false;
+    q = skipDigits(q);
+    if (*q == '.')
+        q = skipDigits(q + 1);
+    if (*q != '\n' && !isBlank(*q))
+        return false;
+    last = p;
+    p = q;
+    return true;
+}
+
+// A number of the shape plainNumber() takes as a whole number of hundredths (at most nine digits
+// before the point and two after it, within the int range): `cents`, p past it and `last` at it;
+// kNoCents with p left for plainNumber() when it has another shape or size; false when it is no
+// number of that shape.
+[[gnu::always_inline]] inline bool CSieLexicalAnalysator::plainCents(const char*& p, std::int64_t& cents,
+                                                                     const char*& last)
+{
+    cents = kNoCents;
+    const bool negative = *p == '-';
+    const char* q = p + negative;
+    if (!isDigit(*q))
+        return false;
+    const char* point = skipDigits(q);
+    const char* end = point;
+    if (*point == '.')
+        end = skipDigits(point + 1);
+    std::size_t whole = static_cast<std::size_t>(point - q);
+    const std::size_t decimals = end > point ? static_cast<std::size_t>(end - point - 1) : 0;
+    if (whole > 9 || decimals > 2 || (*end != '\n' && !isBlank(*end)))
+        return true; // plainNumber() reads it, or fails as well
+    std::int64_t m = 0;
+    if (whole == 9) {
+        m = *q++ - '0';
+        --whole;
+    }
+    if (whole) {
+        std::uint64_t v;
+        std::memcpy(&v, q, 8); // readable (TextInput::kPadding)
+        m = m * static_cast<std::int64_t>(kPow10Int[whole]) + static_cast<std::int64_t>(digitsValue(v, whole));
+    }
+    // The decimals without a branch (the two bytes after the point are readable: the line end or
+    // the padding after it).
+    m = m * 100 + (point[1] - '0') * 10 * (decimals > 0) + (point[2] - '0') * (decimals > 1);
+    if (m > INT32_MAX)
+        return true;
+    cents = (m ^ -static_cast<std::int64_t>(negative)) + negative; // -m when negative, without a branch
+    last = p;
+    p = end;
+    return true;
+}
+
+// The fields after those a record takes, up to the line end: numbers and quoted texts, each ended
+// by a blank or the line end, passed over as their tokens would be.
+[[gnu::always_inline]] inline bool CSieLexicalAnalysator::plainRest(const char*& p, const char*& last)
+{
+    while (*p != '\n') {
+        if (*p == '"') {
+            const char* from;
+            std::size_t n;
+            if (!plainQuoted(p, from, n) || (*p != '\n' && !isBlank(*p)))
+                return false;
+        } else if (!plainSkipNumber(p, last)) {
+            return false;
+        }
+        p = skipBlanks(p);
+    }
+    return true;
+}
+
+// The number value as reading the line's tokens leaves it: the value of its last number, when that
+// one was passed over.
+[[gnu::always_inline]] inline void CSieLexicalAnalysator::plainLastNumber(const char* last)
+{
+    if (last) {
+        double value;
+        plainNumber(last, value);
+    }
+}
+
+// An unquoted field of the SIE rule that reads as a word, no keyword and without a message: its
+// text converted as readWord() converts it, in `holder`; p moves past it, to a blank or the line end.
+inline bool CSieLexicalAnalysator::plainWord(const char*& p, std::string& holder, std::string_view& word)
+{
+    const Tables& t = tables();
+    const unsigned char first = static_cast<unsigned char>(*p);
+    if (!(first == '#' && blankFields_) && (t.cls[first] != kWord || !t.word[first]))
+        return false;
+    const bool* inWord = blankFields_ ? t.fieldWord : t.word;
+    const char* from = p;
+    while (inWord[static_cast<unsigned char>(*p)]) // not a line feed
+        ++p;
+    const std::size_t n = static_cast<std::size_t>(p - from);
+    if (n > kTextMax || (*p != '\n' && !isBlank(*p)))
+        return false;
+    const unsigned char* conv = wordConversion_ != 0 ? t.oem : t.same;
+    holder.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        holder[i] = static_cast<char>(conv[static_cast<unsigned char>(from[i])]);
+    if (n >= 2) { // no keyword is shorter
+        std::memcpy(text_, holder.data(), n);
+        textSize_ = n;
+        const bool keyword = keywordOf() >= 0;
+        textSize_ = 0;
+        if (keyword)
+            return false;
+    }
+    word = holder;
+    return true;
+}
+
+// A whole number in quotes, as a number field takes it (digits only, "" for 0); the number value
+// stays, as it does for a quoted field.
+inline bool CSieLexicalAnalysator::plainQuotedNumber(const char*& p, double& value)
+{
+    const char* q = p + 1;
+    std::uint64_t m = 0;
+    for (; isDigit(*q); ++q)
+        m = m * 10 + static_cast<unsigned>(*q - '0');
+    if (*q != '"' || q - p > 10 || (q[1] != '\n' && !isBlank(q[1])))
+        return false;
+    value = static_cast<double>(m);
+    p = q + 1;
+    return true;
+}
+
 inline bool CSieLexicalAnalysator::plainFailed(const char* start, double number, std::string_view view, bool negative)
 {
     in_.advanceTo(start);
@@ -649,27 +811,32 @@ inline void CSieLexicalAnalysator::plainLineRead(const char* e)
                                                                                  std::string& holder) const
 {
     // The code page keeps the bytes below 128: such a text is taken where it lies.
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    // The eight bytes after the text are readable (the file's buffer has its padding, the escapes'
+    // holder its reserve): the last piece is one load, masked to the text.
     std::size_t i = 0;
-    for (std::uint64_t v; i + 8 <= n; i += 8) {
+    for (std::uint64_t v; i < n; i += 8) {
         std::memcpy(&v, from + i, 8);
-        if (v & 0x8080808080808080ull)
+        if (n - i < 8)
+            v &= (std::uint64_t(1) << (8 * (n - i))) - 1;
+        if (v & kHigh)
             break;
     }
-    while (i < n && static_cast<unsigned char>(from[i]) < 0x80)
-        ++i;
-    if (i == n)
+    if (i >= n)
         return std::string_view(from, n);
+    // Converted into the holder by the table (which keeps the bytes below 128); the holder only grows.
     const Tables& t = tables();
-    holder.resize(n);
+    if (holder.size() < n)
+        holder.resize(std::max<std::size_t>(n, 2 * holder.size()));
     char* to = holder.data();
     std::memcpy(to, from, i);
     for (; i < n; ++i)
         to[i] = static_cast<char>(t.oem[static_cast<unsigned char>(from[i])]);
-    return holder;
+    return std::string_view(to, n);
 }
 
-bool CSieLexicalAnalysator::readPlainTransaction(double& account, double& amount, std::string_view& text,
-                                                 std::string& holder)
+bool CSieLexicalAnalysator::readPlainTransaction(double& account, double& amount, std::int64_t& cents,
+                                                 std::string_view& text, std::string& holder)
 {
     if (!plainLineEnds())
         return false;
@@ -696,10 +863,16 @@ bool CSieLexicalAnalysator::readPlainTransaction(double& account, double& amount
             } else if (*p == '"') {
                 const char* from;
                 std::size_t n;
-                if (!plainQuoted(p, from, n))
+                if (!plainQuoted(p, from, n, escapes()))
                     return fail();
             } else {
-                return fail();
+                // An unquoted object, such as {1 Nord}: up to a blank or the closing brace.
+                const Tables& t = tables();
+                const unsigned char first = static_cast<unsigned char>(*p);
+                if (!blankFields_ || t.cls[first] != kWord || !t.word[first])
+                    return fail();
+                while (t.fieldWord[static_cast<unsigned char>(*p)])
+                    ++p;
             }
         }
         ++p;
@@ -707,22 +880,36 @@ bool CSieLexicalAnalysator::readPlainTransaction(double& account, double& amount
             return fail();
         p = skipBlanks(p);
     }
-    if (*p == '\n' || !plainNumber(p, amount))
+    // The amount, in hundredths where it is written with at most two decimals and fits (its value
+    // is then taken only when it is the line's last number); else as its value.
+    const char* last = nullptr; // the date and the numbers after the text are not kept
+    if (*p == '\n' || !plainCents(p, cents, last) || (cents == kNoCents && !plainNumber(p, amount)))
         return fail();
+    const char* const amountAt = last, *const amountEnd = p;
     p = skipBlanks(p);
     text = {};
     if (*p != '\n') {
-        double date;
-        if (!plainNumber(p, date))
+        if (!plainSkipNumber(p, last))
             return fail();
         p = skipBlanks(p);
-        if (*p != '\n') {
+        if (*p == '"') {
             const char* from;
             std::size_t n;
-            if (*p != '"' || !plainQuoted(p, from, n) || *(p = skipBlanks(p)) != '\n')
+            if (!plainQuoted(p, from, n, escapes()) || (*p != '\n' && !isBlank(*p)) ||
+                !plainRest(p = skipBlanks(p), last))
                 return fail();
             text = plainText(from, n, holder);
+        } else if (*p != '\n' && (!blankFields_ || !plainWord(p, holder, text) || !plainRest(p = skipBlanks(p), last))) {
+            return fail();
         }
+    }
+    if (last && last == amountAt) {
+        // The amount is the line's last number: its value from the hundredths (the same double).
+        numberNegative_ = *amountAt == '-';
+        numberView_ = std::string_view(amountAt + numberNegative_, static_cast<std::size_t>(amountEnd - amountAt) - numberNegative_);
+        number_ = static_cast<double>(cents) / 100;
+    } else {
+        plainLastNumber(last);
     }
     plainLineRead(p);
     return true;
@@ -733,7 +920,6 @@ bool CSieLexicalAnalysator::readPlainVoucher(std::string& series, double& number
 {
     if (!plainLineEnds())
         return false;
-    const Tables& t = tables();
     const char* const start = in_.cursor();
     const auto fail = [&, number = number_, view = numberView_, negative = numberNegative_] {
         return plainFailed(start, number, view, negative);
@@ -741,41 +927,30 @@ bool CSieLexicalAnalysator::readPlainVoucher(std::string& series, double& number
     const char* p = skipBlanks(start);
     if (p == start || *p == '\n')
         return fail();
-    // The series: a word (no keyword) or a quoted text.
+    // The series: a word (no keyword), a quoted text, or a whole number written as it reads.
     if (*p == '"') {
         const char* from;
         std::size_t n;
-        if (!plainQuoted(p, from, n))
+        if (!plainQuoted(p, from, n, escapes()))
             return fail();
         series.assign(plainText(from, n, holder));
-    } else {
+    } else if (isDigit(*p)) {
         const char* from = p;
-        if (t.cls[static_cast<unsigned char>(*p)] != kWord)
-            return fail();
-        const bool* inWord = blankFields_ ? t.fieldWord : t.word;
-        while (inWord[static_cast<unsigned char>(*p)]) // not a line feed
-            ++p;
+        p = skipDigits(p);
         const std::size_t n = static_cast<std::size_t>(p - from);
-        if (n == 0 || n > kTextMax)
+        if (n > 9 || (n > 1 && *from == '0'))
             return fail();
-        const unsigned char* conv = wordConversion_ != 0 ? t.oem : t.same;
-        if (series.size() != n)
-            series.resize(n);
-        for (std::size_t i = 0; i < n; ++i)
-            series[i] = static_cast<char>(conv[static_cast<unsigned char>(from[i])]);
-        if (n >= 2) { // no keyword is shorter
-            std::memcpy(text_, series.data(), n);
-            textSize_ = n;
-            const bool keyword = keywordOf() >= 0;
-            textSize_ = 0;
-            if (keyword)
-                return fail();
-        }
+        series.assign(from, n);
+    } else {
+        std::string_view word;
+        if (!plainWord(p, holder, word) || word.empty())
+            return fail();
+        series.assign(word);
     }
     if (!isBlank(*p))
         return fail();
     p = skipBlanks(p);
-    if (*p == '\n' || !plainNumber(p, number))
+    if (*p == '\n' || !(*p == '"' ? plainQuotedNumber(p, number) : plainNumber(p, number)))
         return fail();
     p = skipBlanks(p);
     if (*p == '\n' || !plainNumber(p, date))
@@ -785,16 +960,27 @@ bool CSieLexicalAnalysator::readPlainVoucher(std::string& series, double& number
     if (*p != '\n') {
         const char* from;
         std::size_t n;
-        if (*p != '"' || !plainQuoted(p, from, n))
+        if (*p == '"') {
+            if (!plainQuoted(p, from, n, escapes()))
+                return fail();
+            text = plainText(from, n, holder);
+        } else if (!blankFields_ || !plainWord(p, holder, text)) {
             return fail();
-        text = plainText(from, n, holder);
+        }
         if (*p != '\n' && !isBlank(*p))
             return fail();
         p = skipBlanks(p);
         if (*p != '\n') {
             double value;
-            if (!plainNumber(p, value) || *(p = skipBlanks(p)) != '\n')
+            if (!plainNumber(p, value))
                 return fail();
+            registered = value;
+            const char* last = nullptr;
+            if (!plainRest(p = skipBlanks(p), last))
+                return fail();
+            plainLastNumber(last);
+            plainLineRead(p);
+            return true;
         }
     }
     // Without its own registration date the voucher takes the last number read, as the field does.

@@ -5,6 +5,7 @@
 #include "exchange/TextInput.h"
 #include "kit/tools/RWCString.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -82,14 +83,18 @@ protected:
     RWCString readRestOfLine();
     // After a transaction keyword: a line of the plain shape most files write (the account, an empty
     // object list or one of digits and quoted texts, the amount, the date and a quoted text, the last
-    // two optional; fields apart by spaces or tabs, quoted texts without a backslash, nothing more),
+    // two optional, then after the text numbers and quoted texts, such as the quantity and the sign;
+    // fields apart by spaces or tabs, quoted texts without a backslash, nothing more),
     // read at once: the same values and the same state as reading its tokens, up to and with the line
     // end. The text is "" without one, a view of the file's bytes or of `holder`, valid until the next
     // token. False, with nothing read, for a line of any other shape.
-    bool readPlainTransaction(double& account, double& amount, std::string_view& text, std::string& holder);
+    // The amount comes as `cents` (hundredths) when it is written so, else (cents kNoCents) as `amount`.
+    static constexpr std::int64_t kNoCents = INT64_MIN;
+    bool readPlainTransaction(double& account, double& amount, std::int64_t& cents, std::string_view& text,
+                              std::string& holder);
     // The same after a voucher keyword: the series (a word that is no keyword, or a quoted text), the
     // number, the date, then optionally the text and after it the registration date (else the last
-    // number read, as that field takes it).
+    // number read, as that field takes it) and further numbers and quoted texts (the sign).
     bool readPlainVoucher(std::string& series, double& number, double& date, std::string_view& text,
                           std::string& holder, double& registered);
     // Right after a line end token, the start of the next line when it has a shape a voucher block
@@ -104,7 +109,8 @@ protected:
     // Whether \" and \\ in a quoted text stand for a quote and a backslash (the SIE files' rule).
     bool quoteEscapes_ = true;
     // Fields apart by blanks and tabs only (the SIE files' rule): an unquoted word runs to the next
-    // blank, "-" and "/" included, and a "#" after a line's first token begins a word. Off, a word
+    // blank, "-" and "/" included (a "}" ends it, as it closes an object list such as {1 Nord}), and
+    // a "#" after a line's first token begins a word. Off, a word
     // ends at the first byte that is no word character (an SRU form id ends at the "-" of its year).
     bool blankFields_ = false;
 
@@ -118,9 +124,18 @@ private:
     // Pieces of the plain-line readers.
     bool plainLineEnds() const;
     bool plainNumber(const char*& p, double& value);
+    bool plainSkipNumber(const char*& p, const char*& last);
+    bool plainCents(const char*& p, std::int64_t& cents, const char*& last);
+    bool plainWord(const char*& p, std::string& holder, std::string_view& word);
+    bool plainQuotedNumber(const char*& p, double& value);
+    bool plainRest(const char*& p, const char*& last);
+    void plainLastNumber(const char* last);
     bool plainFailed(const char* start, double number, std::string_view view, bool negative);
     void plainLineRead(const char* e);
     std::string_view plainText(const char* from, std::size_t n, std::string& holder) const;
+    // Where a plain reader unescapes a quoted text, when texts have escapes.
+    std::string* escapes() { return quoteEscapes_ ? &escaped_ : nullptr; }
+    std::string escaped_;
 
     int readQuoted();
     int readNumber(bool negative);

@@ -342,13 +342,20 @@ void seriesLetters(Text& series)
 
 inline bool CSieKontoParser::readPlainTransaction()
 {
-    double accountValue, lineAmount;
+    double accountValue, lineAmount = 0;
+    std::int64_t cents;
     std::string_view lineText;
-    if (!CSieLexicalAnalysator::readPlainTransaction(accountValue, lineAmount, lineText, fieldText_))
+    if (!CSieLexicalAnalysator::readPlainTransaction(accountValue, lineAmount, cents, lineText, fieldText_))
         return false;
     const int account = exchange::toInt(accountValue);
-    if (wholeFile_ && konto_ && account != 0 && lineAmount != 0)
+    if (!wholeFile_ || !konto_ || account == 0)
+        return true;
+    if (cents != kNoCents) {
+        if (cents != 0)
+            konto_->addTransactionCents(account, static_cast<std::int32_t>(cents), lineText);
+    } else if (lineAmount != 0) {
         konto_->addTransaction(account, lineAmount, lineText);
+    }
     return true;
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 // Shared by the SIE benchmarks: a generated SIE 4 file of a given number of transaction lines (a
-// company header, 700 accounts with SRU codes, balances, then vouchers of three #TRANS each) and a
-// gateway that answers error boxes with OK and counts them (a generated file should show none).
+// company header, 700 accounts with SRU codes, balances, then vouchers of three #TRANS each), a file
+// of the real files' shape made of their voucher blocks, and a gateway that answers error boxes with
+// OK and counts them (a generated file should show none).
 
 #include "kit/ui/Gateway.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace exchange::testing {
 
@@ -85,6 +88,113 @@ inline std::uintmax_t writeSieFile(const std::filesystem::path& path, long trans
         bytes += chunk.size();
     }
     return bytes;
+}
+
+// The fields of a line: quoted texts (escapes kept) and object lists whole, the rest up to a blank.
+inline std::vector<std::string> sieFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    for (std::size_t i = 0; i < line.size();) {
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        if (line[i] == '"') {
+            while (j < line.size() && line[j] != '"')
+                j += line[j] == '\\' && j + 1 < line.size() ? 2 : 1;
+            j = std::min(j + 1, line.size());
+        } else if (line[i] == '{') {
+            const std::size_t close = line.find('}', i);
+            j = close == std::string::npos ? line.size() : close + 1;
+        } else {
+            while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r')
+                ++j;
+        }
+        fields.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return fields;
+}
+
+// Writes a file of the real files' shape: the voucher blocks of the SIE files in `folder` (their
+// bytes as the files have them), repeated in turn until `transactions` transaction lines are
+// written, after a company header. Each row's fields apart by one tab, and every row with its date
+// and a text (a transaction line without them takes its voucher's). The file's size in bytes; 0
+// when the folder holds no voucher blocks.
+inline std::uintmax_t writeRealShapeSieFile(const std::filesystem::path& path, long transactions,
+                                            const std::filesystem::path& folder)
+{
+    std::vector<std::string> blocks;
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.is_regular_file() && e.path().extension() != ".md")
+            files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    std::vector<long> blockLines;
+    for (const auto& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        std::string line, block, date, text;
+        long lines = 0;
+        bool open = false;
+        const auto joined = [](const std::vector<std::string>& fields) {
+            std::string out;
+            for (const std::string& x : fields)
+                out += (out.empty() ? "" : "\t") + x;
+            return out + "\n";
+        };
+        while (std::getline(in, line)) {
+            std::vector<std::string> fields = sieFields(line);
+            if (fields.empty())
+                continue;
+            if (fields[0] == "#VER") {
+                while (fields.size() < 5)
+                    fields.push_back(fields.size() == 4 ? "\"Verifikation\"" : "0");
+                if (fields[4] == "\"\"")
+                    fields[4] = "\"Verifikation\"";
+                date = fields[3];
+                text = fields[4];
+                block = joined(fields);
+                lines = 0;
+                open = false;
+            } else if (fields[0] == "{" && !block.empty()) {
+                block += "{\n";
+                open = true;
+            } else if (fields[0] == "}" && open) {
+                blocks.push_back(block + "}\n");
+                blockLines.push_back(lines);
+                block.clear();
+                open = false;
+            } else if (open && (fields[0] == "#TRANS" || fields[0] == "#RTRANS" || fields[0] == "#BTRANS") &&
+                       fields.size() >= 4) {
+                if (fields.size() == 4)
+                    fields.push_back(date);
+                if (fields.size() == 5)
+                    fields.push_back(text);
+                else if (fields[5] == "\"\"")
+                    fields[5] = text;
+                block += joined(fields);
+                lines += fields[0] == "#TRANS";
+            }
+        }
+    }
+    if (blocks.empty())
+        return 0;
+    std::ofstream out(path, std::ios::binary);
+    std::string chunk = "#FLAGGA\t0\n#FORMAT\tPC8\n#SIETYP\t4\n#PROGRAM\t\"Generator\"\t1.0\n#GEN\t20070115\n"
+                        "#FNAMN\t\"\x99vningsbolaget AB\"\n#ORGNR\t556000-1234\n#RAR\t0\t20060101\t20061231\n";
+    std::uintmax_t bytes = 0;
+    for (std::size_t b = 0; transactions > 0; b = (b + 1) % blocks.size()) {
+        chunk += blocks[b];
+        transactions -= std::max(1L, blockLines[b]);
+        if (chunk.size() > (1u << 20)) {
+            out << chunk;
+            bytes += chunk.size();
+            chunk.clear();
+        }
+    }
+    out << chunk;
+    return bytes + chunk.size();
 }
 
 } // namespace exchange::testing

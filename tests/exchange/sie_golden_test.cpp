@@ -172,7 +172,7 @@ const std::map<std::string, std::uint64_t> kDigests = {
     {"sie/jsisie_Norstedts_Bokslut_SIE1.se", 0xb601101932fb0d95ull},
     {"sie/jsisie_Norstedts_Bokslut_SIE4E.se", 0x6100e373bd9aa6eaull},
     {"sie/jsisie_Norstedts_Revision_SIE1.SE", 0xf0fb677e70e068ceull},  // \" and \\ read as escapes
-    {"sie/jsisie_SIE4_Exempelfil_med_underdim_UTF8.SE", 0x0cfa21afb7b53ed7ull},
+    {"sie/jsisie_SIE4_Exempelfil_med_underdim_UTF8.SE", 0x6168f08ff7ad1705ull},
     {"sie/jsisie_SmallOffice_Sie1+2.se", 0xa01f7a6b79e52aa3ull},
     {"sie/jsisie_SoftOneXE_SIE2.SE", 0xf46920ab30054167ull},
     {"sie/jsisie_Specter_SIE_exempelfil.se", 0x408a047db030b98eull},

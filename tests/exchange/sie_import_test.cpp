@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
@@ -263,6 +264,31 @@ TEST_F(ImportTarget, VoucherStoreHoldsManyVouchersAcrossItsGrowth)
         ASSERT_EQ(x.transactions.size(), 1u);
         EXPECT_EQ(x.transactions[0].account, 1910 + s);
         EXPECT_EQ(x.transactions[0].text, s == 0 ? std::string() : "rad " + std::to_string(n));
+    }
+}
+
+TEST_F(ImportTarget, VoucherStoreGivesEveryAmountBackAsItCame)
+{
+    // Amounts in hundredths and others (more decimals, beyond the int range, -0), among each other.
+    const double amounts[] = {1250,  -1234.56, 0.1,    0.125, 21474836.47, 21474836.48, -21474836.47, 1e12,
+                              -0.0,  1234.567, 0.01,   -7.5,  1e-9,        -99999999.99, 3.3,         2.675};
+    CSieKontoImport k;
+    for (int round = 0; round < 3; ++round) {
+        k.addVoucher("A", round + 1, 20060101, "", 0);
+        for (double a : amounts)
+            k.addTransaction(1930, a, "");
+        k.addTransactionCents(1930, -125, "");
+    }
+    const CVoucherStore& v = k.getVouchers();
+    ASSERT_EQ(v.size(), 3u);
+    for (std::size_t r = 0; r < 3; ++r) {
+        const CTransList t = v[r].transactions;
+        ASSERT_EQ(t.size(), std::size(amounts) + 1);
+        for (std::size_t i = 0; i < std::size(amounts); ++i) {
+            const double got = t[i].amount;
+            EXPECT_EQ(std::memcmp(&got, &amounts[i], sizeof got), 0) << amounts[i] << " read back as " << got;
+        }
+        EXPECT_EQ(t[std::size(amounts)].amount, -1.25);
     }
 }
 

@@ -338,7 +338,7 @@ TEST_F(SieReader, FieldsAreApartByBlanksOnlyAndSignedNumbersStay)
               "#KONTO\t5400\tF\x94rbrukningsinventarier/-material\n#KONTO 1510 Kund:fordr,ingar\\x\n"
               "#UB 0 6540 -250.50\n#UB 0 5400 -.5\n"
               "#VER A 1 20060105 FA20031/Elverket\n{\n#TRANS 6540 {} -100 20060105 BE/FA30031/Butiken\n"
-              "#TRANS 5400 {} 100 20060105 a-b\n}\n",
+              "#TRANS 5400 {} 100 20060105 a-b\n#TRANS 3041 {1 Nord} -3550.00 20060105 \"Nord\"\n}\n",
               target);
     EXPECT_EQ(result_, 1);
     EXPECT_EQ(target.getName(), RWCString("Bygg-och/Plan"));
@@ -351,10 +351,12 @@ TEST_F(SieReader, FieldsAreApartByBlanksOnlyAndSignedNumbersStay)
     const CVoucherStore& v = target.getVouchers();
     ASSERT_EQ(v.size(), 1u);
     EXPECT_EQ(v[0].text, "FA20031/Elverket");
-    ASSERT_EQ(v[0].transactions.size(), 2u);
+    ASSERT_EQ(v[0].transactions.size(), 3u);
     EXPECT_EQ(v[0].transactions[0].amount, -100);
     EXPECT_EQ(v[0].transactions[0].text, "BE/FA30031/Butiken");
     EXPECT_EQ(v[0].transactions[1].text, "a-b");
+    EXPECT_EQ(v[0].transactions[2].amount, -3550); // an unquoted object ends at its list's "}"
+    EXPECT_EQ(v[0].transactions[2].text, "Nord");
     EXPECT_TRUE(messages().empty());
 }
 
@@ -618,6 +620,16 @@ TEST_F(SieLineShapes, TransactionLinesOfEveryShapeReadAsTheirTokens)
         " 1930{} 5", " 1930 {}5", " 1930 {} 5 20060101\"t\"", " 1930 {} -.5", " 1930 {} 5 20060101 \"a\"\"b\"",
         " 1930 {} 5 20060101 \"a\" \"b\"", " 1930 {} 5.5.5", " 1930 {} 5 2006-01-01", " 1930 {x} 5", " 1930 {} ",
         " 1930 {", " 1930", " 0 {} 5", " 1930 {} 0 20060101 \"noll\"", " 1930 {} 5 20060101 \"r\x0d\"",
+        " 1930 {} 5 20060101 \"a\" 0.00", "\t1930\t{}\t-1250.00\t20100102\t\"a\"\t0.00\t\"sign\"\t",
+        " 1930 {} 5 20060101 \"a\" -2 3", " 1930 {} 5 20060101 \"a\" 2x", " 1930 {} 5 20060101 \"a\" 2 x",
+        " 1930 {} 5 20060101 \"a\" \"b\"c", " 1930 {} 5 20060101 \"a\" \"b\\\"\"", " 1930 {} 5 20060101 \"a\" .5",
+        " 1930 {} 5 20060101 \"a\" \"" + x256 + "y\"", " 1930 {} 5 20060101 \"a\"-1",
+        " 1930 {} 5 20060101 \"1820\\A012 Cykel\"", " 1930 {1 \"a\\\"}\"} 5 20060101 \"t\"",
+        " 1930 {} 5 20060101 \"" + std::string(254, 'x') + "\\\"\\\\\"", " 1930 {} 5 20060101 \"" + x256 + "\\\"\"",
+        " 1930 {} 5 20060101 \"" + std::string(255, 'x') + "\\\"\"", " 1930 {} 5 20060101 \"\\\"\x94\\",
+        " 1930 {} 5 20060101 BE", "\t1930\t{}\t5\t20060101\tBE/FA30031/Butiken\t2", " 3041 {1 Nord} -3550.00 20210123 \"\" 216",
+        " 3041 {1 Nord 2 \"x\"} 5", " 3041 {1 !x} 5", " 3041 {1 N\x8e" "d}5", " 1930 {} 5 20060101 VER", " 1930 {} 5 20060101 a}",
+        " 1930 {} 5 20060101 \x8e" "b", " 1930 {} 5 20060101 !x", " 1930 {} 5 20060101 a\"b\"", " 1930 {} 5 20060101 x 1 \"s\"",
         " 1930 {} 5 |"}; // an error, last: reading stops after its record
     for (std::string& s : shapes)
         s = "#TRANS" + s;
@@ -636,6 +648,15 @@ TEST_F(SieLineShapes, VoucherLinesOfEveryShapeReadAsTheirTokens)
         " A~ 17 20060101", " A 18", " A 19 20060101 \"" + x257 + "\"", " %A 20 20060101", " A 21 20060101 \"t\" x",
         " _ 22 20060101", " A\t23\t20060101\t\"tab\"\t20060105", " A 24 20060101 \"t\" 20060105 ",
         " A 25 20060101 \"a\\\"b\"", " A 26 2006 0101", " AB 27 20060101", " A 28 20060101 \"", " A",
+        " A 30 20060101 \"t\" 20060102 \"sign\" 7", " A 31 20060101 \"t\" 20060102 8 \"s\"",
+        "\tA\t32\t20060101\t\"t\"\t20060102\t\"2 Christer\"\t", " A 33 20060101 \"t\" \"sign\"",
+        " A 34 20060101 \"t\" 20060102 \"s\"x", " A 35 20060101 \"t\" 20060102 y",
+        " 0 36 20060101", " 01 37 20060101", " 1234567890 38 20060101", " 123456789 39 20060101 \"t\"",
+        " # 40 20060101 \"Avskr\" 20091202 \"2 C\"", " #A 41 20060101", " 1.5 42 20060101", " 7x 43 20060101",
+        " \"a\\\"b\" 44 20060101 \"x\\\\y\"", " A 45 20060101 \"1820\\A012\"",
+        " \"A\" \"12\" 20060101 \"t\"", " \"A\" \"\" 20060101 \"t\"", " \"A\" \"1 2\" 20060101", " \"A\" \"x\" 20060101",
+        " \"A\" \"1234567890\" 20060101", " \"A\" \"12\"20060101", " C 12 20090101 BE", "\tD 6 20091001 FA20031/Elverket 20091001",
+        " A 46 20060101 UB", " A 47 20060101 a}", " A 48 20060101 !x", " A 49 20060101 \x8e\x99 7 \"s\"",
         " A 29 |"}; // an error, last: reading stops after its record
     for (std::string& s : shapes)
         s = "#VER" + s;

@@ -1,9 +1,12 @@
 // Reading speed and peak memory of the SIE account reader as a whole process, side by side with
-// `wc -l` over the same generated file (run directly, no shell): prints the median times of
-// alternated runs, their ratio to `wc -l`'s median and the peak resident memory against the file's
-// size.
+// `wc -l` over the same file (run directly, no shell): prints the median times of alternated runs,
+// their ratio to `wc -l`'s median and the peak resident memory against the file's size. The file has
+// the real files' shape: the voucher blocks of the project's real SIE files repeated (tab-separated
+// rows, a date and a text on every row); `--shape generated` takes the plainer generated file of
+// three space-separated rows a voucher instead.
 //
-//   bench_sie_read [--trans N] [--runs R] [--keep PATH]   generate, time, print (N = 1 000 001)
+//   bench_sie_read [--trans N] [--runs R] [--keep PATH] [--shape real|generated]
+//                                                          make the file, time, print (N = 1 000 001)
 //   bench_sie_read --read|--lex|--bytes PATH               one child run: the account reader, the
 //                                                          lexer alone, the input layer alone
 
@@ -22,6 +25,12 @@
 
 namespace {
 
+// The lexer as the SIE readers set it: fields apart by blanks only.
+class SieFieldLexer : public CSieLexicalAnalysator {
+public:
+    explicit SieFieldLexer(const RWCString& path) : CSieLexicalAnalysator(path) { blankFields_ = true; }
+};
+
 int child(const std::string& mode, const char* path)
 {
     exchange::testing::CountingGateway gateway;
@@ -35,7 +44,7 @@ int child(const std::string& mode, const char* path)
             return 1;
         count = static_cast<long>(target.getVouchers().size());
     } else if (mode == "--lex") {
-        CSieLexicalAnalysator lex(file);
+        SieFieldLexer lex(file);
         if (!lex.isOpen())
             return 1;
         while (lex.nextToken() != SieTok::END)
@@ -58,13 +67,13 @@ int child(const std::string& mode, const char* path)
 int main(int argc, char** argv)
 {
     if (argc == 3 && argv[1][0] == '-' && std::strcmp(argv[1], "--keep") != 0 && std::strcmp(argv[1], "--trans") != 0 &&
-        std::strcmp(argv[1], "--runs") != 0)
+        std::strcmp(argv[1], "--runs") != 0 && std::strcmp(argv[1], "--shape") != 0)
         return child(argv[1], argv[2]);
 
     long transactions = 1000001;
     int runs = 9;
     std::filesystem::path path;
-    bool keep = false;
+    bool keep = false, generated = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--trans") == 0)
             transactions = std::atol(argv[i + 1]);
@@ -72,11 +81,19 @@ int main(int argc, char** argv)
             runs = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--keep") == 0)
             path = argv[i + 1], keep = true;
+        else if (std::strcmp(argv[i], "--shape") == 0)
+            generated = std::strcmp(argv[i + 1], "generated") == 0;
     }
     if (path.empty())
         path = std::filesystem::temp_directory_path() /
                ("vt-sie-read-" + std::to_string(std::random_device{}()) + ".se");
-    const double bytes = static_cast<double>(exchange::testing::writeSieFile(path, transactions));
+    const double bytes = static_cast<double>(
+        generated ? exchange::testing::writeSieFile(path, transactions)
+                  : exchange::testing::writeRealShapeSieFile(path, transactions, VT_TESTDATA_DIR "/sie"));
+    if (bytes == 0) {
+        std::fprintf(stderr, "no voucher blocks in %s/sie\n", VT_TESTDATA_DIR);
+        return 1;
+    }
     // Every run on one processor; the children inherit it.
     const kit::testing::OneProcessor oneProcessor;
     const int cpu = oneProcessor.number();
@@ -114,8 +131,8 @@ int main(int argc, char** argv)
     };
     const double refSeconds = median(rows[0].seconds);
     const double refCpu = std::max(median(rows[0].cpuSeconds), 1e-3);
-    std::printf("SIE reading: %ld #TRANS, %.1f MB, median of %d alternated runs on processor %d\n", transactions,
-                bytes / 1e6, runs, cpu);
+    std::printf("SIE reading (%s shape): %ld #TRANS, %.1f MB, median of %d alternated runs on processor %d\n",
+                generated ? "generated" : "real files'", transactions, bytes / 1e6, runs, cpu);
     std::printf("%-22s %9s %9s %9s %9s %9s %10s %8s\n", "", "seconds", "x wc -l", "cpu s", "x wc -l", "best cpu",
                 "peak MB", "x file");
     bool failed = false;
