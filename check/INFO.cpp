@@ -169,8 +169,7 @@ void CINFO::deleteRemarks()
     CForm2Dlist* list = getFormList();
     if (!list)
         return;
-    for (int i = list->firstInstance(form::INFO); i != 0; i = list->nextInstance(form::INFO, i))
-        list->removeForm(form::INFO, i);
+    list->removeInstancesOf(form::INFO);
 }
 
 void CINFO::remark(const RWCString& kind, const RWCString& message, const RWCString& advice, int targetForm,
