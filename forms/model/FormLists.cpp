@@ -23,6 +23,9 @@
 #include <mutex>
 #include <utility>
 
+#include <sys/stat.h>
+#include <ctime>
+
 namespace {
 
 RWCString definitionFilePath(int pageId)
@@ -33,39 +36,39 @@ RWCString definitionFilePath(int pageId)
 using PageControls = std::shared_ptr<const std::vector<CControlData>>;
 
 // A page's control records; null (after the error box) when the file cannot be opened. Every new
-// instance takes its values from them, so a file read whole is kept while its size and time stand;
-// a file changed in the last second is read again, as its time may not yet tell a second change
-// from the first.
+// instance takes its values from them, so a file read whole is kept while its size and time stand
+// (looked at under the name the build gives it, in the program folder); a file changed in the last
+// second is read again, as its time may not yet tell a second change from the first.
 PageControls readPageControls(int pageId)
 {
     struct Read {
-        std::filesystem::file_time_type stamp;
-        std::uintmax_t size = 0;
+        std::string folder;
+        struct timespec stamp {};
+        off_t size = 0;
         PageControls records;
     };
     static std::mutex guard;
-    static std::unordered_map<std::string, Read> read;
-    const RWCString path = definitionFilePath(pageId);
-    const std::filesystem::path file = kit::resolve(path);
-    std::error_code ec;
-    const auto stamp = std::filesystem::last_write_time(file, ec);
-    const std::uintmax_t size = ec ? 0 : std::filesystem::file_size(file, ec);
-    const bool settled = !ec && std::filesystem::file_time_type::clock::now() - stamp > std::chrono::seconds(1);
+    static std::unordered_map<int, Read> read;
+    const std::filesystem::path& folder = kit::folders().programFolder();
+    const std::string file = (folder / (std::to_string(pageId) + ".ctl")).string();
+    struct stat st {};
+    const bool settled = ::stat(file.c_str(), &st) == 0 && st.st_mtim.tv_sec + 1 < std::time(nullptr);
     if (settled) {
         std::lock_guard<std::mutex> lock(guard);
-        const auto it = read.find(file.string());
-        if (it != read.end() && it->second.stamp == stamp && it->second.size == size)
+        const auto it = read.find(pageId);
+        if (it != read.end() && it->second.folder == folder.native() && it->second.size == st.st_size &&
+            it->second.stamp.tv_sec == st.st_mtim.tv_sec && it->second.stamp.tv_nsec == st.st_mtim.tv_nsec)
             return it->second.records;
     }
     auto records = std::make_shared<std::vector<CControlData>>();
-    const DefinitionFileResult result = readControlFile(path, *records);
+    const DefinitionFileResult result = readControlFile(definitionFilePath(pageId), *records);
     if (result.status == DefinitionFileStatus::missing) {
         formModelErrorBox("Kan inte hitta fil med fältinformation.");
         return nullptr;
     }
     if (settled && result.status == DefinitionFileStatus::ok) {
         std::lock_guard<std::mutex> lock(guard);
-        read[file.string()] = Read{stamp, size, records};
+        read[pageId] = Read{folder.native(), st.st_mtim, st.st_size, records};
     }
     return records;
 }

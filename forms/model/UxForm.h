@@ -86,6 +86,10 @@ public:
     AttachmentSumScope& operator=(const AttachmentSumScope&) = delete;
 };
 
+// Instances looked at by the sums over attachments since the start: the large-return tests check
+// that a recalculation of the return sums each attachment a bounded number of times.
+std::uint64_t attachmentSumVisits();
+
 class CUxForm : public CFormControl {
 public:
     // The form list is not owned; it is the open return's or one read from another return file.

@@ -8,6 +8,7 @@
 #include "forms/model/ValueChanges.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -26,14 +27,18 @@ const std::vector<CFormInstance*>& attachedTo(const CForm2Dlist* list, int child
     return list ? list->attachedInstances(childFormNo, attachmentNo) : none;
 }
 
+std::atomic<std::uint64_t> sumVisits{0};
+
 // The attached children of every parent instance, parents and children in instance order.
 template <class Visit>
 void forAllAttachments(const CForm2Dlist* list, int parentFormNo, int childFormNo, Visit visit)
 {
     for (const CFormInstance* p : instancesOf(list, parentFormNo))
-        for (const CFormInstance* c : attachedTo(list, childFormNo, p->attachmentNo))
+        for (const CFormInstance* c : attachedTo(list, childFormNo, p->attachmentNo)) {
+            sumVisits.fetch_add(1, std::memory_order_relaxed);
             if (!visit(c))
                 return;
+        }
 }
 
 // The sums kept while an AttachmentSumScope lives, with what they depend on as it stood.
@@ -176,6 +181,8 @@ double CUxForm::sumOverAttachments(int parentFormNo, int childFormNo, int fieldI
         sum += getFieldValue(fieldId, c->instance);
     return sum;
 }
+
+std::uint64_t attachmentSumVisits() { return sumVisits.load(std::memory_order_relaxed); }
 
 AttachmentSumScope::AttachmentSumScope() { ++sumScopes; }
 
