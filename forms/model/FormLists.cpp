@@ -483,10 +483,13 @@ void CForm2Dlist::removeForm(int formNo, int instance)
 
 void CForm2Dlist::removeInstancesOf(int formNo)
 {
+    // What the walk meets, as findForm finds each number: rising, ending before a 0.
     std::unordered_set<const CFormInstance*> going;
-    for (int n : instanceNumbersInWalkOrder(formNo))
-        if (const CFormInstance* f = findForm(formNo, n))
-            going.insert(f);
+    for (const CFormInstance* f : instancesOfForm(formNo)) {
+        if (f->instance == 0)
+            break;
+        going.insert(f);
+    }
     if (going.empty())
         return;
     scanned(instances);
