@@ -2,8 +2,8 @@
 // INK1 with K10, FR (with values on the household's rows), N1A and K1 below it, K5 below K1, some of
 // each free-standing. Each return is saved once and opened through the menu's "Öppna"; then, in the
 // opened return, an edit of an INK1 field in its form window (the page's recomputation and the main
-// window's change chain), the return check, the form manager's rebuild and a form window opened
-// from the form manager. The figures are the median milliseconds of each, per size, and their ratio
+// window's change chain), the return check, the form manager's rebuild and a form window of K10
+// (a tab for each of its instances) opened from the form manager. The figures are the median milliseconds of each, per size, and their ratio
 // to the same at 2 000 instances in the same run: the aims are at most 2.2 at 4 000 and at most 11
 // at 20 000, the edit at 2 000 within 2 of the edit at 200, and the rebuild at 2 000 within 50 ms.
 //
@@ -159,11 +159,11 @@ struct Session : apptest::ProgramSession {
             }
             for (int k = 0; k < 5; ++k) {
                 const auto start = std::chrono::steady_clock::now();
-                w->openForm(form::K1, 1, 0, 0);
+                w->openForm(form::K10, 1, 0, 0);
                 settle();
                 windows.push_back(apptest::msSince(start));
-                if (CFormExterior* k1 = window())
-                    k1->close();
+                if (CFormExterior* k10 = window())
+                    k10->close();
                 settle();
             }
         } else {
