@@ -77,6 +77,8 @@ void UXMain::recalculatePageInstance(int pageId, int instance)
 void UXMain::recalculatePageInstances(int pageId)
 {
     const int formNo = pageId / 1000;
+    // Each instance's page sums the same attachments (FR's household over every FR).
+    const AttachmentSumScope sums;
     for (int i = document_.formList.firstInstance(formNo); i; i = document_.formList.nextInstance(formNo, i))
         recalculatePageInstance(pageId, i);
 }

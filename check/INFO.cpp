@@ -7,6 +7,7 @@
 #include "forms/model/FormNumbers.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -61,43 +62,64 @@ int numberOf(const CFormInstance& f, int fieldId)
     return v ? truncated(v->number) : 0;
 }
 
-void appendNumber(std::string& out, double value)
-{
-    char bytes[sizeof value];
-    std::memcpy(bytes, &value, sizeof value);
-    out.append(bytes, sizeof value);
-}
+// Every instance's place and every value of the list folded into one number, in list order: two
+// differ when anything of the return differs (but for a chance of one in 2^64). Folded as it is
+// walked, so that a large return is never copied.
+class ReturnFingerprint {
+public:
+    void number(double value)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof value);
+        word(bits);
+    }
+    void text(const RWCString& t)
+    {
+        number(static_cast<double>(t.length()));
+        const char* p = t.data();
+        std::size_t n = t.length();
+        for (; n >= 8; p += 8, n -= 8) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, p, 8);
+            word(w);
+        }
+        std::uint64_t tail = 0;
+        std::memcpy(&tail, p, n);
+        word(tail);
+    }
+    std::uint64_t value() const { return h_; }
 
-void appendText(std::string& out, const RWCString& text)
-{
-    appendNumber(out, static_cast<double>(text.length()));
-    out.append(text.data(), text.length());
-}
+private:
+    void word(std::uint64_t w)
+    {
+        h_ = (h_ ^ w) * 0x9E3779B97F4A7C15ull;
+        h_ ^= h_ >> 29;
+    }
+    std::uint64_t h_ = 0xCBF29CE484222325ull;
+};
 
-// Every instance's place and every value of the list as one string: two are equal when nothing of
-// the return differs.
-std::string returnSnapshot(const CForm2Dlist& list)
+std::uint64_t returnFingerprint(const CForm2Dlist& list)
 {
-    std::string out;
+    ReturnFingerprint out;
     for (const CFormInstance* f : list.instances) {
         for (int n : std::initializer_list<int>{f->formNo, f->instance, f->attachmentNo, f->parentAttachmentNo, f->series})
-            appendNumber(out, n);
-        appendNumber(out, static_cast<double>(f->flags));
+            out.number(n);
+        out.number(static_cast<double>(f->flags));
         for (const CPageValues* p : f->pages) {
-            appendNumber(out, p->pageId);
+            out.number(p->pageId);
             for (const CFieldValue* v : p->fields) {
-                appendNumber(out, v->fieldNo);
-                appendNumber(out, v->number);
-                appendNumber(out, static_cast<double>(v->flags));
-                appendText(out, v->text);
+                out.number(v->fieldNo);
+                out.number(v->number);
+                out.number(static_cast<double>(v->flags));
+                out.text(v->text);
                 if (const CFieldTable* t = v->getTable())
                     for (int row = 1; row <= t->getRowCount(); ++row)
                         for (int column = 1; column <= t->getColumnCount(); ++column)
-                            appendText(out, t->getCell(column, row));
+                            out.text(t->getCell(column, row));
             }
         }
     }
-    return out;
+    return out.value();
 }
 
 } // namespace
@@ -169,8 +191,7 @@ void CINFO::deleteRemarks()
     CForm2Dlist* list = getFormList();
     if (!list)
         return;
-    for (int i = list->firstInstance(form::INFO); i != 0; i = list->nextInstance(form::INFO, i))
-        list->removeForm(form::INFO, i);
+    list->removeInstancesOf(form::INFO);
 }
 
 void CINFO::remark(const RWCString& kind, const RWCString& message, const RWCString& advice, int targetForm,
@@ -185,9 +206,9 @@ void CINFO::recalculateReturn(const std::function<void()>& recalculation)
     CForm2Dlist* list = getFormList();
     if (!list)
         return;
-    const std::string before = returnSnapshot(*list);
+    const std::uint64_t before = returnFingerprint(*list);
     recalculation();
-    if (returnSnapshot(*list) != before)
+    if (returnFingerprint(*list) != before)
         if (MainWindowIface* w = getMainWindow())
             if (int* modified = w->getModifiedFlag())
                 *modified = 1;

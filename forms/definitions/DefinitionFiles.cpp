@@ -1,5 +1,6 @@
 #include "forms/definitions/DefinitionFiles.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace {
@@ -59,10 +60,13 @@ kit::BinFile& readRecord(kit::BinFile& file, Record& record, ReadFields readFiel
     return file;
 }
 
+std::atomic<std::uint64_t> fileReads{0};
+
 template <class Record, class ReadOne>
 DefinitionFileResult readFile(const RWCString& path, std::vector<Record>& records, ReadOne readOne)
 {
     DefinitionFileResult result;
+    fileReads.fetch_add(1, std::memory_order_relaxed);
     kit::BinFile file;
     if (!file.open(path, "rb")) {
         result.status = DefinitionFileStatus::missing;
@@ -344,6 +348,8 @@ kit::BinFile& writeGraphicsData(kit::BinFile& file, const CGraphicsData& record)
 {
     return writeRecord(file, record, writeGraphicsFields);
 }
+
+std::uint64_t definitionFileReads() { return fileReads.load(std::memory_order_relaxed); }
 
 DefinitionFileResult readControlFile(const RWCString& path, std::vector<CControlData>& records)
 {

@@ -8,6 +8,7 @@
 #include "kit/tools/IsoStream.h"
 #include "kit/tools/RWCString.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct DefinitionFileResult {
 };
 
 DefinitionFileResult readControlFile(const RWCString& path, std::vector<CControlData>& records);
+// The definition files (control and graphics) opened for reading since the start: the large-return
+// tests check that an operation reads no page's file once per instance.
+std::uint64_t definitionFileReads();
 DefinitionFileResult readGraphicsFile(const RWCString& path, std::vector<CGraphicsData>& records);
 // Writes the records to a new file; false when it could not be written.
 bool writeControlFile(const RWCString& path, const std::vector<CControlData>& records);

@@ -16,9 +16,16 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <utility>
+
+#include <sys/stat.h>
+#include <ctime>
 
 namespace {
 
@@ -27,15 +34,44 @@ RWCString definitionFilePath(int pageId)
     return getProgramFolder() + "\\" + intToString(pageId) + ".ctl";
 }
 
-// Reads a page's control records; false (after the error box) when the file cannot be opened.
-bool readPageControls(int pageId, std::vector<CControlData>& records)
+using PageControls = std::shared_ptr<const std::vector<CControlData>>;
+
+// A page's control records; null (after the error box) when the file cannot be opened. Every new
+// instance takes its values from them, so a file read whole is kept while its size and time stand
+// (looked at under the name the build gives it, in the program folder); a file changed in the last
+// second is read again, as its time may not yet tell a second change from the first.
+PageControls readPageControls(int pageId)
 {
-    const DefinitionFileResult result = readControlFile(definitionFilePath(pageId), records);
+    struct Read {
+        std::string folder;
+        struct timespec stamp {};
+        off_t size = 0;
+        PageControls records;
+    };
+    static std::mutex guard;
+    static std::unordered_map<int, Read> read;
+    const std::filesystem::path& folder = kit::folders().programFolder();
+    const std::string file = (folder / (std::to_string(pageId) + ".ctl")).string();
+    struct stat st {};
+    const bool settled = ::stat(file.c_str(), &st) == 0 && st.st_mtim.tv_sec + 1 < std::time(nullptr);
+    if (settled) {
+        std::lock_guard<std::mutex> lock(guard);
+        const auto it = read.find(pageId);
+        if (it != read.end() && it->second.folder == folder.native() && it->second.size == st.st_size &&
+            it->second.stamp.tv_sec == st.st_mtim.tv_sec && it->second.stamp.tv_nsec == st.st_mtim.tv_nsec)
+            return it->second.records;
+    }
+    auto records = std::make_shared<std::vector<CControlData>>();
+    const DefinitionFileResult result = readControlFile(definitionFilePath(pageId), *records);
     if (result.status == DefinitionFileStatus::missing) {
         formModelErrorBox("Kan inte hitta fil med fältinformation.");
-        return false;
+        return nullptr;
     }
-    return true;
+    if (settled && result.status == DefinitionFileStatus::ok) {
+        std::lock_guard<std::mutex> lock(guard);
+        read[pageId] = Read{folder.native(), st.st_mtim, st.st_size, records};
+    }
+    return records;
 }
 
 bool isBareBaseName(const RWCString& text)
@@ -188,10 +224,10 @@ void CPageValues::appendField(CFieldValue* value)
 
 void CPageValues::loadFields()
 {
-    std::vector<CControlData> records;
-    if (!readPageControls(pageId, records))
+    const PageControls records = readPageControls(pageId);
+    if (!records)
         return;
-    for (const CControlData& r : records) {
+    for (const CControlData& r : *records) {
         const std::uint32_t type = r.type();
         RWCString text = r.text;
         double number = 0.0;
@@ -212,10 +248,10 @@ void CPageValues::loadFields()
 
 void CPageValues::resetToDefaults()
 {
-    std::vector<CControlData> records;
-    if (!readPageControls(pageId, records))
+    const PageControls records = readPageControls(pageId);
+    if (!records)
         return;
-    for (const CControlData& r : records) {
+    for (const CControlData& r : *records) {
         CFieldValue* value = findField(r.controlNo);
         if (!value)
             continue;
@@ -441,9 +477,29 @@ void CForm2Dlist::removeForm(int formNo, int instance)
     if (!f)
         return;
     indexRemoved(f);
+    scanned(instances); // the search of its place
     instances.remove(f);
     --count;
     delete f;
+}
+
+void CForm2Dlist::removeInstancesOf(int formNo)
+{
+    // What the walk meets, as findForm finds each number: rising, ending before a 0.
+    std::unordered_set<const CFormInstance*> going;
+    for (const CFormInstance* f : instancesOfForm(formNo)) {
+        if (f->instance == 0)
+            break;
+        going.insert(f);
+    }
+    if (going.empty())
+        return;
+    scanned(instances);
+    const std::size_t removed = instances.removeIf([&](CFormInstance* f) { return going.count(f) > 0; });
+    count -= static_cast<int>(removed);
+    invalidateIndex();
+    for (const CFormInstance* f : going)
+        delete f;
 }
 
 namespace {
@@ -453,6 +509,101 @@ std::uint64_t formKey(int formNo, int instance)
            static_cast<std::uint32_t>(instance);
 }
 } // namespace
+
+const CForm2Dlist::Family& CForm2Dlist::family() const
+{
+    const std::uint64_t changes = InstanceKey::changes();
+    if (familyCount_ == instances.count() && familyChanges_ == changes)
+        return family_;
+    family_ = Family{};
+    for (CFormInstance* f : scanned(instances))
+        family_.instances[f->formNo].push_back(f);
+    familyDuplicates_ = instances.count();
+    for (auto& [formNo, found] : family_.instances) {
+        // In instance order, list order among equal numbers, of which the first stays.
+        std::stable_sort(found.begin(), found.end(),
+                         [](const CFormInstance* a, const CFormInstance* b) { return a->instance < b->instance; });
+        found.erase(std::unique(found.begin(), found.end(),
+                                [](const CFormInstance* a, const CFormInstance* b) { return a->instance == b->instance; }),
+                    found.end());
+        familyDuplicates_ -= found.size();
+        for (CFormInstance* f : found)
+            if (f->parentAttachmentNo != 0)
+                family_.attached[formKey(formNo, f->parentAttachmentNo)]
+                    .push_back(f);
+    }
+    familyCount_ = instances.count();
+    familyChanges_ = changes;
+    return family_;
+}
+
+namespace {
+const auto byInstance = [](const CFormInstance* a, const CFormInstance* b) { return a->instance < b->instance; };
+} // namespace
+
+void CForm2Dlist::familyAdded(CFormInstance* f, std::uint64_t changesBefore)
+{
+    if (familyCount_ + 1 != instances.count() || familyChanges_ != changesBefore) {
+        familyCount_ = kNoIndex;
+        return;
+    }
+    // Appended last, the instance is the first of its number only when no other holds it.
+    auto& run = family_.instances[f->formNo];
+    const auto at = std::lower_bound(run.begin(), run.end(), f, byInstance);
+    if (at == run.end() || (*at)->instance != f->instance) {
+        run.insert(at, f);
+        if (f->parentAttachmentNo != 0) {
+            auto& attached = family_.attached[formKey(f->formNo, f->parentAttachmentNo)];
+            attached.insert(std::lower_bound(attached.begin(), attached.end(), f, byInstance), f);
+        }
+    } else {
+        ++familyDuplicates_;
+    }
+    familyCount_ = instances.count();
+    familyChanges_ = InstanceKey::changes();
+}
+
+void CForm2Dlist::familyRemoved(CFormInstance* f)
+{
+    // Called while the instance is still in the list.
+    if (familyCount_ != instances.count() || familyChanges_ != InstanceKey::changes()) {
+        familyCount_ = kNoIndex;
+        return;
+    }
+    auto& run = family_.instances[f->formNo];
+    const auto it = std::lower_bound(run.begin(), run.end(), f, byInstance);
+    if (it == run.end() || *it != f) {
+        --familyDuplicates_; // a second of its number
+    } else if (familyDuplicates_ > 0) {
+        familyCount_ = kNoIndex; // a second of its number may take its place
+        return;
+    } else {
+        run.erase(it);
+        if (f->parentAttachmentNo != 0) {
+            auto& attached = family_.attached[formKey(f->formNo, f->parentAttachmentNo)];
+            attached.erase(std::remove(attached.begin(), attached.end(), f), attached.end());
+        }
+    }
+    familyCount_ = instances.count() - 1;
+}
+
+const std::vector<CFormInstance*>& CForm2Dlist::instancesOfForm(int formNo) const
+{
+    static const std::vector<CFormInstance*> none;
+    const Family& f = family();
+    const auto it = f.instances.find(formNo);
+    return it == f.instances.end() ? none : it->second;
+}
+
+const std::vector<CFormInstance*>& CForm2Dlist::attachedInstances(int formNo, int parentAttachmentNo) const
+{
+    static const std::vector<CFormInstance*> none;
+    if (parentAttachmentNo == 0)
+        return none;
+    const Family& f = family();
+    const auto it = f.attached.find(formKey(formNo, parentAttachmentNo));
+    return it == f.attached.end() ? none : it->second;
+}
 
 CFormInstance* CForm2Dlist::scanForm(int formNo, int instance) const
 {
@@ -598,6 +749,7 @@ void CForm2Dlist::indexAdded(CFormInstance* f, std::uint64_t changesBefore)
         if (indexedChanges_ == changesBefore)
             indexedChanges_ = InstanceKey::changes();
     }
+    familyAdded(f, changesBefore);
     if (walkCount_ + 1 != n || walkChanges_ != changesBefore) {
         walkCount_ = kNoIndex;
         return;
@@ -634,6 +786,7 @@ void CForm2Dlist::indexRemoved(CFormInstance* f)
             indexedCount_ = kNoIndex; // another of the key may follow in the list
         }
     }
+    familyRemoved(f);
     if (!walksCurrent()) {
         walkCount_ = kNoIndex;
         return;

@@ -12,7 +12,8 @@
 // count stays the same, calls invalidateIndex() afterwards.
 //
 // The form list's walks by number (firstInstance ... nextSeries) and findInSeries go through a
-// second index: sorted numbers per form and per series. An instance's numbers are InstanceKeys,
+// second index: sorted numbers per form and per series; the instances of a form and those attached
+// to a parent (instancesOfForm, attachedInstances) through a third. An instance's numbers are InstanceKeys,
 // which count every change, so the index is trusted only while the list's count and that count are
 // what they were when it was built; adding and removing through the list keeps it up to date. While
 // no key has changed, findForm also takes a key its index lacks as missing without a scan.
@@ -184,7 +185,7 @@ public:
     InstanceKey formNo{0};
     InstanceKey instance{0};
     InstanceKey attachmentNo{0};
-    int parentAttachmentNo = 0;
+    InstanceKey parentAttachmentNo{0};
     InstanceKey series{1};
     int pageCount = 0;
     zPlist<CPageValues> pages;
@@ -205,8 +206,8 @@ private:
     CPageValues* findPageSlowly(int pageId) const;
 };
 
-// Instances looked at by the form list's scans (findForm's, findInSeries' and the number walks', and
-// the building of their indexes) since the start: the large-return tests check that an operation
+// Instances looked at by the form list's scans (findForm's, findInSeries' and the number walks', the
+// searches of the instance to remove, and the building of their indexes) since the start: the large-return tests check that an operation
 // looks at each instance a bounded number of times.
 std::uint64_t formListScanVisits();
 
@@ -222,6 +223,9 @@ public:
     CFormInstance* addForm(int formNo, int instance, int attachmentNo, int parentAttachmentNo, int series,
                            std::uint32_t flags);
     void removeForm(int formNo, int instance);
+    // Removes what removeForm would for each number a walk of the form's instances meets (of each
+    // number the first in list order), in one pass over the list.
+    void removeInstancesOf(int formNo);
     CFormInstance* findForm(int formNo, int instance) const;
     // The first instance of series 1 with the attachment number.
     CFormInstance* findByAttachmentNumber(int attachmentNo) const;
@@ -245,6 +249,10 @@ public:
     // What a walk from firstAttachmentNumber by nextAttachmentNumber meets, as findInSeries finds
     // each number: the first instance of it in list order.
     std::vector<CFormInstance*> seriesInWalkOrder(int series) const;
+    // The instances of a form in instance order, of a number held twice the first in list order.
+    const std::vector<CFormInstance*>& instancesOfForm(int formNo) const;
+    // Those of them whose parent has the attachment number (none for 0), in instance order.
+    const std::vector<CFormInstance*>& attachedInstances(int formNo, int parentAttachmentNo) const;
 
     int getCount() const { return count; }
     void appendInstance(CFormInstance* instance);
@@ -255,6 +263,7 @@ public:
     {
         indexedCount_ = kNoIndex;
         walkCount_ = kNoIndex;
+        familyCount_ = kNoIndex;
     }
 
     int reservedA = 0;
@@ -313,6 +322,20 @@ private:
     // Keeps the lookup indexes up to date as an instance joins or leaves the list.
     void indexAdded(CFormInstance* f, std::uint64_t changesBefore);
     void indexRemoved(CFormInstance* f);
+
+    // The family index: per form its instances as instancesOfForm gives them, per (form, parent's
+    // attachment number) the attached ones; trusted while the count and the key changes stand.
+    struct Family {
+        std::unordered_map<int, std::vector<CFormInstance*>> instances;
+        std::unordered_map<std::uint64_t, std::vector<CFormInstance*>> attached;
+    };
+    const Family& family() const;
+    void familyAdded(CFormInstance* f, std::uint64_t changesBefore);
+    void familyRemoved(CFormInstance* f);
+    mutable Family family_;
+    mutable std::size_t familyCount_ = kNoIndex;
+    mutable std::uint64_t familyChanges_ = 0;
+    mutable std::size_t familyDuplicates_ = 0; // instances left out as a number's second or later
 
     mutable Walks walks_;
     mutable std::size_t walkCount_ = kNoIndex;

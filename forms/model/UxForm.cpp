@@ -359,7 +359,7 @@ CFieldValue* setValueBits(CFieldValue* v, std::uint32_t bits, int on, int fieldI
         const std::uint32_t before = v->flags;
         v->setBits(bits, on);
         if (v->flags != before)
-            valuechanges::noteValue(fieldIdToFormNo(fieldId), *v, v->number, v->text, before);
+            valuechanges::noteValue(fieldIdToPageId(fieldId), *v, v->number, v->text, before);
     }
     return v;
 }
@@ -370,7 +370,7 @@ CFieldValue* toggleValueBits(CFieldValue* v, std::uint32_t bits, int fieldId)
         const std::uint32_t before = v->flags;
         v->flags ^= bits;
         if (bits)
-            valuechanges::noteValue(fieldIdToFormNo(fieldId), *v, v->number, v->text, before);
+            valuechanges::noteValue(fieldIdToPageId(fieldId), *v, v->number, v->text, before);
     }
     return v;
 }
@@ -503,7 +503,7 @@ void CUxForm::setFieldTextRaw(int pageId, int instance, int fieldNo, const RWCSt
 {
     if (CFieldValue* v = findValueOnPage(pageId, instance, fieldNo)) {
         if (v->text != text)
-            valuechanges::noteValue(pageIdToFormNo(pageId), *v, v->number, v->text, v->flags);
+            valuechanges::noteValue(pageId, *v, v->number, v->text, v->flags);
         v->text = text;
     }
 }

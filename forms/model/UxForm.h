@@ -73,6 +73,23 @@ inline constexpr int NotGreater = 128;     // K not empty and K <= T
 inline constexpr int NotEmpty = 2048;
 } // namespace compareop
 
+// While one lives on this thread, each sum of sumFieldsOverAllAttachments is kept and given again
+// while the list's instances and numbers and the summed pages' values (as the field API counts their
+// changes) stand: a page recalculated over every instance of its form sums the same attachments
+// for each. A value written past the field API (a form window's own field) goes unnoticed, so a
+// scope holds no more than such a run of recalculations. Scopes nest; the outermost forgets the sums.
+class AttachmentSumScope {
+public:
+    AttachmentSumScope();
+    ~AttachmentSumScope();
+    AttachmentSumScope(const AttachmentSumScope&) = delete;
+    AttachmentSumScope& operator=(const AttachmentSumScope&) = delete;
+};
+
+// Instances looked at by the sums over attachments since the start: the large-return tests check
+// that a recalculation of the return sums each attachment a bounded number of times.
+std::uint64_t attachmentSumVisits();
+
 class CUxForm : public CFormControl {
 public:
     // The form list is not owned; it is the open return's or one read from another return file.
@@ -185,6 +202,7 @@ public:
     // The field of C over the C instances attached to the own parent instance.
     double sumOverAttachments(int parentFormNo, int childFormNo, int fieldId) const;
     // Over every instance of P and the C instances attached to it; non-numeric fields skipped.
+    // Kept within an AttachmentSumScope.
     double sumFieldsOverAllAttachments(int parentFormNo, int childFormNo, IntList fieldIds) const;
     // The same; appends each visited C instance's attachment number and "," to `out`.
     double sumFieldsOverAllAttachmentsListed(RWCString& out, int parentFormNo, int childFormNo,

@@ -97,7 +97,7 @@ void CUxForm::setField(int pageId, int instance, int fieldNo, double number)
         const double before = v->number;
         setFieldValueNumber(*v, number);
         if (std::bit_cast<std::uint64_t>(v->number) != std::bit_cast<std::uint64_t>(before))
-            valuechanges::noteValue(pageIdToFormNo(pageId), *v, before, v->text, v->flags);
+            valuechanges::noteValue(pageId, *v, before, v->text, v->flags);
     }
 }
 
@@ -105,7 +105,7 @@ void CUxForm::setField(int pageId, int instance, int fieldNo, const RWCString& t
 {
     if (CFieldValue* v = checkedValue("setField", pageId, instance, fieldNo, ValueKind::Text)) {
         if (v->text != text)
-            valuechanges::noteValue(pageIdToFormNo(pageId), *v, v->number, v->text, v->flags);
+            valuechanges::noteValue(pageId, *v, v->number, v->text, v->flags);
         v->text = text;
     }
 }

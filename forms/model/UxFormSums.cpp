@@ -5,49 +5,68 @@
 
 #include "core/NumberUtil.h"
 #include "forms/model/Identifiers.h"
+#include "forms/model/ValueChanges.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace {
 
 // The instances of a form in instance order (the first of a duplicated number only).
-std::vector<const CFormInstance*> instancesOf(const CForm2Dlist* list, int formNo)
+const std::vector<CFormInstance*>& instancesOf(const CForm2Dlist* list, int formNo)
 {
-    std::vector<const CFormInstance*> found;
-    if (!list)
-        return found;
-    for (const CFormInstance* f : list->instances)
-        if (f->formNo == formNo)
-            found.push_back(f);
-    std::stable_sort(found.begin(), found.end(),
-                     [](const CFormInstance* a, const CFormInstance* b) { return a->instance < b->instance; });
-    found.erase(std::unique(found.begin(), found.end(),
-                            [](const CFormInstance* a, const CFormInstance* b) { return a->instance == b->instance; }),
-                found.end());
-    return found;
+    static const std::vector<CFormInstance*> none;
+    return list ? list->instancesOfForm(formNo) : none;
 }
 
 // The instances of `childFormNo` attached to a parent with this attachment number; none for 0.
-std::vector<const CFormInstance*> attachedTo(const CForm2Dlist* list, int childFormNo, int attachmentNo)
+const std::vector<CFormInstance*>& attachedTo(const CForm2Dlist* list, int childFormNo, int attachmentNo)
 {
-    std::vector<const CFormInstance*> children;
-    if (attachmentNo == 0)
-        return children;
-    for (const CFormInstance* c : instancesOf(list, childFormNo))
-        if (c->parentAttachmentNo == attachmentNo)
-            children.push_back(c);
-    return children;
+    static const std::vector<CFormInstance*> none;
+    return list ? list->attachedInstances(childFormNo, attachmentNo) : none;
 }
+
+std::atomic<std::uint64_t> sumVisits{0};
 
 // The attached children of every parent instance, parents and children in instance order.
 template <class Visit>
 void forAllAttachments(const CForm2Dlist* list, int parentFormNo, int childFormNo, Visit visit)
 {
     for (const CFormInstance* p : instancesOf(list, parentFormNo))
-        for (const CFormInstance* c : attachedTo(list, childFormNo, p->attachmentNo))
+        for (const CFormInstance* c : attachedTo(list, childFormNo, p->attachmentNo)) {
+            sumVisits.fetch_add(1, std::memory_order_relaxed);
             if (!visit(c))
                 return;
+        }
+}
+
+// The sums kept while an AttachmentSumScope lives, with what they depend on as it stood.
+struct KeptSum {
+    const CForm2Dlist* list;
+    int parentFormNo, childFormNo;
+    std::vector<int> fieldIds;
+    std::size_t count;
+    std::uint64_t keyChanges;
+    std::vector<std::uint64_t> pageChanges; // per field id
+    double sum;
+};
+thread_local int sumScopes = 0;
+thread_local std::vector<KeptSum> keptSums;
+constexpr std::size_t kMostKeptSums = 256;
+
+std::vector<std::uint64_t> pageChangesOf(IntList fieldIds)
+{
+    std::vector<std::uint64_t> changes;
+    changes.reserve(fieldIds.size());
+    for (int id : fieldIds)
+        changes.push_back(valuechanges::ofPage(fieldIdToPageId(id)));
+    return changes;
+}
+
+bool sameIds(const std::vector<int>& kept, IntList ids)
+{
+    return kept.size() == ids.size() && std::equal(kept.begin(), kept.end(), ids.begin());
 }
 
 bool passes(const RWCString& key, const RWCString& compareText, int op)
@@ -98,7 +117,7 @@ int CUxForm::countAttachments(int parentFormNo, int childFormNo) const
 
 int CUxForm::firstAttachment(int parentFormNo, int childFormNo) const
 {
-    const auto children = attachedTo(formList_, childFormNo, getAttachmentNumber(parentFormNo, instance_));
+    const auto& children = attachedTo(formList_, childFormNo, getAttachmentNumber(parentFormNo, instance_));
     return children.empty() ? 0 : children.front()->instance;
 }
 
@@ -109,7 +128,9 @@ int CUxForm::instanceCount(int formNo) const
 
 void CUxForm::changeSeries(int formNo, int oldSeries, int newSeries)
 {
-    for (const CFormInstance* f : instancesOf(formList_, formNo))
+    // A copy: each change of a series changes the list's keys.
+    const std::vector<CFormInstance*> forms = instancesOf(formList_, formNo);
+    for (const CFormInstance* f : forms)
         if (getSeries(formNo, f->instance) == oldSeries)
             setSeries(formNo, f->instance, newSeries);
 }
@@ -161,13 +182,44 @@ double CUxForm::sumOverAttachments(int parentFormNo, int childFormNo, int fieldI
     return sum;
 }
 
+std::uint64_t attachmentSumVisits() { return sumVisits.load(std::memory_order_relaxed); }
+
+AttachmentSumScope::AttachmentSumScope() { ++sumScopes; }
+
+AttachmentSumScope::~AttachmentSumScope()
+{
+    if (--sumScopes == 0)
+        keptSums.clear();
+}
+
 double CUxForm::sumFieldsOverAllAttachments(int parentFormNo, int childFormNo, IntList fieldIds) const
 {
+    KeptSum* kept = nullptr;
+    if (sumScopes > 0 && formList_) {
+        for (KeptSum& k : keptSums)
+            if (k.list == formList_ && k.parentFormNo == parentFormNo && k.childFormNo == childFormNo &&
+                sameIds(k.fieldIds, fieldIds)) {
+                kept = &k;
+                break;
+            }
+        if (kept && kept->count == formList_->instances.count() && kept->keyChanges == InstanceKey::changes() &&
+            kept->pageChanges == pageChangesOf(fieldIds))
+            return kept->sum;
+    }
     double sum = 0.0;
     forAllAttachments(formList_, parentFormNo, childFormNo, [&](const CFormInstance* c) {
         sum += sumFieldsOfInstance(c->instance, fieldIds);
         return true;
     });
+    if (sumScopes > 0 && formList_) {
+        if (!kept) {
+            if (keptSums.size() >= kMostKeptSums)
+                keptSums.clear();
+            kept = &keptSums.emplace_back();
+        }
+        *kept = KeptSum{formList_, parentFormNo, childFormNo, std::vector<int>(fieldIds.begin(), fieldIds.end()),
+                        formList_->instances.count(), InstanceKey::changes(), pageChangesOf(fieldIds), sum};
+    }
     return sum;
 }
 

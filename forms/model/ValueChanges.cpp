@@ -26,6 +26,14 @@ namespace {
 constexpr int kForms = 1000;
 std::atomic<std::uint64_t> all{0};
 std::array<std::atomic<std::uint64_t>, kForms> byForm{};
+// Pages share a count by a hash of their id.
+constexpr std::size_t kPageCounts = 4096;
+std::array<std::atomic<std::uint64_t>, kPageCounts> byPage{};
+
+std::size_t pageSlot(int pageId) noexcept
+{
+    return (static_cast<unsigned>(pageId) * 2654435761u) >> 20;
+}
 
 thread_local Journal::Kept* openJournal = nullptr;
 
@@ -43,9 +51,10 @@ bool same(double a, double b)
 
 } // namespace
 
-void noteValue(int formNo, const CFieldValue& value, double number, const RWCString& text, std::uint32_t flags)
+void noteValue(int pageId, const CFieldValue& value, double number, const RWCString& text, std::uint32_t flags)
 {
-    count(formNo);
+    count(pageId / 1000);
+    byPage[pageSlot(pageId)].fetch_add(1, std::memory_order_relaxed);
     if (openJournal)
         openJournal->values.try_emplace(&value, Journal::Kept::Value{number, text, flags});
 }
@@ -81,6 +90,11 @@ std::uint64_t ofForm(int formNo) noexcept
 {
     return formNo >= 0 && formNo < kForms ? byForm[static_cast<std::size_t>(formNo)].load(std::memory_order_relaxed)
                                           : 0;
+}
+
+std::uint64_t ofPage(int pageId) noexcept
+{
+    return byPage[pageSlot(pageId)].load(std::memory_order_relaxed);
 }
 
 Journal::Journal()

@@ -1,5 +1,6 @@
 #pragma once
-// The changes made to values through the field API (CUxForm) in this process, counted by form number: a
+// The changes made to values through the field API (CUxForm) in this process, counted by form number
+// and by page: a
 // value's number, text or flags, or an instance's flags, set to something other than it held (table
 // cells are not counted). Code that keeps what a computation over the values gave compares the counts
 // of the forms the computation reads before and after. A journal tells whether a computation that
@@ -15,8 +16,9 @@ class CFormInstance;
 
 namespace valuechanges {
 
-// Called by the field API for a change, with what the value or instance held before it.
-void noteValue(int formNo, const CFieldValue& value, double number, const RWCString& text, std::uint32_t flags);
+// Called by the field API for a change of a value of that page, with what the value or instance held
+// before it.
+void noteValue(int pageId, const CFieldValue& value, double number, const RWCString& text, std::uint32_t flags);
 void noteInstance(const CFormInstance& instance, std::uint32_t flags);
 
 namespace detail {
@@ -40,6 +42,8 @@ inline void forgetInstance(const CFormInstance& instance)
 std::uint64_t total() noexcept;
 // The changes counted so far of one form.
 std::uint64_t ofForm(int formNo) noexcept;
+// A count that has moved with every change of the page's values so far (and may move with others').
+std::uint64_t ofPage(int pageId) noexcept;
 
 // While one lives, the first change of each value and instance by this thread keeps what it held.
 // Journals do not nest: one opened inside another keeps nothing and answers that values changed.

@@ -261,6 +261,9 @@ bool CFormExterior::buildRow(Row r, bool layoutChanged)
     const unsigned char wasClosing = closing_;
     closing_ = 1;
     if (rebuilding) {
+        // Hidden while it is filled: a shown tab row lays out all its tabs at each one added, and
+        // a form of thousands of instances has a tab for each.
+        tabs.hide();
         tabs.clear();
         for (const CFormInfo& e : list)
             tabs.add(e.text, r == NumberRow ? e.instance : e.value);

@@ -511,7 +511,8 @@ struct Display::Impl {
     Point offset{0, 0};
     std::vector<State> saved;
     // The extents measured so far, by font, resolution, scale and text: a page measures the same
-    // labels and amounts at every paint. Emptied when it grows large (amounts change).
+    // labels and amounts at every paint, the form manager the label of every instance of a return
+    // at every rebuild. Emptied when it grows large (amounts change).
     std::unordered_map<std::string, Size> extents;
     // The metrics of each font measured so far, by the same key with no text.
     std::unordered_map<std::string, TextMetrics> metrics;
@@ -919,7 +920,7 @@ Size Display::textExtent(const RWCString& t) const
     const QFontMetricsF fm(impl_->qfont());
     const QString s = textFor(t, drawnCharset(impl_->st.font));
     const Size size{static_cast<int>(std::ceil(fm.horizontalAdvance(s) - 1e-6)), static_cast<int>(std::ceil(fm.height() - 1e-6))};
-    if (impl_->extents.size() >= 4096)
+    if (impl_->extents.size() >= 65536)
         impl_->extents.clear();
     impl_->extents.emplace(std::move(key), size);
     return size;

@@ -109,6 +109,14 @@ public:
                 return static_cast<T*>(p);
         return nullptr;
     }
+    // Removes, in one pass, every item the predicate accepts; how many went.
+    template <class Pred>
+    std::size_t removeIf(Pred pred)
+    {
+        const std::size_t before = items_.size();
+        items_.remove_if([&](void* p) { return pred(static_cast<T*>(p)); });
+        return before - items_.size();
+    }
     // Stable sort by a "less" predicate.
     void sort(const std::function<bool(const T*, const T*)>& less)
     {

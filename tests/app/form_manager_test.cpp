@@ -434,8 +434,11 @@ TEST_F(FormManagerTest, TheTreeOfALargeReturnLooksAtEachInstanceAFewTimes)
         // walks the forms' instances on its own), on a return it has repaired once.
         m->checkAttachments(true);
         std::uint64_t mark = visits();
+        const std::uint64_t reads = definitionFileReads();
         m->rebuildTree();
         const std::uint64_t rebuild = visits() - mark;
+        // The return check's remarks take their values from a page read before.
+        EXPECT_LE(definitionFileReads() - reads, 2u) << size;
         // The rebuild and its return check: every walk of a form's instances or of a series is a
         // step through an index, not a pass over the list.
         EXPECT_LE(rebuild, 60u * size) << size;

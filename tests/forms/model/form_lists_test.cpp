@@ -4,6 +4,7 @@
 #include "returnforms/testing/PageFixture.h"
 #include "core/DateUtil.h"
 #include "core/Files.h"
+#include "forms/definitions/DefinitionFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,70 @@ TEST_F(FormListsTest, PageIdsFollowTheProgramFolderWhenItChanges)
     fs::last_write_time(programFolder(), fs::file_time_type::clock::now() - std::chrono::minutes(1));
     fs::remove(programFolder() / "310000.ctl");
     EXPECT_EQ(findDefinitionPageIds(310), (std::vector<int>{310005}));
+}
+
+TEST_F(FormListsTest, ANewInstanceReadsItsPageOnceWhileTheFileStandsAndAgainWhenItChanges)
+{
+    namespace fs = std::filesystem;
+    const fs::path file = programFolder() / "310000.ctl";
+    auto age = [&](int minutes) {
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::minutes(minutes));
+    };
+    writePage(310000, {control(1, DOUBLE_FIELD, "5")});
+    age(2);
+    const std::uint64_t reads = definitionFileReads();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(CPageValues(310000, 0).findField(1)->number, 5.0);
+    EXPECT_EQ(definitionFileReads() - reads, 1u);
+    // Written again, of the same size, with an older time than the first: read again.
+    writePage(310000, {control(1, DOUBLE_FIELD, "7")});
+    age(3);
+    EXPECT_EQ(CPageValues(310000, 0).findField(1)->number, 7.0);
+    // Just written: read every time, as its time may not yet tell the next change.
+    writePage(310000, {control(1, DOUBLE_FIELD, "8")});
+    EXPECT_EQ(CPageValues(310000, 0).findField(1)->number, 8.0);
+    writePage(310000, {control(1, DOUBLE_FIELD, "9")});
+    EXPECT_EQ(CPageValues(310000, 0).findField(1)->number, 9.0);
+}
+
+// Removing every instance of a form at once takes what a walk by number meets, of each number the
+// first in list order, and keeps the lookups and the family index right.
+TEST_F(FormListsTest, RemovingAFormsInstancesTakesWhatAWalkMeets)
+{
+    CForm2Dlist list;
+    auto append = [&](int formNo, int instance, int attachment, int parent) {
+        auto* f = new CFormInstance();
+        f->formNo = formNo;
+        f->instance = instance;
+        f->attachmentNo = attachment;
+        f->parentAttachmentNo = parent;
+        list.appendInstance(f);
+        return f;
+    };
+    append(160, 1, 1, 0);
+    append(945, 1, 2, 1);
+    append(945, 3, 3, 1);
+    CFormInstance* second = append(945, 3, 4, 1);
+    append(945, 2, 5, 0);
+    ASSERT_EQ(list.instancesOfForm(945).size(), 3u);
+    ASSERT_EQ(list.attachedInstances(945, 1).size(), 2u);
+    list.removeInstancesOf(945);
+    EXPECT_EQ(list.getCount(), 2);
+    EXPECT_EQ(list.instances.count(), 2u);
+    EXPECT_EQ(list.findForm(945, 3), second);
+    EXPECT_EQ(list.findForm(945, 1), nullptr);
+    EXPECT_EQ(list.instancesOfForm(945), (std::vector<CFormInstance*>{second}));
+    EXPECT_EQ(list.attachedInstances(945, 1), (std::vector<CFormInstance*>{second}));
+    EXPECT_EQ(list.instanceNumbersInWalkOrder(945), (std::vector<int>{3}));
+
+    // An instance added and one removed after: the family index follows.
+    CFormInstance* added = append(945, 1, 6, 1);
+    EXPECT_EQ(list.attachedInstances(945, 1), (std::vector<CFormInstance*>{added, second}));
+    list.removeForm(945, 3);
+    EXPECT_EQ(list.attachedInstances(945, 1), (std::vector<CFormInstance*>{added}));
+    second = nullptr;
+    list.findForm(160, 1)->parentAttachmentNo = 6;
+    EXPECT_EQ(list.attachedInstances(160, 6).size(), 1u);
 }
 
 TEST_F(FormListsTest, MissingDefinitionFileShowsTheErrorAndLeavesThePageEmpty)
