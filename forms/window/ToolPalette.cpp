@@ -126,25 +126,37 @@ int CToolbarPalette::onCommand(kit::CommandEvent& e)
 
 namespace {
 
-// The first place: (15, 28) dialog units from the corner of the main window's children's area (off
-// its menu bar and bars), 116 × 39 dialog units; a frame outside a main window counts from its own
-// client corner. The palette is a window of its own, so the place is on the screen.
+// The area the palette belongs in, on the screen: the children's area of the main window (below its
+// menu bar and bars) for a form window inside one, else the frame's own client area.
+Rect childrenArea(const Window& frame)
+{
+    if (auto* child = dynamic_cast<const zMDIChildFrame*>(&frame); child && child->frame())
+        return child->frame()->workspaceOnScreen();
+    const kit::Point corner = frame.mapToScreen(kit::Point{0, 0});
+    const Size size = frame.clientSize();
+    return Rect::fromSize(corner.x, corner.y, size.width, size.height);
+}
+
+// The first place: (15, 28) dialog units from the corner of that area, 116 × 39 dialog units. The
+// palette is a window of its own, so the place is on the screen.
 Rect firstPlace(const Window* frame)
 {
     const Rect du = dialogUnitsToPixels(15, 28, 116, 39);
     if (!frame)
         return du;
-    kit::Point corner = frame->mapToScreen(kit::Point{0, 0});
-    if (auto* child = dynamic_cast<const zMDIChildFrame*>(frame); child && child->frame()) {
-        const Rect area = child->frame()->workspaceOnScreen();
-        corner = kit::Point{area.left, area.top};
-    }
-    return Rect::fromSize(corner.x + du.left, corner.y + du.top, du.width(), du.height());
+    const Rect area = childrenArea(*frame);
+    return Rect::fromSize(area.left + du.left, area.top + du.top, du.width(), du.height());
+}
+
+bool liesInside(const Rect& r, const Rect& area)
+{
+    return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
 }
 
 } // namespace
 
-CToolPalette::CToolPalette(Window* frame) : zDialogFrame(frame, "Verktygslåda", firstPlace(frame))
+CToolPalette::CToolPalette(Window* frame)
+    : zDialogFrame(frame, "Verktygslåda", firstPlace(frame)), frame_(frame)
 {
     tabs_ = std::make_unique<zTabCtrl>(this, TabCtrlId, 0);
     tabs_->add("Gå till ", 1);
@@ -177,10 +189,19 @@ void CToolPalette::showAt()
     const int tabsWidth = tabs_->count() > 0 ? tabs_->tabRect(tabs_->count() - 1).right + 4 : 0;
     const int width = std::max(extent.width + 4, tabsWidth);
     const int height = TabRowHeight + std::max(extent.height, CToolbarPalette::Height);
-    if (x_ != 0 || y_ != 0)
-        setGeometry(Rect::fromSize(x_, y_, width, height));
-    else
+    // A saved place is kept only while the palette put there lies inside the frame's area as it is
+    // now: the main window may have moved or shrunk since, and the palette never opens over its
+    // menu bar.
+    if (x_ != 0 || y_ != 0) {
+        Rect place = Rect::fromSize(x_, y_, width, height);
+        if (frame_ && !liesInside(place, childrenArea(*frame_))) {
+            const Rect first = firstPlace(frame_);
+            place = Rect::fromSize(first.left, first.top, width, height);
+        }
+        setGeometry(place);
+    } else {
         resize(width, height);
+    }
     tabs_->setGeometry(Rect::fromSize(0, 0, width, TabRowHeight));
     toolbar_->setGeometry(Rect::fromSize(0, TabRowHeight, width, height - TabRowHeight));
     tabs_->selectValue(std::max(tab_, 1));

@@ -56,8 +56,9 @@ public:
     explicit CToolPalette(kit::gui::Window* frame);
     ~CToolPalette() override;
 
-    // Places the palette at its saved place (when either coordinate is not 0), sizes it to its
-    // buttons, selects its tab (1 for a tab below 1) and shows it without activating it.
+    // Places the palette at its saved place (when either coordinate is not 0; at its first place
+    // when the saved one no longer lies inside the frame's area), sizes it to its buttons, selects
+    // its tab (1 for a tab below 1) and shows it without activating it.
     void showAt();
     // The window's screen left and top, also kept as the place to show it at. Read and placed by the
     // same (client-area) corner, so a saved place does not drift by the window's frame.
@@ -89,6 +90,7 @@ public:
 
 private:
     int sendClose();
+    kit::gui::Window* frame_;
     std::unique_ptr<CToolbarPalette> toolbar_;
     std::unique_ptr<kit::gui::zTabCtrl> tabs_;
     int x_ = 0, y_ = 0;

@@ -404,18 +404,19 @@ TEST_F(FormWindowsTest, ToolPaletteFollowsItsMenuItemAndItsCloseBox)
 
     // The menu item shows it in the open window, inside the children's area at its first place:
     // off the menu bar and the bars above the area.
-    w->resize(900, 700);
-    w->show();
+    w->showNormal();
+    w->setGeometry(kit::gui::Rect::fromSize(0, 0, 900, 700));
     settle();
     command(738);
     settle();
     ASSERT_NE(win->toolPalette(), nullptr);
     EXPECT_EQ(s.getInt("huvudFonster\\verktygslada"), 0);
     EXPECT_TRUE(w->menu()->isChecked(738));
-    const kit::gui::Rect area = w->workspaceOnScreen(), placed = win->toolPalette()->geometry();
-    EXPECT_GT(placed.left, area.left);
-    EXPECT_GT(placed.top, area.top);
-    EXPECT_LT(placed.top, area.bottom);
+    const auto inside = [](const kit::gui::Rect& r, const kit::gui::Rect& area) {
+        return r.left > area.left && r.top > area.top && r.right <= area.right && r.bottom <= area.bottom;
+    };
+    const kit::gui::Rect first = win->toolPalette()->geometry(), firstArea = w->workspaceOnScreen();
+    EXPECT_TRUE(inside(first, firstArea));
 
     // Escape in the palette closes it as its close box does.
     kit::gui::testing::pressKeyNamed(*win->toolPalette(), "Escape");
@@ -423,9 +424,29 @@ TEST_F(FormWindowsTest, ToolPaletteFollowsItsMenuItemAndItsCloseBox)
     EXPECT_EQ(win->toolPalette(), nullptr);
     EXPECT_EQ(s.getInt("huvudFonster\\verktygslada"), 1);
     EXPECT_FALSE(w->menu()->isChecked(738));
+
+    // Each opening places it inside the area as it is now: with the main window moved, the place
+    // saved at the last closing, now off the area, gives way to the first place.
+    w->move(150, 120);
+    settle();
     command(738);
     settle();
     ASSERT_NE(win->toolPalette(), nullptr);
+    const kit::gui::Rect area = w->workspaceOnScreen();
+    ASSERT_NE(area.top, firstArea.top);
+    EXPECT_TRUE(inside(win->toolPalette()->geometry(), area));
+    EXPECT_EQ(win->toolPalette()->geometry().left - area.left, first.left - firstArea.left);
+    EXPECT_EQ(win->toolPalette()->geometry().top - area.top, first.top - firstArea.top);
+
+    // A place the user dragged it to is kept while it lies inside the area.
+    win->toolPalette()->move(area.left + 200, area.top + 150);
+    settle();
+    const kit::gui::Rect dragged = win->toolPalette()->geometry();
+    command(738);
+    command(738);
+    settle();
+    ASSERT_NE(win->toolPalette(), nullptr);
+    EXPECT_EQ(win->toolPalette()->geometry(), dragged);
 
     // Its close box hides it and stores it hidden; command 17 brings it back.
     win->toolPalette()->onClose();
