@@ -5,6 +5,7 @@
 
 #include "core/NumberUtil.h"
 #include "forms/model/FormNumbers.h"
+#include "forms/model/ValueChanges.h"
 
 #include <cmath>
 #include <cstdint>
@@ -122,6 +123,21 @@ std::uint64_t returnFingerprint(const CForm2Dlist& list)
     return out.value();
 }
 
+// The return's shape alone: its instances, their pages and how many values each page holds.
+std::uint64_t returnShape(const CForm2Dlist& list)
+{
+    ReturnFingerprint out;
+    for (const CFormInstance* f : list.instances) {
+        for (int n : std::initializer_list<int>{f->formNo, f->instance, f->attachmentNo, f->parentAttachmentNo, f->series})
+            out.number(n);
+        for (const CPageValues* p : f->pages) {
+            out.number(p->pageId);
+            out.number(static_cast<double>(p->fields.count()));
+        }
+    }
+    return out.value();
+}
+
 } // namespace
 
 bool remarkcmd::isRemarkCommand(int command)
@@ -206,9 +222,25 @@ void CINFO::recalculateReturn(const std::function<void()>& recalculation)
     CForm2Dlist* list = getFormList();
     if (!list)
         return;
-    const std::uint64_t before = returnFingerprint(*list);
-    recalculation();
-    if (returnFingerprint(*list) != before)
+    bool changed = false;
+    if (valuechanges::detail::journalOpen) {
+        // Journals do not nest: the whole return is compared.
+        const std::uint64_t before = returnFingerprint(*list);
+        recalculation();
+        changed = returnFingerprint(*list) != before;
+    } else {
+        // The values and instance flags through the field API's journal, in proportion to what the
+        // calculation wrote (the calculations run here write no table cells); the shape by a walk
+        // of the pages.
+        const std::uint64_t before = returnShape(*list);
+        {
+            const valuechanges::Journal journal;
+            recalculation();
+            changed = journal.changedAny();
+        }
+        changed = changed || returnShape(*list) != before;
+    }
+    if (changed)
         if (MainWindowIface* w = getMainWindow())
             if (int* modified = w->getModifiedFlag())
                 *modified = 1;
