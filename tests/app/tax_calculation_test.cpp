@@ -34,6 +34,23 @@ protected:
         w->recalculatePageInstance(102000, 1);
         settle();
     }
+    // Leaves the salary field of the INK1 window after typing each text into it in turn, as a
+    // person types.
+    void typeSalary(std::initializer_list<const char*> texts)
+    {
+        command(746);
+        settle();
+        auto* win = dynamic_cast<CFormExterior*>(w->activeChild());
+        ASSERT_NE(win, nullptr);
+        CFormInterior* page = win->page();
+        page->activateField(page->findControlData(kSalary % 1000), 0, 0);
+        auto* field = dynamic_cast<CDoubleField*>(page->currentControl());
+        ASSERT_NE(field, nullptr);
+        for (const char* text : texts)
+            field->setText(text);
+        page->activateField(page->findControlData(kSalary % 1000 + 1), 0, 0);
+        settle();
+    }
     CUxForm values() { return CUxForm(&list(), 0, 0); }
     double value(int fieldId) { return values().getFieldValue(fieldId, 1); }
     int shownPage()
@@ -232,21 +249,6 @@ TEST_F(TaxCalculationTest, AnOpenedReturnsFirstChangeIsItsOwn)
     command(696);
     auto* status = w->statusLine();
     ASSERT_NE(status, nullptr);
-    // Leaves the salary field of the INK1 window after typing each text into it in turn.
-    auto edit = [&](std::initializer_list<const char*> texts) {
-        command(746);
-        settle();
-        auto* win = dynamic_cast<CFormExterior*>(w->activeChild());
-        ASSERT_NE(win, nullptr);
-        CFormInterior* page = win->page();
-        page->activateField(page->findControlData(kSalary % 1000), 0, 0);
-        auto* field = dynamic_cast<CDoubleField*>(page->currentControl());
-        ASSERT_NE(field, nullptr);
-        for (const char* text : texts)
-            field->setText(text);
-        page->activateField(page->findControlData(kSalary % 1000 + 1), 0, 0);
-        settle();
-    };
     for (int opening : {692, 401}) {
         SCOPED_TRACE(opening);
         answerer.answerUnscriptedBoxes(kit::mb::IdNo);
@@ -266,18 +268,18 @@ TEST_F(TaxCalculationTest, AnOpenedReturnsFirstChangeIsItsOwn)
         EXPECT_EQ(w->settings()->getInt("skatteberakning\\lokalskatt"), -tax);
         EXPECT_EQ(status->itemText(kTaxStatusItem), "");
 
-        edit({"400000", "300000"});
+        typeSalary({"400000", "300000"});
         EXPECT_EQ(value(kSalary), 300000);
         EXPECT_EQ(status->itemText(kTaxStatusItem), "");
         EXPECT_EQ(w->settings()->getInt("skatteberakning\\lokalskatt"), -tax);
 
-        edit({"400000"});
+        typeSalary({"400000"});
         vtFormServices().recalculatePersonTax(list());
         const long higher = static_cast<long>(value(kFinalTax));
         EXPECT_EQ(status->itemText(kTaxStatusItem), RWCString("Skatt att betala ") + std::to_string(higher).c_str() +
                                                          " kr. Förändring av skatten: " +
                                                          std::to_string(higher - tax).c_str() + " kr.");
-        edit({"300000"});
+        typeSalary({"300000"});
         command(696);
     }
     vtFormServices() = saved;
@@ -300,20 +302,6 @@ TEST_F(TaxCalculationTest, TheStatementsButtonsChangeNothing)
         auto* button = dynamic_cast<kit::gui::zPushButton*>(page->currentControl());
         ASSERT_NE(button, nullptr) << fieldId;
         button->click();
-        settle();
-    };
-    // The salary typed into the INK1 window and left, as a person types.
-    auto typeSalary = [&](const char* text) {
-        command(746);
-        settle();
-        auto* win = dynamic_cast<CFormExterior*>(w->activeChild());
-        ASSERT_NE(win, nullptr);
-        CFormInterior* page = win->page();
-        page->activateField(page->findControlData(kSalary % 1000), 0, 0);
-        auto* field = dynamic_cast<CDoubleField*>(page->currentControl());
-        ASSERT_NE(field, nullptr);
-        field->setText(text);
-        page->activateField(page->findControlData(kSalary % 1000 + 1), 0, 0);
         settle();
     };
     // Closes the return; whether the save question was asked.
@@ -347,7 +335,7 @@ TEST_F(TaxCalculationTest, TheStatementsButtonsChangeNothing)
             command(692);
             ASSERT_EQ(list().findForm(955, 1) != nullptr, statementSaved);
             if (edited)
-                typeSalary("400000");
+                typeSalary({"400000"});
             command(872);
             settle();
             ASSERT_EQ(shownPage(), 930000);
