@@ -496,7 +496,15 @@ int UXMain::openForm(int formNo, int instance, int pageId, int fieldNo)
         }
     } progressCleared{this};
 
+    // Making a form that holds only what the rest of the return gives is no change of the return:
+    // when no other form was made with it (a parent), the flag stays as it was through the making;
+    // what the opening does next marks it as ever.
+    const bool worked = !document_.formList.findForm(formNo, instance) && isWorkedOutForm(formNo);
+    const int modified = document_.modified;
+    const int forms = document_.formList.getCount();
     ensureForm(formNo, instance);
+    if (worked && document_.formList.getCount() == forms + 1)
+        document_.modified = modified;
     CFormInstance* f = document_.formList.findForm(formNo, instance);
     if (pageId == 0 && f)
         pageId = f->firstPageId();

@@ -47,6 +47,11 @@ bool WMain::isFormAvailable(int formNo)
     return formPagesBuilt(formNo);
 }
 
+bool WMain::isWorkedOutForm(int formNo)
+{
+    return formNo == form::BESK;
+}
+
 int WMain::openForm(int formNo, int instance, int pageId, int fieldNo)
 {
     if (formNo == 0)

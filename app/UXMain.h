@@ -94,6 +94,9 @@ public:
     virtual int openForm(int formNo, int instance, int pageId, int fieldNo);
     // Whether the program can show and work on the form yet; the frame's own answer is yes.
     virtual bool isFormAvailable(int formNo) { (void)formNo; return true; }
+    // Whether the form holds nothing but what its page works out from the rest of the return, so that
+    // making it to show it changes nothing of the return; the frame's own answer is no.
+    virtual bool isWorkedOutForm(int formNo) { (void)formNo; return false; }
     // Says that the form is not available yet when it is not (nothing else happens then).
     bool refuseUnavailableForm(int formNo);
     virtual int onZoomCommand(kit::CommandEvent& e);

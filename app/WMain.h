@@ -35,6 +35,8 @@ public:
     int openForm(int formNo, int instance, int pageId, int fieldNo) override;
     // Forms with pages of their own class (the page factory's answer).
     bool isFormAvailable(int formNo) override;
+    // The final-tax statement BESK: its page fills it from the tax calculation alone.
+    bool isWorkedOutForm(int formNo) override;
     // By the wings' parent rules (forms/model/ParentRules.h).
     int chooseParentForm(int mainFormNo, int formNo) override;
     // After a change of the main form: the first page of every instance of series 1, the chain of

@@ -34,6 +34,23 @@ protected:
         w->recalculatePageInstance(102000, 1);
         settle();
     }
+    // Leaves the salary field of the INK1 window after typing each text into it in turn, as a
+    // person types.
+    void typeSalary(std::initializer_list<const char*> texts)
+    {
+        command(746);
+        settle();
+        auto* win = dynamic_cast<CFormExterior*>(w->activeChild());
+        ASSERT_NE(win, nullptr);
+        CFormInterior* page = win->page();
+        page->activateField(page->findControlData(kSalary % 1000), 0, 0);
+        auto* field = dynamic_cast<CDoubleField*>(page->currentControl());
+        ASSERT_NE(field, nullptr);
+        for (const char* text : texts)
+            field->setText(text);
+        page->activateField(page->findControlData(kSalary % 1000 + 1), 0, 0);
+        settle();
+    }
     CUxForm values() { return CUxForm(&list(), 0, 0); }
     double value(int fieldId) { return values().getFieldValue(fieldId, 1); }
     int shownPage()
@@ -232,21 +249,6 @@ TEST_F(TaxCalculationTest, AnOpenedReturnsFirstChangeIsItsOwn)
     command(696);
     auto* status = w->statusLine();
     ASSERT_NE(status, nullptr);
-    // Leaves the salary field of the INK1 window after typing each text into it in turn.
-    auto edit = [&](std::initializer_list<const char*> texts) {
-        command(746);
-        settle();
-        auto* win = dynamic_cast<CFormExterior*>(w->activeChild());
-        ASSERT_NE(win, nullptr);
-        CFormInterior* page = win->page();
-        page->activateField(page->findControlData(kSalary % 1000), 0, 0);
-        auto* field = dynamic_cast<CDoubleField*>(page->currentControl());
-        ASSERT_NE(field, nullptr);
-        for (const char* text : texts)
-            field->setText(text);
-        page->activateField(page->findControlData(kSalary % 1000 + 1), 0, 0);
-        settle();
-    };
     for (int opening : {692, 401}) {
         SCOPED_TRACE(opening);
         answerer.answerUnscriptedBoxes(kit::mb::IdNo);
@@ -266,46 +268,31 @@ TEST_F(TaxCalculationTest, AnOpenedReturnsFirstChangeIsItsOwn)
         EXPECT_EQ(w->settings()->getInt("skatteberakning\\lokalskatt"), -tax);
         EXPECT_EQ(status->itemText(kTaxStatusItem), "");
 
-        edit({"400000", "300000"});
+        typeSalary({"400000", "300000"});
         EXPECT_EQ(value(kSalary), 300000);
         EXPECT_EQ(status->itemText(kTaxStatusItem), "");
         EXPECT_EQ(w->settings()->getInt("skatteberakning\\lokalskatt"), -tax);
 
-        edit({"400000"});
+        typeSalary({"400000"});
         vtFormServices().recalculatePersonTax(list());
         const long higher = static_cast<long>(value(kFinalTax));
         EXPECT_EQ(status->itemText(kTaxStatusItem), RWCString("Skatt att betala ") + std::to_string(higher).c_str() +
                                                          " kr. Förändring av skatten: " +
                                                          std::to_string(higher - tax).c_str() + " kr.");
-        edit({"300000"});
+        typeSalary({"300000"});
         command(696);
     }
     vtFormServices() = saved;
 }
 
 // Going between the calculation and its final-tax statement by their buttons, in automatic mode,
-// recomputes what is there and changes nothing: a reopened return closes without the save question.
+// recomputes what is there and changes nothing, whether or not the statement was saved with the
+// return: a reopened return closes without the save question. A statement whose figures follow an
+// edit of the return leaves it changed.
 TEST_F(TaxCalculationTest, TheStatementsButtonsChangeNothing)
 {
     const VtFormServices saved = vtFormServices();
     installProgramServices();
-    newReturnWithSalary(300000);
-    command(872);
-    w->openForm(955, 1, 0, 0);
-    settle();
-    const RWCString file = folder + "\\knappar.dk7";
-    answerer.onDialog([](kit::DialogProbe& p) { p.press(2); }, "Ändra Status").pickFile(file);
-    command(696);
-    answerer.answerUnscriptedBoxes(kit::mb::IdNo);
-    command(695);
-    answerer.answerUnscriptedBoxes(kit::mb::IdOk);
-    answerer.pickFile(file);
-    command(692);
-    command(872);
-    settle();
-    ASSERT_EQ(shownPage(), 930000);
-    ASSERT_TRUE(values().isXSet(930000040, 1));
-    EXPECT_EQ(*w->getModifiedFlag(), 0);
     // A click on a button of the page shown, as the mouse gives it.
     auto click = [&](int fieldId) {
         auto* win = dynamic_cast<CFormExterior*>(w->activeChild());
@@ -317,18 +304,52 @@ TEST_F(TaxCalculationTest, TheStatementsButtonsChangeNothing)
         button->click();
         settle();
     };
-    click(930000135);
-    EXPECT_EQ(shownPage(), 955000);
-    EXPECT_EQ(*w->getModifiedFlag(), 0);
-    click(955000500);
-    EXPECT_EQ(shownPage(), 930000);
-    EXPECT_EQ(*w->getModifiedFlag(), 0);
-    answerer.clearRecords();
-    answerer.answerUnscriptedBoxes(kit::mb::IdNo);
-    command(695);
-    EXPECT_EQ(list().getCount(), 0);
-    for (const auto& q : answerer.questions())
-        EXPECT_FALSE(q.text.contains("Vill du spara ändringarna?")) << q.text.data();
+    // Closes the return; whether the save question was asked.
+    auto closeAsks = [&] {
+        answerer.clearRecords();
+        answerer.answerUnscriptedBoxes(kit::mb::IdNo);
+        command(695);
+        EXPECT_EQ(list().getCount(), 0);
+        bool asked = false;
+        for (const auto& q : answerer.questions())
+            asked = asked || q.text.contains("Vill du spara ändringarna?");
+        return asked;
+    };
+    for (const bool statementSaved : {true, false}) {
+        SCOPED_TRACE(statementSaved);
+        newReturnWithSalary(300000);
+        command(872);
+        if (statementSaved) {
+            w->openForm(955, 1, 0, 0);
+            settle();
+        }
+        const RWCString file = folder + (statementSaved ? "\\med.dk7" : "\\utan.dk7");
+        answerer.onDialog([](kit::DialogProbe& p) { p.press(2); }, "Ändra Status").pickFile(file);
+        command(696);
+        answerer.answerUnscriptedBoxes(kit::mb::IdNo);
+        command(695);
+        answerer.answerUnscriptedBoxes(kit::mb::IdOk);
+        for (const bool edited : {false, true}) {
+            SCOPED_TRACE(edited);
+            answerer.pickFile(file);
+            command(692);
+            ASSERT_EQ(list().findForm(955, 1) != nullptr, statementSaved);
+            if (edited)
+                typeSalary({"400000"});
+            command(872);
+            settle();
+            ASSERT_EQ(shownPage(), 930000);
+            ASSERT_TRUE(values().isXSet(930000040, 1));
+            EXPECT_EQ(*w->getModifiedFlag() != 0, edited);
+            click(930000135);
+            EXPECT_EQ(shownPage(), 955000);
+            EXPECT_EQ(*w->getModifiedFlag() != 0, edited);
+            click(955000500);
+            EXPECT_EQ(shownPage(), 930000);
+            EXPECT_EQ(*w->getModifiedFlag() != 0, edited);
+            EXPECT_EQ(closeAsks(), edited);
+        }
+    }
     vtFormServices() = saved;
 }
 
