@@ -9,6 +9,7 @@
 //
 //   bench_app --benchmark_filter=FirmReturn
 
+#include "tests/app/FirmReturn.h"
 #include "tests/app/ProgramSession.h"
 #include "tests/app/RunTimes.h"
 #include "app/ProjectManager.h"
@@ -61,27 +62,13 @@ struct Session : apptest::ProgramSession {
         if (!ink1)
             return RWCString();
         const int main = ink1->attachmentNo;
-        int attachment = list.lastAttachmentNumber(1);
         CUxForm values(&list, 0, 0);
-        auto add = [&](int formNo, int parent) {
-            const int instance = list.lastInstance(formNo) + 1;
-            list.addForm(formNo, instance, ++attachment, parent, 1, 0);
-            return instance;
-        };
-        const int share = size / 5;
-        for (int i = 1; i <= share; ++i)
-            values.setFieldValue(205000021, 1000 + i, add(form::K10, i % 3 ? main : 0));
-        for (int i = 1; i <= share + share / 2; ++i) {
-            const int n = add(form::FR, main);
-            values.setFieldValue(265000055, 500 + i, n);
-            values.setFieldValue(265010087, 200 + i, n);
-        }
-        for (int i = 1; i <= share; ++i)
-            add(form::N1A, i % 2 ? 0 : main);
-        add(form::K1, main);
-        const int k1 = list.findForm(form::K1, 1)->attachmentNo;
-        while (list.getCount() < size)
-            add(form::K5, list.getCount() % 3 ? k1 : 0);
+        apptest::addFirmMix(
+            list, main, size, [&](int i, int n) { values.setFieldValue(205000021, 1000 + i, n); },
+            [&](int i, int n) {
+                values.setFieldValue(265000055, 500 + i, n);
+                values.setFieldValue(265010087, 200 + i, n);
+            });
         renumberMainFormLast(list);
         // The tax calculation of both years, so that an edit shows the tax figure.
         command(872);

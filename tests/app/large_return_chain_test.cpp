@@ -5,6 +5,7 @@
 // follows a change of one of them.
 
 #include "app/WMain.h"
+#include "tests/app/FirmReturn.h"
 #include "tests/app/MainWindowFixture.h"
 #include "forms/definitions/DefinitionFiles.h"
 #include "forms/model/FormNumbers.h"
@@ -27,30 +28,9 @@ protected:
         settle();
         CForm2Dlist& list = w->getFormList();
         const int main = list.findForm(form::INK1, 1)->attachmentNo;
-        int attachment = list.lastAttachmentNumber(1);
         CUxForm values(&list, 0, 0);
-        auto add = [&](int formNo, int parent) {
-            const int instance = list.lastInstance(formNo) + 1;
-            list.addForm(formNo, instance, ++attachment, parent, 1, 0);
-            return instance;
-        };
-        std::vector<int> frs;
-        const int share = size / 5;
-        for (int i = 1; i <= share; ++i)
-            add(form::K10, i % 3 ? main : 0);
-        for (int i = 1; i <= share + share / 2; ++i) {
-            const int n = add(form::FR, i % 4 ? main : 0);
-            values.setFieldValue(fr::p1(55), 100 + i, n);
-            if (i % 4)
-                frs.push_back(n);
-        }
-        for (int i = 1; i <= share; ++i)
-            add(form::N1A, i % 2 ? 0 : main);
-        add(form::K1, main);
-        const int k1 = list.findForm(form::K1, 1)->attachmentNo;
-        while (list.getCount() < size)
-            add(form::K5, list.getCount() % 3 ? k1 : 0);
-        return frs;
+        return apptest::addFirmMix(
+            list, main, size, [](int, int) {}, [&](int i, int n) { values.setFieldValue(fr::p1(55), 100 + i, n); });
     }
 
     double value(int fieldId, int instance) { return CUxForm(&w->getFormList(), 0, 0).getFieldValue(fieldId, instance); }
